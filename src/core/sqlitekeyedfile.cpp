@@ -52,9 +52,17 @@ bool folderRefusesWrites(const std::string& folder) {
   return ::access(folder.c_str(), W_OK) != 0;
 }
 
-bool exists(const std::string& path) {
+// No committed change waits in a write-ahead log: the file alone holds the whole log.
+bool noWriteAheadLog(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+  return ::stat((path + "-wal").c_str(), &st) != 0 || st.st_size == 0;
+}
+
+// Failures that come from the disk being full rather than from the file: the shared-memory
+// index or the log beside the file could not be made or grown.
+bool lackOfSpace(int code) {
+  return (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_SHMOPEN ||
+         code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE;
 }
 
 // Loads without keys in progress, by folder. The folder's lock (flock on the folder itself: no
@@ -107,8 +115,15 @@ bool SqliteKeyedFile::applyConnectionSettings() {
   if (!m_db.exec("PRAGMA synchronous=FULL;") || !m_db.exec(kNormalCache)) return false;
   // Quick scan is off until a walk asks for it: windows read through the page cache alone.
   if (!m_db.exec("PRAGMA mmap_size=0;")) return false;
-  if (!m_db.readOnly() && !m_db.exec("PRAGMA journal_mode=WAL;")) return false;
-  return true;
+  if (m_db.readOnly()) return true;
+  if (!m_db.exec("PRAGMA journal_mode=WAL;")) return false;
+  // The write-ahead log and its shared-memory index stay beside the file when the last
+  // connection closes (emptied down to 4 MiB): opening the log again never needs new disk
+  // space, so a full disk still lets it be read, and a file that was removed under another
+  // process's feet cannot happen.
+  int persist = 1;
+  sqlite3_file_control(m_db.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  return m_db.exec("PRAGMA journal_size_limit=4194304;");
 }
 
 OpenOutcome SqliteKeyedFile::open(OpenMode mode) {
@@ -126,6 +141,7 @@ OpenOutcome SqliteKeyedFile::open(OpenMode mode) {
 
 OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   close();
+  m_immutable = false;
   struct stat st {};
   if (::stat(m_path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
@@ -176,10 +192,20 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
     return step == SQLITE_DONE ? SQLITE_OK : step;
   };
   rc = readSchema();
-  // On read-only media a log that was closed cleanly has no shared-memory index beside it and
-  // none can be made; nothing can change the file there, so it is read as it stands.
-  if ((rc & 0xff) == SQLITE_CANTOPEN && readOnly && folderRefusesWrites(m_folder) && !exists(m_path + "-wal")) {
-    if (m_db.open(m_path, true, false, true) == SQLITE_OK) rc = readSchema();
+  // A full disk refuses the shared-memory index: read-only, as a place that refuses writes.
+  if (!readOnly && lackOfSpace(rc)) {
+    m_db.captureError(rc);
+    return fail(OpenOutcome::AccessRefused);
+  }
+  // On read-only media, or on a full disk, a log that was closed cleanly may have no
+  // shared-memory index beside it and none can be made; nothing can change the file then, so
+  // it is read as it stands.
+  if (((rc & 0xff) == SQLITE_CANTOPEN || lackOfSpace(rc)) && readOnly &&
+      (folderRefusesWrites(m_folder) || lackOfSpace(rc)) && noWriteAheadLog(m_path)) {
+    if (m_db.open(m_path, true, false, true) == SQLITE_OK) {
+      m_immutable = true;
+      rc = readSchema();
+    }
   }
   if (rc != SQLITE_OK) {
     m_db.captureError(rc);
@@ -200,8 +226,10 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
       break;
   }
   m_db.setCheckpointOnClose(true);
-  if (!applyConnectionSettings())
-    return fail(isBusy(m_db.errorCode()) ? OpenOutcome::AccessRefused : OpenOutcome::OtherError);
+  if (!applyConnectionSettings()) {
+    const int code = m_db.errorCode();
+    return fail(isBusy(code) || lackOfSpace(code) ? OpenOutcome::AccessRefused : OpenOutcome::OtherError);
+  }
   if (finding.verdict == SchemaVerdict::KeysDamaged) {
     loadRunning = loadedElsewhere(m_folder);
     // Stay open: the manager rebuilds the keys on this connection.

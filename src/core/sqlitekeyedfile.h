@@ -33,6 +33,8 @@ class SqliteKeyedFile : public FileDriver {
   std::string errorText() const override { return m_errorText; }
 
   bool readOnly() const { return m_db.readOnly(); }
+  // Read as it stands, on read-only media (see open()); other connections must do the same.
+  bool immutable() const { return m_immutable; }
   const std::string& path() const { return m_path; }
 
   // Batch work: one transaction for many writes. begin() takes the write lock at once.
@@ -81,6 +83,7 @@ class SqliteKeyedFile : public FileDriver {
   std::string m_errorText;
   bool m_inTransaction = false;
   bool m_bulkLoad = false;
+  bool m_immutable = false;
   int m_loadLock = -1;  // the folder, locked while this file loads without keys
   std::int64_t m_ownWrites = 0;
 };
