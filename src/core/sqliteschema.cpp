@@ -20,12 +20,12 @@ SchemaFinding checkSchema(const SqliteSchema& expected, const std::vector<Schema
     return {SchemaVerdict::Foreign, "table " + expected.tableName + " has an unexpected layout"};
 
   std::string damaged;
-  for (const auto& [name, sql] : expected.indexes) {
+  for (const auto& key : expected.indexes) {
     const auto index = std::find_if(found.begin(), found.end(), [&](const SchemaObject& o) {
-      return o.type == "index" && o.name == name;
+      return o.type == "index" && o.name == key.first;
     });
-    if (damaged.empty() && (index == found.end() || index->sql != sql))
-      damaged = "key " + name + (index == found.end() ? " is missing" : " differs");
+    if (damaged.empty() && (index == found.end() || index->sql != key.second))
+      damaged = "key " + key.first + (index == found.end() ? " is missing" : " differs");
   }
   // An index of its own on the records' table could refuse writes (a unique one) or slow them.
   for (const SchemaObject& o : found) {

@@ -18,7 +18,6 @@
 namespace jurnal {
 namespace {
 
-constexpr std::size_t kBlock = 64 * 1024;  // bytes per read of the file
 constexpr int kCtrlZ = 0x1A;               // end-of-file mark
 
 constexpr int kFields = 13;
@@ -64,7 +63,7 @@ TextImport::TextImport(std::string_view bytes)
 
 TextImport::~TextImport() { close(); }
 
-bool TextImport::open(const std::string& path) {
+bool TextImport::open(const std::string& path, std::size_t blockSize) {
   close();
   m_error = 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -81,7 +80,7 @@ bool TextImport::open(const std::string& path) {
   }
   m_fd = fd;
   m_size = static_cast<std::uint64_t>(st.st_size);
-  m_block.resize(kBlock);
+  m_block.resize(std::max<std::size_t>(blockSize, 1));
   m_begin = m_pos = m_end = m_block.data();
   return true;
 }
@@ -129,20 +128,40 @@ void TextImport::lineEnd(int c) {
 
 void TextImport::skipByteOrderMark() {
   m_bomChecked = true;
-  if (peek() < 0) return;
-  if (m_end - m_pos >= 3 && std::memcmp(m_pos, "\xEF\xBB\xBF", 3) == 0) {
-    m_pos += 3;
+  static constexpr char kMark[] = "\xEF\xBB\xBF";
+  if (m_memory) {
+    if (m_end - m_pos >= 3 && std::memcmp(m_pos, kMark, 3) == 0) {
+      m_pos += 3;
+      m_encoding = Encoding::Utf8;
+    }
+    return;
+  }
+  char head[3];
+  if (::pread(m_fd, head, 3, 0) == 3 && std::memcmp(head, kMark, 3) == 0 && ::lseek(m_fd, 3, SEEK_SET) == 3) {
+    m_base = 3;
     m_encoding = Encoding::Utf8;
   }
 }
 
-// At the first non-ASCII byte of text: UTF-8 when the bytes from it to the end of the block are
-// valid UTF-8 (a sequence cut by the block's end counts as valid). Windows-1251 Cyrillic is
-// almost never valid UTF-8: a letter byte followed by another letter byte is not a sequence.
+// At the first non-ASCII byte of text: UTF-8 when the next 4 KiB from it are valid UTF-8 (a
+// sequence cut by the end of that window counts as valid). Windows-1251 Cyrillic is almost
+// never valid UTF-8: a letter byte followed by another letter byte is not a sequence. The
+// window is the same whatever the blocks the file is read in.
 void TextImport::decideEncoding() {
+  constexpr std::size_t kWindow = 4096;
+  char buffer[kWindow];
+  const unsigned char* p = nullptr;
+  std::size_t length = 0;
+  if (m_memory) {
+    p = reinterpret_cast<const unsigned char*>(m_pos - 1);
+    length = std::min<std::size_t>(kWindow, static_cast<std::size_t>(m_end - (m_pos - 1)));
+  } else {
+    const ssize_t n = ::pread(m_fd, buffer, kWindow, static_cast<off_t>(position() - 1));
+    p = reinterpret_cast<const unsigned char*>(buffer);
+    length = n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
   m_encoding = Encoding::Utf8;
-  const auto* p = reinterpret_cast<const unsigned char*>(m_pos - 1);
-  const auto* end = reinterpret_cast<const unsigned char*>(m_end);
+  const unsigned char* const end = p + length;
   while (p < end) {
     const unsigned char b = *p;
     int extra = 0;

@@ -41,9 +41,11 @@ class TextImport {
   TextImport& operator=(const TextImport&) = delete;
   ~TextImport();
 
-  // Opens a file for reading in blocks, sharing it with other readers; fails while a writer
-  // holds it exclusively (error() == EWOULDBLOCK). error() holds the errno value.
-  bool open(const std::string& path);
+  // Opens a file for reading in blocks of `blockSize` bytes, sharing it with other readers;
+  // fails while a writer holds it exclusively (error() == EWOULDBLOCK). error() holds the
+  // errno value.
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  bool open(const std::string& path, std::size_t blockSize = kBlockSize);
   void close();
   bool isOpen() const { return m_fd >= 0 || m_memory; }
 

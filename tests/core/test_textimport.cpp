@@ -150,31 +150,39 @@ TEST(TextImportReader, CountsLinesAndBytes) {
 }
 
 TEST(TextImportReader, FileReadsAcrossBlocksLikeMemory) {
-  // Records with a quoted CR LF, many of them across the boundaries of the blocks read.
-  std::string input;
+  // Records with a quoted line end, every kind of line end and UTF-8 text after a byte order
+  // mark, read in blocks of 64 KiB and of 7 bytes, so that many records, quotes, line ends and
+  // characters lie across the boundaries of the blocks.
+  static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+  std::string input = "\xEF\xBB\xBF";
   for (int i = 0; i < 5000; ++i)
-    input += std::to_string(i) + ",\"q\r\n" + std::string(static_cast<std::size_t>(i % 37), 'x') + "\",y\r\n";
+    input += std::to_string(i) + ",\"q\r\n" + std::string(static_cast<std::size_t>(i % 37), 'x') + "\",Ёлкино" +
+             kEnds[i % 3];
   const auto path = std::filesystem::temp_directory_path() / ("jurnal-import-" + std::to_string(::getpid()));
   {
     std::ofstream out(path, std::ios::binary);
     out << input;
   }
-  TextImport file;
-  ASSERT_TRUE(file.open(path.string()));
-  EXPECT_EQ(file.size(), input.size());
-  TextImport memory(input);
-  TxtRecord a, b;
-  std::uint64_t count = 0;
-  while (memory.next(a)) {
-    ASSERT_TRUE(file.next(b)) << count;
-    ASSERT_EQ(joined(a), joined(b)) << count;
-    ASSERT_EQ(memory.recordLine(), file.recordLine());
-    ++count;
+  for (const std::size_t block : {TextImport::kBlockSize, std::size_t{7}}) {
+    SCOPED_TRACE(block);
+    TextImport file;
+    ASSERT_TRUE(file.open(path.string(), block));
+    EXPECT_EQ(file.size(), input.size());
+    TextImport memory(input);
+    TxtRecord a, b;
+    std::uint64_t count = 0;
+    while (memory.next(a)) {
+      ASSERT_TRUE(file.next(b)) << count;
+      ASSERT_EQ(joined(a), joined(b)) << count;
+      ASSERT_EQ(memory.recordLine(), file.recordLine());
+      ++count;
+    }
+    EXPECT_TRUE(memory.utf8());
+    EXPECT_FALSE(file.next(b));
+    EXPECT_EQ(file.error(), 0);
+    EXPECT_EQ(count, 5000u);
+    EXPECT_EQ(file.position(), input.size());
   }
-  EXPECT_FALSE(file.next(b));
-  EXPECT_EQ(file.error(), 0);
-  EXPECT_EQ(count, 5000u);
-  EXPECT_EQ(file.position(), input.size());
   std::filesystem::remove(path);
 
   TextImport missing;
