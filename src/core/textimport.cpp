@@ -271,7 +271,7 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
     content = true;
     fields = field + 1;
     if (c == ',') {
-      fields = field + 2;  // a comma starts the next field, empty or not
+      fields = field + 2;
       continue;
     }
 
@@ -288,38 +288,36 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
         if (c == '\r' && peek() == '\n') put(get());  // a line end inside quotes is data
         if (c == '\r' || c == '\n') ++m_lineEnds;
       }
-      for (;;) {  // after the closing quote, up to the next comma
-        c = get();
-        if (c < 0) return End::File;
-        if (c == kCtrlZ) return End::Mark;
-        if (c == ',') {
-          fields = field + 2;
-          break;
-        }
-        if (c == '\r' || c == '\n') {
-          lineEnd(c);
-          return End::Line;
-        }
+      // After the closing quote, up to the next comma: dropped.
+      End end;
+      while (!fieldEnds(get(), field, fields, end)) {
       }
+      if (end != End::Field) return end;
       continue;
     }
 
     put(c);
-    for (;;) {
-      c = get();
-      if (c < 0) return End::File;
-      if (c == kCtrlZ) return End::Mark;
-      if (c == ',') {
-        fields = field + 2;
-        break;
-      }
-      if (c == '\r' || c == '\n') {
-        lineEnd(c);
-        return End::Line;
-      }
-      put(c);
-    }
+    End end;
+    while (!fieldEnds(c = get(), field, fields, end)) put(c);
+    if (end != End::Field) return end;
   }
+}
+
+bool TextImport::fieldEnds(int c, int field, int& fields, End& end) {
+  if (c < 0) {
+    end = End::File;
+  } else if (c == kCtrlZ) {
+    end = End::Mark;
+  } else if (c == ',') {
+    fields = field + 2;  // a comma starts the next field, empty or not
+    end = End::Field;
+  } else if (c == '\r' || c == '\n') {
+    lineEnd(c);
+    end = End::Line;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 std::int32_t readDate(std::string_view text) { return readDate(text, currentYear()); }

@@ -68,13 +68,15 @@ class TextImport {
   bool utf8() const { return m_encoding == Encoding::Utf8; }
 
  private:
-  enum class End { Line, Mark, File };  // a line end, Ctrl-Z, the end of the bytes
+  enum class End { Field, Line, Mark, File };  // a comma, a line end, Ctrl-Z, the end of the bytes
   enum class Encoding { Undecided, Cp1251, Utf8 };
 
   int get();
   int peek();
   bool refill();
   End readRecord(TxtRecord& record, bool& content, int& fields);
+  // Whether `c`, read outside quotes in field `field`, ends the field (`end` says how).
+  bool fieldEnds(int c, int field, int& fields, End& end);
   void skipByteOrderMark();
   // `c` (CR or LF) was read: takes the LF of a CR LF pair and counts one line.
   void lineEnd(int c);
