@@ -1,7 +1,9 @@
 // Fuzz target: the comma-delimited reader of jurnal.txt and the conversions of its fields.
 // Besides crashes and sanitizer reports it stops on a broken invariant: a position past the
 // input, a record that consumed no byte, a date or time out of range, a frequency that is not
-// a finite number, or an export line longer than the 256 bytes of the output record.
+// a finite number, an export line longer than the 256 bytes of the output record, or a file
+// read in small blocks (block edges inside quotes, line ends and UTF-8 characters) that gives
+// other records, lines or torn last line than the same bytes read from memory.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,14 +16,12 @@
 #include "core/records.h"
 #include "core/textexport.h"
 #include "core/textimport.h"
+#include "fuzzsupport.h"
 
 using namespace jurnal;
+using jurnal::fuzz::check;
 
 namespace {
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 // Each converter gets a heap copy of exactly `length` bytes, so reading one byte too far is
 // a sanitizer report.
@@ -56,6 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(exportLine(r).size() <= sizeof(VivRecord));
   }
   check(reader.position() <= size);
+  check(!reader.torn() || reader.tornLine() > reader.recordLine());
+
+  // The same bytes from a file, in blocks of 1 to 31 bytes.
+  static const std::string path = jurnal::fuzz::scratchPath("jurnal.txt");
+  jurnal::fuzz::writeBytes(path, bytes);
+  TextImport file;
+  check(file.open(path, 1 + (size ? data[0] % 31 : 0)));
+  TextImport memory(bytes);
+  TxtRecord a, b;
+  while (memory.next(a)) {
+    check(file.next(b));
+    check(std::memcmp(&a, &b, sizeof a) == 0);
+    check(file.recordLine() == memory.recordLine() && file.position() == memory.position());
+  }
+  check(!file.next(b) && file.error() == 0);
+  check(file.torn() == memory.torn() && file.tornLine() == memory.tornLine() && file.utf8() == memory.utf8());
 
   for (std::size_t length : {std::size_t{8}, std::size_t{20}, size}) {
     convertExact(bytes, length, [](std::string_view t) { check(readDate(t) == 0 || isValidDate(readDate(t))); });

@@ -49,10 +49,13 @@ int runGenerate(const std::vector<std::string>& args) {
     manager.close(files);
     return kExitFailed;
   }
+  const std::int64_t before = jurnal->count();
   const Status s = Generator::generate(*jurnal, static_cast<std::int64_t>(count), seed, Clock::current().today());
+  const std::int64_t added = jurnal->count() - before;
   manager.close(files);
   if (!s) {
-    std::fprintf(stderr, "jurnal-cli generate: %s\n", s.text.c_str());
+    std::fprintf(stderr, "jurnal-cli generate: stopped: %s\n", s.text.c_str());
+    std::printf("%lld contacts added, generation stopped\n", static_cast<long long>(added));
     return kExitFailed;
   }
   std::printf("%llu contacts added\n", count);

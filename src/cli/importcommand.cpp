@@ -1,6 +1,7 @@
 // jurnal-cli import: adds every record of jurnal.txt in the working directory to the log
 // there, with the import's own code, as "Загрузка базы из текста" does. Progress on stderr
-// when it is a terminal; a summary line at the end. Any line not added makes it fail.
+// when it is a terminal; a summary line at the end. Any line not added makes it fail: the
+// first failed write stops it, and the summary names the line to start again from.
 #include <QCoreApplication>
 #include <cstdio>
 #include <memory>
@@ -32,9 +33,15 @@ int runImport(const std::vector<std::string>& args) {
   if (!result.failures.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.failures.c_str());
   if (result.outcome == ProcessManager::Outcome::NoRecords && result.error.empty())
     std::fprintf(stderr, "jurnal-cli import: jurnal.txt holds no records\n");
-  std::printf("%llu contacts added, %llu failures\n", static_cast<unsigned long long>(result.added),
-              static_cast<unsigned long long>(result.failed));
-  return result.error.empty() && result.failed == 0 ? kExitOk : kExitFailed;
+  std::printf("%llu contacts added", static_cast<unsigned long long>(result.added));
+  if (result.firstFailedLine != 0)
+    std::printf(", stopped at line %llu (start the next import there)", static_cast<unsigned long long>(result.firstFailedLine));
+  else
+    std::printf(", 0 failures");
+  if (result.tornLine != 0)
+    std::printf(", torn last line %llu not added", static_cast<unsigned long long>(result.tornLine));
+  std::printf("\n");
+  return result.error.empty() && result.firstFailedLine == 0 && result.tornLine == 0 ? kExitOk : kExitFailed;
 }
 
 }  // namespace jurnal::cli

@@ -19,7 +19,7 @@ namespace {
 constexpr std::int64_t kSummaMax = 99999;
 }  // namespace
 
-std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok) {
+std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok, std::string* why) {
   std::vector<BonusRecord> totals;
   if (ok) *ok = false;
   if (!jurnal.isOpen()) return totals;
@@ -29,13 +29,20 @@ std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok) {
   // group in key order (equal key values keep the order of adding). A connection of its own,
   // read-only, sees one consistent snapshot for the whole statement.
   SqliteDb db;
-  if (db.open(jurnal.path(), true, false) != SQLITE_OK) return totals;
+  const auto failed = [&](int code) {
+    if (code != SQLITE_OK) db.captureError(code);
+    if (why) *why = db.errorText();
+    totals.clear();
+    return totals;
+  };
+  // The walk reads the file as the log's own connection does (on read-only media, as it stands).
+  if (db.open(jurnal.path(), true, false, jurnal.immutable()) != SQLITE_OK) return failed(SQLITE_OK);
   sqlite3_busy_timeout(db.handle(), SqliteKeyedFile::kBusyTimeoutMs);
   db.exec("PRAGMA mmap_size=1073741824;");  // quick scan: one pass over the whole log
   const JurKeyStorage& key = jurKeyStorage(JurKey::Diplom);
   SqliteStatement st(db.handle(), std::string("SELECT diplom, sum(bonus), min(id) FROM jurnal WHERE ") + key.where +
                                       " GROUP BY " + key.expr + " ORDER BY " + key.expr);
-  if (!st.valid()) return totals;
+  if (!st.valid()) return failed(st.prepareCode());
   int rc = SQLITE_ROW;
   while ((rc = st.step()) == SQLITE_ROW) {
     BonusRecord rec;
@@ -44,20 +51,17 @@ std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok) {
     rec.summa.set(static_cast<std::int32_t>(std::clamp<std::int64_t>(st.int64(1), -kSummaMax, kSummaMax)));
     totals.push_back(rec);
   }
-  if (rc != SQLITE_DONE) {
-    totals.clear();
-    return totals;
-  }
+  // A damaged page met on the way: nothing is written from a partial walk.
+  if (rc != SQLITE_DONE) return failed(rc);
   if (ok) *ok = true;
   return totals;
 }
 
 Status rebuildBonusTotals(JurnalFile& jurnal, BonusFile& bonus) {
   bool ok = false;
-  const std::vector<BonusRecord> totals = computeBonusTotals(jurnal, &ok);
-  if (!ok) {
-    return Status::failure(ErrorCode::FileAccessError, "the contact log could not be read");
-  }
+  std::string why;
+  const std::vector<BonusRecord> totals = computeBonusTotals(jurnal, &ok, &why);
+  if (!ok) return Status::failure(ErrorCode::FileAccessError, "the contact log could not be read: " + why);
   return bonus.replaceAll(totals);
 }
 

@@ -4,6 +4,7 @@
 // form of the name met first in key order.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/errors.h"
@@ -18,7 +19,8 @@ class BonusFile;
 // take no part. A sum beyond the five digits BON:SUMMA holds is kept at its nearest end
 // (-99999 or 99999). Empty when the log could not be read (`ok` false then).
 // Reads the committed contents of the file through a read-only connection of its own.
-std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok = nullptr);
+// `why` receives the storage engine's message when the log could not be read to its end.
+std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok = nullptr, std::string* why = nullptr);
 
 // Computes the totals and replaces the contents of `bonus` with them in one transaction:
 // other readers of BONUS see the old totals or the new ones, never a half-written file.

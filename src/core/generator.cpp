@@ -175,21 +175,28 @@ Status Generator::generate(JurnalFile& file, std::int64_t count, std::uint64_t s
                            const std::function<void(std::int64_t)>& progress, int batch) {
   Generator gen(seed, count, lastDay);
   if (batch < 1) batch = 1;
-  // A new log is loaded without its keys and keyed once at the end.
-  file.beginBulkLoad();
+  // A new log is loaded without its keys and keyed once at the end, when the disk has room for
+  // them (about twice the log: the keys and their copy in the write-ahead log).
+  constexpr std::uint64_t kBytesPerContact = 175;
+  file.beginBulkLoad(static_cast<std::uint64_t>(count) * kBytesPerContact * 2);
+  // The first failure stops the run; the batches committed before it stay, and the keys are
+  // built over them (or, without room for the keys, those contacts go again).
+  const auto stop = [&file](Status s) {
+    file.rollback();
+    bool removed = false;
+    const Status keys = file.endBulkLoad(&removed);
+    if (!keys) s.text += "; " + keys.text;
+    return s;
+  };
   std::int64_t done = 0;
   while (done < count) {
-    if (Status s = file.begin(); !s) return s;
+    if (Status s = file.begin(); !s) return stop(std::move(s));
     const std::int64_t end = std::min<std::int64_t>(count, done + batch);
     for (; done < end; ++done) {
       const JurnalRecord rec = gen.next();
-      if (Status s = file.insert(rec); !s) {
-        file.rollback();
-        file.endBulkLoad();
-        return s;
-      }
+      if (Status s = file.insert(rec); !s) return stop(std::move(s));
     }
-    if (Status s = file.commit(); !s) return s;
+    if (Status s = file.commit(); !s) return stop(std::move(s));
     if (progress) progress(done);
   }
   return file.endBulkLoad();

@@ -58,6 +58,10 @@ struct Line {
   bool blank = false;
 };
 
+// The line end that completes a file's last line: a CR already there (a line end the reader
+// takes as such at the very end) only needs its LF, or it would become part of the line.
+std::string_view lineEndAfter(std::string_view text) { return !text.empty() && text.back() == '\r' ? "\n" : kEol; }
+
 std::vector<Line> parseLines(std::string_view text) {
   std::vector<Line> lines;
   std::size_t pos = 0;
@@ -218,7 +222,7 @@ bool writeProfileString(const std::string& path, std::string_view section, std::
   if (head == std::string::npos) {
     out = text;
     if (!out.empty()) {
-      if (out.back() != '\n') out += kEol;
+      if (out.back() != '\n') out += lineEndAfter(out);
       if (!lines.back().blank) out += kEol;
     }
     out += '[';
@@ -248,7 +252,7 @@ bool writeProfileString(const std::string& path, std::string_view section, std::
     }
     const Line& after = lines[last];
     out.append(text, 0, after.next);
-    if (after.next == text.size() && text.back() != '\n') out += kEol;  // last line had no line end
+    if (after.next == text.size() && text.back() != '\n') out += lineEndAfter(text);  // last line had no line end
     out += key;
     out += '=';
     out += value;

@@ -16,8 +16,11 @@ class SqliteDb {
   SqliteDb(const SqliteDb&) = delete;
   SqliteDb& operator=(const SqliteDb&) = delete;
 
-  // Opens `path`; `create` adds SQLITE_OPEN_CREATE. Returns the SQLite result code.
-  int open(const std::string& path, bool readOnly, bool create);
+  // Opens `path`; `create` adds SQLITE_OPEN_CREATE. `immutable` reads a file that nothing
+  // can change (read-only media) without the shared-memory index beside it. Returns the
+  // SQLite result code. The schema of the file is never trusted: its indexes cannot call
+  // functions with side effects, and nothing may rewrite the schema table directly.
+  int open(const std::string& path, bool readOnly, bool create, bool immutable = false);
   void close();
   bool isOpen() const { return m_db != nullptr; }
   bool readOnly() const { return m_readOnly; }
@@ -27,6 +30,10 @@ class SqliteDb {
   bool exec(std::string_view sql);
   // The first column of the first row of `sql` as an integer; `fallback` on error or no row.
   long long queryInt(std::string_view sql, long long fallback = 0);
+
+  // Whether closing the last connection copies the write-ahead log into the file. Off while a
+  // file is being checked, so a refused file is not written by its closing.
+  void setCheckpointOnClose(bool on);
 
   // Rows changed by the last INSERT, UPDATE or DELETE.
   int changes() const;

@@ -1,15 +1,22 @@
 // Opening, creating and repairing a keyed file kept as an SQLite database.
 #include "core/sqlitekeyedfile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "core/sqlitestatement.h"
+#include "core/sqlitetransaction.h"
 
 namespace jurnal {
 namespace {
@@ -27,9 +34,56 @@ constexpr const char* kSortCache = "PRAGMA cache_size=-4096;";
 // jumps between the pages of the whole file, and a map spares a system call and a copy for each.
 constexpr const char* kQuickScanOn = "PRAGMA mmap_size=1073741824;";
 
+// How long an opener waits for another process's load without keys before it rebuilds the
+// keys itself (a million contacts load in about ten seconds).
+constexpr auto kLoadWait = std::chrono::seconds(120);
+constexpr auto kRetryPause = std::chrono::milliseconds(20);
+
 bool isBusy(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A place where nothing can be written: a read-only mount, or a folder without write access.
+// SQLite needs to create its write-ahead log and shared-memory index beside the file.
+bool folderRefusesWrites(const std::string& folder) {
+  struct statvfs fs {};
+  if (::statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0) return true;
+  return ::access(folder.c_str(), W_OK) != 0;
+}
+
+// No committed change waits in a write-ahead log: the file alone holds the whole log.
+bool noWriteAheadLog(const std::string& path) {
+  struct stat st {};
+  return ::stat((path + "-wal").c_str(), &st) != 0 || st.st_size == 0;
+}
+
+// Failures that come from the disk being full rather than from the file: the shared-memory
+// index or the log beside the file could not be made or grown.
+bool lackOfSpace(int code) {
+  return (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_SHMOPEN ||
+         code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE;
+}
+
+// Loads without keys in progress, by folder. The folder's lock (flock on the folder itself: no
+// extra file, and it goes with the process that holds it) tells other processes; this set
+// tells the other connections of this process, which must not wait for their own process.
+std::mutex g_loadsMutex;
+std::set<std::string> g_loads;
+
+bool loadedHere(const std::string& folder) {
+  std::lock_guard lock(g_loadsMutex);
+  return g_loads.count(folder) > 0;
+}
+
+// True while another process holds the folder for a load without keys.
+bool loadedElsewhere(const std::string& folder) {
+  if (loadedHere(folder)) return false;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return busy;
 }
 
 }  // namespace
@@ -38,12 +92,14 @@ SqliteKeyedFile::SqliteKeyedFile(std::string folder, SqliteSchema schema)
     : m_schema(std::move(schema)) {
   if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
+  m_folder = folder;
   m_path = folder + m_schema.fileName;
 }
 
 SqliteKeyedFile::~SqliteKeyedFile() {
   // Derived classes close in their own destructors so that their statements go first.
   m_db.close();
+  releaseLoadLock();
 }
 
 void SqliteKeyedFile::close() {
@@ -59,12 +115,33 @@ bool SqliteKeyedFile::applyConnectionSettings() {
   if (!m_db.exec("PRAGMA synchronous=FULL;") || !m_db.exec(kNormalCache)) return false;
   // Quick scan is off until a walk asks for it: windows read through the page cache alone.
   if (!m_db.exec("PRAGMA mmap_size=0;")) return false;
-  if (!m_db.readOnly() && !m_db.exec("PRAGMA journal_mode=WAL;")) return false;
-  return true;
+  if (m_db.readOnly()) return true;
+  if (!m_db.exec("PRAGMA journal_mode=WAL;")) return false;
+  // The write-ahead log and its shared-memory index stay beside the file when the last
+  // connection closes (emptied down to 4 MiB): opening the log again never needs new disk
+  // space, so a full disk still lets it be read, and a file that was removed under another
+  // process's feet cannot happen.
+  int persist = 1;
+  sqlite3_file_control(m_db.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  return m_db.exec("PRAGMA journal_size_limit=4194304;");
 }
 
 OpenOutcome SqliteKeyedFile::open(OpenMode mode) {
+  // While another process loads the file without its keys, wait for the keys it will build
+  // rather than rebuilding them under its load.
+  const auto deadline = std::chrono::steady_clock::now() + kLoadWait;
+  for (;;) {
+    bool loadRunning = false;
+    const OpenOutcome outcome = openOnce(mode, loadRunning);
+    if (!loadRunning || std::chrono::steady_clock::now() > deadline) return outcome;
+    close();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   close();
+  m_immutable = false;
   struct stat st {};
   if (::stat(m_path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
@@ -80,12 +157,13 @@ OpenOutcome SqliteKeyedFile::open(OpenMode mode) {
   }
   const bool readOnly = mode == OpenMode::ReadOnly;
   // A file without any write permission refuses writing to everyone, the superuser included,
-  // as a read-only file does on other systems; access() alone would let root through.
-  if (!readOnly && ((st.st_mode & 0222) == 0 || ::access(m_path.c_str(), W_OK) != 0)) {
+  // as a read-only file does on other systems; access() alone would let root through. A folder
+  // that cannot be written refuses it too: the write-ahead log could not be made there.
+  if (!readOnly && ((st.st_mode & 0222) == 0 || ::access(m_path.c_str(), W_OK) != 0 || folderRefusesWrites(m_folder))) {
     m_errorText = kAccessDenied;
     return OpenOutcome::AccessRefused;
   }
-  const int rc = m_db.open(m_path, readOnly, false);
+  int rc = m_db.open(m_path, readOnly, false);
   if (rc != SQLITE_OK) {
     m_errorText = m_db.errorText();
     return isBusy(rc) || (rc & 0xff) == SQLITE_PERM ? OpenOutcome::AccessRefused : OpenOutcome::OtherError;
@@ -99,46 +177,64 @@ OpenOutcome SqliteKeyedFile::open(OpenMode mode) {
     m_db.setError(SQLITE_READONLY, kAccessDenied);
     return fail(OpenOutcome::AccessRefused);
   }
-  if (!applyConnectionSettings())
-    return fail(isBusy(m_db.errorCode()) ? OpenOutcome::AccessRefused : OpenOutcome::OtherError);
+  // Nothing is written until the schema has been checked: a refused file stays as it was.
+  m_db.setCheckpointOnClose(false);
+  sqlite3_busy_timeout(m_db.handle(), kBusyTimeoutMs);
 
-  std::map<std::string, std::string> objects;
-  {
-    SqliteStatement st(m_db.handle(),
-                       "SELECT name, sql FROM sqlite_master WHERE type IN ('table','index')");
-    if (!st.valid()) {
-      m_db.captureError(st.prepareCode());
-      return fail(isBusy(st.prepareCode()) ? OpenOutcome::AccessRefused : OpenOutcome::OtherError);
-    }
+  std::vector<SchemaObject> objects;
+  const auto readSchema = [&]() {
+    objects.clear();
+    SqliteStatement q(m_db.handle(), "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master");
+    if (!q.valid()) return q.prepareCode();
     int step;
-    while ((step = st.step()) == SQLITE_ROW) objects[std::string(st.text(0))] = std::string(st.text(1));
-    if (step != SQLITE_DONE) {
-      m_db.captureError(step);
-      return fail(isBusy(step) ? OpenOutcome::AccessRefused : OpenOutcome::OtherError);
+    while ((step = q.step()) == SQLITE_ROW)
+      objects.push_back({std::string(q.text(0)), std::string(q.text(1)), std::string(q.text(2)), std::string(q.text(3))});
+    return step == SQLITE_DONE ? SQLITE_OK : step;
+  };
+  rc = readSchema();
+  // A full disk refuses the shared-memory index: read-only, as a place that refuses writes.
+  if (!readOnly && lackOfSpace(rc)) {
+    m_db.captureError(rc);
+    return fail(OpenOutcome::AccessRefused);
+  }
+  // On read-only media, or on a full disk, a log that was closed cleanly may have no
+  // shared-memory index beside it and none can be made; nothing can change the file then, so
+  // it is read as it stands.
+  if (((rc & 0xff) == SQLITE_CANTOPEN || lackOfSpace(rc)) && readOnly &&
+      (folderRefusesWrites(m_folder) || lackOfSpace(rc)) && noWriteAheadLog(m_path)) {
+    if (m_db.open(m_path, true, false, true) == SQLITE_OK) {
+      m_immutable = true;
+      rc = readSchema();
     }
   }
-  const auto table = objects.find(m_schema.tableName);
-  if (table == objects.end()) {
-    if (objects.empty()) {
+  if (rc != SQLITE_OK) {
+    m_db.captureError(rc);
+    return fail(isBusy(rc) ? OpenOutcome::AccessRefused : OpenOutcome::OtherError);
+  }
+  const SchemaFinding finding = checkSchema(m_schema, objects);
+  switch (finding.verdict) {
+    case SchemaVerdict::Empty:
       // An empty database (a file of zero bytes left by an interrupted creation) is no file yet.
       m_db.close();
       m_errorText = kNotFound;
       return OpenOutcome::NotFound;
-    }
-    m_db.setError(SQLITE_CORRUPT, "table " + m_schema.tableName + " is missing");
-    return fail(OpenOutcome::OtherError);
+    case SchemaVerdict::Foreign:
+      m_db.setError(SQLITE_CORRUPT, finding.text);
+      return fail(OpenOutcome::OtherError);
+    case SchemaVerdict::KeysDamaged:
+    case SchemaVerdict::Sound:
+      break;
   }
-  if (table->second != m_schema.tableSql) {
-    m_db.setError(SQLITE_CORRUPT, "table " + m_schema.tableName + " has an unexpected layout");
-    return fail(OpenOutcome::OtherError);
+  m_db.setCheckpointOnClose(true);
+  if (!applyConnectionSettings()) {
+    const int code = m_db.errorCode();
+    return fail(isBusy(code) || lackOfSpace(code) ? OpenOutcome::AccessRefused : OpenOutcome::OtherError);
   }
-  for (const auto& [name, sql] : m_schema.indexes) {
-    const auto found = objects.find(name);
-    if (found == objects.end() || found->second != sql) {
-      // Stay open: the manager rebuilds the keys on this connection.
-      m_errorText = "key " + name + (found == objects.end() ? " is missing" : " differs");
-      return OpenOutcome::KeysDamaged;
-    }
+  if (finding.verdict == SchemaVerdict::KeysDamaged) {
+    loadRunning = loadedElsewhere(m_folder);
+    // Stay open: the manager rebuilds the keys on this connection.
+    m_errorText = finding.text;
+    return OpenOutcome::KeysDamaged;
   }
   m_errorText.clear();
   opened();
@@ -152,22 +248,26 @@ bool SqliteKeyedFile::create() {
     return false;
   }
   sqlite3_busy_timeout(m_db.handle(), kBusyTimeoutMs);
-  bool ok = m_db.exec("PRAGMA journal_mode=WAL;") && m_db.exec("BEGIN IMMEDIATE;");
+  // Another process creating the same file at the same moment holds it for a moment: the
+  // switch to WAL does not wait by itself, so wait here as long as the busy timeout would.
+  bool ok = false;
+  for (auto waited = std::chrono::milliseconds(0);; waited += kRetryPause) {
+    ok = m_db.exec("PRAGMA journal_mode=WAL;");
+    if (ok || !isBusy(m_db.errorCode()) || waited >= std::chrono::milliseconds(kBusyTimeoutMs)) break;
+    std::this_thread::sleep_for(kRetryPause);
+  }
   if (ok) {
+    SqliteTransaction transaction(m_db);
+    ok = transaction.active();
     // Another process may have created it meanwhile: then there is nothing to do.
     const std::string probe =
         "SELECT count(*) FROM sqlite_master WHERE name='" + m_schema.tableName + "'";
-    if (m_db.queryInt(probe, -1) == 0) {
+    if (ok && m_db.queryInt(probe, -1) == 0) {
       ok = m_db.exec(m_schema.tableSql);
       for (const auto& index : m_schema.indexes) ok = ok && m_db.exec(index.second);
       for (const auto& sql : m_schema.setupSql) ok = ok && m_db.exec(sql);
     }
-    ok = ok && m_db.exec("COMMIT;");
-    if (!ok) {
-      const std::string text = m_db.errorText();
-      m_db.exec("ROLLBACK;");
-      m_db.setError(SQLITE_ERROR, text);
-    }
+    ok = ok && transaction.commit();
   }
   m_errorText = ok ? std::string() : m_db.errorText();
   m_db.close();
@@ -179,17 +279,14 @@ bool SqliteKeyedFile::rebuildKeys() {
     m_errorText = "file is not open";
     return false;
   }
-  bool ok = m_db.exec("BEGIN IMMEDIATE;");
+  SqliteTransaction transaction(m_db);
+  bool ok = transaction.active();
   for (const auto& [name, sql] : m_schema.indexes) {
     if (!ok) break;
     ok = m_db.exec("DROP INDEX IF EXISTS " + name + ";") && m_db.exec(sql);
   }
-  ok = ok && m_db.exec("COMMIT;");
-  if (!ok) {
-    const std::string text = m_db.errorText();
-    m_db.exec("ROLLBACK;");
-    m_errorText = text;
-  }
+  ok = ok && transaction.commit();
+  if (!ok) m_errorText = m_db.errorText();
   m_db.close();
   return ok;
 }
@@ -198,22 +295,50 @@ void SqliteKeyedFile::setQuickScan(bool on) {
   if (m_db.isOpen()) m_db.exec(on ? kQuickScanOn : "PRAGMA mmap_size=0;");
 }
 
-bool SqliteKeyedFile::beginBulkLoad() {
+void SqliteKeyedFile::releaseLoadLock() {
+  if (m_loadLock < 0) return;
+  ::close(m_loadLock);  // a directory: closing it touches no lock SQLite holds on the file
+  m_loadLock = -1;
+  std::lock_guard lock(g_loadsMutex);
+  g_loads.erase(m_folder);
+}
+
+bool SqliteKeyedFile::beginBulkLoad(std::uint64_t bytesNeeded) {
   if (!m_db.isOpen() || m_db.readOnly() || m_inTransaction || m_bulkLoad) return false;
-  sqlite3_stmt* probe = nullptr;
-  const std::string sql = "SELECT 1 FROM " + m_schema.tableName + " LIMIT 1";
-  if (sqlite3_prepare_v2(m_db.handle(), sql.c_str(), -1, &probe, nullptr) != SQLITE_OK) return false;
-  const bool empty = sqlite3_step(probe) == SQLITE_DONE;
-  sqlite3_finalize(probe);
-  if (!empty) return false;
-  bool ok = m_db.exec("BEGIN IMMEDIATE;");
+  struct statvfs fs {};
+  if (bytesNeeded > 0 && ::statvfs(m_folder.c_str(), &fs) == 0 &&
+      static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize < bytesNeeded)
+    return false;
+  {
+    std::lock_guard lock(g_loadsMutex);
+    if (g_loads.count(m_folder)) return false;  // another connection of this process loads it
+  }
+  // One loader per folder: a second process loads with the keys live instead.
+  m_loadLock = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_loadLock < 0) return false;
+  if (::flock(m_loadLock, LOCK_EX | LOCK_NB) != 0) {
+    ::close(m_loadLock);
+    m_loadLock = -1;
+    return false;
+  }
+  {
+    std::lock_guard lock(g_loadsMutex);
+    g_loads.insert(m_folder);
+  }
+  // Empty, and the keys dropped, in one transaction: no other writer gets in between.
+  SqliteTransaction transaction(m_db);
+  bool ok = transaction.active();
+  if (ok) {
+    SqliteStatement probe(m_db.handle(), "SELECT 1 FROM " + m_schema.tableName + " LIMIT 1");
+    ok = probe.valid() && probe.step() == SQLITE_DONE;
+  }
   for (const auto& index : m_schema.indexes) {
     if (!ok) break;
     ok = m_db.exec("DROP INDEX IF EXISTS " + index.first + ";");
   }
-  ok = ok && m_db.exec("COMMIT;");
+  ok = ok && transaction.commit();
   if (!ok) {
-    m_db.exec("ROLLBACK;");
+    releaseLoadLock();
     return false;
   }
   // While an empty log is loaded, its batches are not synced one by one (the write-ahead log
@@ -224,10 +349,11 @@ bool SqliteKeyedFile::beginBulkLoad() {
   return true;
 }
 
-Status SqliteKeyedFile::endBulkLoad() {
+Status SqliteKeyedFile::endBulkLoad(bool* removed) {
+  if (removed) *removed = false;
   if (!m_bulkLoad) return Status::success();
   if (m_inTransaction) {
-    if (Status s = commit(); !s) return s;
+    if (Status s = commit(); !s) rollback();
   }
   // The keys are built by sorting. Small sorted runs that fit the processor's cache, merged
   // afterwards, beat one large in-memory sort (measured: a third less processor time on a
@@ -235,28 +361,40 @@ Status SqliteKeyedFile::endBulkLoad() {
   m_db.exec("PRAGMA synchronous=FULL;");
   m_db.exec(kSortCache);
   m_db.exec("PRAGMA threads=2;");
-  bool ok = m_db.exec("BEGIN IMMEDIATE;");
-  for (const auto& index : m_schema.indexes) {
-    if (!ok) break;
-    // Another opener may have rebuilt the keys meanwhile; those stand.
-    sqlite3_stmt* probe = nullptr;
-    if (sqlite3_prepare_v2(m_db.handle(), "SELECT 1 FROM sqlite_master WHERE type='index' AND name=?1", -1, &probe,
-                           nullptr) != SQLITE_OK) {
-      ok = false;
-      break;
+  const auto buildKeys = [this]() {
+    SqliteTransaction transaction(m_db);
+    bool ok = transaction.active();
+    for (const auto& index : m_schema.indexes) {
+      if (!ok) break;
+      // Another opener may have rebuilt the keys meanwhile; those stand.
+      SqliteStatement probe(m_db.handle(), "SELECT 1 FROM sqlite_master WHERE type='index' AND name=?1");
+      probe.bind(1, std::string_view(index.first));
+      const int step = probe.step();
+      ok = probe.valid() && (step == SQLITE_ROW || step == SQLITE_DONE);
+      if (ok && step == SQLITE_DONE) ok = m_db.exec(index.second);
     }
-    sqlite3_bind_text(probe, 1, index.first.c_str(), -1, SQLITE_TRANSIENT);
-    const bool exists = sqlite3_step(probe) == SQLITE_ROW;
-    sqlite3_finalize(probe);
-    if (!exists) ok = m_db.exec(index.second);
+    return ok && transaction.commit();
+  };
+  bool ok = buildKeys();
+  std::string text = ok ? std::string() : m_db.errorText();
+  if (!ok && (m_db.errorCode() & 0xff) == SQLITE_FULL) {
+    // No room for the keys. Without them every later opening would fail while the disk stays
+    // full, so the records of this load go again (the pages the failed build wrote to the log
+    // are reused for that) and the file is as it was before the load, with its keys.
+    SqliteTransaction transaction(m_db);
+    bool emptied = transaction.active() && m_db.exec("DELETE FROM " + m_schema.tableName + ";");
+    for (const auto& index : m_schema.indexes)
+      emptied = emptied && m_db.exec("DROP INDEX IF EXISTS " + index.first + ";") && m_db.exec(index.second);
+    emptied = emptied && transaction.commit();
+    if (removed) *removed = emptied;
+    text = emptied ? "database or disk is full: no room for the keys, the records of this load were removed"
+                   : "database or disk is full: no room for the keys";
   }
-  ok = ok && m_db.exec("COMMIT;");
-  const std::string text = ok ? std::string() : m_db.errorText();
-  if (!ok) m_db.exec("ROLLBACK;");
   m_db.exec("PRAGMA threads=0;");
   m_db.exec("PRAGMA synchronous=FULL;");
   m_db.exec(kNormalCache);
   m_bulkLoad = false;
+  releaseLoadLock();
   return ok ? Status::success() : Status::failure(ErrorCode::RecordWriteError, text);
 }
 

@@ -1,6 +1,7 @@
 // A keyed file kept as one SQLite database: the open checks (missing file, refused write
-// access, keys missing or different from the expected ones), creation with its keys, key
-// rebuild, and transactions. JurnalFile and BonusFile describe their schema and add records.
+// access, a folder that cannot be written, a foreign or hostile schema, keys missing or
+// different from the expected ones), creation with its keys, key rebuild, and transactions.
+// JurnalFile and BonusFile describe their schema and add records.
 #pragma once
 
 #include <cstdint>
@@ -11,16 +12,9 @@
 #include "core/errors.h"
 #include "core/filedriver.h"
 #include "core/sqlitedb.h"
+#include "core/sqliteschema.h"
 
 namespace jurnal {
-
-struct SqliteSchema {
-  std::string fileName;    // on disk, e.g. "JURNAL.db"
-  std::string tableName;   // the records' table
-  std::string tableSql;    // its CREATE TABLE, exactly as stored
-  std::vector<std::pair<std::string, std::string>> indexes;  // name, CREATE INDEX as stored
-  std::vector<std::string> setupSql;  // further statements run once at creation (layout table)
-};
 
 class SqliteKeyedFile : public FileDriver {
  public:
@@ -39,6 +33,8 @@ class SqliteKeyedFile : public FileDriver {
   std::string errorText() const override { return m_errorText; }
 
   bool readOnly() const { return m_db.readOnly(); }
+  // Read as it stands, on read-only media (see open()); other connections must do the same.
+  bool immutable() const { return m_immutable; }
   const std::string& path() const { return m_path; }
 
   // Batch work: one transaction for many writes. begin() takes the write lock at once.
@@ -52,10 +48,16 @@ class SqliteKeyedFile : public FileDriver {
   void setQuickScan(bool on);
   // Loading many records into an EMPTY file: the keys are dropped while the records are
   // added and built once at the end, a sort per key instead of a tree insert per record and
-  // key. Does nothing (returns false) when the file holds records. A crash in between leaves
-  // a file without keys, which the next open reports as invalid and rebuilds.
-  bool beginBulkLoad();
-  Status endBulkLoad();
+  // key. Does nothing (returns false) when the file holds records, when another process is
+  // loading the same folder, or when the disk has less than `bytesNeeded` free (the keys need
+  // room at the end; a load with live keys stops cleanly when the disk fills). While the load
+  // runs, other processes that open the file wait for it instead of rebuilding the keys under
+  // it. A crash in between leaves a file without keys, which the next open reports as invalid
+  // and rebuilds.
+  bool beginBulkLoad(std::uint64_t bytesNeeded = 0);
+  // Builds the keys. When the disk is too full for them, the records of the load are removed
+  // again (the file was empty before it) so that the file stays usable, and `removed` is set.
+  Status endBulkLoad(bool* removed = nullptr);
   bool inBulkLoad() const { return m_bulkLoad; }
   // Changes to the file by any connection: grows whenever the data may have changed.
   std::int64_t dataVersion();
@@ -72,12 +74,17 @@ class SqliteKeyedFile : public FileDriver {
 
  private:
   bool applyConnectionSettings();
+  OpenOutcome openOnce(OpenMode mode, bool& loadRunning);
+  void releaseLoadLock();
 
+  std::string m_folder;
   std::string m_path;
   SqliteSchema m_schema;
   std::string m_errorText;
   bool m_inTransaction = false;
   bool m_bulkLoad = false;
+  bool m_immutable = false;
+  int m_loadLock = -1;  // the folder, locked while this file loads without keys
   std::int64_t m_ownWrites = 0;
 };
 

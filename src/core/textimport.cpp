@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "core/daytime.h"
+#include "core/win1251.h"
 
 namespace jurnal {
 namespace {
 
-constexpr std::size_t kBlock = 64 * 1024;  // bytes per read of the file
 constexpr int kCtrlZ = 0x1A;               // end-of-file mark
 
 constexpr int kFields = 13;
@@ -63,7 +63,7 @@ TextImport::TextImport(std::string_view bytes)
 
 TextImport::~TextImport() { close(); }
 
-bool TextImport::open(const std::string& path) {
+bool TextImport::open(const std::string& path, std::size_t blockSize) {
   close();
   m_error = 0;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -80,7 +80,7 @@ bool TextImport::open(const std::string& path) {
   }
   m_fd = fd;
   m_size = static_cast<std::uint64_t>(st.st_size);
-  m_block.resize(kBlock);
+  m_block.resize(std::max<std::size_t>(blockSize, 1));
   m_begin = m_pos = m_end = m_block.data();
   return true;
 }
@@ -91,7 +91,10 @@ void TextImport::close() {
   m_memory = false;
   m_ended = false;
   m_begin = m_pos = m_end = nullptr;
-  m_base = m_size = m_records = m_lineFeeds = m_recordLine = 0;
+  m_base = m_size = m_records = m_lineEnds = m_recordLine = m_tornLine = 0;
+  m_encoding = Encoding::Undecided;
+  m_bomChecked = false;
+  m_pending = 0;
 }
 
 bool TextImport::refill() {
@@ -110,9 +113,7 @@ bool TextImport::refill() {
 
 inline int TextImport::get() {
   if (m_pos == m_end && !refill()) return -1;
-  const unsigned char c = static_cast<unsigned char>(*m_pos++);
-  if (c == '\n') ++m_lineFeeds;
-  return c;
+  return static_cast<unsigned char>(*m_pos++);
 }
 
 inline int TextImport::peek() {
@@ -120,85 +121,203 @@ inline int TextImport::peek() {
   return static_cast<unsigned char>(*m_pos);
 }
 
+void TextImport::lineEnd(int c) {
+  if (c == '\r' && peek() == '\n') get();
+  ++m_lineEnds;
+}
+
+void TextImport::skipByteOrderMark() {
+  m_bomChecked = true;
+  static constexpr char kMark[] = "\xEF\xBB\xBF";
+  if (m_memory) {
+    if (m_end - m_pos >= 3 && std::memcmp(m_pos, kMark, 3) == 0) {
+      m_pos += 3;
+      m_encoding = Encoding::Utf8;
+    }
+    return;
+  }
+  char head[3];
+  if (::pread(m_fd, head, 3, 0) == 3 && std::memcmp(head, kMark, 3) == 0 && ::lseek(m_fd, 3, SEEK_SET) == 3) {
+    m_base = 3;
+    m_encoding = Encoding::Utf8;
+  }
+}
+
+// At the first non-ASCII byte of text: UTF-8 when the next 4 KiB from it are valid UTF-8 (a
+// sequence cut by the end of that window counts as valid). Windows-1251 Cyrillic is almost
+// never valid UTF-8: a letter byte followed by another letter byte is not a sequence. The
+// window is the same whatever the blocks the file is read in.
+void TextImport::decideEncoding() {
+  constexpr std::size_t kWindow = 4096;
+  char buffer[kWindow];
+  const unsigned char* p = nullptr;
+  std::size_t length = 0;
+  if (m_memory) {
+    p = reinterpret_cast<const unsigned char*>(m_pos - 1);
+    length = std::min<std::size_t>(kWindow, static_cast<std::size_t>(m_end - (m_pos - 1)));
+  } else {
+    const ssize_t n = ::pread(m_fd, buffer, kWindow, static_cast<off_t>(position() - 1));
+    p = reinterpret_cast<const unsigned char*>(buffer);
+    length = n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+  m_encoding = Encoding::Utf8;
+  const unsigned char* const end = p + length;
+  while (p < end) {
+    const unsigned char b = *p;
+    int extra = 0;
+    if (b < 0x80) {
+      ++p;
+      continue;
+    }
+    if (b >= 0xC2 && b <= 0xDF) extra = 1;
+    else if (b >= 0xE0 && b <= 0xEF) extra = 2;
+    else if (b >= 0xF0 && b <= 0xF4) extra = 3;
+    else {
+      m_encoding = Encoding::Cp1251;
+      return;
+    }
+    for (int k = 1; k <= extra; ++k) {
+      if (p + k >= end) return;
+      if ((p[k] & 0xC0) != 0x80) {
+        m_encoding = Encoding::Cp1251;
+        return;
+      }
+    }
+    p += extra + 1;
+  }
+}
+
 bool TextImport::next(TxtRecord& record) {
+  if (!m_bomChecked) skipByteOrderMark();
   while (!m_ended) {
     record.clear();
     bool content = false;
-    const std::uint64_t line = m_lineFeeds + 1;
-    if (readRecord(record, content) == End::File) m_ended = true;
-    if (content) {
-      ++m_records;
-      m_recordLine = line;
-      return true;
+    int fields = 0;
+    const std::uint64_t line = m_lineEnds + 1;
+    const End end = readRecord(record, content, fields);
+    if (end != End::Line) m_ended = true;
+    if (!content) continue;
+    if (end == End::File && fields < kFields) {
+      m_tornLine = line;
+      return false;
     }
+    ++m_records;
+    m_recordLine = line;
+    return true;
   }
   return false;
 }
 
-TextImport::End TextImport::readRecord(TxtRecord& record, bool& content) {
+TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fields) {
   char* const base = reinterpret_cast<char*>(&record);
   for (int field = 0;; ++field) {
     // Bytes beyond the field's width, and fields after the last one, are read and dropped.
     char* out = field < kFields ? base + kOffset[field] : nullptr;
     std::size_t room = field < kFields ? kWidth[field] : 0;
-    const auto put = [&](int c) {
+    m_pending = 0;
+    const auto store = [&](char c) {
       if (room > 0) {
-        *out++ = static_cast<char>(c);
+        *out++ = c;
         --room;
+      }
+    };
+    const auto put = [&](int c) {
+      if (c < 0x80 || m_encoding == Encoding::Cp1251) {
+        if (m_pending > 0) {  // a UTF-8 character cut short
+          m_pending = 0;
+          store('?');
+        }
+        store(static_cast<char>(c));
+        return;
+      }
+      if (m_encoding == Encoding::Undecided) {
+        decideEncoding();
+        if (m_encoding == Encoding::Cp1251) {
+          store(static_cast<char>(c));
+          return;
+        }
+      }
+      if ((c & 0xC0) == 0x80) {  // a continuation byte
+        if (m_pending == 0) {
+          store('?');
+          return;
+        }
+        m_codePoint = (m_codePoint << 6) | static_cast<char32_t>(c & 0x3F);
+        if (--m_pending == 0) store(m_codePoint < m_minimum ? '?' : unicodeToCp1251(m_codePoint));
+        return;
+      }
+      if (m_pending > 0) store('?');
+      if (c >= 0xC2 && c <= 0xDF) {
+        m_codePoint = static_cast<char32_t>(c & 0x1F), m_pending = 1, m_minimum = 0x80;
+      } else if (c >= 0xE0 && c <= 0xEF) {
+        m_codePoint = static_cast<char32_t>(c & 0x0F), m_pending = 2, m_minimum = 0x800;
+      } else if (c >= 0xF0 && c <= 0xF4) {
+        m_codePoint = static_cast<char32_t>(c & 0x07), m_pending = 3, m_minimum = 0x10000;
+      } else {
+        m_pending = 0;
+        store('?');
       }
     };
 
     int c;
-    for (;;) {
-      c = get();
-      if (c == ' ' || c == '\t') continue;
-      if (c == '\r') {
-        if (peek() == '\n') {
-          get();
-          return End::Record;
-        }
-        continue;
-      }
-      break;
+    do c = get();
+    while (c == ' ' || c == '\t');
+    if (c < 0) return End::File;
+    if (c == kCtrlZ) return End::Mark;
+    if (c == '\r' || c == '\n') {
+      lineEnd(c);
+      return End::Line;
     }
-    if (c < 0 || c == kCtrlZ) return End::File;
     content = true;
-    if (c == ',') continue;
+    fields = field + 1;
+    if (c == ',') {
+      fields = field + 2;
+      continue;
+    }
 
     if (c == '"') {
       for (;;) {
         c = get();
-        if (c < 0 || c == kCtrlZ) return End::File;
+        if (c < 0) return End::File;
+        if (c == kCtrlZ) return End::Mark;
         if (c == '"') {
           if (peek() != '"') break;
           get();
         }
         put(c);
+        if (c == '\r' && peek() == '\n') put(get());  // a line end inside quotes is data
+        if (c == '\r' || c == '\n') ++m_lineEnds;
       }
-      for (;;) {  // after the closing quote, up to the next comma
-        c = get();
-        if (c < 0 || c == kCtrlZ) return End::File;
-        if (c == ',') break;
-        if (c == '\r' && peek() == '\n') {
-          get();
-          return End::Record;
-        }
+      // After the closing quote, up to the next comma: dropped.
+      End end;
+      while (!fieldEnds(get(), field, fields, end)) {
       }
+      if (end != End::Field) return end;
       continue;
     }
 
     put(c);
-    for (;;) {
-      c = get();
-      if (c < 0 || c == kCtrlZ) return End::File;
-      if (c == ',') break;
-      if (c == '\r' && peek() == '\n') {
-        get();
-        return End::Record;
-      }
-      put(c);
-    }
+    End end;
+    while (!fieldEnds(c = get(), field, fields, end)) put(c);
+    if (end != End::Field) return end;
   }
+}
+
+bool TextImport::fieldEnds(int c, int field, int& fields, End& end) {
+  if (c < 0) {
+    end = End::File;
+  } else if (c == kCtrlZ) {
+    end = End::Mark;
+  } else if (c == ',') {
+    fields = field + 2;  // a comma starts the next field, empty or not
+    end = End::Field;
+  } else if (c == '\r' || c == '\n') {
+    lineEnd(c);
+    end = End::Line;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 std::int32_t readDate(std::string_view text) { return readDate(text, currentYear()); }

@@ -2,8 +2,8 @@
 // and the conversions of TXT fields into a contact (date, time, frequency, points).
 //
 // The reader's rules:
-// - a record ends at CR LF; a lone CR or LF is an ordinary character;
-// - before each field blanks, tabs and CRs are skipped;
+// - a record ends at a line end: CR LF, LF alone (files saved on Linux) or CR alone (old Macs);
+// - before each field blanks and tabs are skipped;
 // - a field that begins with '"' runs to the next '"' that is not doubled ("" stands for one);
 //   commas and CR LF inside it are data; what follows the closing quote up to the next comma
 //   is ignored;
@@ -11,9 +11,13 @@
 // - a field longer than its TXT field keeps its first bytes; missing fields stay blank and
 //   fields after the thirteenth are ignored;
 // - a byte 0x1A (Ctrl-Z) ends the file; the record it stands in is read up to it;
-// - a line holding nothing but blanks, tabs and CRs is no record (a blank contact is never
-//   added for an empty line or for the end-of-file mark on a line of its own);
-// - bytes are taken as they are (Windows-1251).
+// - a line holding nothing but blanks and tabs is no record (a blank contact is never added
+//   for an empty line or for the end-of-file mark on a line of its own);
+// - a last line that stops without a line end before its thirteenth field is a torn line (an
+//   export that was killed): it is not returned, and torn() says so;
+// - text is Windows-1251, unless the file starts with the UTF-8 byte order mark (skipped) or its
+//   first non-ASCII text is valid UTF-8: then it is read as UTF-8 and converted, a character
+//   counting as one byte of a field's width (characters outside Windows-1251 become '?').
 #pragma once
 
 #include <cstdint>
@@ -37,9 +41,11 @@ class TextImport {
   TextImport& operator=(const TextImport&) = delete;
   ~TextImport();
 
-  // Opens a file for reading in blocks, sharing it with other readers; fails while a writer
-  // holds it exclusively (error() == EWOULDBLOCK). error() holds the errno value.
-  bool open(const std::string& path);
+  // Opens a file for reading in blocks of `blockSize` bytes, sharing it with other readers;
+  // fails while a writer holds it exclusively (error() == EWOULDBLOCK). error() holds the
+  // errno value.
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  bool open(const std::string& path, std::size_t blockSize = kBlockSize);
   void close();
   bool isOpen() const { return m_fd >= 0 || m_memory; }
 
@@ -52,17 +58,29 @@ class TextImport {
   std::uint64_t size() const { return m_size; }
   // Records returned so far.
   std::uint64_t records() const { return m_records; }
-  // Line (counted by LF, from 1) on which the last record returned begins.
+  // Line (from 1) on which the last record returned begins.
   std::uint64_t recordLine() const { return m_recordLine; }
   int error() const { return m_error; }
+  // After the end: the last line was torn off (see above), and the line it is on.
+  bool torn() const { return m_tornLine != 0; }
+  std::uint64_t tornLine() const { return m_tornLine; }
+  // Whether the text is being read as UTF-8.
+  bool utf8() const { return m_encoding == Encoding::Utf8; }
 
  private:
-  enum class End { Record, File };
+  enum class End { Field, Line, Mark, File };  // a comma, a line end, Ctrl-Z, the end of the bytes
+  enum class Encoding { Undecided, Cp1251, Utf8 };
 
   int get();
   int peek();
   bool refill();
-  End readRecord(TxtRecord& record, bool& content);
+  End readRecord(TxtRecord& record, bool& content, int& fields);
+  // Whether `c`, read outside quotes in field `field`, ends the field (`end` says how).
+  bool fieldEnds(int c, int field, int& fields, End& end);
+  void skipByteOrderMark();
+  // `c` (CR or LF) was read: takes the LF of a CR LF pair and counts one line.
+  void lineEnd(int c);
+  void decideEncoding();
 
   int m_fd = -1;
   bool m_memory = false;
@@ -75,8 +93,15 @@ class TextImport {
   std::uint64_t m_base = 0;  // file offset of m_begin
   std::uint64_t m_size = 0;
   std::uint64_t m_records = 0;
-  std::uint64_t m_lineFeeds = 0;  // LF bytes consumed
+  std::uint64_t m_lineEnds = 0;  // line ends consumed, quoted ones included
   std::uint64_t m_recordLine = 0;
+  std::uint64_t m_tornLine = 0;
+  Encoding m_encoding = Encoding::Undecided;
+  bool m_bomChecked = false;
+  // A UTF-8 character being put together: its code point so far and the bytes still to come.
+  char32_t m_codePoint = 0;
+  int m_pending = 0;
+  char32_t m_minimum = 0;
 };
 
 // Date read as day/month/year, two positions each; a single-digit day or month shifts what

@@ -26,6 +26,7 @@ bool ImportRun::openFile() {
 }
 
 void ImportRun::attach(ProcessManager& manager) {
+  m_manager = &manager;
   manager.setSource(this);
   manager.setStep([this] { return step(); });
   manager.setPercentage([this] { return percentage(); });
@@ -38,7 +39,10 @@ bool ImportRun::rewind() {
   JurnalFile* file = m_files.jurnalFile();
   if (!file) return false;
   m_year = currentYear();
-  if (m_allowBulk && !m_bulk) m_bulk = file->beginBulkLoad();
+  // The keys are built at the end and need room then: without it the load keeps them live, so
+  // a disk that fills stops it with its keys sound (the log takes about 1.2 times the text,
+  // its keys and their copy in the write-ahead log as much again).
+  if (m_allowBulk && !m_bulk) m_bulk = file->beginBulkLoad(m_reader.size() * 5 / 2);
   return true;
 }
 
@@ -49,18 +53,18 @@ RecordSource::Read ImportRun::next() {
 
 bool ImportRun::step() {
   JurnalFile* file = m_files.jurnalFile();
-  if (!file) return false;
+  if (!file || m_stopped) return false;
   m_files.jurnal = txtToJurnal(m_files.txt, m_year);
   const std::uint64_t line = m_reader.recordLine();
-  if (!file->inTransaction()) {
-    if (const Status s = file->begin(); !s) {
-      // Without a transaction the add still goes in on its own.
-      noteFailure(0, 0, s.text);
-    }
-  }
+  // Without a transaction (another writer held the log too long) the add goes in on its own.
+  if (!file->inTransaction()) file->begin();
   if (const Status s = file->insert(m_files.jurnal); !s) {
-    noteFailure(1, line, s.text);
-    return true;
+    // The adds of the open transaction go with it: the log keeps what was committed before.
+    const bool batch = file->inTransaction() && m_pending > 0;
+    file->rollback();
+    stop(batch ? m_pending + 1 : 1, batch ? m_pendingFirstLine : line, s.text);
+    m_pending = 0;
+    return false;
   }
   if (file->inTransaction()) {
     if (m_pending++ == 0) m_pendingFirstLine = line;
@@ -82,7 +86,7 @@ void ImportRun::commit() {
     return;
   }
   if (const Status s = file->commit(); !s) {
-    noteFailure(m_pending, m_pendingFirstLine, s.text);
+    stop(m_pending, m_pendingFirstLine, s.text);
   } else {
     m_added += m_pending;
   }
@@ -91,23 +95,33 @@ void ImportRun::commit() {
 
 void ImportRun::finish() {
   commit();
+  if (m_reader.torn()) m_tornLine = m_reader.tornLine();
   m_reader.close();
   if (!m_bulk) return;
   m_bulk = false;
   JurnalFile* file = m_files.jurnalFile();
   if (!file) return;
   // The contacts are in; a failure here leaves them without keys, which the next opening of
-  // the log reports and rebuilds.
-  if (const Status s = file->endBulkLoad(); !s) m_keyError = s.text;
+  // the log reports and rebuilds, unless there was no room for the keys: then the contacts of
+  // this load were taken out again and the log is as before it.
+  bool removed = false;
+  if (const Status s = file->endBulkLoad(&removed); !s) m_keyError = s.text;
+  if (removed) {
+    m_failed += m_added;
+    m_added = 0;
+    m_stopped = true;
+    m_firstFailedLine = 1;
+    m_firstFailure = m_keyError;
+  }
 }
 
-void ImportRun::noteFailure(std::uint64_t count, std::uint64_t line, const std::string& text) {
-  if (count == 0) {
-    if (m_firstFailure.empty()) m_firstFailure = text;
-    return;
+void ImportRun::stop(std::uint64_t count, std::uint64_t line, const std::string& text) {
+  if (!m_stopped) {
+    m_stopped = true;
+    m_firstFailedLine = line;
+    m_firstFailure = text;
+    if (m_manager && m_manager->running()) m_manager->cancel();
   }
-  if (m_failed == 0 || line < m_firstFailedLine) m_firstFailedLine = line;
-  if (m_failed == 0) m_firstFailure = text;
   m_failed += count;
 }
 
@@ -126,11 +140,17 @@ bool ImportRun::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string importFailureText(const ImportRun& run) {
-  if (run.failed() == 0) return {};
-  std::string text = "Не добавлено записей: " + std::to_string(run.failed()) + " (первая — строка " +
-                     std::to_string(run.firstFailedLine()) + " файла jurnal.txt).";
-  if (!run.firstFailure().empty()) text += "  Ошибка: " + run.firstFailure() + ".";
-  text += "  Остальные записи добавлены.";
+  std::string text;
+  if (run.stopped()) {
+    const std::string line = std::to_string(run.firstFailedLine());
+    text = "Загрузка остановлена на строке " + line + " файла jurnal.txt.  Ошибка: " + run.firstFailure() +
+           ".  Добавлено записей: " + std::to_string(run.added()) + "; следующую загрузку начните со строки " +
+           line + ".";
+  }
+  if (run.tornLine() != 0) {
+    if (!text.empty()) text += "  ";
+    text += "Неполная последняя строка " + std::to_string(run.tornLine()) + " файла jurnal.txt не добавлена.";
+  }
   return text;
 }
 
@@ -164,11 +184,12 @@ ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)
     result.outcome = manager.outcome();
     result.added = run.added();
     result.failed = run.failed();
-    result.firstFailedLine = run.firstFailedLine();
+    result.firstFailedLine = run.stopped() ? run.firstFailedLine() : 0;
+    result.tornLine = run.tornLine();
     result.failures = importFailureText(run);
     if (result.outcome == ProcessManager::Outcome::Failed)
       result.error = "ошибка чтения файла jurnal.txt: " + exchangeErrorReason(run.readError());
-    else if (!run.keyError().empty())
+    else if (!run.keyError().empty() && !run.stopped())
       result.error = "ключи файла Jurnal не построены: " + run.keyError();
   }
   jurnal.close(files);

@@ -1,8 +1,9 @@
 // One run of the text import into a thread's JURNAL: jurnal.txt read record by record, each
 // converted into a contact and added; the percentage by bytes read. Adds are committed in one
 // transaction per time slice: the transaction is closed before the event loop hands any event
-// to anyone, so the other windows never wait for the import's write lock. Failed adds are
-// counted, never silent. Headless, into an empty log, the contacts may be loaded without the
+// to anyone, so the other windows never wait for the import's write lock. The first add or
+// commit that fails (a full disk, a log that refuses writes) stops the run: what was committed
+// is then a prefix of the file, and the summary names the line to start again from and why. Headless, into an empty log, the contacts may be loaded without the
 // keys, built once at the end (a sort per key instead of a tree insert per contact and key);
 // not under windows: the build is one long step, and a window opening the log meanwhile would
 // find its keys missing and rebuild them under the load. zagruzka drives it under the progress window; jurnal-cli drives the
@@ -41,12 +42,15 @@ class ImportRun final : public QObject, public RecordSource {
   bool rewind() override;
   Read next() override;
 
-  // Converts the current record and adds the contact. A failed add is counted and the run
-  // goes on; false only when JURNAL is not open.
+  // Converts the current record and adds the contact. False when the add failed or JURNAL is
+  // not open: the run stops there.
   bool step();
   int percentage() const;
-  // Commits the adds made so far; those of a failed commit count as failed.
+  // Commits the adds made so far. A failed commit loses the adds since the last one and stops
+  // the run (the attached process manager is cancelled).
   void commit();
+  // True once an add or a commit failed: nothing more is added.
+  bool stopped() const { return m_stopped; }
   // Load into an empty log without its keys and build them in finish(); set before the run.
   void setLoadWithoutKeys(bool on) { m_allowBulk = on; }
   // Commits, builds the keys after a load without them, and releases the file.
@@ -60,10 +64,14 @@ class ImportRun final : public QObject, public RecordSource {
   void setCommitBeforeEvents(bool on);
 
   std::uint64_t added() const { return m_added; }
+  // Records read but not added because of the failure that stopped the run.
   std::uint64_t failed() const { return m_failed; }
-  // Line of jurnal.txt (from 1) on which the first contact that was not added begins.
+  // Line of jurnal.txt (from 1) to start again from after a failure: every record before it
+  // was added, none from it on.
   std::uint64_t firstFailedLine() const { return m_firstFailedLine; }
   const std::string& firstFailure() const { return m_firstFailure; }
+  // The last line of the file, cut off in the middle of a record, that was not added; 0: none.
+  std::uint64_t tornLine() const { return m_tornLine ? m_tornLine : m_reader.tornLine(); }
   std::uint64_t records() const { return m_reader.records(); }
   // Why the keys could not be built after a load into an empty log; empty when they were.
   const std::string& keyError() const { return m_keyError; }
@@ -75,9 +83,12 @@ class ImportRun final : public QObject, public RecordSource {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void noteFailure(std::uint64_t count, std::uint64_t line, const std::string& text);
+  void stop(std::uint64_t count, std::uint64_t line, const std::string& text);
 
   ThreadFiles& m_files;
+  ProcessManager* m_manager = nullptr;
+  bool m_stopped = false;
+  std::uint64_t m_tornLine = 0;  // kept when the reader closes
   std::string m_path;
   TextImport m_reader;
   bool m_filtering = false;
@@ -98,13 +109,14 @@ struct ImportResult {
   ProcessManager::Outcome outcome = ProcessManager::Outcome::NoRecords;
   std::uint64_t added = 0;
   std::uint64_t failed = 0;
-  std::uint64_t firstFailedLine = 0;
+  std::uint64_t firstFailedLine = 0;  // the line to start again from; 0 when nothing failed
+  std::uint64_t tornLine = 0;
   std::string error;  // why the file could not be read, or the keys built; else empty
-  std::string failures;  // the summary of the failed adds, else empty
+  std::string failures;  // the summary of a stopped run or a torn last line, else empty
 };
 
-// The summary of failed adds for the user (Russian): how many lines, the first of them and
-// why; empty when every add succeeded.
+// What went wrong, for the user (Russian): where the run stopped and why, how many contacts
+// were added and the line to start again from; a torn last line. Empty when nothing did.
 std::string importFailureText(const ImportRun& run);
 
 // The whole import without windows, in the same slices and with the same code as on screen,

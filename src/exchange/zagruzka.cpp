@@ -112,8 +112,8 @@ void Zagruzka::runEnded(ProcessManager::Outcome outcome) {
                   QStringLiteral("Ошибка чтения файла jurnal.txt: %1")
                       .arg(QString::fromStdString(exchangeErrorReason(m_run->readError()))));
   }
-  if (m_run->failed() > 0)
-    errors.notice(QStringLiteral("Загрузка базы из текста"), QString::fromStdString(importFailureText(*m_run)));
+  if (const std::string summary = importFailureText(*m_run); !summary.empty())
+    errors.notice(QStringLiteral("Загрузка базы из текста"), QString::fromStdString(summary));
   finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
 }
 

@@ -146,6 +146,69 @@ TEST_F(FileManagerTest, OpeningFallbacksHappenForReal) {
   }
 }
 
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file of another schema, or one that would run code of its own on our writes, is refused
+// before anything is written to it; tables the log does not know are tolerated.
+TEST_F(FileManagerTest, ForeignAndHostileFilesAreRefusedUntouched) {
+  const struct {
+    const char* what;
+    const char* sql;  // run on a freshly created log, or on an empty file when it starts with '!'
+    bool opens;
+    std::string reason;
+  } cases[] = {
+      {"another program's database", "!CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT);"
+                                     "INSERT INTO notes(text) VALUES('x')",
+       false, "table jurnal is missing"},
+      {"contacts deleted as they are added",
+       "CREATE TRIGGER eat AFTER INSERT ON jurnal BEGIN DELETE FROM jurnal; END", false,
+       "the file holds a trigger (eat)"},
+      {"callsigns rewritten on change",
+       "CREATE TRIGGER rw AFTER UPDATE ON jurnal BEGIN UPDATE jurnal SET radio='X' WHERE id=new.id; END", false,
+       "the file holds a trigger (rw)"},
+      {"a view", "CREATE VIEW v AS SELECT * FROM jurnal", false, "the file holds a view (v)"},
+      {"a unique index of its own on the contacts",
+       "CREATE UNIQUE INDEX one_per_day ON jurnal(date)", false, "table jurnal has an unknown index one_per_day"},
+      {"the contacts table of another shape",
+       "DROP TABLE jurnal; CREATE TABLE jurnal(id INTEGER PRIMARY KEY, date INTEGER)", false,
+       "table jurnal has an unexpected layout"},
+      {"a table of another part of the program, with its own index",
+       "CREATE TABLE extra(contact INTEGER PRIMARY KEY, field TEXT); CREATE INDEX extra_field ON extra(field)", true,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder f;
+    FileManager::resetAll();
+    FileManager::setFolder(f.path());
+    const std::string path = f.file("JURNAL.db");
+    if (c.sql[0] == '!') {
+      sql(path, c.sql + 1);
+    } else {
+      makeJurnal(f);
+      sql(path, c.sql);
+    }
+    sink.reports.clear();
+    const std::string before = bytesOf(path);
+    ThreadFiles thread;
+    EXPECT_EQ(FileManager::jurnal().open(thread), c.opens);
+    if (c.opens) {
+      thread.jurnal = makeContact({1, 7.0, "UA1AA"});
+      EXPECT_TRUE(FileManager::jurnal().insert(thread));
+      EXPECT_EQ(thread.jurnalFile()->count(), 1);
+      FileManager::jurnal().close(thread);
+      continue;
+    }
+    ASSERT_EQ(sink.titles(), (std::vector<std::string>{"File Access Error"}));
+    EXPECT_EQ(sink.reports[0].text, "File (Jurnal) could not be opened.  Error: " + c.reason + ".");
+    EXPECT_EQ(bytesOf(path), before);  // the journal mode in the header included
+    if (c.sql[0] == '!') EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  }
+}
+
 TEST_F(FileManagerTest, ReadOnlyLastsForTheRunAndWritesAreReported) {
   makeJurnal(folder);
   makeReadOnly(folder);

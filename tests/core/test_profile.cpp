@@ -145,6 +145,22 @@ TEST_F(ProfileTest, NewSectionAfterFileEndingInEmptyLineGetsNoSecondOne) {
   EXPECT_EQ(bytes(), "[A]\r\nk=1\r\n\r\n[B]\r\nk=2\r\n");
 }
 
+// Found by fuzzing: a last line ending in a lone CR took a second CR into its name when a line
+// was added after it.
+TEST_F(ProfileTest, LastLineEndingInALoneCrKeepsItsText) {
+  const struct { const char* section; std::vector<std::string> sections; } cases[] = {
+      {"B", {"A", "B"}},  // a key added after the last line
+      {"New", {"A", "B", "New"}},  // a section added after it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.section);
+    put("[A]\r\nx=1\r\n[B]\r");
+    ASSERT_TRUE(writeProfileString(m_path, c.section, "k", "v"));
+    EXPECT_EQ(profileSections(m_path), c.sections);
+    EXPECT_EQ(getProfileString(m_path, c.section, "k"), "v");
+  }
+}
+
 TEST_F(ProfileTest, NamesAndValuesAreWrittenWithoutTrailingBlanksAndCut) {
   ASSERT_TRUE(writeProfileString(m_path, "Sec  ", "Key \t", "value   "));
   EXPECT_EQ(bytes(), "[Sec]\r\nKey=value\r\n");

@@ -68,10 +68,12 @@ TEST(TextImportReader, SplitsRecordsAndFields) {
       {"doubled quotes stand for one", ",,,\"AB\"\"C\",x\r\n", {"|||AB\"C|x||||||||"}},
       {"CR LF inside quotes is data", ",,,\"A\r\nB\",x\r\nnext\r\n", {"|||A\r\nB|x||||||||", "next||||||||||||"}},
       {"text after the closing quote is ignored", "\"AB\"xyz,C\r\n", {"AB|C|||||||||||"}},
-      {"blanks, tabs and CRs before a field are skipped; blanks before a comma stay",
-       "  A  ,\t\r B,\rC\r\n", {"A|B|C||||||||||"}},
-      {"a lone CR or LF is data", "A\rB,C\nD\r\n", {"A\rB|C\nD|||||||||||"}},
-      {"LF-only lines make one record", "a,b\nc,d\ne\n", {"a|b\nc|d\ne\n||||||||||"}},
+      {"blanks and tabs before a field are skipped; blanks before a comma stay",
+       "  A  ,\t B,\tC\r\n", {"A|B|C||||||||||"}},
+      {"CR LF, LF and CR each end a line", "A\rB,C\nD\r\nE\n", {"A||||||||||||", "B|C|||||||||||", "D||||||||||||", "E||||||||||||"}},
+      {"a file saved on Linux", "a,b\nc,d\ne\n", {"a|b|||||||||||", "c|d|||||||||||", "e||||||||||||"}},
+      {"a file saved on an old Mac", "a,b\rc\r", {"a|b|||||||||||", "c||||||||||||"}},
+      {"LF and CR inside quotes are data", "\"A\nB\rC\",x\n", {"A\nB\rC|x|||||||||||"}},
       {"Ctrl-Z ends the file inside a record", "A,B\r\nC,D\x1A" "E,F\r\nG\r\n", {"A|B|||||||||||", "C|D|||||||||||"}},
       {"Ctrl-Z on a line of its own adds nothing", "A\r\n\x1A", {"A||||||||||||"}},
       {"Ctrl-Z inside quotes ends the file too", "\"A\x1A\",B\r\n", {"A||||||||||||"}},
@@ -84,14 +86,49 @@ TEST(TextImportReader, SplitsRecordsAndFields) {
       {"two-byte QSL fields keep one byte", ",,,,,,,,,,,#x,yz\r\n", {"|||||||||||#|y"}},
       {"empty and blank lines are no records", "\r\n  \t\r\nA\r\n\r\n", {"A||||||||||||"}},
       {"a line of commas is a blank record", ",,\r\n", {"||||||||||||"}},
-      {"the last line needs no CR LF", "A,B", {"A|B|||||||||||"}},
-      {"an unclosed quote runs to the end", "\"AB,C\r\nD", {"AB,C\r\nD||||||||||||"}},
-      {"a CR at the very end is data", "A\r", {"A\r||||||||||||"}},
+      {"a whole last line needs no line end", "1,2,3,4,5,6,7,8,9,10,11,#,", {"1|2|3|4|5|6|7|8|9|10|11|#|"}},
+      {"an unclosed quote runs to the end, a torn line", "A\r\n\"AB,C\r\nD", {"A||||||||||||"}},
+      {"a CR at the very end ends the line", "A\r", {"A||||||||||||"}},
+      {"UTF-8 with its byte order mark", "\xEF\xBB\xBF 5/03/04, 7:05,14.074,TEST1,,,\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\n",
+       {"5/03/04|7:05|14.074|TEST1|||" + utf8ToCp1251("Москва") + "||||||"}},
+      {"UTF-8 without a mark; a character is one byte of the width",
+       "A,,,,,," + std::string("Ёлкино-на-Волге, дальше") + ",\"Пётр \"\"№1\"\"\"\n",
+       {"A||||||" + utf8ToCp1251("Ёлкино-на-Волге") + "|" + utf8ToCp1251("дальше") + "|" + utf8ToCp1251("Пётр \"№1\"") + "||||"}},
+      {"UTF-8 letters outside the code page become '?'", "\xE4\xB8\xAD\xCE\xA9,x\n", {"??|x|||||||||||"}},
+      {"Windows-1251 that is not UTF-8 stays as it is", "x," + moscowComma + "\r\n",
+       {"x|" + utf8ToCp1251("Москва") + "|" + utf8ToCp1251("центр") + "||||||||||"}},
       {"nothing at all", "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(readAllRecords(c.input), c.records);
+  }
+}
+
+// A killed export leaves a last line cut in the middle of a record: it is reported, not added.
+TEST(TextImportReader, TornLastLineIsReportedNotReturned) {
+  const struct {
+    const char* what;
+    std::string input;
+    std::size_t records;
+    std::uint64_t tornLine;  // 0: none
+  } cases[] = {
+      {"cut in the middle of a field", "A,B\r\n25/12/03,23:59,14.0", 1, 2},
+      {"cut inside a quoted field", "A\n\n,,,\"TE", 1, 3},
+      {"a whole record without a line end", "A\r\n1,2,3,4,5,6,7,8,9,10,11,12,13", 2, 0},
+      {"a short line with its line end", "A,B\r\n", 1, 0},
+      {"a short line ended by Ctrl-Z", "A,B\x1A", 1, 0},
+      {"lines counted by CR as well", "A\rB\n\rC", 2, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextImport reader(c.input);
+    TxtRecord r;
+    std::size_t records = 0;
+    while (reader.next(r)) ++records;
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(reader.torn(), c.tornLine != 0);
+    EXPECT_EQ(reader.tornLine(), c.tornLine);
   }
 }
 
@@ -113,31 +150,39 @@ TEST(TextImportReader, CountsLinesAndBytes) {
 }
 
 TEST(TextImportReader, FileReadsAcrossBlocksLikeMemory) {
-  // Records with a quoted CR LF, many of them across the boundaries of the blocks read.
-  std::string input;
+  // Records with a quoted line end, every kind of line end and UTF-8 text after a byte order
+  // mark, read in blocks of 64 KiB and of 7 bytes, so that many records, quotes, line ends and
+  // characters lie across the boundaries of the blocks.
+  static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+  std::string input = "\xEF\xBB\xBF";
   for (int i = 0; i < 5000; ++i)
-    input += std::to_string(i) + ",\"q\r\n" + std::string(static_cast<std::size_t>(i % 37), 'x') + "\",y\r\n";
+    input += std::to_string(i) + ",\"q\r\n" + std::string(static_cast<std::size_t>(i % 37), 'x') + "\",Ёлкино" +
+             kEnds[i % 3];
   const auto path = std::filesystem::temp_directory_path() / ("jurnal-import-" + std::to_string(::getpid()));
   {
     std::ofstream out(path, std::ios::binary);
     out << input;
   }
-  TextImport file;
-  ASSERT_TRUE(file.open(path.string()));
-  EXPECT_EQ(file.size(), input.size());
-  TextImport memory(input);
-  TxtRecord a, b;
-  std::uint64_t count = 0;
-  while (memory.next(a)) {
-    ASSERT_TRUE(file.next(b)) << count;
-    ASSERT_EQ(joined(a), joined(b)) << count;
-    ASSERT_EQ(memory.recordLine(), file.recordLine());
-    ++count;
+  for (const std::size_t block : {TextImport::kBlockSize, std::size_t{7}}) {
+    SCOPED_TRACE(block);
+    TextImport file;
+    ASSERT_TRUE(file.open(path.string(), block));
+    EXPECT_EQ(file.size(), input.size());
+    TextImport memory(input);
+    TxtRecord a, b;
+    std::uint64_t count = 0;
+    while (memory.next(a)) {
+      ASSERT_TRUE(file.next(b)) << count;
+      ASSERT_EQ(joined(a), joined(b)) << count;
+      ASSERT_EQ(memory.recordLine(), file.recordLine());
+      ++count;
+    }
+    EXPECT_TRUE(memory.utf8());
+    EXPECT_FALSE(file.next(b));
+    EXPECT_EQ(file.error(), 0);
+    EXPECT_EQ(count, 5000u);
+    EXPECT_EQ(file.position(), input.size());
   }
-  EXPECT_FALSE(file.next(b));
-  EXPECT_EQ(file.error(), 0);
-  EXPECT_EQ(count, 5000u);
-  EXPECT_EQ(file.position(), input.size());
   std::filesystem::remove(path);
 
   TextImport missing;

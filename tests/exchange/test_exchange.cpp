@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -246,31 +247,35 @@ TEST_F(Exchange, ImportWithoutTheFileOrRecordsIsANoticeAndAddsNothing) {
   EXPECT_EQ(log.file().count(), 0);
 }
 
-TEST_F(Exchange, FailedAddsAreCountedOnceAndTheRestIsAdded) {
+// A log that refuses writes stops the import at its first add, and the summary says so with
+// the reason; a torn last line is reported on its own.
+TEST_F(Exchange, ARefusedWriteStopsTheImportAndSaysWhy) {
   {
-    Log log;  // creates the file; then a rule that refuses two of the callsigns
+    Log log;
   }
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(m_folder.file(QStringLiteral("JURNAL.db")).toUtf8().constData(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TRIGGER refuse BEFORE INSERT ON jurnal WHEN NEW.radio LIKE 'BAD%' "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
-  writeFile("1/1/04,,,OK1\r\n\r\n2/1/04,,,BAD1\r\n3/1/04,,,OK2\r\n4/1/04,,,BAD2\r\n5/1/04,,,OK3\r\n");
+  const QString path = m_folder.file(QStringLiteral("JURNAL.db"));
+  ASSERT_EQ(::chmod(path.toUtf8().constData(), 0444), 0);
+  writeFile("1/1/04,,,OK1\r\n\r\n2/1/04,,,OK2\r\n3/1/04,,,OK3\r\n");
+  EXPECT_EQ(runToEnd<Zagruzka>(), Response::Cancelled);
+  ::chmod(path.toUtf8().constData(), 0644);
+  FileManager::resetAll();  // the run left the log read-only
+  const auto messages = ErrorManager::instance().takeMessages();
+  ASSERT_EQ(messages.size(), 1);  // the notice of the read-only log goes to core's own sink here
+  EXPECT_EQ(messages[0].text.toStdString(),
+            "Загрузка остановлена на строке 1 файла jurnal.txt.  Ошибка: attempt to write a readonly database."
+            "  Добавлено записей: 0; следующую загрузку начните со строки 1.");
+  Log log;
+  EXPECT_EQ(log.file().count(), 0);
+}
+
+TEST_F(Exchange, TornLastLineIsReportedAndTheRestAdded) {
+  writeFile("1/1/04,,,OK1\n2/1/04,,,OK2\n 3/01/04, 7:05,14.0");
   EXPECT_EQ(runToEnd<Zagruzka>(), Response::Completed);
   const auto messages = ErrorManager::instance().takeMessages();
   ASSERT_EQ(messages.size(), 1);
-  const std::string text = messages[0].text.toStdString();
-  EXPECT_NE(text.find("Не добавлено записей: 2"), std::string::npos) << text;
-  EXPECT_NE(text.find("строка 3 "), std::string::npos) << text;
-  EXPECT_NE(text.find("refused"), std::string::npos) << text;
+  EXPECT_EQ(messages[0].text.toStdString(), "Неполная последняя строка 3 файла jurnal.txt не добавлена.");
   Log log;
-  const auto all = log.all();
-  ASSERT_EQ(all.size(), 3u);
-  EXPECT_EQ(fieldText(all[0].radio), "OK1");
-  EXPECT_EQ(fieldText(all[2].radio), "OK3");
+  EXPECT_EQ(log.file().count(), 2);
 }
 
 TEST_F(Exchange, ImportCommitsBetweenSlicesAndCancelKeepsWholeContacts) {
