@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cli/clicommand.h"
+#include "cli/progressline.h"
 #include "core/daytime.h"
 #include "core/filemanager.h"
 #include "core/generator.h"
@@ -49,7 +50,10 @@ int runGenerate(const std::vector<std::string>& args) {
     manager.close(files);
     return kExitFailed;
   }
-  const Status s = Generator::generate(*jurnal, static_cast<std::int64_t>(count), seed, Clock::current().today());
+  ProgressLine progress("generate");
+  const Status s = Generator::generate(*jurnal, static_cast<std::int64_t>(count), seed, Clock::current().today(),
+                                       [&](std::int64_t done) { progress.show(static_cast<int>(done * 100 / count)); });
+  progress.finish();
   manager.close(files);
   if (!s) {
     std::fprintf(stderr, "jurnal-cli generate: %s\n", s.text.c_str());
