@@ -3,6 +3,8 @@
 // the settings and takes everything down in reverse order.
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +19,7 @@
 #include "core/threadfiles.h"
 #include "frame/frameprocedures.h"
 #include "frame/mainframe.h"
+#include "frame/pictures.h"
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
@@ -77,6 +80,21 @@ int earlyOptions(int argc, char* argv[]) {
   return 0;
 }
 
+// On a Wayland session the program is a native Wayland client (X11 through XWayland only when
+// Qt's Wayland platform is not installed): there the keys are mapped by the program, while
+// under XWayland the keyboard-layout switch would change only XWayland's copy of the layout.
+void preferWayland() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+}
+
+// The program's icon in the sizes window lists and task bars ask for.
+QIcon windowIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(programIcon(size)));
+  return icon;
+}
+
 // Moves into the data folder; false (with a message on stderr) when it cannot be used.
 bool enterDataFolder(const QStringList& args) {
   if (args.size() > 2 || (args.size() == 2 && args[1].startsWith(QLatin1Char('-')))) {
@@ -115,7 +133,11 @@ int main(int argc, char* argv[]) {
   // 1. The platform's run-time start: --version and --help need no display; the data folder
   // is the one argument of the program's own.
   if (const int done = earlyOptions(argc, argv)) return done - 1;
+  preferWayland();
   QApplication app(argc, argv);
+  // The desktop entry's name: Wayland matches the window to its menu entry and icon by it.
+  QGuiApplication::setDesktopFileName(QStringLiteral(JURNAL_APP_ID));
+  app.setWindowIcon(windowIcon());
   if (!enterDataFolder(QCoreApplication::arguments())) return 2;
   // Held for the run: a restore refuses to replace the log under a running program.
   LogLock lock;
