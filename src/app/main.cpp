@@ -9,10 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
-#include "core/filemanager.h"
 #include "core/datafolder.h"
+#include "core/filemanager.h"
 #include "core/globals.h"
 #include "core/logbackup.h"
 #include "core/loglock.h"
