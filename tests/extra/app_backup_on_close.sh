@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The log book and its backups: while it runs it holds the folder's lock, so jurnal-cli restore
 # refuses and leaves the log alone; closing it writes one backup set of a changed log into
-# backup/, and closing it again with the log unchanged writes none.
+# backup/, and closing it again after only looking at the log (the journal window open) writes
+# none.
 # Usage: app_backup_on_close.sh <jurnal> <jurnal-cli>
 set -euo pipefail
 app=$1 cli=$2
@@ -12,6 +13,7 @@ trap cleanup EXIT
 start_xvfb
 
 "$cli" -C "$dir" generate --count 2000 >/dev/null
+"$cli" -C "$dir" totals >/dev/null
 "$cli" -C "$dir" backup "$dir/saved" >/dev/null
 "$cli" -C "$dir" generate --count 10 >/dev/null
 
@@ -27,7 +29,12 @@ sets=$(ls "$dir"/backup/JURNAL-*.db | wc -l)
 [ "$sets" = 1 ] || { echo "closing wrote $sets sets, expected 1"; ls -l "$dir/backup"; cat "$dir/app.log"; exit 1; }
 [ "$(sqlite3 "$(ls "$dir"/backup/JURNAL-*.db)" 'select count(*) from jurnal')" = 2010 ] || { echo "bad set"; exit 1; }
 
-run_and_close "$app"
+open_journal() {
+  xdotool windowfocus --sync "$wid" key F3
+  sleep 1
+}
+run_and_close "$app" open_journal
+grep -q '^\[BrowseJurnal\]' "$dir/config.ini" || { echo "the journal window did not open"; exit 1; }
 sets=$(ls "$dir"/backup/JURNAL-*.db | wc -l)
-[ "$sets" = 1 ] || { echo "closing with an unchanged log wrote another set"; exit 1; }
+[ "$sets" = 1 ] || { echo "closing with an unchanged log wrote another set"; ls -l --full-time "$dir" "$dir/backup"; exit 1; }
 echo "backup on closing as expected"

@@ -1,7 +1,7 @@
 # Shared by the tests that run the log book on a virtual display: sourced, not run.
 # start_xvfb: a private Xvfb (its own display number, -noreset) and XDG_RUNTIME_DIR under $dir.
 # run_and_close APP [HOOK]: starts APP in $dir, waits for its frame, runs HOOK (a shell
-# function, optional) while it is up, closes it with F10 and waits until it has ended.
+# function, optional; $wid is the frame) while it is up, closes it with F10 and waits until it has ended.
 start_xvfb() {
   display=$((100 + RANDOM % 800))
   Xvfb :$display -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
@@ -15,7 +15,7 @@ run_and_close() {
   local app=$1 hook=${2:-}
   (cd "$dir" && exec "$app") >"$dir/app.log" 2>&1 &
   local pid=$!
-  local wid=""
+  wid=""  # seen by the hook
   for _ in $(seq 100); do
     wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
     [ -n "$wid" ] && break
