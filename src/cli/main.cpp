@@ -24,7 +24,7 @@ void printUsage(std::FILE* out) {
                "usage: jurnal-cli [-C DIR | --dir DIR] <command> [arguments]\n"
                "       jurnal-cli --help | --version | help <command>\n\n"
                "Works on the log (JURNAL.db, BONUS.db, config.ini, jurnal.txt) in the working directory,\n"
-               "or in DIR with -C.\n\ncommands:\n");
+               "or in DIR with -C (relative file names are then taken from DIR too).\n\ncommands:\n");
   for (const auto& c : jurnal::cli::cliCommands()) printCommand(out, c);
 }
 

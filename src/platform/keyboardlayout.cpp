@@ -19,7 +19,10 @@ KeyboardLayout& KeyboardLayout::current() {
   static std::unique_ptr<KeyboardLayout> backend = []() -> std::unique_ptr<KeyboardLayout> {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) {
-      if (auto x11 = KeyboardLayoutX11::open()) return x11;
+      // Under XWayland a locked group changes only XWayland's copy of the layout, which the
+      // compositor overwrites: map there too.
+      if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        if (auto x11 = KeyboardLayoutX11::open()) return x11;
       return std::make_unique<KeyboardLayoutMapping>();  // X11 without the keyboard extension
     }
     if (platform.startsWith(QLatin1String("wayland"))) return std::make_unique<KeyboardLayoutMapping>();
