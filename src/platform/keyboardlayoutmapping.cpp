@@ -2,6 +2,7 @@
 #include "platform/keyboardlayoutmapping.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -103,23 +104,33 @@ QString KeyboardLayoutMapping::mapKey(const std::string& layout, quint32 scanCod
 
 bool KeyboardLayoutMapping::filter(QObject* receiver, QEvent* event) {
   if (event->type() == QEvent::FocusIn && receiver->isWidgetType()) m_lastFocus = static_cast<QWidget*>(receiver);
-  if (event->type() != QEvent::KeyPress || m_sending || !m_scope || !receiver->isWidgetType()) return false;
+  const bool key = event->type() == QEvent::KeyPress, composed = event->type() == QEvent::InputMethod;
+  if ((!key && !composed) || m_sending || !m_scope || !receiver->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(receiver);
   if (widget != m_scope && !m_scope->isAncestorOf(widget)) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier)) return false;
-  if (key->text().size() != 1 || !key->text()[0].isPrint()) return false;
+  if (composed) {
+    // An input method (IBus and the like) hands over text instead of keys: one committed
+    // character is mapped by itself, since no key code comes with it.
+    auto* im = static_cast<QInputMethodEvent*>(event);
+    if (!im->preeditString().isEmpty() || im->commitString().size() != 1) return false;
+    const QString mapped = mapKey(kLayouts[m_active], 0, im->commitString(), false);
+    if (!mapped.isEmpty()) im->setCommitString(mapped, im->replacementStart(), im->replacementLength());
+    return false;
+  }
+  auto* pressed = static_cast<QKeyEvent*>(event);
+  if (pressed->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier)) return false;
+  if (pressed->text().size() != 1 || !pressed->text()[0].isPrint()) return false;
   const QString mapped =
-      mapKey(kLayouts[m_active], key->nativeScanCode(), key->text(), key->modifiers() & Qt::ShiftModifier);
-  if (mapped.isEmpty() || mapped == key->text()) return false;
+      mapKey(kLayouts[m_active], pressed->nativeScanCode(), pressed->text(), pressed->modifiers() & Qt::ShiftModifier);
+  if (mapped.isEmpty() || mapped == pressed->text()) return false;
   // Qt names a letter's key by its upper case, as the desktop's own layout would have.
   const int code = mapped[0].isLetter() ? mapped[0].toUpper().unicode() : mapped[0].unicode();
-  QKeyEvent replaced(QEvent::KeyPress, code, key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                     key->nativeModifiers(), mapped, key->isAutoRepeat(), key->count());
+  QKeyEvent replaced(QEvent::KeyPress, code, pressed->modifiers(), pressed->nativeScanCode(), pressed->nativeVirtualKey(),
+                     pressed->nativeModifiers(), mapped, pressed->isAutoRepeat(), pressed->count());
   m_sending = true;
   QCoreApplication::sendEvent(receiver, &replaced);
   m_sending = false;
-  key->setAccepted(replaced.isAccepted());
+  pressed->setAccepted(replaced.isAccepted());
   return true;
 }
 

@@ -3,8 +3,9 @@
 // and maps the keys. The layout steps through English, Russian as the XKB one does; while the
 // focus is in the window that asked last (the contact form), every typed character becomes the
 // one its physical key gives in that layout, whatever the desktop's layout: the key under "Й"
-// gives "Й" in a Russian field and "Q" in an English one. Other windows, keys with Ctrl, Alt or
-// Meta and keys off the main block pass untouched.
+// gives "Й" in a Russian field and "Q" in an English one; text an input method commits is
+// mapped by its character. Other windows, keys with Ctrl, Alt or Meta and keys off the main
+// block pass untouched.
 #pragma once
 
 #include <QPointer>

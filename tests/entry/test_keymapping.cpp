@@ -2,6 +2,7 @@
 // for, and the contact form on it (Russian in the location, Latin in the callsign, whatever the
 // desktop's layout; other windows untouched). Under run_wayland_test.sh the same form tests run
 // on a real Wayland connection with the backend the program picks there.
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -107,6 +108,11 @@ TEST_F(KeyMappingFormTest, EachFieldGetsItsLanguageWhateverTheDesktopGives) {
   press(radio, kKeyQ, "Й", true);      // the desktop in Russian
   press(radio, kKey3, "3");
   EXPECT_EQ(radio->text(), "Q3");
+  // Text an input method commits, with no key code.
+  QInputMethodEvent committed;
+  committed.setCommitString(QString::fromUtf8("ц"));
+  QCoreApplication::sendEvent(radio, &committed);
+  EXPECT_EQ(radio->text(), "Q3w");
 
   // Another window keeps the desktop's own characters.
   QLineEdit elsewhere;
