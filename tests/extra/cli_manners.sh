@@ -41,8 +41,8 @@ expect 2 err 'usage: jurnal-cli generate' -- "$cli" -C "$work" generate --count 
 expect 2 err 'usage: jurnal-cli restore FILE' -- "$cli" -C "$work" restore
 expect 1 err 'jurnal-cli: .*/missing' -- "$cli" -C "$work/missing" totals
 expect 1 err 'no log to back up' -- "$cli" -C "$work" backup
-env -u DISPLAY -u WAYLAND_DISPLAY "$app" --version >"$work/v" 2>&1 && grep -qE '^jurnal [0-9]' "$work/v" ||
-  { echo "FAILED: jurnal --version without a display"; cat "$work/v"; fail=1; }
+expect 0 out '^jurnal [0-9]+\.[0-9]+' -- env -u DISPLAY -u WAYLAND_DISPLAY "$app" --version
+expect 0 out '^usage: jurnal \[FOLDER\]' -- env -u DISPLAY -u WAYLAND_DISPLAY "$app" --help
 
 # -C works on the folder named, from anywhere; the progress line appears only on a terminal.
 mkdir "$work/log"
