@@ -1,18 +1,29 @@
 // The main routine: brings up the error manager, the file managers, the fuzzy matcher and the
-// settings, runs the main frame until it closes, then saves the settings and takes everything
-// down in reverse order.
+// settings, runs the main frame until it closes, backs the log up when it changed, then saves
+// the settings and takes everything down in reverse order.
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "core/datafolder.h"
 #include "core/filemanager.h"
 #include "core/globals.h"
+#include "core/logbackup.h"
+#include "core/loglock.h"
 #include "core/threadfiles.h"
 #include "frame/frameprocedures.h"
 #include "frame/mainframe.h"
+#include "frame/pictures.h"
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/runtime.h"
 #include "platform/systemsettings.h"
+#include "version.h"
 #if JURNAL_HAVE_BROWSE
 #include "browse/browseprocedures.h"
 #endif
@@ -44,11 +55,91 @@ void registerProcedures(ProcedureRegistry& registry) {
   registerExchangeProcedures(registry);
 #endif
 }
+
+constexpr const char* kUsage =
+    "usage: jurnal [FOLDER]\n"
+    "       jurnal --help | --version\n\n"
+    "Starts the log book on the log in FOLDER (created when missing). Without FOLDER it uses the\n"
+    "working directory, or ~/jurnal when started in the home folder, the root or the program's own\n"
+    "folder (as from the desktop's menu).\n";
+
+// What the command line asks for before any window: 0 go on, else the exit status + 1.
+int earlyOptions(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("jurnal %s\n", JURNAL_VERSION);
+      return 1;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// On a Wayland session the program is a native Wayland client (X11 through XWayland only when
+// Qt's Wayland platform is not installed): there the keys are mapped by the program, while
+// under XWayland the keyboard-layout switch would change only XWayland's copy of the layout.
+void preferWayland() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+}
+
+// The program's icon in the sizes window lists and task bars ask for.
+QIcon windowIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(programIcon(size)));
+  return icon;
+}
+
+// Moves into the data folder; false (with a message on stderr) when it cannot be used.
+bool enterDataFolder(const QStringList& args) {
+  if (args.size() > 2 || (args.size() == 2 && args[1].startsWith(QLatin1Char('-')))) {
+    std::fputs(kUsage, stderr);
+    return false;
+  }
+  const std::string given = args.size() == 2 ? args[1].toStdString() : std::string();
+  const std::string folder =
+      chooseDataFolder(given, QDir::currentPath().toStdString(), QDir::homePath().toStdString(),
+                       QCoreApplication::applicationDirPath().toStdString());
+  if (!QDir().mkpath(QString::fromStdString(folder)) || !QDir::setCurrent(QString::fromStdString(folder))) {
+    std::fprintf(stderr, "jurnal: cannot use the folder %s\n", folder.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A backup of the log when it changed in this run, into backup/ of the data folder; the
+// oldest sets beyond [Backup] Keep go. Runs after the frame has closed, so closing is not
+// held up by it.
+void backupOnClosing(const std::string& ini) {
+  const int keep = LogBackup::keepSetting(ini);
+  if (keep <= 0 || !LogBackup::changedSinceLastBackup({})) return;
+  const BackupResult r = LogBackup::write({});
+  if (!r.ok) {
+    ErrorManager::instance().notice(QString::fromUtf8("Резервная копия"),
+                                    QString::fromUtf8("Резервная копия журнала не записана:\n") +
+                                        QString::fromStdString(r.error));
+    return;
+  }
+  LogBackup::prune(LogBackup::defaultDestination({}), keep);
+}
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // 1. The platform's run-time start. The program reads no argument of its own.
+  // 1. The platform's run-time start: --version and --help need no display; the data folder
+  // is the one argument of the program's own.
+  if (const int done = earlyOptions(argc, argv)) return done - 1;
+  preferWayland();
   QApplication app(argc, argv);
+  // The desktop entry's name: Wayland matches the window to its menu entry and icon by it.
+  QGuiApplication::setDesktopFileName(QStringLiteral(JURNAL_APP_ID));
+  app.setWindowIcon(windowIcon());
+  if (!enterDataFolder(QCoreApplication::arguments())) return 2;
+  // Held for the run: a restore refuses to replace the log under a running program.
+  LogLock lock;
+  if (!lock.lockShared({})) std::fprintf(stderr, "jurnal: %s\n", lock.errorText().c_str());
   app.setQuitOnLastWindowClosed(false);
   installFontSubstitutions();
   installDisplayLocale();
@@ -77,6 +168,7 @@ int main(int argc, char* argv[]) {
     frame.start();
     app.exec();
   }
+  backupOnClosing(ini);
 
   // 8. Preserved settings back into the settings file.
   savePreserved(ini);

@@ -16,9 +16,11 @@ struct CliCommand {
   const char* usage;    // arguments after the name, e.g. "--count N [--seed S]"
   const char* summary;  // one line of help
   int (*run)(const std::vector<std::string>& args);
+  // False: main holds the folder's lock shared while the command runs. True for a command
+  // that takes the lock in its own way (restore takes it exclusively).
+  bool takesLockItself = false;
 };
 
 const std::vector<CliCommand>& cliCommands();
-
 
 }  // namespace jurnal::cli

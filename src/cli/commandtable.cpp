@@ -8,6 +8,8 @@ int runExport(const std::vector<std::string>& args);
 int runImport(const std::vector<std::string>& args);
 int runReport(const std::vector<std::string>& args);
 int runTotals(const std::vector<std::string>& args);
+int runBackup(const std::vector<std::string>& args);
+int runRestore(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
@@ -18,6 +20,14 @@ const std::vector<CliCommand>& cliCommands() {
       {"report", "date --from D.M.YYYY --to D.M.YYYY | band | radio --radio CALL | diplom --diplom NAME, then --pdf FILE",
        "print a journal report of the working directory's log to a PDF file", runReport},
       {"totals", "", "rebuild BONUS from JURNAL in the working directory and print each diploma's total", runTotals},
+      {"backup", "[DEST]",
+       "copy JURNAL.db and BONUS.db consistently, even while the log is in use, into DEST or into backup/ of\n"
+       "      the log's folder (the newest [Backup] Keep sets are kept there, 10 by default)",
+       runBackup},
+      {"restore", "FILE",
+       "put the backup FILE (its JURNAL or BONUS file) back as the log, after saving the current log into\n"
+       "      backup/; refused while the log book or another jurnal-cli has the log open",
+       runRestore, true},
   };
   return commands;
 }

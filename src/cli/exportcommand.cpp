@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include <unistd.h>
-
 #include "cli/clicommand.h"
+#include "cli/progressline.h"
 #include "core/threadfiles.h"
 #include "exchange/exportrun.h"
 
@@ -22,12 +21,10 @@ int runExport(const std::vector<std::string>& args) {
   std::unique_ptr<QCoreApplication> app;
   if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
 
-  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  ProgressLine progress("выгрузка");
   ThreadFiles files;
-  const ExportResult result = runExportHeadless(files, [terminal](int percent) {
-    if (terminal) std::fprintf(stderr, "\rвыгрузка: %3d%%", percent);
-  });
-  if (terminal) std::fprintf(stderr, "\n");
+  const ExportResult result = runExportHeadless(files, [&progress](int percent) { progress.show(percent); });
+  progress.finish();
   if (!result.error.empty()) {
     std::fprintf(stderr, "jurnal-cli export: %s\n", result.error.c_str());
     std::printf("%llu contacts written to jurnal.txt, export failed\n", static_cast<unsigned long long>(result.lines));

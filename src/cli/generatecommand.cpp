@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cli/clicommand.h"
+#include "cli/progressline.h"
 #include "core/daytime.h"
 #include "core/filemanager.h"
 #include "core/generator.h"
@@ -50,7 +51,10 @@ int runGenerate(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   const std::int64_t before = jurnal->count();
-  const Status s = Generator::generate(*jurnal, static_cast<std::int64_t>(count), seed, Clock::current().today());
+  ProgressLine progress("generate");
+  const Status s = Generator::generate(*jurnal, static_cast<std::int64_t>(count), seed, Clock::current().today(),
+                                       [&](std::int64_t done) { progress.show(static_cast<int>(done * 100 / count)); });
+  progress.finish();
   const std::int64_t added = jurnal->count() - before;
   manager.close(files);
   if (!s) {

@@ -6,9 +6,8 @@
 #include <cstdio>
 #include <memory>
 
-#include <unistd.h>
-
 #include "cli/clicommand.h"
+#include "cli/progressline.h"
 #include "core/threadfiles.h"
 #include "exchange/importrun.h"
 
@@ -23,12 +22,10 @@ int runImport(const std::vector<std::string>& args) {
   std::unique_ptr<QCoreApplication> app;
   if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
 
-  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  ProgressLine progress("загрузка");
   ThreadFiles files;
-  const ImportResult result = runImportHeadless(files, [terminal](int percent) {
-    if (terminal) std::fprintf(stderr, "\rзагрузка: %3d%%", percent);
-  });
-  if (terminal) std::fprintf(stderr, "\n");
+  const ImportResult result = runImportHeadless(files, [&progress](int percent) { progress.show(percent); });
+  progress.finish();
   if (!result.error.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.error.c_str());
   if (!result.failures.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.failures.c_str());
   if (result.outcome == ProcessManager::Outcome::NoRecords && result.error.empty())

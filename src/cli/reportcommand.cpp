@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "cli/clicommand.h"
+#include "cli/progressline.h"
 #include "core/globals.h"
 #include "core/threadfiles.h"
 #include "core/win1251.h"
@@ -97,7 +98,9 @@ int runReport(const std::vector<std::string>& args) {
   errors.setCaptureMode(true);  // no message boxes: messages go to stderr
 
   ThreadFiles files;
-  const HeadlessReport report = runReportHeadless(definition, files);
+  ProgressLine progress("отчёт");
+  const HeadlessReport report = runReportHeadless(definition, files, [&](int percent) { progress.show(percent); });
+  progress.finish();
   printMessages();
   switch (report.outcome) {
     case ProcessManager::Outcome::Completed:
@@ -110,10 +113,13 @@ int runReport(const std::vector<std::string>& args) {
       return kExitFailed;
   }
   const QString pdf = QString::fromLocal8Bit(a.pdf.c_str());
-  if (!ReportEngine::renderToPdf(pdf, report.pages, definition.name)) {
+  ProgressLine drawing("PDF");
+  if (!ReportEngine::renderToPdf(pdf, report.pages, definition.name, [&](int percent) { drawing.show(percent); })) {
+    drawing.finish();
     std::fprintf(stderr, "jurnal-cli report: cannot write %s\n", a.pdf.c_str());
     return kExitFailed;
   }
+  drawing.finish();
   std::printf("%lld contacts, %d pages: %s\n", static_cast<long long>(report.records),
               static_cast<int>(report.pages.size()), a.pdf.c_str());
   return kExitOk;

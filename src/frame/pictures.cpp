@@ -1,4 +1,4 @@
-// Drawing the background (night sky over a mast with its waves) and the transceiver.
+// Drawing the background (night sky over a mast with its waves), the transceiver and the icon.
 #include "frame/pictures.h"
 
 #include <QLinearGradient>
@@ -144,6 +144,38 @@ QImage transceiverPicture() {
     p.drawRoundedRect(QRectF(372 + (i % 2) * 46, 160 + (i / 2) * 30, 38, 20), 4, 4);
   }
   p.end();
+  return image;
+}
+
+QImage programIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 256.0, size / 256.0);  // drawn on a 256 × 256 grid
+  // The rounded tile, night blue as the frame's sky.
+  QLinearGradient sky(0, 0, 0, 256);
+  sky.setColorAt(0.0, QColor(8, 20, 52));
+  sky.setColorAt(1.0, QColor(40, 80, 130));
+  p.setPen(Qt::NoPen);
+  p.setBrush(sky);
+  p.drawRoundedRect(QRectF(8, 8, 240, 240), 40, 40);
+  // The log page with its ruled lines.
+  p.setBrush(QColor(250, 246, 232));
+  p.drawRoundedRect(QRectF(40, 104, 136, 124), 10, 10);
+  p.setPen(QPen(QColor(70, 110, 150), 8, Qt::SolidLine, Qt::RoundCap));
+  for (int y = 136; y <= 200; y += 32) p.drawLine(QPointF(60, y), QPointF(156, y));
+  // The mast and its waves.
+  p.setPen(QPen(QColor(255, 176, 60), 12, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(188, 226), QPointF(188, 100));
+  p.setBrush(Qt::NoBrush);
+  for (int r = 26; r <= 66; r += 20) {
+    p.setPen(QPen(QColor(255, 176, 60, 255 - (r - 26) * 3), 9, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(188 - r, 100 - r, 2 * r, 2 * r), 30 * 16, 120 * 16);
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 176, 60));
+  p.drawEllipse(QPointF(188, 100), 12, 12);
   return image;
 }
 

@@ -1,5 +1,5 @@
-// The two pictures the program carries: the frame's 1024 × 768 background and the about
-// window's 492 × 292 transceiver. Both are drawn by the program itself.
+// The pictures the program carries: the frame's 1024 × 768 background, the about window's
+// 492 × 292 transceiver and the program's icon. All are drawn by the program itself.
 #pragma once
 
 #include <QImage>
@@ -8,5 +8,8 @@ namespace jurnal {
 
 QImage backgroundPicture();   // 1024 × 768
 QImage transceiverPicture();  // 492 × 292
+// The program's icon, `size` × `size` pixels with a transparent surround: a log page under a
+// mast sending its waves. The desktop's menu shows the same drawing (installed at build time).
+QImage programIcon(int size);
 
 }  // namespace jurnal

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "platform/keyboardlayoutmapping.h"
 #include "platform/keyboardlayoutnull.h"
 #include "platform/keyboardlayoutx11.h"
 
@@ -16,8 +17,15 @@ KeyboardLayout& KeyboardLayout::current() {
   if (g_override) return *g_override;
   // Opened once, on first use, and kept for the run.
   static std::unique_ptr<KeyboardLayout> backend = []() -> std::unique_ptr<KeyboardLayout> {
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-      if (auto x11 = KeyboardLayoutX11::open()) return x11;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) {
+      // Under XWayland a locked group changes only XWayland's copy of the layout, which the
+      // compositor overwrites: map there too.
+      if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        if (auto x11 = KeyboardLayoutX11::open()) return x11;
+      return std::make_unique<KeyboardLayoutMapping>();  // X11 without the keyboard extension
+    }
+    if (platform.startsWith(QLatin1String("wayland"))) return std::make_unique<KeyboardLayoutMapping>();
     return std::make_unique<KeyboardLayoutNull>();
   }();
   return *backend;

@@ -19,8 +19,9 @@ class KeyboardLayout {
   // Makes the layout after the active one in the installed list active (wrapping round).
   virtual void activateNext() = 0;
 
-  // The backend the program uses: the X11 one on an X11 display, else one that knows no
-  // layout and steps nowhere (offscreen, Wayland).
+  // The backend the program uses: the X11 one on an X11 display with the keyboard extension;
+  // the key-mapping one where the desktop's layout cannot be switched (Wayland, XWayland, X11
+  // without the extension); else one that knows no layout and steps nowhere (offscreen).
   static KeyboardLayout& current();
   // Replaces the backend (tests); nullptr goes back to the default. Not owned.
   static void setCurrent(KeyboardLayout* backend);

@@ -1,5 +1,5 @@
-// The keyboard-layout backend of a display that offers no layout switching (offscreen,
-// Wayland): it knows no identifier and its step does nothing.
+// The keyboard-layout backend of a display without a keyboard (offscreen): it knows no
+// identifier and its step does nothing.
 #pragma once
 
 #include "platform/keyboardlayout.h"

@@ -154,7 +154,8 @@ void ReportEngine::renderPage(QPainter& painter, const ReportPage& page) {
   }
 }
 
-bool ReportEngine::render(QPagedPaintDevice& device, const std::vector<ReportPage>& pages, int first, int last) {
+bool ReportEngine::render(QPagedPaintDevice& device, const std::vector<ReportPage>& pages, int first, int last,
+                          const std::function<void(int)>& progress) {
   const int count = static_cast<int>(pages.size());
   if (first <= 0) first = 1;
   if (last <= 0 || last > count) last = count;
@@ -167,6 +168,7 @@ bool ReportEngine::render(QPagedPaintDevice& device, const std::vector<ReportPag
   for (int i = first; i <= last; ++i) {
     if (i > first && !device.newPage()) return false;
     renderPage(painter, pages[static_cast<std::size_t>(i - 1)]);
+    if (progress) progress(static_cast<int>(100LL * (i - first + 1) / (last - first + 1)));
   }
   return painter.end();
 }
@@ -181,7 +183,8 @@ bool ReportEngine::render(QPrinter& printer, const std::vector<ReportPage>& page
   return render(static_cast<QPagedPaintDevice&>(printer), pages, first, last);
 }
 
-bool ReportEngine::renderToPdf(const QString& path, const std::vector<ReportPage>& pages, const QString& title) {
+bool ReportEngine::renderToPdf(const QString& path, const std::vector<ReportPage>& pages, const QString& title,
+                               const std::function<void(int)>& progress) {
   QPdfWriter writer(path);
   writer.setPageSize(QPageSize(QPageSize::A4));
   writer.setPageOrientation(QPageLayout::Portrait);
@@ -190,7 +193,7 @@ bool ReportEngine::renderToPdf(const QString& path, const std::vector<ReportPage
   writer.setCreator(QStringLiteral("Журнал оператора"));
   if (!title.isEmpty()) writer.setTitle(title);
   if (pages.empty()) return false;
-  return render(writer, pages, 0, 0);
+  return render(writer, pages, 0, 0, progress);
 }
 
 }  // namespace jurnal

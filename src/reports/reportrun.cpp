@@ -110,7 +110,8 @@ std::vector<ReportPage> ReportRun::takePages() {
   return pages;
 }
 
-HeadlessReport runReportHeadless(const ReportDefinition& definition, ThreadFiles& files) {
+HeadlessReport runReportHeadless(const ReportDefinition& definition, ThreadFiles& files,
+                                 const std::function<void(int)>& progress) {
   HeadlessReport result;
   FileManager& jurnal = FileManager::jurnal();
   if (!jurnal.open(files)) {
@@ -121,6 +122,7 @@ HeadlessReport runReportHeadless(const ReportDefinition& definition, ThreadFiles
     ReportRun run(definition, files);
     ProcessManager manager;
     run.attach(manager);
+    if (progress) QObject::connect(&manager, &ProcessManager::progressChanged, progress);
     if (manager.start()) {
       while (manager.running()) manager.runSlice();
     }

@@ -4,6 +4,7 @@
 // tests drive the same run without windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,7 +63,9 @@ struct HeadlessReport {
 };
 
 // Runs a report to its pages without any window, in the same slices and with the same code
-// as on screen. JURNAL is opened and closed for the run through its file manager.
-HeadlessReport runReportHeadless(const ReportDefinition& definition, ThreadFiles& files);
+// as on screen. JURNAL is opened and closed for the run through its file manager. `progress`
+// hears the percentage whenever it changes.
+HeadlessReport runReportHeadless(const ReportDefinition& definition, ThreadFiles& files,
+                                 const std::function<void(int)>& progress = {});
 
 }  // namespace jurnal

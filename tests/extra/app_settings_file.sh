@@ -6,31 +6,10 @@
 set -euo pipefail
 app=$1
 dir=$(mktemp -d)
-display=$((100 + RANDOM % 100))
-Xvfb :$display -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
-xvfb=$!
-cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$dir"; }
+cleanup() { kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$dir"; }
 trap cleanup EXIT
-export DISPLAY=:$display
-export XDG_RUNTIME_DIR=$dir/xdg && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
-run_and_close() {
-  (cd "$dir" && exec "$app") >"$dir/app.log" 2>&1 &
-  local pid=$!
-  local wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { echo "the main frame did not appear"; cat "$dir/app.log"; exit 1; }
-  sleep 0.5
-  xdotool windowfocus --sync "$wid" key F10
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then echo "F10 did not end the program"; kill "$pid"; exit 1; fi
-  wait "$pid"
-}
+. "$(dirname "$0")/xvfbapp.sh"
+start_xvfb
 
 expected='^\[Main\]\r
 Maximize=No\r
@@ -61,10 +40,10 @@ if not re.fullmatch(sys.argv[2], data):
 PY
 }
 
-run_and_close
+run_and_close "$app"
 check
 first=$(cat "$dir/config.ini")
-run_and_close
+run_and_close "$app"
 check
 [ "$first" = "$(cat "$dir/config.ini")" ] || { echo "a second run changed the settings file"; exit 1; }
 if ls "$dir" | grep -qi -e jurnal -e bonus; then echo "starting opened a log file:"; ls "$dir"; exit 1; fi
