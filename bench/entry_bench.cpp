@@ -20,21 +20,19 @@
 #include "platform/errormanager.h"
 #include "platform/keyboardlayoutfake.h"
 #include "platform/runtime.h"
+#include "support/testcontact.h"
 
 namespace {
 
 using namespace jurnal;
 
 JurnalRecord sampleContact() {
-  JurnalRecord r;
-  r.clear();
-  r.date = dateFromCalendar(2024, 5, 1);
-  r.uts = timeFromClock(12, 0);
-  r.band = 14.074;
-  setField(r.radio, "UA3ABC");
-  setField(r.rss, "59");
-  setField(r.rsr, "57");
-  return r;
+  return test::makeContact({.date = dateFromCalendar(2024, 5, 1),
+                            .band = 14.074,
+                            .radio = "UA3ABC",
+                            .uts = timeFromClock(12, 0),
+                            .rss = "59",
+                            .rsr = "57"});
 }
 
 void closeForm(UpdateJurnal* form) {

@@ -20,33 +20,10 @@
 #include "platform/browsemanager.h"
 #include "platform/context.h"
 #include "platform/runtime.h"
+#include "support/testcontact.h"
 #include "support/testsupport.h"
 
 namespace jurnal::test {
-
-struct Contact {
-  std::int32_t date = 0;
-  double band = 0;
-  std::string_view radio = {}, qth = {}, diplom = {};
-  std::int16_t bonus = 0;
-  std::string_view remarks = {}, qslRes = {}, qlsSend = {}, operatorName = {};
-};
-
-inline JurnalRecord makeContact(const Contact& c) {
-  JurnalRecord r;
-  r.clear();
-  r.date = c.date;
-  r.band = c.band;
-  setField(r.radio, utf8ToCp1251(c.radio));
-  setField(r.qth, utf8ToCp1251(c.qth));
-  setField(r.diplom, utf8ToCp1251(c.diplom));
-  setField(r.remarks, utf8ToCp1251(c.remarks));
-  setField(r.qslRes, c.qslRes);
-  setField(r.qlsSend, c.qlsSend);
-  setField(r.operatorName, utf8ToCp1251(c.operatorName));
-  r.bonus = c.bonus;
-  return r;
-}
 
 inline std::string utf8(std::string_view cp1251) { return cp1251ToUtf8(trimRight(cp1251)); }
 

@@ -1,5 +1,5 @@
 // Helpers of the storage tests: a private temporary folder, a sink that captures reports, and
-// a contact built from UTF-8 texts.
+// the shared contact builder.
 #pragma once
 
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/records.h"
 #include "core/win1251.h"
+#include "support/testcontact.h"
 
 namespace jurnal::testing {
 
@@ -51,25 +52,8 @@ class CaptureSink final : public ErrorSink {
   ErrorSink* m_previous;
 };
 
-struct Contact {
-  std::int32_t date = 0;
-  double band = 0;
-  std::string_view radio = {}, qth = {}, diplom = {};
-  std::int16_t bonus = 0;
-  std::string_view remarks = {};
-};
-
-inline JurnalRecord makeContact(const Contact& c) {
-  JurnalRecord r;
-  r.clear();
-  r.date = c.date;
-  r.band = c.band;
-  setField(r.radio, utf8ToCp1251(c.radio));
-  setField(r.qth, utf8ToCp1251(c.qth));
-  setField(r.diplom, utf8ToCp1251(c.diplom));
-  setField(r.remarks, utf8ToCp1251(c.remarks));
-  r.bonus = c.bonus;
-  return r;
-}
+// Contacts are built by the builder the tests and benchmarks share.
+using test::Contact;
+using test::makeContact;
 
 }  // namespace jurnal::testing

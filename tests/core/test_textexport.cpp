@@ -17,6 +17,7 @@
 #include "core/textexport.h"
 #include "core/textimport.h"
 #include "core/win1251.h"
+#include "support/testcontact.h"
 
 using namespace jurnal;
 
@@ -39,23 +40,19 @@ std::string text(std::string_view marked) {
 }
 
 JurnalRecord contact(std::int32_t date, std::int32_t uts, double band, std::string_view radio) {
-  JurnalRecord r;
-  r.clear();
-  r.date = date;
-  r.uts = uts;
-  r.band = band;
-  setField(r.radio, radio);
-  return r;
+  return test::makeContact({.date = date, .band = band, .radio = radio, .uts = uts});
 }
 
 // The example contact: 5 March 2004 07:05 on 14.074, TEST1, 59/57, Москва, card received.
 JurnalRecord example() {
-  JurnalRecord r = contact(dateFromCalendar(2004, 3, 5), timeFromClock(7, 5), 14.074, "TEST1");
-  setField(r.rss, "59");
-  setField(r.rsr, "57");
-  setField(r.qth, utf8ToCp1251("Москва"));
-  setField(r.qslRes, "#");
-  return r;
+  return test::makeContact({.date = dateFromCalendar(2004, 3, 5),
+                            .band = 14.074,
+                            .radio = "TEST1",
+                            .qth = "Москва",
+                            .qslRes = "#",
+                            .uts = timeFromClock(7, 5),
+                            .rss = "59",
+                            .rsr = "57"});
 }
 
 std::string readAll(const std::filesystem::path& path) {

@@ -13,6 +13,7 @@
 #include "core/textexport.h"
 #include "core/textimport.h"
 #include "core/win1251.h"
+#include "support/testcontact.h"
 
 using namespace jurnal;
 
@@ -269,31 +270,25 @@ TEST_F(FixedToday, FourFieldLineMakesAContact) {
   TxtRecord txt;
   ASSERT_TRUE(reader.next(txt));
   const JurnalRecord r = txtToJurnal(txt);
-  JurnalRecord expected;
-  expected.clear();
-  expected.date = dateFromCalendar(2004, 3, 5);
-  expected.uts = timeFromClock(7, 5);
-  expected.band = 14.074;
-  setField(expected.radio, "TEST1");
-  EXPECT_EQ(r, expected);
+  EXPECT_EQ(r, test::makeContact({.date = dateFromCalendar(2004, 3, 5),
+                                  .band = 14.074,
+                                  .radio = "TEST1",
+                                  .uts = timeFromClock(7, 5)}));
 }
 
 // Export, read back, export again: the same bytes, except for what the format cannot carry.
 TEST_F(FixedToday, RoundTripThroughTheLineFormat) {
   const auto contact = [](std::int32_t date, std::int32_t uts, double band, const char* radio) {
-    JurnalRecord r;
-    r.clear();
-    r.date = date;
-    r.uts = uts;
-    r.band = band;
-    setField(r.radio, radio);
-    setField(r.rss, "59");
-    setField(r.rsr, "57+");
-    setField(r.qth, utf8ToCp1251("Москва"));
-    setField(r.operatorName, utf8ToCp1251("Ёлкин Пётр"));
-    setField(r.diplom, "W-100-U");
-    setField(r.remarks, "qsl via \"buro\"; 73!");
-    return r;
+    return test::makeContact({.date = date,
+                              .band = band,
+                              .radio = radio,
+                              .qth = "Москва",
+                              .diplom = "W-100-U",
+                              .remarks = "qsl via \"buro\"; 73!",
+                              .operatorName = "Ёлкин Пётр",
+                              .uts = uts,
+                              .rss = "59",
+                              .rsr = "57+"});
   };
   std::vector<JurnalRecord> lossless = {
       contact(dateFromCalendar(2004, 3, 5), timeFromClock(7, 5), 14.074, "TEST1"),

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/daytime.h"
@@ -29,22 +30,22 @@
 #include "platform/errormanager.h"
 #include "platform/keyboardlayoutfake.h"
 #include "platform/runtime.h"
+#include "support/testcontact.h"
 #include "support/testsupport.h"
 
 namespace jurnal::test {
 
-inline JurnalRecord makeContact(const char* radio, const char* qth = "", const char* op = "") {
-  JurnalRecord r;
-  r.clear();
-  r.date = dateFromCalendar(2003, 7, 14);
-  r.uts = timeFromClock(18, 20);
-  r.band = 7.0;
-  setField(r.radio, utf8ToCp1251(radio));
-  setField(r.rss, "57");
-  setField(r.rsr, "58");
-  setField(r.qth, utf8ToCp1251(qth));
-  setField(r.operatorName, utf8ToCp1251(op));
-  return r;
+// A contact already in the log, as the form meets it on a change: 14.07.2003 18:20 on 7 MHz,
+// reports 57/58.
+inline JurnalRecord storedContact(std::string_view radio, std::string_view qth = {}, std::string_view op = {}) {
+  return makeContact({.date = dateFromCalendar(2003, 7, 14),
+                      .band = 7.0,
+                      .radio = radio,
+                      .qth = qth,
+                      .operatorName = op,
+                      .uts = timeFromClock(18, 20),
+                      .rss = "57",
+                      .rsr = "58"});
 }
 
 class EntryTest : public ::testing::Test {

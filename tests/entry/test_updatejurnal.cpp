@@ -101,7 +101,7 @@ TEST_F(UpdateJurnalTest, EveryRequestHasItsCaptionAndCarriesTheCqFrequency) {
     SCOPED_TRACE(c.caption);
     globals().cq.set(c.cq);
     globals().band = c.cqBand;
-    openForm(c.request, makeContact("UA3AAA"), 1);
+    openForm(c.request, storedContact("UA3AAA"), 1);
     ASSERT_TRUE(formOpen());
     EXPECT_EQ(m_form->window()->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(text("JUR:BAND"), c.shown);
@@ -112,7 +112,7 @@ TEST_F(UpdateJurnalTest, EveryRequestHasItsCaptionAndCarriesTheCqFrequency) {
 }
 
 TEST_F(UpdateJurnalTest, StoredContactWithoutDateIsFilledLikeANewOne) {
-  JurnalRecord rec = makeContact("RA9XX", "Омск");
+  JurnalRecord rec = storedContact("RA9XX", "Омск");
   rec.date = 0;
   globals().utsEdit.set("+3");
   openForm(Request::Change, rec, 5);
@@ -151,7 +151,7 @@ TEST_F(UpdateJurnalTest, SaveInsertsThroughTheFileManagerAndReportsCompleted) {
 }
 
 TEST_F(UpdateJurnalTest, ChangeWritesOnlyWhatWasEditedAndNothingWhenUnchanged) {
-  JurnalRecord rec = makeContact("UA3AAA", "Москва", "Александр Николаевич");  // 20 characters
+  JurnalRecord rec = storedContact("UA3AAA", "Москва", "Александр Николаевич");  // 20 characters
   setField(rec.remarks, utf8ToCp1251("двадцать пять символов ещё"));         // 26 of 30
   rec.qslRes[0] = '#';
   const std::int64_t id = storeContact(rec);
@@ -198,7 +198,7 @@ TEST_F(UpdateJurnalTest, CancelAsksOnlyWhenTheRecordChanged) {
   EXPECT_EQ(errors.takeMessages().size(), 1);
   EXPECT_TRUE(stored().empty());
 
-  const JurnalRecord rec = makeContact("UA3AAA");
+  const JurnalRecord rec = storedContact("UA3AAA");
   const std::int64_t id = storeContact(rec);
   openForm(Request::Change, rec, id);
   click("CANCEL");
@@ -216,7 +216,7 @@ TEST_F(UpdateJurnalTest, CancelAsksOnlyWhenTheRecordChanged) {
 }
 
 TEST_F(UpdateJurnalTest, DeleteShowsEmptyCaptionAndSaveDeletesWithoutQuestion) {
-  const JurnalRecord rec = makeContact("UA3AAA");
+  const JurnalRecord rec = storedContact("UA3AAA");
   const std::int64_t id = storeContact(rec);
   openForm(Request::Delete, rec, id);
   type("JUR:RADIO", "ZZZ");  // whatever is typed, Cancel keeps the contact without asking
@@ -241,7 +241,7 @@ TEST_F(UpdateJurnalTest, FailedWritesAskToRetryAndHonourTheAnswer) {
   const Case cases[] = {{Request::Change, "Record Update Error"}, {Request::Delete, "Record Delete Error"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    const JurnalRecord rec = makeContact("UA3AAA");
+    const JurnalRecord rec = storedContact("UA3AAA");
     const std::int64_t id = storeContact(rec);
     openForm(c.request, rec, id);
     if (c.request == Request::Change) type("JUR:RSS", "11");
@@ -264,7 +264,7 @@ TEST_F(UpdateJurnalTest, FailedWritesAskToRetryAndHonourTheAnswer) {
 }
 
 TEST_F(UpdateJurnalTest, ViewSavesNothing) {
-  const JurnalRecord rec = makeContact("UA3AAA");
+  const JurnalRecord rec = storedContact("UA3AAA");
   const std::int64_t id = storeContact(rec);
   openForm(Request::View, rec, id);
   type("JUR:RADIO", "ZZZ");

@@ -31,6 +31,7 @@
 #include "platform/context.h"
 #include "platform/errormanager.h"
 #include "platform/progresswindow.h"
+#include "support/testcontact.h"
 #include "support/testsupport.h"
 
 using namespace jurnal;
@@ -39,16 +40,9 @@ using jurnal::test::waitFor;
 
 namespace {
 
+// A contact with the reports 59/57.
 JurnalRecord contact(std::int32_t date, std::int32_t uts, double band, const char* radio) {
-  JurnalRecord r;
-  r.clear();
-  r.date = date;
-  r.uts = uts;
-  r.band = band;
-  setField(r.radio, radio);
-  setField(r.rss, "59");
-  setField(r.rsr, "57");
-  return r;
+  return test::makeContact({.date = date, .band = band, .radio = radio, .uts = uts, .rss = "59", .rsr = "57"});
 }
 
 // A log of the scratch folder open on a thread of the test's own.

@@ -9,28 +9,17 @@
 
 namespace jurnal::test {
 
-JurnalRecord recordOf(const Contact& c) {
-  JurnalRecord rec;
-  rec.clear();
-  rec.date = c.date;
-  rec.uts = c.uts;
-  rec.band = c.band;
-  setField(rec.radio, c.radio);
-  setField(rec.diplom, c.diplom);
-  rec.bonus = c.bonus;
-  setField(rec.rss, c.rss);
-  setField(rec.rsr, c.rsr);
-  setField(rec.qth, c.qth);
-  setField(rec.operatorName, c.operatorName);
-  return rec;
-}
-
 void addContacts(const std::vector<Contact>& contacts) {
   ThreadFiles files;
   ASSERT_TRUE(FileManager::jurnal().open(files));
   JurnalFile* file = files.jurnalFile();
   ASSERT_TRUE(file->begin().ok());
-  for (const Contact& c : contacts) ASSERT_TRUE(file->insert(recordOf(c)).ok());
+  for (Contact c : contacts) {
+    // Contacts that give no reports get the form's default ones.
+    if (c.rss.empty()) c.rss = "59";
+    if (c.rsr.empty()) c.rsr = "59";
+    ASSERT_TRUE(file->insert(makeContact(c)).ok());
+  }
   ASSERT_TRUE(file->commit().ok());
   FileManager::jurnal().close(files);
 }

@@ -11,25 +11,13 @@
 #include "core/daytime.h"
 #include "core/records.h"
 #include "platform/reportengine.h"
+#include "support/testcontact.h"
 #include "support/testsupport.h"
 
 namespace jurnal::test {
 
-struct Contact {
-  std::int32_t date = 0;
-  std::int32_t uts = 0;
-  double band = 0;
-  std::string radio;  // Windows-1251
-  std::string diplom;
-  std::int16_t bonus = 0;
-  std::string rss = "59";
-  std::string rsr = "59";
-  std::string qth;
-  std::string operatorName;
-};
-
-JurnalRecord recordOf(const Contact& c);
-// Adds the contacts to JURNAL in the working directory, in one transaction.
+// Adds the contacts to JURNAL in the working directory, in one transaction; a contact without
+// reports gets 59/59, as the form would have saved it.
 void addContacts(const std::vector<Contact>& contacts);
 
 // The texts drawn on a page, in drawing order.

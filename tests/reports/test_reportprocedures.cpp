@@ -54,8 +54,8 @@ class ReportProcedures : public ::testing::Test {
 };
 
 TEST_F(ReportProcedures, FrequencyReportShowsProgressThenPreviewAndKeepsWindowSections) {
-  test::addContacts({{d(2004, 3, 1), 1, 14.074, "UA3AAA"}, {d(2004, 3, 2), 1, 7.0, "UA3BBB"},
-                     {d(2004, 3, 3), 1, 0, "UA3CCC"}});
+  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "UA3AAA", .uts = 1}, {.date = d(2004, 3, 2), .band = 7.0, .radio = "UA3BBB", .uts = 1},
+                     {.date = d(2004, 3, 3), .band = 0, .radio = "UA3CCC", .uts = 1}});
   auto* report = qobject_cast<JournalReport*>(start(QStringLiteral("PrintJUR:BAND_KEY")));
   ASSERT_NE(report, nullptr);
   QPointer<ProgressWindow> window = report->progressWindow();
@@ -81,7 +81,7 @@ TEST_F(ReportProcedures, FrequencyReportShowsProgressThenPreviewAndKeepsWindowSe
 }
 
 TEST_F(ReportProcedures, OneRecordShowsFiftyPercent) {
-  test::addContacts({{d(2004, 3, 1), 1, 14.074, "UA3AAA"}});
+  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "UA3AAA", .uts = 1}});
   auto* report = qobject_cast<JournalReport*>(start(QStringLiteral("PrintJUR:BAND_KEY")));
   ASSERT_NE(report, nullptr);
   ASSERT_TRUE(test::waitFor([&] { return report->preview() != nullptr; }));
@@ -92,7 +92,7 @@ TEST_F(ReportProcedures, OneRecordShowsFiftyPercent) {
 }
 
 TEST_F(ReportProcedures, EmptySelectionGivesNoRecordsAndNoPreview) {
-  test::addContacts({{d(2004, 3, 1), 1, 14.074, "UA3AAA"}});
+  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "UA3AAA", .uts = 1}});
   globals().radio.set("UA9ZZZ");
   auto* report = qobject_cast<JournalReport*>(start(QStringLiteral("PrintJUR:RADIO_KEY")));
   ASSERT_NE(report, nullptr);
@@ -112,7 +112,7 @@ TEST_F(ReportProcedures, EmptySelectionGivesNoRecordsAndNoPreview) {
 
 TEST_F(ReportProcedures, CancelEndsAtOnceWithoutPreviewAndTheNextRunStartsAfresh) {
   std::vector<Contact> contacts;
-  for (int i = 0; i < 2000; ++i) contacts.push_back({d(2004, 1, 1), 1, 1.0 + i, "UA3AAA"});
+  for (int i = 0; i < 2000; ++i) contacts.push_back({.date = d(2004, 1, 1), .band = 1.0 + i, .radio = "UA3AAA", .uts = 1});
   test::addContacts(contacts);
   auto* report = qobject_cast<JournalReport*>(start(QStringLiteral("PrintJUR:BAND_KEY")));
   ASSERT_NE(report, nullptr);
@@ -166,7 +166,7 @@ TEST_F(ReportProcedures, DialogsHaveTheirCaptionsControlsAndButtons) {
 }
 
 TEST_F(ReportProcedures, GetRadioKeepsTwelveCharactersAndTheValueAfterCancel) {
-  test::addContacts({{d(2004, 3, 1), 1, 14.074, "RV3ABC/QRPP"}, {d(2004, 3, 2), 1, 7.0, "UA3BBB"}});
+  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "RV3ABC/QRPP", .uts = 1}, {.date = d(2004, 3, 2), .band = 7.0, .radio = "UA3BBB", .uts = 1}});
   auto* dialog = qobject_cast<GetRadio*>(start(QStringLiteral("GetRadio")));
   ASSERT_NE(dialog, nullptr);
   dialog->entry()->setFocus();
@@ -203,7 +203,7 @@ TEST_F(ReportProcedures, GetRadioKeepsTwelveCharactersAndTheValueAfterCancel) {
 }
 
 TEST_F(ReportProcedures, GetDiplomWithEmptyDiplomaGivesNoRecords) {
-  test::addContacts({{d(2004, 3, 1), 1, 14.074, "UA3AAA", "R-100-O", 5}});
+  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "UA3AAA", .diplom = "R-100-O", .bonus = 5, .uts = 1}});
   Procedure* dialog = start(QStringLiteral("GetDiplom"));
   ASSERT_NE(dialog, nullptr);
   QTest::mouseClick(dialog->window()->findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);

@@ -38,12 +38,12 @@ class ReportRuns : public ::testing::Test {
  protected:
   void SetUp() override {
     test::addContacts({
-        {d(2004, 2, 28), 1, 14.074, "UA1AAA", "R-100-O", 5},
-        {d(2004, 3, 1), 1, 7.05, "UA3ABC", "r-100-o", 10},
-        {d(2004, 3, 31), 1, 0, "ua3abc", "", 0},
-        {d(2004, 4, 1), 1, 144.8, "UA9ZZZ", "W-100-U", 3},
-        {0, 0, 3.5, "RV3ABC/QRPP", "R-100-O", 3},
-        {d(2004, 3, 15), 1, 21.0, "", "R-100-O", 1},
+        {.date = d(2004, 2, 28), .band = 14.074, .radio = "UA1AAA", .diplom = "R-100-O", .bonus = 5, .uts = 1},
+        {.date = d(2004, 3, 1), .band = 7.05, .radio = "UA3ABC", .diplom = "r-100-o", .bonus = 10, .uts = 1},
+        {.date = d(2004, 3, 31), .band = 0, .radio = "ua3abc", .uts = 1},
+        {.date = d(2004, 4, 1), .band = 144.8, .radio = "UA9ZZZ", .diplom = "W-100-U", .bonus = 3, .uts = 1},
+        {.date = 0, .band = 3.5, .radio = "RV3ABC/QRPP", .diplom = "R-100-O", .bonus = 3, .uts = 0},
+        {.date = d(2004, 3, 15), .band = 21.0, .diplom = "R-100-O", .bonus = 1, .uts = 1},
     });
   }
 
@@ -115,7 +115,7 @@ TEST_F(ReportRuns, HeaderDetailAndFooterTexts) {
 
 TEST(ReportPages, FormatsOnTheFrequencyReport) {
   test::ScratchFolder folder;
-  test::addContacts({{d(2004, 3, 1), timeFromClock(9, 5), 1296.125, "UA3AAA", "", 0, "59", "5N"}});
+  test::addContacts({{.date = d(2004, 3, 1), .band = 1296.125, .radio = "UA3AAA", .uts = timeFromClock(9, 5), .rss = "59", .rsr = "5N"}});
   ThreadFiles files;
   const HeadlessReport r = runReportHeadless(printJurBandKey(), files);
   ASSERT_EQ(r.pages.size(), 1u);
@@ -131,8 +131,8 @@ TEST(ReportPages, DiplomaTotalRunsOverPages) {
   test::ScratchFolder folder;
   std::vector<Contact> contacts;
   // 22 two-line details fit on a page: 30 contacts of 1 point and a last one of 5.
-  for (int i = 0; i < 30; ++i) contacts.push_back({d(2004, 1, 1) + i, 1, 14.0, "UA3AAA", "P-150-C", 1});
-  contacts.push_back({d(2004, 3, 1), 1, 14.0, "UA3AAA", "P-150-C", 5});
+  for (int i = 0; i < 30; ++i) contacts.push_back({.date = d(2004, 1, 1) + i, .band = 14.0, .radio = "UA3AAA", .diplom = "P-150-C", .bonus = 1, .uts = 1});
+  contacts.push_back({.date = d(2004, 3, 1), .band = 14.0, .radio = "UA3AAA", .diplom = "P-150-C", .bonus = 5, .uts = 1});
   test::addContacts(contacts);
   globals().setDiplom("P-150-C");
   ThreadFiles files;
@@ -170,9 +170,9 @@ TEST(ReportPages, BreakWhenTheNextDetailDoesNotFit) {
 TEST(ReportPdf, DiplomaReportRendersWhereTheLayoutSays) {
   test::ScratchFolder folder;
   test::addContacts({
-      {d(2004, 3, 1), timeFromClock(9, 5), 14.074, "UA3AAA", "R-100-O", 5},
-      {d(2004, 3, 2), timeFromClock(12, 30), 144.8, "UA3BBB", "R-100-O", 10},
-      {d(2004, 3, 3), timeFromClock(23, 0), 1296.125, "UA3CCC", "R-100-O", 3},
+      {.date = d(2004, 3, 1), .band = 14.074, .radio = "UA3AAA", .diplom = "R-100-O", .bonus = 5, .uts = timeFromClock(9, 5)},
+      {.date = d(2004, 3, 2), .band = 144.8, .radio = "UA3BBB", .diplom = "R-100-O", .bonus = 10, .uts = timeFromClock(12, 30)},
+      {.date = d(2004, 3, 3), .band = 1296.125, .radio = "UA3CCC", .diplom = "R-100-O", .bonus = 3, .uts = timeFromClock(23, 0)},
   });
   globals().setDiplom("R-100-O");
   ThreadFiles files;
