@@ -29,6 +29,7 @@
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"
+#include "platform/procedurenames.h"
 #include "platform/resizer.h"
 #include "platform/runtime.h"
 
@@ -36,7 +37,6 @@ namespace jurnal {
 namespace {
 
 const QString kCaption = QStringLiteral("Журнал");
-const QString kFormName = QStringLiteral("UpdateJurnal");
 
 template <std::size_t N>
 QString text(const char (&field)[N]) {
@@ -126,7 +126,7 @@ QLabel* prompt(QWidget* parent, const QString& name, const QString& caption, boo
 
 }  // namespace
 
-BrowseJurnal::BrowseJurnal(ContextPtr context) : Procedure(QStringLiteral("BrowseJurnal"), std::move(context)) {
+BrowseJurnal::BrowseJurnal(ContextPtr context) : Procedure(name::BrowseJurnal, std::move(context)) {
   setPlacement(Placement::MdiChild);
   setResizable(true);
   setCloseResponse(Response::Cancelled);
@@ -387,14 +387,14 @@ void BrowseJurnal::listEmptied(bool empty) {
 
 void BrowseJurnal::callForm(int request, std::function<void(int)> done) {
   Runtime& runtime = Runtime::instance();
-  if (!runtime.registry().has(kFormName)) {
-    ErrorManager::instance().notice(kCaption, QStringLiteral("Форма связи недоступна: процедура %1 не найдена.").arg(kFormName));
+  if (!runtime.registry().has(name::UpdateJurnal)) {
+    ErrorManager::instance().notice(kCaption, QStringLiteral("Форма связи недоступна: процедура %1 не найдена.").arg(name::UpdateJurnal));
     done(Response::Cancelled);
     return;
   }
   if (request == Request::Insert) context().files().jurnal.clear();
   globals().request = static_cast<std::uint8_t>(request);
-  runtime.call(this, kFormName, [done](int response) { done(response); });
+  runtime.call(this, name::UpdateJurnal, [done](int response) { done(response); });
 }
 
 void BrowseJurnal::showDiplomas() {
@@ -418,7 +418,7 @@ void BrowseJurnal::showDiplomas() {
         QStringLiteral("Диплом"),
         QStringLiteral("Итоги по дипломам не пересчитаны: %1.  В файле Bonus остались прежние итоги.")
             .arg(QString::fromStdString(status.text)));
-  Runtime::instance().call(this, QStringLiteral("Diplom"));
+  Runtime::instance().call(this, name::Diplom);
 }
 
 }  // namespace jurnal

@@ -4,14 +4,15 @@
 #include "browse/browsejurnal.h"
 #include "browse/diplom.h"
 #include "browse/lookcontact.h"
+#include "platform/procedurenames.h"
 #include "platform/runtime.h"
 
 namespace jurnal {
 
 void registerBrowseProcedures(ProcedureRegistry& registry) {
-  registry.add(QStringLiteral("BrowseJurnal"), [](ContextPtr c) { return new BrowseJurnal(std::move(c)); });
-  registry.add(QStringLiteral("Diplom"), [](ContextPtr c) { return new Diplom(std::move(c)); });
-  registry.add(QStringLiteral("LookContact"), [](ContextPtr c) { return new LookContact(std::move(c)); });
+  registry.add(name::BrowseJurnal, [](ContextPtr c) { return new BrowseJurnal(std::move(c)); });
+  registry.add(name::Diplom, [](ContextPtr c) { return new Diplom(std::move(c)); });
+  registry.add(name::LookContact, [](ContextPtr c) { return new LookContact(std::move(c)); });
 }
 
 }  // namespace jurnal

@@ -15,11 +15,12 @@
 #include "platform/browsemanager.h"
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
+#include "platform/procedurenames.h"
 #include "platform/resizer.h"
 
 namespace jurnal {
 
-Diplom::Diplom(ContextPtr context) : Procedure(QStringLiteral("Diplom"), std::move(context)) {
+Diplom::Diplom(ContextPtr context) : Procedure(name::Diplom, std::move(context)) {
   setPlacement(Placement::MdiChild);
   setResizable(true);
   setCloseResponse(Response::Cancelled);

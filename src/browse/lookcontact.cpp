@@ -19,6 +19,7 @@
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"
+#include "platform/procedurenames.h"
 #include "platform/resizer.h"
 
 namespace jurnal {
@@ -36,7 +37,7 @@ QString raw(const char (&field)[N]) {
 
 }  // namespace
 
-LookContact::LookContact(ContextPtr context) : Procedure(QStringLiteral("LookContact"), std::move(context)) {
+LookContact::LookContact(ContextPtr context) : Procedure(name::LookContact, std::move(context)) {
   setPlacement(Placement::MdiChild);
   setResizable(true);
   setCloseResponse(Response::Cancelled);
@@ -107,7 +108,7 @@ QWidget* LookContact::createWindow() {
   connect(close, &QPushButton::clicked, this, &LookContact::requestClose);
   connect(help, &QPushButton::clicked, this, [] {
     ErrorManager::instance().notice(
-        QStringLiteral("LookContact"),
+        name::LookContact,
         QStringLiteral("Прежние связи с этим позывным.  Выберите строку стрелками или мышью и закройте окно: "
                        "QTH и имя оператора выбранной связи перейдут в форму."));
   });

@@ -8,6 +8,7 @@
 #include "core/profile.h"
 #include "platform/dialogunits.h"
 #include "platform/inisections.h"
+#include "platform/procedurenames.h"
 
 namespace jurnal {
 namespace {
@@ -77,7 +78,7 @@ const char* const Phonetics::kLines[28] = {
     "Z    Zulu            Zeppelin           Zulu",
 };
 
-Phonetics::Phonetics(ContextPtr context) : Procedure(QStringLiteral("phonetics"), std::move(context)) {
+Phonetics::Phonetics(ContextPtr context) : Procedure(name::phonetics, std::move(context)) {
   setPlacement(Placement::MdiChild);
   setResizable(false);
   // It opens to view: nothing can be saved and it always ends cancelled.
@@ -103,7 +104,7 @@ void Phonetics::windowOpened() {
   // Its designed place near the frame's top left, unless a saved position was restored.
   QWidget* frame = frameWindow();
   if (!frame || !window()) return;
-  const std::string saved = getProfileString(iniFilePath().toStdString(), "phonetics", "XPos");
+  const std::string saved = getProfileString(iniFilePath().toStdString(), name().toStdString(), "XPos");
   if (!saved.empty()) return;
   const DialogUnits units(window()->font());
   frame->move(units.x(18), units.y(5));

@@ -11,10 +11,11 @@
 #include "core/globals.h"
 #include "core/win1251.h"
 #include "platform/dialogunits.h"
+#include "platform/procedurenames.h"
 
 namespace jurnal {
 
-Setings::Setings(ContextPtr context) : Procedure(QStringLiteral("setings"), std::move(context)) {
+Setings::Setings(ContextPtr context) : Procedure(name::setings, std::move(context)) {
   setPlacement(Placement::MdiChild);
   setResizable(false);
 }

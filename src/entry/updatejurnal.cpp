@@ -23,6 +23,7 @@
 #include "entry/switchkbd.h"
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
+#include "platform/procedurenames.h"
 #include "platform/resizer.h"
 #include "platform/runtime.h"
 
@@ -75,7 +76,7 @@ class ControlEvents final : public QObject {
 
 }  // namespace
 
-UpdateJurnal::UpdateJurnal(ContextPtr context) : Procedure(QStringLiteral("UpdateJurnal"), std::move(context)) {
+UpdateJurnal::UpdateJurnal(ContextPtr context) : Procedure(name::UpdateJurnal, std::move(context)) {
   setPlacement(Placement::MdiChild);
   setResizable(true);
   setCloseResponse(Response::Cancelled);
@@ -335,13 +336,13 @@ void UpdateJurnal::accept(int field) {
 
 void UpdateJurnal::startLookup() {
   Runtime& runtime = Runtime::instance();
-  if (!runtime.registry().has(QStringLiteral("LookContact"))) return;
+  if (!runtime.registry().has(name::LookContact)) return;
   m_lookupRunning = true;
   // The lookup reads JURNAL on this thread; whatever it leaves in the buffer, the contact
   // on the form keeps every field but the two handed back.
   const JurnalRecord kept = record();
   const std::int64_t keptId = context().files().jurnalId;
-  runtime.call(this, QStringLiteral("LookContact"), [this, kept, keptId](int) {
+  runtime.call(this, name::LookContact, [this, kept, keptId](int) {
     m_lookupRunning = false;
     JurnalRecord& rec = record();
     rec = kept;

@@ -3,13 +3,14 @@
 
 #include "exchange/vyvod.h"
 #include "exchange/zagruzka.h"
+#include "platform/procedurenames.h"
 #include "platform/runtime.h"
 
 namespace jurnal {
 
 void registerExchangeProcedures(ProcedureRegistry& registry) {
-  registry.add(QStringLiteral("Vyvod"), [](ContextPtr context) { return new Vyvod(std::move(context)); });
-  registry.add(QStringLiteral("zagruzka"), [](ContextPtr context) { return new Zagruzka(std::move(context)); });
+  registry.add(name::Vyvod, [](ContextPtr context) { return new Vyvod(std::move(context)); });
+  registry.add(name::zagruzka, [](ContextPtr context) { return new Zagruzka(std::move(context)); });
 }
 
 }  // namespace jurnal

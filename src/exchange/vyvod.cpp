@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"
+#include "platform/procedurenames.h"
 #include "platform/progresswindow.h"
 
 namespace jurnal {
@@ -16,7 +17,7 @@ namespace {
 const QString kTitle = QStringLiteral("Выгрузка базы в текст");
 }
 
-Vyvod::Vyvod(ContextPtr context) : Procedure(QStringLiteral("Vyvod"), std::move(context)) {
+Vyvod::Vyvod(ContextPtr context) : Procedure(name::Vyvod, std::move(context)) {
   setPlacement(Placement::TopLevel);
   setCentered(true);
   setCloseBox(false);

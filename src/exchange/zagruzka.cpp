@@ -11,6 +11,7 @@
 #include "exchange/exportrun.h"
 #include "exchange/importrun.h"
 #include "platform/errormanager.h"
+#include "platform/procedurenames.h"
 #include "platform/progresswindow.h"
 
 namespace jurnal {
@@ -35,7 +36,7 @@ std::string openErrorText(int e) {
 
 }  // namespace
 
-Zagruzka::Zagruzka(ContextPtr context) : Procedure(QStringLiteral("zagruzka"), std::move(context)) {
+Zagruzka::Zagruzka(ContextPtr context) : Procedure(name::zagruzka, std::move(context)) {
   setPlacement(Placement::TopLevel);
   setCentered(true);
   setCloseBox(false);

@@ -22,6 +22,7 @@
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/printer.h"
+#include "platform/procedurenames.h"
 #include "platform/runtime.h"
 
 namespace jurnal {
@@ -30,13 +31,20 @@ namespace {
 enum Mode { NewThread, FrameThread, Builtin };
 
 struct MenuItem {
-  const char* caption;    // as shown; "&" marks the access letter, text after a tab is the key label
-  const char* label;      // control label without "?", also the action's objectName
-  const char* message;    // zone-1 text
-  const char* procedure;  // procedure started, or the built-in command
+  const char* caption;           // as shown; "&" marks the access letter, text after a tab is the key label
+  const char* label;             // control label without "?", also the action's objectName
+  const char* message;           // zone-1 text
+  QLatin1StringView procedure;   // procedure started, or the built-in command
   int mode;
-  const char* key;        // shortcut, when the item has one
+  const char* key;               // shortcut, when the item has one
 };
+
+// The frame's own commands, dispatched like procedure names.
+constexpr QLatin1StringView kExit{"exit"};
+constexpr QLatin1StringView kPrinterSetup{"printersetup"};
+constexpr QLatin1StringView kTile{"tile"};
+constexpr QLatin1StringView kCascade{"cascade"};
+constexpr QLatin1StringView kArrange{"arrange"};
 
 // The area that paints the background picture stretched over the client area.
 class BackgroundArea final : public QMdiArea {
@@ -59,7 +67,7 @@ QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
 MainFrame::MainFrame() {
-  setObjectName(QStringLiteral("Main"));
+  setObjectName(name::Main);
   setWindowTitle(text("Журнал оператора"));
   setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
   m_area = new BackgroundArea;
@@ -98,18 +106,20 @@ void MainFrame::buildMenu() {
   auto* bar = menuBar();
   bar->setObjectName(QStringLiteral("MENUBAR"));
 
-  const auto addItem = [this](QMenu* menu, const MenuItem& item) {
+  // An item whose procedure is not part of this build stays visible but disabled.
+  const ProcedureRegistry& registry = Runtime::instance().registry();
+  const auto addItem = [this, &registry](QMenu* menu, const MenuItem& item) {
     auto* action = menu->addAction(text(item.caption));
     action->setObjectName(QString::fromUtf8(item.label));
     if (item.message) action->setStatusTip(text(item.message));
-    const QString procedure = QString::fromUtf8(item.procedure);
+    const QString procedure = item.procedure;
     const int mode = item.mode;
     connect(action, &QAction::triggered, this, [this, procedure, mode] { dispatch(procedure, mode); });
     if (item.key) {
       auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(item.key)), this);
       connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
     }
-    if (mode != Builtin) m_procedureActions.push_back(action);
+    if (mode != Builtin) action->setEnabled(registry.has(procedure));
     return action;
   };
   const auto addMenu = [bar](const char* caption, const char* label, const char* message) {
@@ -121,63 +131,49 @@ void MainFrame::buildMenu() {
   };
 
   QMenu* file = addMenu("&Файл", "FILEMENU", nullptr);
-  addItem(file, {"Выгрузить базу  в текст", "SOHR", nullptr, "Vyvod", NewThread, nullptr});
-  addItem(file, {"Загрузка базы из текста", "ZAGRUZ", nullptr, "zagruzka", FrameThread, nullptr});
+  addItem(file, {"Выгрузить базу  в текст", "SOHR", nullptr, name::Vyvod, NewThread, nullptr});
+  addItem(file, {"Загрузка базы из текста", "ZAGRUZ", nullptr, name::zagruzka, FrameThread, nullptr});
   file->addSeparator();
-  addItem(file, {"&Настройки принтера", "PRINTSETUP", "Setup printer", "printersetup", Builtin, nullptr});
+  addItem(file, {"&Настройки принтера", "PRINTSETUP", "Setup printer", kPrinterSetup, Builtin, nullptr});
   file->addSeparator();
-  addItem(file, {"E&xit\tF10Key", "EXIT", "Exit this application", "exit", Builtin, "F10"});
+  addItem(file, {"E&xit\tF10Key", "EXIT", "Exit this application", kExit, Builtin, "F10"});
 
   QMenu* browse = addMenu("&Открыть", "BROWSEMENU", nullptr);
-  addItem(browse, {"Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal", "BrowseJurnal", NewThread, "F3"});
+  addItem(browse, {"Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal", name::BrowseJurnal, NewThread, "F3"});
 
   QMenu* reports = addMenu("&Отчеты", "REPORTMENU", "Report data");
-  addItem(reports, {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND", "PrintJUR:BAND_KEY", NewThread, nullptr});
-  addItem(reports, {"Отчет по  Позывному", "PRINTJUR:RADIO_KEY", "Print ordered by По RADIO", "GetRadio", NewThread, nullptr});
-  addItem(reports, {"Отчет по  Диплому", "PRINTJUR:DIPLOM_KEY", "Print ordered by По диплому", "GetDiplom", NewThread, nullptr});
-  addItem(reports, {"Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате", "getdate", NewThread, nullptr});
+  addItem(reports, {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND", name::PrintJurBandKey, NewThread, nullptr});
+  addItem(reports, {"Отчет по  Позывному", "PRINTJUR:RADIO_KEY", "Print ordered by По RADIO", name::GetRadio, NewThread, nullptr});
+  addItem(reports, {"Отчет по  Диплому", "PRINTJUR:DIPLOM_KEY", "Print ordered by По диплому", name::GetDiplom, NewThread, nullptr});
+  addItem(reports, {"Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате", name::getdate, NewThread, nullptr});
 
   QMenu* settings = addMenu("&Настройки", "НАСТРОЙКИ", "Настройки программы");
-  addItem(settings, {"Открыть", "НАСТРОЙКИITEM15", "Открыть настройки", "setings", FrameThread, nullptr});
+  addItem(settings, {"Открыть", "НАСТРОЙКИITEM15", "Открыть настройки", name::setings, FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
-  addItem(m_windowMenu, {"T&ile", "TILE", "Make all open windows visible", "tile", Builtin, nullptr});
-  addItem(m_windowMenu, {"&Cascade", "CASCADE", "Stack all open windows", "cascade", Builtin, nullptr});
-  addItem(m_windowMenu, {"&Arrange Icons", "ARRANGE", "Align all window icons", "arrange", Builtin, nullptr});
+  addItem(m_windowMenu, {"T&ile", "TILE", "Make all open windows visible", kTile, Builtin, nullptr});
+  addItem(m_windowMenu, {"&Cascade", "CASCADE", "Stack all open windows", kCascade, Builtin, nullptr});
+  addItem(m_windowMenu, {"&Arrange Icons", "ARRANGE", "Align all window icons", kArrange, Builtin, nullptr});
   connect(m_windowMenu, &QMenu::aboutToShow, this, &MainFrame::fillWindowMenu);
 
   // "О программе" sits on the menu bar itself.
   auto* about = bar->addAction(text("О программе"));
   about->setObjectName(text("ОПРОГРАММЕ"));
   about->setStatusTip(text("О программе"));
-  connect(about, &QAction::triggered, this, [this] { dispatch(QStringLiteral("programm"), FrameThread); });
-  m_procedureActions.push_back(about);
+  connect(about, &QAction::triggered, this, [this] { dispatch(name::programm, FrameThread); });
+  about->setEnabled(registry.has(name::programm));
 
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
-  addItem(help, {"PHONETICS\tShift+F2", "ITEM16", nullptr, "phonetics", NewThread, "Shift+F2"});
-
-  // Items whose procedure is not part of this build stay visible but disabled.
-  const ProcedureRegistry& registry = Runtime::instance().registry();
-  const struct { const char* label; const char* procedure; } bindings[] = {
-      {"SOHR", "Vyvod"}, {"ZAGRUZ", "zagruzka"}, {"BROWSEJURNAL", "BrowseJurnal"},
-      {"PRINTJUR:BAND_KEY", "PrintJUR:BAND_KEY"}, {"PRINTJUR:RADIO_KEY", "GetRadio"},
-      {"PRINTJUR:DIPLOM_KEY", "GetDiplom"}, {"PRINTJUR:INDEX", "getdate"},
-      {"НАСТРОЙКИITEM15", "setings"}, {"ОПРОГРАММЕ", "programm"}, {"ITEM16", "phonetics"},
-  };
-  for (const auto& b : bindings) {
-    if (auto* action = findChild<QAction*>(QString::fromUtf8(b.label))) {
-      action->setEnabled(registry.has(QString::fromUtf8(b.procedure)));
-    }
-  }
+  addItem(help, {"PHONETICS\tShift+F2", "ITEM16", nullptr, name::phonetics, NewThread, "Shift+F2"});
 }
 
 void MainFrame::start() {
-  ErrorManager::instance().setProcedureName(QStringLiteral("Main"));
+  ErrorManager::instance().setProcedureName(name::Main);
   Globals& g = globals();
   g.request = 0;
   g.response = 0;
   show();
-  fetchWindow(QStringLiteral("Main"), this, true);
+  fetchWindow(name::Main, this, true);
   m_started = true;
   // The frame declares no timer, so it ticks at the largest interval allowed: once a second.
   m_clock->start(1000);
@@ -192,15 +188,15 @@ void MainFrame::refreshStatus() {
 
 void MainFrame::dispatch(const QString& procedure, int mode) {
   if (Runtime::instance().frameSuspended()) return;
-  if (procedure == QLatin1String("exit")) {
+  if (procedure == kExit) {
     close();
-  } else if (procedure == QLatin1String("printersetup")) {
+  } else if (procedure == kPrinterSetup) {
     printerSetup();
-  } else if (procedure == QLatin1String("tile")) {
+  } else if (procedure == kTile) {
     m_area->tileSubWindows();
-  } else if (procedure == QLatin1String("cascade")) {
+  } else if (procedure == kCascade) {
     m_area->cascadeSubWindows();
-  } else if (procedure == QLatin1String("arrange")) {
+  } else if (procedure == kArrange) {
     arrangeIcons();
   } else if (mode == FrameThread) {
     Runtime::instance().runOnFrameThread(procedure);
@@ -290,7 +286,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   m_clock->stop();
-  if (m_started) updateWindow(QStringLiteral("Main"), this, true);
+  if (m_started) updateWindow(name::Main, this, true);
   ErrorManager::instance().restoreProcedureName();
   m_closed = true;
   event->accept();

@@ -49,7 +49,6 @@ class MainFrame final : public QMainWindow {
   QTimer* m_clock = nullptr;
   QMenu* m_windowMenu = nullptr;
   QList<QAction*> m_windowListActions;
-  QList<QAction*> m_procedureActions;
   QPointer<QPrintDialog> m_printDialog;
   bool m_started = false;
   bool m_closed = false;

@@ -8,6 +8,7 @@
 
 #include "frame/pictures.h"
 #include "platform/dialogunits.h"
+#include "platform/procedurenames.h"
 #include "version.h"
 
 namespace jurnal {
@@ -18,7 +19,7 @@ constexpr const char* kWeb = "git: jurnal";
 constexpr const char* kMail = "jurnal@localhost";
 }  // namespace
 
-Programm::Programm(ContextPtr context) : Procedure(QStringLiteral("programm"), std::move(context)) {
+Programm::Programm(ContextPtr context) : Procedure(name::programm, std::move(context)) {
   setPlacement(Placement::TopLevel);
   setResizable(false);
 }

@@ -9,11 +9,12 @@
 #include "core/daytime.h"
 #include "core/globals.h"
 #include "platform/dialogunits.h"
+#include "platform/procedurenames.h"
 
 namespace jurnal {
 
 GetDate::GetDate(ContextPtr context)
-    : ReportDialog(QStringLiteral("getdate"), QStringLiteral("PrintJUR:INDEX"), std::move(context)) {
+    : ReportDialog(name::getdate, name::PrintJurIndex, std::move(context)) {
   setCentered(true);
 }
 

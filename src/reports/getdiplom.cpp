@@ -8,11 +8,12 @@
 #include "core/globals.h"
 #include "core/win1251.h"
 #include "platform/dialogunits.h"
+#include "platform/procedurenames.h"
 
 namespace jurnal {
 
 GetDiplom::GetDiplom(ContextPtr context)
-    : ReportDialog(QStringLiteral("GetDiplom"), QStringLiteral("PrintJUR:DIPLOM_KEY"), std::move(context)) {
+    : ReportDialog(name::GetDiplom, name::PrintJurDiplomKey, std::move(context)) {
   setCentered(true);
 }
 

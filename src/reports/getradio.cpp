@@ -10,11 +10,12 @@
 #include "core/globals.h"
 #include "core/win1251.h"
 #include "platform/dialogunits.h"
+#include "platform/procedurenames.h"
 
 namespace jurnal {
 
 GetRadio::GetRadio(ContextPtr context)
-    : ReportDialog(QStringLiteral("GetRadio"), QStringLiteral("PrintJUR:RADIO_KEY"), std::move(context)) {
+    : ReportDialog(name::GetRadio, name::PrintJurRadioKey, std::move(context)) {
   setPlacement(Placement::MdiChild);
 }
 

@@ -2,12 +2,13 @@
 // frequency order. The only report whose progress window speaks Russian.
 #include "core/reportformat.h"
 #include "reports/reportdefinition.h"
+#include "platform/procedurenames.h"
 
 namespace jurnal {
 
 ReportDefinition printJurBandKey() {
   ReportDefinition d;
-  d.name = QStringLiteral("PrintJUR:BAND_KEY");
+  d.name = name::PrintJurBandKey;
   d.key = JurKey::Band;
   d.estimator = ProgressEstimator::Kind::Numeric;
   d.texts.caption = QStringLiteral("Прогресс...");

@@ -3,13 +3,14 @@
 #include "core/globals.h"
 #include "core/reportformat.h"
 #include "core/win1251.h"
+#include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 
 namespace jurnal {
 
 ReportDefinition printJurDiplomKey() {
   ReportDefinition d;
-  d.name = QStringLiteral("PrintJUR:DIPLOM_KEY");
+  d.name = name::PrintJurDiplomKey;
   d.key = JurKey::Diplom;
   d.estimator = ProgressEstimator::Kind::Text;
   d.selection = [] {

@@ -2,13 +2,14 @@
 // Layout in thousandths of an inch.
 #include "core/globals.h"
 #include "core/reportformat.h"
+#include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 
 namespace jurnal {
 
 ReportDefinition printJurIndex() {
   ReportDefinition d;
-  d.name = QStringLiteral("PrintJUR:INDEX");
+  d.name = name::PrintJurIndex;
   d.key = JurKey::Index;
   d.estimator = ProgressEstimator::Kind::Numeric;
   d.selection = [] {

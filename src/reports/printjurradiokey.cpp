@@ -2,13 +2,14 @@
 // upper case, trailing blanks ignored. The callsign asked for is not printed.
 #include "core/globals.h"
 #include "core/reportformat.h"
+#include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 
 namespace jurnal {
 
 ReportDefinition printJurRadioKey() {
   ReportDefinition d;
-  d.name = QStringLiteral("PrintJUR:RADIO_KEY");
+  d.name = name::PrintJurRadioKey;
   d.key = JurKey::Radio;
   d.estimator = ProgressEstimator::Kind::Text;
   d.selection = [] {

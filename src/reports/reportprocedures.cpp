@@ -1,6 +1,7 @@
 // The report feature's entries in the procedure registry.
 #include "reports/reportprocedures.h"
 
+#include "platform/procedurenames.h"
 #include "platform/runtime.h"
 #include "reports/getdate.h"
 #include "reports/getdiplom.h"
@@ -18,9 +19,9 @@ void registerReportProcedures(ProcedureRegistry& registry) {
   report(&printJurBandKey);
   report(&printJurRadioKey);
   report(&printJurDiplomKey);
-  registry.add(QStringLiteral("GetRadio"), [](ContextPtr c) { return new GetRadio(std::move(c)); });
-  registry.add(QStringLiteral("GetDiplom"), [](ContextPtr c) { return new GetDiplom(std::move(c)); });
-  registry.add(QStringLiteral("getdate"), [](ContextPtr c) { return new GetDate(std::move(c)); });
+  registry.add(name::GetRadio, [](ContextPtr c) { return new GetRadio(std::move(c)); });
+  registry.add(name::GetDiplom, [](ContextPtr c) { return new GetDiplom(std::move(c)); });
+  registry.add(name::getdate, [](ContextPtr c) { return new GetDate(std::move(c)); });
 }
 
 }  // namespace jurnal

@@ -1,0 +1,33 @@
+// The names of the window procedures, each written once. A procedure is started by its name,
+// and the name is also the section of the settings file that keeps its window's place: the
+// stored spelling and letter case (zagruzka, Vyvod, setings) stay as every existing
+// config.ini has them.
+#pragma once
+
+#include <QLatin1StringView>
+
+namespace jurnal::name {
+
+// The main frame's own section (it is no procedure and is never started by name).
+inline constexpr QLatin1StringView Main{"Main"};
+
+inline constexpr QLatin1StringView BrowseJurnal{"BrowseJurnal"};  // the log list
+inline constexpr QLatin1StringView UpdateJurnal{"UpdateJurnal"};  // the contact form
+inline constexpr QLatin1StringView LookContact{"LookContact"};    // earlier contacts of a callsign
+inline constexpr QLatin1StringView Diplom{"Diplom"};              // the diploma totals
+inline constexpr QLatin1StringView Vyvod{"Vyvod"};                // export to jurnal.txt
+inline constexpr QLatin1StringView zagruzka{"zagruzka"};          // import from jurnal.txt
+inline constexpr QLatin1StringView setings{"setings"};            // the settings dialog
+inline constexpr QLatin1StringView phonetics{"phonetics"};        // the phonetic alphabet
+inline constexpr QLatin1StringView programm{"programm"};          // the about window
+
+// The report parameter dialogs and the reports they start.
+inline constexpr QLatin1StringView GetRadio{"GetRadio"};
+inline constexpr QLatin1StringView GetDiplom{"GetDiplom"};
+inline constexpr QLatin1StringView getdate{"getdate"};
+inline constexpr QLatin1StringView PrintJurBandKey{"PrintJUR:BAND_KEY"};
+inline constexpr QLatin1StringView PrintJurRadioKey{"PrintJUR:RADIO_KEY"};
+inline constexpr QLatin1StringView PrintJurDiplomKey{"PrintJUR:DIPLOM_KEY"};
+inline constexpr QLatin1StringView PrintJurIndex{"PrintJUR:INDEX"};
+
+}  // namespace jurnal::name
