@@ -125,7 +125,7 @@ BrowseJurnal* openJournal() {
 }
 
 void closeJournal(BrowseJurnal* w) {
-  w->finish(2);
+  w->finish(Response::Cancelled);
   pump();
 }
 
@@ -267,7 +267,7 @@ void run(long long count) {
     Runtime::instance().call(nullptr, p);
     look.add(msSince(t0));
     rows = p->browse()->rowCount();
-    p->finish(2);
+    p->finish(Response::Cancelled);
     pump();
   }
   look.print(("LookContact of " + cp1251ToUtf8(callsign) + " (" + std::to_string(rows) + " rows on the page)").c_str());

@@ -41,7 +41,7 @@ void closeForm(UpdateJurnal* form) {
   QCoreApplication::processEvents();
 }
 
-void openForms(benchmark::State& state, std::uint8_t request, bool browseHoldsFile) {
+void openForms(benchmark::State& state, Request request, bool browseHoldsFile) {
   auto thread = std::make_shared<Context>();
   if (browseHoldsFile) FileManager::jurnal().open(thread->files());
   std::int64_t id = 0;

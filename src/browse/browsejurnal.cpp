@@ -305,7 +305,7 @@ QWidget* BrowseJurnal::createWindow() {
   m_browse->setLocator(4, {BrowseManager::LocatorKind::Incremental, typedPoints});
   m_browse->setLocator(5, {BrowseManager::LocatorKind::Incremental, typedDate});
   m_browse->setOrderChoiceHook([this] { return orderForTab(m_sheet ? m_sheet->currentIndex() : 0); });
-  m_browse->setUpdateHook([this](int request, std::function<void(int)> done) { callForm(request, std::move(done)); });
+  m_browse->setUpdateHook([this](Request request, std::function<void(Response)> done) { callForm(request, std::move(done)); });
   m_browse->setUpdateControls(insert, change, remove);
   connect(m_browse, &BrowseManager::highlightChanged, this, &BrowseJurnal::showHighlighted);
   connect(m_browse, &BrowseManager::locatorChanged, this, &BrowseJurnal::showSelectionKey);
@@ -385,7 +385,7 @@ void BrowseJurnal::listEmptied(bool empty) {
     if (m_keyFields[t]) m_keyFields[t]->setEnabled(!(empty && t == tab));
 }
 
-void BrowseJurnal::callForm(int request, std::function<void(int)> done) {
+void BrowseJurnal::callForm(Request request, std::function<void(Response)> done) {
   Runtime& runtime = Runtime::instance();
   if (!runtime.registry().has(name::UpdateJurnal)) {
     ErrorManager::instance().notice(kCaption, QStringLiteral("Форма связи недоступна: процедура %1 не найдена.").arg(name::UpdateJurnal));
@@ -393,8 +393,8 @@ void BrowseJurnal::callForm(int request, std::function<void(int)> done) {
     return;
   }
   if (request == Request::Insert) context().files().jurnal.clear();
-  globals().request = static_cast<std::uint8_t>(request);
-  runtime.call(this, name::UpdateJurnal, [done](int response) { done(response); });
+  globals().request = request;
+  runtime.call(this, name::UpdateJurnal, [done](Response response) { done(response); });
 }
 
 void BrowseJurnal::showDiplomas() {

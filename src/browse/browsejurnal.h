@@ -46,7 +46,7 @@ class BrowseJurnal final : public Procedure {
   void showHighlighted();
   void showSelectionKey(const QString& text);
   void listEmptied(bool empty);
-  void callForm(int request, std::function<void(int)> done);
+  void callForm(Request request, std::function<void(Response)> done);
 
   QPointer<BrowseManager> m_browse;
   QPointer<QTabWidget> m_sheet;

@@ -11,20 +11,10 @@
 namespace jurnal {
 
 // What a window procedure is asked to do; it takes the request over and clears it on start.
-struct Request {
-  static constexpr std::uint8_t None = 0;
-  static constexpr std::uint8_t Insert = 1;
-  static constexpr std::uint8_t Change = 2;
-  static constexpr std::uint8_t Delete = 3;
-  static constexpr std::uint8_t View = 6;
-};
+enum class Request : std::uint8_t { None = 0, Insert = 1, Change = 2, Delete = 3, View = 6 };
 
 // How the last window procedure ended.
-struct Response {
-  static constexpr std::uint8_t None = 0;
-  static constexpr std::uint8_t Completed = 1;
-  static constexpr std::uint8_t Cancelled = 2;
-};
+enum class Response : std::uint8_t { None = 0, Completed = 1, Cancelled = 2 };
 
 // GLO:DIPLOM keeps as many characters as the log's diploma field holds: with one fewer, a
 // diploma of 20 characters could never be selected for its report.
@@ -50,8 +40,8 @@ struct Globals {
   FixedText<20> radioLook;    // Glo:RadioLook     callsign handed to the history lookup
   FixedText<20> lookQth;      // Glo:LookQTH       location handed back from it
   FixedText<20> lookOperator; // Glo:LookOperator  operator's name handed back from it
-  std::uint8_t request = Request::None;    // Glo:Request
-  std::uint8_t response = Response::None;  // Glo:Response
+  Request request = Request::None;     // Glo:Request
+  Response response = Response::None;  // Glo:Response
 
   // Stores the diploma cut to the 20 characters of the log's field.
   void setDiplom(std::string_view text);

@@ -342,7 +342,7 @@ void UpdateJurnal::startLookup() {
   // on the form keeps every field but the two handed back.
   const JurnalRecord kept = record();
   const std::int64_t keptId = context().files().jurnalId;
-  runtime.call(this, name::LookContact, [this, kept, keptId](int) {
+  runtime.call(this, name::LookContact, [this, kept, keptId](Response) {
     m_lookupRunning = false;
     JurnalRecord& rec = record();
     rec = kept;
@@ -433,7 +433,7 @@ void UpdateJurnal::focusFirstField() {
 void UpdateJurnal::save() {
   if (!isRunning() || m_lookupRunning) return;
   m_okFlag = true;
-  const std::uint8_t req = request();
+  const Request req = request();
   if (req != Request::Insert && req != Request::Change && req != Request::Delete) {
     finish(Response::Cancelled);
     return;
@@ -490,7 +490,7 @@ void UpdateJurnal::save() {
 
 bool UpdateJurnal::queryClose() {
   if (m_lookupRunning) return false;
-  const std::uint8_t req = request();
+  const Request req = request();
   if (req != Request::Insert && req != Request::Change) return true;
   // What is typed but not yet accepted counts as a change too.
   JurnalRecord current = record();

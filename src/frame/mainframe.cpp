@@ -170,8 +170,8 @@ void MainFrame::buildMenu() {
 void MainFrame::start() {
   ErrorManager::instance().setProcedureName(name::Main);
   Globals& g = globals();
-  g.request = 0;
-  g.response = 0;
+  g.request = Request::None;
+  g.response = Response::None;
   show();
   fetchWindow(name::Main, this, true);
   m_started = true;

@@ -139,7 +139,7 @@ void BrowseManager::setUpdateHook(UpdateHook hook) {
   m_popup = new QMenu(m_list);
   const struct {
     const char* text;
-    int request;
+    Request request;
   } items[] = {{"&Insert", Request::Insert}, {"&Change", Request::Change}, {"&Delete", Request::Delete}};
   for (const auto& item : items) {
     QAction* action = m_popup->addAction(QString::fromUtf8(item.text));
@@ -357,7 +357,7 @@ void BrowseManager::applyLocator() {
   emit locatorChanged(m_locatorText);
 }
 
-void BrowseManager::update(int request) {
+void BrowseManager::update(Request request) {
   if (!m_updateHook || m_updating) return;
   if (request != Request::Insert && rowCount() == 0) return;
   std::optional<std::int64_t> id;
@@ -372,7 +372,7 @@ void BrowseManager::update(int request) {
   m_updating = true;
   const int keepRow = std::max(0, m_current);
   QPointer<BrowseManager> self(this);
-  m_updateHook(request, [self, request, id, keepRow](int response) {
+  m_updateHook(request, [self, request, id, keepRow](Response response) {
     if (!self) return;
     self->m_updating = false;
     std::optional<JurPosition> pos;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/globals.h"
 #include "platform/browsemodel.h"
 #include "platform/dialogunits.h"
 #include "platform/resizer.h"
@@ -44,7 +45,7 @@ class BrowseManager final : public QObject {
   };
   // Called for insert (1), change (2) and delete (3) with the highlighted record re-read into
   // the thread's buffer; it must call `done` with the outcome (1 completed, 2 cancelled).
-  using UpdateHook = std::function<void(int request, std::function<void(int response)> done)>;
+  using UpdateHook = std::function<void(Request request, std::function<void(Response response)> done)>;
 
   // Locators hold at most this many characters.
   static constexpr int kLocatorMax = 39;
@@ -84,7 +85,7 @@ class BrowseManager final : public QObject {
   QString locatorText() const { return m_locatorText; }
 
   // Insert (1), change (2), delete (3): the update buttons, keys and popup items.
-  void update(int request);
+  void update(Request request);
 
   BrowseView& view() { return *m_view; }
   BrowseModel* model() const { return m_model; }
@@ -99,7 +100,7 @@ class BrowseManager final : public QObject {
   void highlightChanged();
   void locatorChanged(const QString& text);
   void emptyChanged(bool empty);
-  void updated(int request, int response);
+  void updated(jurnal::Request request, jurnal::Response response);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -28,18 +28,18 @@ bool Procedure::start() {
   m_nameSet = true;
   Globals& g = globals();
   m_request = g.request;
-  g.request = 0;
-  g.response = 0;
+  g.request = Request::None;
+  g.response = Response::None;
 
   if (!openFiles()) {
-    end(2);
+    end(Response::Cancelled);
     return false;
   }
   m_filesOpen = true;
 
   QWidget* content = createWindow();
   if (!content || m_ended) {
-    if (!m_ended) end(2);
+    if (!m_ended) end(Response::Cancelled);
     return false;
   }
   m_content = content;
@@ -97,7 +97,7 @@ void Procedure::requestClose() {
   if (m_frame && !m_ended) m_frame->close();
 }
 
-void Procedure::finish(int response) { end(response); }
+void Procedure::finish(Response response) { end(response); }
 
 bool Procedure::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_frame && event->type() == QEvent::Close && !m_ended) {
@@ -120,7 +120,7 @@ bool Procedure::isEnabledToClose() const {
   return !m_frame || m_frame->isEnabled();
 }
 
-void Procedure::end(int response) {
+void Procedure::end(Response response) {
   if (m_ended) return;
   m_ended = true;
   if (m_windowOpened) aboutToEnd();
@@ -130,7 +130,7 @@ void Procedure::end(int response) {
     closeFiles();
   }
   if (m_nameSet) ErrorManager::instance().restoreProcedureName();
-  globals().response = static_cast<std::uint8_t>(response);
+  globals().response = response;
   if (m_frame) {
     m_frame->removeEventFilter(this);
     disconnect(m_frame, nullptr, this, nullptr);

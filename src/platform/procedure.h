@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "core/globals.h"
 #include "platform/context.h"
 
 class QWidget;
@@ -29,7 +30,7 @@ class Procedure : public QObject {
   Context& context() const { return *m_context; }
   const ContextPtr& contextPtr() const { return m_context; }
   // The request taken over from Glo:Request when the procedure started.
-  std::uint8_t request() const { return m_request; }
+  Request request() const { return m_request; }
 
   // The window content the procedure built, and the window that frames it (an MDI child
   // window or the content itself when it is a top-level window). Null before opening.
@@ -44,10 +45,10 @@ class Procedure : public QObject {
   // Asks the window to close as its close box would (queryClose may refuse).
   void requestClose();
   // Ends the procedure with this outcome, closing the window without asking.
-  void finish(int response);
+  void finish(Response response);
 
  signals:
-  void finished(int response);
+  void finished(jurnal::Response response);
 
  protected:
   // Open the files the procedure needs through their file managers; false stops the start.
@@ -64,7 +65,7 @@ class Procedure : public QObject {
   virtual void aboutToEnd() {}
 
   // The outcome reported when the window is closed by its close box; cancelled by default.
-  void setCloseResponse(int response) { m_closeResponse = response; }
+  void setCloseResponse(Response response) { m_closeResponse = response; }
   void setPlacement(Placement placement) { m_placement = placement; }
   void setResizable(bool resizable) { m_resizable = resizable; }
   void setCentered(bool centered) { m_centered = centered; }
@@ -77,12 +78,12 @@ class Procedure : public QObject {
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool isEnabledToClose() const;
-  void end(int response);
+  void end(Response response);
 
   QString m_name;
   QString m_section;
   ContextPtr m_context;
-  std::uint8_t m_request = 0;
+  Request m_request = Request::None;
   QPointer<QWidget> m_content;
   QPointer<QWidget> m_frame;
   Placement m_placement = Placement::MdiChild;
@@ -94,7 +95,7 @@ class Procedure : public QObject {
   bool m_windowOpened = false;
   bool m_ended = false;
   bool m_nameSet = false;
-  int m_closeResponse = 2;
+  Response m_closeResponse = Response::Cancelled;
 };
 
 }  // namespace jurnal

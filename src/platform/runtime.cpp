@@ -33,21 +33,21 @@ Procedure* Runtime::startOnNewThread(const QString& name) {
   return guard.data();
 }
 
-Procedure* Runtime::call(Procedure* caller, const QString& name, std::function<void(int)> done) {
+Procedure* Runtime::call(Procedure* caller, const QString& name, std::function<void(Response)> done) {
   Procedure* callee = m_registry.create(name, caller ? caller->contextPtr() : frameContext());
   if (!callee) {
-    if (done) done(2);
+    if (done) done(Response::Cancelled);
     return nullptr;
   }
   return call(caller, callee, std::move(done));
 }
 
-Procedure* Runtime::call(Procedure* caller, Procedure* callee, std::function<void(int)> done) {
+Procedure* Runtime::call(Procedure* caller, Procedure* callee, std::function<void(Response)> done) {
   QPointer<Procedure> callerGuard(caller);
   QPointer<QWidget> callerWindow(caller ? caller->frameWindow() : nullptr);
   if (callerWindow) callerWindow->setEnabled(false);
   const bool hadCaller = caller != nullptr;
-  QObject::connect(callee, &Procedure::finished, callee, [hadCaller, callerGuard, callerWindow, done](int response) {
+  QObject::connect(callee, &Procedure::finished, callee, [hadCaller, callerGuard, callerWindow, done](Response response) {
     if (callerWindow) {
       callerWindow->setEnabled(true);
       callerWindow->activateWindow();
@@ -59,14 +59,14 @@ Procedure* Runtime::call(Procedure* caller, Procedure* callee, std::function<voi
   return guard.data();
 }
 
-Procedure* Runtime::runOnFrameThread(const QString& name, std::function<void(int)> done) {
+Procedure* Runtime::runOnFrameThread(const QString& name, std::function<void(Response)> done) {
   Procedure* procedure = m_registry.create(name, frameContext());
   if (!procedure) {
-    if (done) done(2);
+    if (done) done(Response::Cancelled);
     return nullptr;
   }
   if (m_frameSuspension++ == 0) emit frameSuspendedChanged(true);
-  QObject::connect(procedure, &Procedure::finished, this, [this, done](int response) {
+  QObject::connect(procedure, &Procedure::finished, this, [this, done](Response response) {
     if (--m_frameSuspension == 0) emit frameSuspendedChanged(false);
     if (done) done(response);
   });

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/globals.h"
 #include "platform/context.h"
 
 #include <QMdiArea>
@@ -51,12 +52,12 @@ class Runtime final : public QObject {
   // disabled until the called window ends; then `done` runs with its outcome (only if the
   // caller is still alive). Returns the started procedure, or null when it ended at once
   // (its `done` has then run already).
-  Procedure* call(Procedure* caller, const QString& name, std::function<void(int response)> done = {});
-  Procedure* call(Procedure* caller, Procedure* callee, std::function<void(int response)> done = {});
+  Procedure* call(Procedure* caller, const QString& name, std::function<void(Response response)> done = {});
+  Procedure* call(Procedure* caller, Procedure* callee, std::function<void(Response response)> done = {});
 
   // Runs a procedure on the frame's own thread: the frame's menu and clock are suspended
   // until it ends; windows of other threads go on working.
-  Procedure* runOnFrameThread(const QString& name, std::function<void(int response)> done = {});
+  Procedure* runOnFrameThread(const QString& name, std::function<void(Response response)> done = {});
   bool frameSuspended() const { return m_frameSuspension > 0; }
 
  signals:

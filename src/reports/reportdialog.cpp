@@ -53,7 +53,7 @@ void ReportDialog::accept() {
   storeEntries();
   m_reportRunning = true;
   QPointer<ReportDialog> self(this);
-  Runtime::instance().call(this, m_reportName, [self](int) {
+  Runtime::instance().call(this, m_reportName, [self](Response) {
     if (!self) return;
     self->m_reportRunning = false;
     self->finish(Response::Completed);

@@ -57,7 +57,7 @@ class BrowseFixture : public ::testing::Test {
       pumpEvents();
     }
     for (auto& p : m_started)
-      if (p) p->finish(2);
+      if (p) p->finish(Response::Cancelled);
     pumpEvents();
     FileManager::jurnal().close(m_writer->files());
     m_writer.reset();

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
+#include <optional>
 
 #include "browse/browsejurnal.h"
 #include "browsetestsupport.h"
@@ -24,10 +25,10 @@ namespace {
 // Stands in for the contact form: records what it was handed, then does `action` on the
 // thread's JURNAL buffer and ends with `response`.
 struct FormScript {
-  int response = Response::Completed;
+  Response response = Response::Completed;
   std::function<void(ThreadFiles&)> action;
   // What the form saw when it started.
-  int request = -1;
+  std::optional<Request> request;
   JurnalRecord handed{};
   int calls = 0;
 };

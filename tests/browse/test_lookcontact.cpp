@@ -26,7 +26,7 @@ class LookContactTest : public BrowseFixture {
     globals().radioLook.set(utf8ToCp1251(callsign));
     auto* p = new LookContact(m_caller);
     m_looks.push_back(p);
-    Runtime::instance().call(nullptr, p, [this](int) { ++m_ended; });
+    Runtime::instance().call(nullptr, p, [this](Response) { ++m_ended; });
     return m_looks.back() ? static_cast<LookContact*>(m_looks.back().data()) : nullptr;
   }
   void close(LookContact* p, bool closeBox) {

@@ -54,8 +54,8 @@ void expectStartingValues(const Globals& g) {
   EXPECT_TRUE(g.radioLook.empty());
   EXPECT_TRUE(g.lookQth.empty());
   EXPECT_TRUE(g.lookOperator.empty());
-  EXPECT_EQ(g.request, 0);
-  EXPECT_EQ(g.response, 0);
+  EXPECT_EQ(g.request, Request::None);
+  EXPECT_EQ(g.response, Response::None);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class EntryTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (m_form) m_form->finish(2);
+    if (m_form) m_form->finish(Response::Cancelled);
     pumpEvents();
     m_thread.reset();
     m_store.reset();
@@ -71,14 +71,14 @@ class EntryTest : public ::testing::Test {
   }
 
   // Opens the form with `request` on the browse's thread, whose buffer holds `rec` (id `id`).
-  UpdateJurnal* openForm(std::uint8_t request, const std::optional<JurnalRecord>& rec = {}, std::int64_t id = 0) {
+  UpdateJurnal* openForm(Request request, const std::optional<JurnalRecord>& rec = {}, std::int64_t id = 0) {
     if (!m_thread) m_thread = std::make_shared<Context>();
     if (rec) m_thread->files().jurnal = *rec;
     m_thread->files().jurnalId = id;
     m_response.reset();
     globals().request = request;
     auto* form = new UpdateJurnal(m_thread);
-    Runtime::instance().call(nullptr, form, [this](int response) { m_response = response; });
+    Runtime::instance().call(nullptr, form, [this](Response response) { m_response = response; });
     m_form = form;
     return form;
   }
@@ -144,7 +144,7 @@ class EntryTest : public ::testing::Test {
   ContextPtr m_thread;
   ContextPtr m_store;
   QPointer<UpdateJurnal> m_form;
-  std::optional<int> m_response;
+  std::optional<Response> m_response;
 };
 
 }  // namespace jurnal::test

@@ -83,7 +83,7 @@ TEST_F(UpdateJurnalTest, NewContactGetsDefaultsCqFrequencyAndStatus) {
 
 TEST_F(UpdateJurnalTest, EveryRequestHasItsCaptionAndCarriesTheCqFrequency) {
   struct Case {
-    std::uint8_t request;
+    Request request;
     const char* caption;
     const char* cq;
     double cqBand;
@@ -106,7 +106,7 @@ TEST_F(UpdateJurnalTest, EveryRequestHasItsCaptionAndCarriesTheCqFrequency) {
     EXPECT_EQ(m_form->window()->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(text("JUR:BAND"), c.shown);
     EXPECT_EQ(text("JUR:RSS"), c.request == Request::Insert ? "59" : "57");  // a stored contact keeps its own
-    m_form->finish(2);
+    m_form->finish(Response::Cancelled);
     pumpEvents();
   }
 }
@@ -235,7 +235,7 @@ TEST_F(UpdateJurnalTest, DeleteShowsEmptyCaptionAndSaveDeletesWithoutQuestion) {
 TEST_F(UpdateJurnalTest, FailedWritesAskToRetryAndHonourTheAnswer) {
   ErrorManager& errors = ErrorManager::instance();
   struct Case {
-    std::uint8_t request;
+    Request request;
     const char* title;
   };
   const Case cases[] = {{Request::Change, "Record Update Error"}, {Request::Delete, "Record Delete Error"}};

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/daytime.h"
@@ -69,14 +70,14 @@ class Log {
 
 // Starts a procedure on a new logical thread; `whileRunning` may act on it before waiting.
 template <typename P>
-int runToEnd(const std::function<void(P&)>& whileRunning = {}) {
+std::optional<Response> runToEnd(const std::function<void(P&)>& whileRunning = {}) {
   auto* p = new P(std::make_shared<Context>());
   QPointer<P> guard(p);
-  int response = -1;
-  QObject::connect(p, &Procedure::finished, [&response](int r) { response = r; });
+  std::optional<Response> response;
+  QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
   p->start();
-  if (guard && whileRunning && response < 0) whileRunning(*guard);
-  EXPECT_TRUE(waitFor([&] { return response >= 0; }, 60000));
+  if (guard && whileRunning && !response) whileRunning(*guard);
+  EXPECT_TRUE(waitFor([&] { return response.has_value(); }, 60000));
   jurnal::test::pumpEvents();
   return response;
 }
@@ -183,7 +184,7 @@ TEST_F(Exchange, CancelledExportLeavesAPrefixOfWholeLines) {
   const QByteArray full = jurnalTxt();
 
   // A clock that runs fast makes every slice end after a few records; Cancel after the first.
-  const int response = runToEnd<Vyvod>([](Vyvod& v) {
+  const std::optional<Response> response = runToEnd<Vyvod>([](Vyvod& v) {
     ASSERT_NE(v.processManager(), nullptr);
     auto ticks = std::make_shared<qint64>(0);
     v.processManager()->setClock([ticks] { return *ticks += 7; });
@@ -281,7 +282,7 @@ TEST_F(Exchange, ImportCommitsBetweenSlicesAndCancelKeepsWholeContacts) {
   removeLog();  // the import adds into a fresh log
 
   bool savedMeanwhile = false;
-  const int response = runToEnd<Zagruzka>([&savedMeanwhile](Zagruzka& z) {
+  const std::optional<Response> response = runToEnd<Zagruzka>([&savedMeanwhile](Zagruzka& z) {
     ASSERT_NE(z.processManager(), nullptr);
     auto ticks = std::make_shared<qint64>(0);
     z.processManager()->setClock([ticks] { return *ticks += 7; });

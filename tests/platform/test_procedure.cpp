@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <optional>
 
 #include "core/globals.h"
 #include "platform/errormanager.h"
@@ -54,8 +55,8 @@ TEST(Procedure, TakesOverTheRequestAndLeavesItsOutcome) {
   globals().response = Response::Completed;
   auto* probe = new Probe(QStringLiteral("probe"), std::make_shared<Context>());
   QPointer<Probe> guard(probe);
-  int outcome = -1;
-  QObject::connect(probe, &Procedure::finished, [&](int r) { outcome = r; });
+  std::optional<Response> outcome;
+  QObject::connect(probe, &Procedure::finished, [&](Response r) { outcome = r; });
   ASSERT_TRUE(probe->start());
   EXPECT_EQ(probe->request(), Request::Change);
   EXPECT_EQ(globals().request, Request::None);
@@ -82,8 +83,8 @@ TEST(Procedure, TakesOverTheRequestAndLeavesItsOutcome) {
 TEST(Procedure, FilesThatCannotBeOpenedEndItWithoutAWindowOrSection) {
   test::ScratchFolder folder;
   auto* probe = new Probe(QStringLiteral("probe"), std::make_shared<Context>(), false);
-  int outcome = -1;
-  QObject::connect(probe, &Procedure::finished, [&](int r) { outcome = r; });
+  std::optional<Response> outcome;
+  QObject::connect(probe, &Procedure::finished, [&](Response r) { outcome = r; });
   EXPECT_FALSE(probe->start());
   EXPECT_EQ(outcome, Response::Cancelled);
   test::pumpEvents();
@@ -101,8 +102,8 @@ TEST(Runtime, CallAndWaitSharesTheThreadAndDisablesTheCaller) {
   ASSERT_TRUE(caller && other);
   EXPECT_NE(&caller->context(), &other->context()) << "each start has a logical thread of its own";
 
-  int outcome = -1;
-  Procedure* callee = Runtime::instance().call(caller, QStringLiteral("probe-callee"), [&](int r) { outcome = r; });
+  std::optional<Response> outcome;
+  Procedure* callee = Runtime::instance().call(caller, QStringLiteral("probe-callee"), [&](Response r) { outcome = r; });
   ASSERT_TRUE(callee);
   EXPECT_EQ(&callee->context(), &caller->context());
   EXPECT_FALSE(caller->frameWindow()->isEnabled());

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "core/globals.h"
 #include "platform/errormanager.h"
@@ -39,7 +40,7 @@ class ReportProcedures : public ::testing::Test {
     Procedure* p = Runtime::instance().startOnNewThread(name);
     if (p) {
       m_ended = false;
-      QObject::connect(p, &Procedure::finished, [this](int r) {
+      QObject::connect(p, &Procedure::finished, [this](Response r) {
         m_ended = true;
         m_response = r;
       });
@@ -50,7 +51,7 @@ class ReportProcedures : public ::testing::Test {
 
   test::ScratchFolder m_folder;
   bool m_ended = false;
-  int m_response = -1;
+  std::optional<Response> m_response;
 };
 
 TEST_F(ReportProcedures, FrequencyReportShowsProgressThenPreviewAndKeepsWindowSections) {
