@@ -25,6 +25,10 @@
 #if JURNAL_HAVE_EXCHANGE
 #include "exchange/exchangeprocedures.h"
 #endif
+#if JURNAL_HAVE_STATION
+#include "station/stationprocedures.h"
+#include "station/stationservice.h"
+#endif
 
 using namespace jurnal;
 
@@ -42,6 +46,9 @@ void registerProcedures(ProcedureRegistry& registry) {
 #endif
 #if JURNAL_HAVE_EXCHANGE
   registerExchangeProcedures(registry);
+#endif
+#if JURNAL_HAVE_STATION
+  registerStationProcedures(registry);
 #endif
 }
 }  // namespace
@@ -75,7 +82,14 @@ int main(int argc, char* argv[]) {
     MainFrame frame;
     QObject::connect(&frame, &MainFrame::closed, &app, &QApplication::quit);
     frame.start();
+#if JURNAL_HAVE_STATION
+    // The transceiver and the digital-mode listener, each on a worker thread of its own.
+    StationService::instance().start(iniFilePath());
+#endif
     app.exec();
+#if JURNAL_HAVE_STATION
+    StationService::instance().stop();
+#endif
   }
 
   // 8. Preserved settings back into the settings file.

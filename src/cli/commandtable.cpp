@@ -8,6 +8,7 @@ int runExport(const std::vector<std::string>& args);
 int runImport(const std::vector<std::string>& args);
 int runReport(const std::vector<std::string>& args);
 int runTotals(const std::vector<std::string>& args);
+int runRig(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
@@ -18,6 +19,7 @@ const std::vector<CliCommand>& cliCommands() {
       {"report", "date --from D.M.YYYY --to D.M.YYYY | band | radio --radio CALL | diplom --diplom NAME, then --pdf FILE",
        "print a journal report of the working directory's log to a PDF file", runReport},
       {"totals", "", "rebuild BONUS from JURNAL in the working directory and print each diploma's total", runTotals},
+      {"rig", "", "read the transceiver of ./config.ini once and print its frequency (MHz) and mode", runRig},
   };
   return commands;
 }

@@ -25,6 +25,7 @@
 #include "platform/errormanager.h"
 #include "platform/resizer.h"
 #include "platform/runtime.h"
+#include "platform/stationstate.h"
 
 namespace jurnal {
 namespace {
@@ -244,6 +245,12 @@ void UpdateJurnal::windowOpened() {
   JurnalRecord& rec = record();
   // A stored contact without a date is treated as new, whatever the request.
   if (!isValidDate(rec.date)) fillNewContactDefaults(rec, Clock::current());
+  // A new contact takes the transceiver's frequency, and keeps its mode for the log.
+  const StationState& station = StationState::instance();
+  if (request() == Request::Insert && station.rigConnected()) {
+    rec.band = station.rigMhz();
+    m_rigMode = station.rigMode();
+  }
   const Globals& g = globals();
   if (g.band != 0 && isOn(g.cq)) rec.band = g.band;
   switchKbd(kLayoutEnglish);

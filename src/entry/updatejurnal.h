@@ -62,6 +62,7 @@ class UpdateJurnal final : public Procedure {
   bool m_okFlag = false;       // Save has had the focus: the callsign no longer opens the lookup
   bool m_lookupRunning = false;
   bool m_jurnalOpen = false;
+  QString m_rigMode;           // the transceiver's mode when a new contact opened
 
   std::array<QWidget*, kFieldCount> m_controls{};
   std::array<QString, kFieldCount> m_shown;  // what each control was last given to show
