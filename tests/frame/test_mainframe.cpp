@@ -40,6 +40,8 @@ const ExpectedItem kMenu[] = {
     {"&Отчеты", "Отчет по  Диплому", "PRINTJUR:DIPLOM_KEY", "Print ordered by По диплому"},
     {"&Отчеты", "Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате"},
     {"&Настройки", "Открыть", "НАСТРОЙКИITEM15", "Открыть настройки"},
+    {"&Настройки", "&Трансивер...", "RIGSETUP", "Трансивер: модель, порт, скорость"},
+    {"&Настройки", "&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X"},
     {"&Окно", "T&ile", "TILE", "Make all open windows visible"},
     {"&Окно", "&Cascade", "CASCADE", "Stack all open windows"},
     {"&Окно", "&Arrange Icons", "ARRANGE", "Align all window icons"},
