@@ -25,6 +25,15 @@ std::string withMode(std::int64_t hz, int decimals, const std::string& mode) {
 std::string rigZoneText(const RigReading& reading) { return withMode(reading.hz, 3, reading.mode); }
 std::string rigFullText(const RigReading& reading) { return withMode(reading.hz, 6, reading.mode); }
 
+AdifMode adifModeOfRig(std::string_view m) {
+  if (m == "USB" || m == "LSB") return {"SSB", std::string(m)};
+  if (m == "CW" || m == "CWR") return {"CW", ""};
+  if (m == "RTTY" || m == "RTTYR") return {"RTTY", ""};
+  if (m == "AM" || m == "SAM" || m == "AMS") return {"AM", ""};
+  if (m == "FM" || m == "FMN" || m == "WFM") return {"FM", ""};
+  return {};
+}
+
 double rigContactMhz(std::int64_t hz) {
   return static_cast<double>(std::llround(static_cast<double>(hz) / 1000.0)) / 1000.0;
 }

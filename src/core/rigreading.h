@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace jurnal {
 
@@ -20,5 +21,14 @@ std::string rigZoneText(const RigReading& reading);
 std::string rigFullText(const RigReading& reading);
 // The frequency in MHz rounded to whole kHz, as a contact keeps it (14 074 400 Hz -> 14.074).
 double rigContactMhz(std::int64_t hz);
+
+// The rig's mode as the log keeps it with a contact, in ADIF's terms: USB and LSB are the
+// submodes of SSB, CW, RTTY, AM and FM are themselves. Data modes (PKTUSB and the like) tell
+// nothing of what was sent on them, and unknown names are not ADIF: both give no mode.
+struct AdifMode {
+  std::string mode;     // ADIF MODE, empty when the rig's mode is none of the above
+  std::string submode;  // ADIF SUBMODE, empty when none
+};
+AdifMode adifModeOfRig(std::string_view rigMode);
 
 }  // namespace jurnal

@@ -103,3 +103,21 @@ TEST(RigReadingText, ZoneAndCommandLineTextsAndTheContactFrequency) {
     EXPECT_DOUBLE_EQ(rigContactMhz(c.hz), c.contact);
   }
 }
+
+TEST(RigReadingText, RigModesBecomeAdifModes) {
+  const struct {
+    const char* rig;
+    const char* mode;
+    const char* submode;
+  } cases[] = {
+      {"USB", "SSB", "USB"}, {"LSB", "SSB", "LSB"}, {"CW", "CW", ""},  {"CWR", "CW", ""}, {"RTTYR", "RTTY", ""},
+      {"AM", "AM", ""},      {"FM", "FM", ""},      {"WFM", "FM", ""}, {"PKTUSB", "", ""}, {"", "", ""},
+      {"usb", "", ""},  // the library's names are upper case; anything else is not trusted
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rig);
+    const AdifMode m = adifModeOfRig(c.rig);
+    EXPECT_EQ(m.mode, c.mode);
+    EXPECT_EQ(m.submode, c.submode);
+  }
+}
