@@ -1,0 +1,67 @@
+// Adding ADIF records to the open log: each record becomes a contact with its kept fields,
+// unless the log already has it. A contact is already in the log when one there has the same
+// callsign (any case), date, band and start minute, and the same mode where both have one.
+//
+// How to call it (the station's "logged" messages, one import):
+//   JurnalFile& file = *files.jurnalFile();            // open read/write
+//   const auto records = parseAdi(adiText);            // core/adireader.h
+//   AdifAddResult r = addAdifRecords(file, records);   // r.added, r.duplicates, r.failed,
+//                                                      // r.firstFailedRecord (from 1), r.firstFailure
+// addAdifRecords() commits its own transaction unless the caller holds one. For long runs use
+// AdifAdder record by record inside the caller's transactions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/adifcontact.h"
+#include "core/adifrecord.h"
+#include "core/sqlitestatement.h"
+
+namespace jurnal {
+
+class JurnalFile;
+
+struct AdifAddResult {
+  std::uint64_t added = 0;
+  std::uint64_t duplicates = 0;
+  std::uint64_t failed = 0;
+  std::uint64_t firstFailedRecord = 0;  // number of the record in the input (from 1), 0 when none
+  std::string firstFailure;             // why it failed (Russian)
+};
+
+class AdifAdder {
+ public:
+  enum class Outcome { Added, Duplicate, Failed };
+
+  explicit AdifAdder(JurnalFile& file);
+  ~AdifAdder();
+  AdifAdder(const AdifAdder&) = delete;
+  AdifAdder& operator=(const AdifAdder&) = delete;
+
+  // While the log is loaded without its keys (SqliteKeyedFile::beginBulkLoad), duplicates are
+  // found through a table of this connection of its own (temporary, on disk, small cache)
+  // instead of the callsign key. Set before the first add.
+  void setWithoutKeys(bool on);
+
+  // Adds one record; `why` says why it failed, `newId` receives the contact's row id.
+  Outcome add(const AdifRecord& record, std::string& why, std::int64_t* newId = nullptr);
+
+ private:
+  bool prepare(std::string& why);
+  bool isDuplicate(const AdifContact& c, std::string& why);
+  static std::int64_t fingerprint(const JurnalRecord& rec);
+
+  JurnalFile& m_file;
+  AdifContact m_contact;
+  bool m_withoutKeys = false;
+  bool m_prepared = false;
+  SqliteStatement m_byCall, m_seen, m_remember, m_byId;
+  std::string m_call;
+};
+
+// Adds `records` (numbered from 1) to the open log.
+AdifAddResult addAdifRecords(JurnalFile& file, const std::vector<AdifRecord>& records);
+
+}  // namespace jurnal
