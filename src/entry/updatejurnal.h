@@ -57,6 +57,8 @@ class UpdateJurnal final : public Procedure {
   void refreshStatus();
   void save();
   void focusFirstField();
+  // The transceiver's mode, when the form opened with one, kept with the new contact `id`.
+  void keepRigMode(std::int64_t id);
 
   JurnalRecord m_snapshot{};   // the record as it came in, against which Cancel decides
   bool m_okFlag = false;       // Save has had the focus: the callsign no longer opens the lookup

@@ -3,9 +3,12 @@
 
 #include <QThread>
 
+#include "core/filemanager.h"
 #include "core/globals.h"
+#include "platform/errormanager.h"
 #include "platform/stationstate.h"
 #include "station/rigpoller.h"
+#include "station/wsjtxlogstore.h"
 
 namespace jurnal {
 
@@ -60,7 +63,13 @@ void StationService::applyWsjtx(const WsjtxSettings& settings) {
   }
   m_listenerThread = new QThread;
   m_listenerThread->setObjectName(QStringLiteral("wsjtx"));
-  auto* listener = new WsjtxListener(settings, m_store);
+  WsjtxListener::Store store = m_store;
+  if (!store) {
+    // The log of the working folder, through a connection of the listener's own.
+    auto log = std::make_shared<WsjtxLogStore>(FileManager::folder());
+    store = [log](const std::string& adif) { return log->add(adif); };
+  }
+  auto* listener = new WsjtxListener(settings, std::move(store));
   listener->moveToThread(m_listenerThread);
   connect(m_listenerThread, &QThread::started, listener, &WsjtxListener::start);
   connect(m_listenerThread, &QThread::finished, listener, &QObject::deleteLater);
@@ -75,6 +84,15 @@ void StationService::applyWsjtx(const WsjtxSettings& settings) {
           [this](const QString& callsign, int added, int duplicates, const QString& error) {
             if (added > 0) StationState::instance().announceContact(callsign);
             emit contactHandled(callsign, added, duplicates, error);
+            // A contact that did not reach the log must not go unnoticed; one message until
+            // the log takes a contact again, so a broken log does not pile up boxes.
+            if (error.isEmpty()) {
+              m_storeFailureShown = false;
+            } else if (!m_storeFailureShown) {
+              m_storeFailureShown = true;
+              ErrorManager::instance().notice(QStringLiteral("WSJT-X"),
+                                              QString::fromUtf8("Связь %1 не записана в журнал: %2").arg(callsign, error));
+            }
           });
   m_listenerThread->start();
 }

@@ -37,7 +37,8 @@ class StationService final : public QObject {
   const WsjtxSettings& wsjtxSettings() const { return m_wsjtx; }
   QString iniPath() const { return m_iniPath; }
 
-  // How the listener stores a "logged ADIF" message; runs on the listener's thread.
+  // How the listener stores a "logged ADIF" message; runs on the listener's thread. Unset
+  // (the program), the contacts go into the log of the working folder.
   void setStore(WsjtxListener::Store store) { m_store = std::move(store); }
   // Poll interval for tests and the benchmark; the program polls once a second.
   void setPollInterval(int ms) { m_pollMs = ms; }
@@ -69,6 +70,7 @@ class StationService final : public QObject {
   int m_listenerGeneration = 0;
   int m_pollMs = 1000;
   QString m_listenerStatus;
+  bool m_storeFailureShown = false;
 };
 
 }  // namespace jurnal

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 
+#include "core/jurnalfile.h"
 #include "entry/entrytestsupport.h"
 #include "frame/mainframe.h"
 #include "platform/stationstate.h"
@@ -60,6 +61,10 @@ TEST_F(RigTest, ZoneShowsTheRigAndANewContactTakesItsFrequency) {
   click("OK");
   ASSERT_EQ(stored().size(), 1u);
   EXPECT_DOUBLE_EQ(stored()[0].rec.band, 7.05);
+  // The rig's mode is kept beside the contact, in ADIF's terms.
+  JurnalFile& log = *store().files().jurnalFile();
+  EXPECT_EQ(log.extras().get(stored()[0].id, "MODE"), "CW");
+  EXPECT_EQ(log.extras().get(stored()[0].id, "SUBMODE"), "");
 
   // A stored contact opened for a change keeps its own frequency (CQ mode off).
   openForm(Request::Change, makeContact("UA3AAA"), stored()[0].id);

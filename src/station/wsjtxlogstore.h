@@ -1,0 +1,32 @@
+// Where the digital-mode program's logged contacts go: the log JURNAL.db, through the same
+// adding as an ADIF import (duplicates skipped, fields the contact record cannot hold kept
+// beside it). It has a connection of its own to the log, used only on the listener's thread,
+// and reports failures to its caller instead of showing anything. Qt-free.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "station/wsjtxlistener.h"
+
+namespace jurnal {
+
+class JurnalFile;
+
+class WsjtxLogStore final {
+ public:
+  // The log in `folder` ("" = the working directory); nothing is opened here.
+  explicit WsjtxLogStore(std::string folder);
+  ~WsjtxLogStore();
+
+  // Adds the contacts of one ADIF document. Opens the log on first use (creating it when it is
+  // missing, rebuilding damaged keys) and keeps it open.
+  WsjtxListener::Stored add(const std::string& adif);
+
+ private:
+  bool open(std::string& why);
+
+  std::unique_ptr<JurnalFile> m_file;
+};
+
+}  // namespace jurnal
