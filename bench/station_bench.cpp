@@ -9,6 +9,8 @@
 //     the transceiver dialog's model list is built, and a burst of datagrams arrives.
 //   bench_station [changes]      (default: 20)
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
@@ -129,6 +131,11 @@ int main(int argc, char** argv) {
   StallMeter stall;
   std::mt19937 random(12345);
 
+  // 0. The machine's own noise: the same meter over an idle event loop, no rig, no listener.
+  stall.start();
+  spin(3000);
+  std::printf("%-58s %7.2f ms\n", "baseline: longest stall of an idle event loop (3 s)", stall.worstMs());
+
   // 1. Frequency change to station state, at the program's poll interval.
   service.applyRig(RigSettings{2, QStringLiteral("127.0.0.1:%1").arg(daemon.port).toStdString(), 0});
   spin(3000, [&] { return state.rigConnected(); });
@@ -173,14 +180,10 @@ int main(int argc, char** argv) {
   }
   summary("model list for the transceiver dialog", lists);
 
-  // 4. A burst of datagrams to the listener (each "logged ADIF" one handed to the store).
-  int stored = 0;
-  service.setStore([&stored](const std::string&) {
-    ++stored;  // only the listener's thread writes it
-    WsjtxListener::Stored s;
-    s.added = 1;
-    return s;
-  });
+  // 4. A burst of datagrams to the listener; each "logged ADIF" one is added to a log in a
+  // scratch folder as the program adds it (a transaction with its sync per contact).
+  QTemporaryDir scratch;
+  QDir::setCurrent(scratch.path());
   const quint16 port = freePort();
   service.applyWsjtx(WsjtxSettings{true, port, "127.0.0.1"});
   spin(3000, [&] { return !service.listenerStatus().isEmpty(); });
@@ -192,9 +195,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < burst; ++i) {
     sender.writeDatagram(loggedAdifDatagram(i), QHostAddress::LocalHost, port);
     sender.writeDatagram(QByteArray("garbage"), QHostAddress::LocalHost, port);
-    if (i % 50 == 0) spin(5);
+    if (i % 10 == 0) spin(1);
   }
-  spin(5000, [&] { return handled == burst; });
+  QElapsedTimer burstClock;
+  burstClock.start();
+  spin(60000, [&] { return handled == burst; });
+  std::printf("%-58s %7.1f ms\n", "burst: all contacts in the log", burstClock.nsecsElapsed() / 1e6);
   std::printf("%-58s %d of %d\n", "logged-ADIF datagrams handled", handled, burst);
   std::printf("%-58s %7.2f ms\n", "longest window-thread stall during the burst", stall.worstMs());
 

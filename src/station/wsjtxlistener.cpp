@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <QVariant>
 
 #include "station/wsjtxmessage.h"
 
@@ -35,14 +36,22 @@ void WsjtxListener::start() {
     emit failed(QString::fromUtf8("группа %1 недоступна: %2").arg(address.toString(), m_socket->errorString()));
     return;
   }
+  // Room for a few hundred datagrams while a contact is being written.
+  m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));
   connect(m_socket, &QUdpSocket::readyRead, this, &WsjtxListener::readPending);
   emit listening(m_socket->localPort());
 }
 
 void WsjtxListener::readPending() {
-  while (m_socket->hasPendingDatagrams()) {
-    const QNetworkDatagram datagram = m_socket->receiveDatagram();
-    handle(datagram.data());
+  // The socket is emptied before each contact is written and again after it: a burst of
+  // datagrams waits here, not in the system's receive buffer, which drops what overflows it.
+  const auto drain = [this] {
+    while (m_socket->hasPendingDatagrams()) m_queue.enqueue(m_socket->receiveDatagram().data());
+  };
+  drain();
+  while (!m_queue.isEmpty()) {
+    handle(m_queue.dequeue());
+    drain();
   }
 }
 

@@ -4,12 +4,15 @@
 // datagrams that are not such messages are counted and dropped, never fatal.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <QQueue>
 #include <QString>
 #include <functional>
 #include <string>
 
 #include "core/stationsettings.h"
+#include "station/wsjtxlogstore.h"
 
 class QUdpSocket;
 
@@ -18,13 +21,7 @@ namespace jurnal {
 class WsjtxListener final : public QObject {
   Q_OBJECT
  public:
-  // What the store did with one ADIF document.
-  struct Stored {
-    int added = 0;
-    int duplicates = 0;
-    std::string callsign;  // of the (last) contact in the document, UTF-8
-    std::string error;     // empty when the log took it
-  };
+  using Stored = LoggedContacts;
   // Runs on the listener's thread; must not touch windows.
   using Store = std::function<Stored(const std::string& adif)>;
 
@@ -49,6 +46,7 @@ class WsjtxListener final : public QObject {
   WsjtxSettings m_settings;
   Store m_store;
   QUdpSocket* m_socket = nullptr;
+  QQueue<QByteArray> m_queue;  // received, not yet handled
 };
 
 }  // namespace jurnal

@@ -33,8 +33,8 @@ bool WsjtxLogStore::open(std::string& why) {
   return true;
 }
 
-WsjtxListener::Stored WsjtxLogStore::add(const std::string& adif) {
-  WsjtxListener::Stored stored;
+LoggedContacts WsjtxLogStore::add(const std::string& adif) {
+  LoggedContacts stored;
   const std::vector<AdifRecord> records = parseAdi(adif);
   if (records.empty()) {
     stored.error = "в сообщении нет ни одной связи";

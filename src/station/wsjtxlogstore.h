@@ -7,11 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "station/wsjtxlistener.h"
-
 namespace jurnal {
 
 class JurnalFile;
+
+// What became of one ADIF document's contacts.
+struct LoggedContacts {
+  int added = 0;
+  int duplicates = 0;
+  std::string callsign;  // of the (last) contact in the document, UTF-8
+  std::string error;     // empty when the log took every contact
+};
 
 class WsjtxLogStore final {
  public:
@@ -21,7 +27,7 @@ class WsjtxLogStore final {
 
   // Adds the contacts of one ADIF document. Opens the log on first use (creating it when it is
   // missing, rebuilding damaged keys) and keeps it open.
-  WsjtxListener::Stored add(const std::string& adif);
+  LoggedContacts add(const std::string& adif);
 
  private:
   bool open(std::string& why);

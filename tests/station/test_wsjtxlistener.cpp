@@ -22,6 +22,7 @@ class WsjtxListenerTest : public ::testing::Test {
       QMutexLocker lock(&m_mutex);
       m_stored.push_back(adif);
       m_storeOnWindowThread = m_storeOnWindowThread || QThread::currentThread() == QCoreApplication::instance()->thread();
+      if (m_storeDelayMs > 0) QThread::msleep(m_storeDelayMs);  // a log that takes its time
       WsjtxListener::Stored s;
       s.added = 1;
       s.callsign = "UA1AAA";
@@ -49,6 +50,7 @@ class WsjtxListenerTest : public ::testing::Test {
   QMutex m_mutex;
   std::vector<std::string> m_stored;
   bool m_storeOnWindowThread = false;
+  int m_storeDelayMs = 0;
   QStringList m_handled;
 };
 
@@ -76,6 +78,19 @@ TEST_F(WsjtxListenerTest, OnlyLoggedAdifReachesTheStoreAndGarbageNeverStopsTheLi
   ASSERT_TRUE(waitFor([&] { return storedCount() == 2; }));
   waitFor([] { return false; }, 200);
   EXPECT_EQ(storedCount(), 2u) << "no message is handled twice";
+}
+
+TEST_F(WsjtxListenerTest, ABurstWhileTheLogIsSlowLosesNoContact) {
+  // The system's receive buffer holds only a couple of hundred small datagrams; a listener
+  // that wrote each contact before reading the next datagram lost the rest of a burst.
+  m_storeDelayMs = 2;
+  const quint16 port = freePort();
+  ASSERT_TRUE(listen(port));
+  QUdpSocket sender;
+  const int burst = 400;
+  for (int i = 0; i < burst; ++i)
+    sender.writeDatagram(loggedAdif(adifContact("UA" + QByteArray::number(i))), QHostAddress::LocalHost, port);
+  EXPECT_TRUE(waitFor([&] { return storedCount() == burst; }, 15000)) << storedCount();
 }
 
 TEST_F(WsjtxListenerTest, MulticastGroupIsJoinedAndBadSettingsAreReportedNotFatal) {
