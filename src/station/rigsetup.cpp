@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QThread>
 #include <memory>
 
@@ -86,6 +87,8 @@ QWidget* RigSetup::createWindow() {
   cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
   placeDlu(units, cancel, 197, 92, 45, 14);
   connect(cancel, &QPushButton::clicked, this, [this] { requestClose(); });
+  // Escape is Cancel, as in any dialog.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel, &QPushButton::click);
 
   QWidget::setTabOrder(m_model, m_device);
   QWidget::setTabOrder(m_device, m_speed);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
@@ -68,6 +69,8 @@ QWidget* WsjtxSetup::createWindow() {
   cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
   placeDlu(units, cancel, 167, 76, 45, 14);
   connect(cancel, &QPushButton::clicked, this, [this] { requestClose(); });
+  // Escape is Cancel, as in any dialog.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel, &QPushButton::click);
 
   QWidget::setTabOrder(m_listen, m_port);
   QWidget::setTabOrder(m_port, m_address);
