@@ -14,6 +14,7 @@
 
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
+#include "platform/stationstate.h"
 #include "station/rigconnection.h"
 #include "station/stationservice.h"
 
@@ -111,6 +112,13 @@ void RigSetup::check() {
   const RigSettings settings = formSettings();
   if (!settings.enabled()) {
     checked(QString::fromUtf8("трансивер не выбран"));
+    return;
+  }
+  // The rig being polled already: a serial port cannot be opened a second time, and the
+  // poller's last reading is at most a second old.
+  const StationState& state = StationState::instance();
+  if (settings == StationService::instance().rigSettings() && state.rigConnected()) {
+    checked(QString::fromStdString(rigFullText(state.rigReading())));
     return;
   }
   m_check->setEnabled(false);
