@@ -9,6 +9,7 @@
 //     the transceiver dialog's model list is built, and a burst of datagrams arrives.
 //   bench_station [changes]      (default: 20)
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include "core/stationsettings.h"
+#include "frame/mainframe.h"
+#include "platform/dialogunits.h"
 #include "platform/stationstate.h"
 #include "station/rigconnection.h"
 #include "station/stationservice.h"
@@ -57,6 +60,31 @@ class StallMeter {
   QElapsedTimer m_clock;
   qint64 m_last = -1;
   qint64 m_worst = 0;
+};
+
+// The window thread's own work for the station: every event delivered to the station's
+// service (the workers' queued results, with the zone and globals they update) timed one by one.
+class TimedApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (receiver != &StationService::instance()) return QApplication::notify(receiver, event);
+    QElapsedTimer t;
+    t.start();
+    const bool done = QApplication::notify(receiver, event);
+    const qint64 ns = t.nsecsElapsed();
+    worstNs = std::max(worstNs, ns);
+    totalNs += ns;
+    ++events;
+    return done;
+  }
+  void reset() { worstNs = totalNs = events = 0; }
+  void report(const char* what) const {
+    std::printf("%-58s %7.3f ms   (%lld events, mean %.3f ms)\n", what, worstNs / 1e6, events,
+                events ? totalNs / 1e6 / events : 0.0);
+  }
+  qint64 worstNs = 0, totalNs = 0;
+  long long events = 0;
 };
 
 // Runs the event loop for `ms`, or until `done` holds.
@@ -119,7 +147,11 @@ QByteArray loggedAdifDatagram(int n) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  TimedApplication app(argc, argv);
+  installFontSubstitutions();
+  MainFrame frame;  // its zone 2 is what the operator sees
+  frame.start();
+  QLabel* zone = frame.findChild<QLabel*>(QStringLiteral("ZONE2"));
   const int changes = argc > 1 ? std::atoi(argv[1]) : 20;
   Daemon daemon;
   if (!daemon.start()) {
@@ -136,7 +168,8 @@ int main(int argc, char** argv) {
   spin(3000);
   std::printf("%-58s %7.2f ms\n", "baseline: longest stall of an idle event loop (3 s)", stall.worstMs());
 
-  // 1. Frequency change to station state, at the program's poll interval.
+  // 1. Frequency change to the status zone, at the program's poll interval.
+  app.reset();
   service.applyRig(RigSettings{2, QStringLiteral("127.0.0.1:%1").arg(daemon.port).toStdString(), 0});
   spin(3000, [&] { return state.rigConnected(); });
   stall.start();
@@ -147,14 +180,17 @@ int main(int argc, char** argv) {
     daemon.rigctl({QStringLiteral("F"), QString::number(hz)});
     QElapsedTimer t;
     t.start();
-    if (!spin(5000, [&] { return state.rigReading().hz == hz; })) std::printf("change %d never arrived\n", i);
+    const QString expected = QString::fromStdString(rigZoneText(RigReading{hz, state.rigReading().mode}));
+    if (!spin(5000, [&] { return zone->text() == expected; })) std::printf("change %d never arrived\n", i);
     delays.push_back(t.nsecsElapsed() / 1e6);
   }
-  summary("rig frequency change -> status text (poll 1 s)", delays);
+  summary("rig frequency change -> zone 2 text (poll 1 s)", delays);
   std::printf("%-58s %7.2f ms\n", "longest window-thread stall while polling", stall.worstMs());
+  app.report("longest station event on the window thread (polling)");
 
   // 2. Daemon stopped and started again: lost link, reopen attempts, recovery.
   stall.start();
+  app.reset();
   QElapsedTimer t;
   daemon.stop();
   t.start();
@@ -168,6 +204,7 @@ int main(int argc, char** argv) {
   std::printf("%-58s %7.1f ms\n", "daemon stopped -> \"нет связи с трансивером\"", lostMs);
   std::printf("%-58s %7.1f ms\n", "daemon answering again -> frequency shown", backMs);
   std::printf("%-58s %7.2f ms\n", "longest window-thread stall through loss and recovery", stall.worstMs());
+  app.report("longest station event on the window thread (loss, recovery)");
 
   // 3. The transceiver dialog's model list, built on the window thread.
   std::vector<double> lists;
@@ -191,6 +228,7 @@ int main(int argc, char** argv) {
   QObject::connect(&service, &StationService::contactHandled, [&handled] { ++handled; });
   QUdpSocket sender;
   stall.start();
+  app.reset();
   const int burst = 500;
   for (int i = 0; i < burst; ++i) {
     sender.writeDatagram(loggedAdifDatagram(i), QHostAddress::LocalHost, port);
@@ -203,8 +241,10 @@ int main(int argc, char** argv) {
   std::printf("%-58s %7.1f ms\n", "burst: all contacts in the log", burstClock.nsecsElapsed() / 1e6);
   std::printf("%-58s %d of %d\n", "logged-ADIF datagrams handled", handled, burst);
   std::printf("%-58s %7.2f ms\n", "longest window-thread stall during the burst", stall.worstMs());
+  app.report("longest station event on the window thread (burst)");
 
   service.stop();
   daemon.stop();
+  frame.close();
   return 0;
 }
