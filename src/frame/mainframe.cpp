@@ -88,6 +88,10 @@ MainFrame::MainFrame() {
   resize(units.size(454, 337));
   // Zone 2 shows the transceiver while one is set up; it widens for a text longer than 80 units.
   connect(&StationState::instance(), &StationState::rigChanged, this, &MainFrame::showRig);
+  // A contact logged by the digital-mode program is announced in zone 1 for a while.
+  connect(&StationState::instance(), &StationState::contactLogged, this, [this](const QString& callsign) {
+    statusBar()->showMessage(QString::fromUtf8("Связь %1 из WSJT-X записана в журнал").arg(callsign), 15000);
+  });
   showRig();
 
   m_clock = new QTimer(this);

@@ -84,6 +84,9 @@ QWidget* RigSetup::createWindow() {
   ok->setDefault(true);
   placeDlu(units, ok, 148, 92, 45, 14);
   connect(ok, &QPushButton::clicked, this, &RigSetup::accept);
+  // Enter in a field is OK, as in any dialog.
+  connect(m_device, &QLineEdit::returnPressed, ok, &QPushButton::click);
+  connect(m_speed->lineEdit(), &QLineEdit::returnPressed, ok, &QPushButton::click);
   auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), window);
   cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
   placeDlu(units, cancel, 197, 92, 45, 14);

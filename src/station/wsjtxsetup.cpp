@@ -65,6 +65,8 @@ QWidget* WsjtxSetup::createWindow() {
   ok->setDefault(true);
   placeDlu(units, ok, 118, 76, 45, 14);
   connect(ok, &QPushButton::clicked, this, &WsjtxSetup::accept);
+  // Enter in a field is OK, as in any dialog.
+  for (QLineEdit* field : {m_port, m_address}) connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
   auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), window);
   cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
   placeDlu(units, cancel, 167, 76, 45, 14);

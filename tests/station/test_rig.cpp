@@ -169,7 +169,8 @@ TEST_F(RigTest, DialogChecksTheRigOffTheWindowThreadAndOkWritesTheSection) {
   window->findChild<QPushButton*>(QStringLiteral("CHECK"))->click();
   ASSERT_TRUE(waitFor([&] { return result->text() == "3.573000 USB"; })) << result->text().toStdString();
 
-  window->findChild<QPushButton*>(QStringLiteral("OKBUTTON"))->click();
+  // Enter in a field is OK.
+  QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("RIG:DEVICE")), Qt::Key_Return);
   pumpEvents();
   EXPECT_FALSE(Runtime::instance().frameSuspended());
   EXPECT_EQ(loadRigSettings(ini.toStdString()), m_rig.settings());
