@@ -39,7 +39,12 @@ bool sameMatch(const AdifContact& c, std::int32_t uts, double band, std::string_
 
 AdifAdder::AdifAdder(JurnalFile& file) : m_file(file) {}
 
-AdifAdder::~AdifAdder() = default;
+AdifAdder::~AdifAdder() {
+  m_seen = SqliteStatement();
+  m_remember = SqliteStatement();
+  if (m_withoutKeys && m_prepared && m_file.isOpen())
+    sqlite3_exec(m_file.connection(), "DROP TABLE IF EXISTS temp.adif_seen", nullptr, nullptr, nullptr);
+}
 
 void AdifAdder::setWithoutKeys(bool on) {
   m_withoutKeys = on;
