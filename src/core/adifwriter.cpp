@@ -1,6 +1,7 @@
 // ADI tags and ADX elements.
 #include "core/adifwriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -12,18 +13,21 @@ namespace {
 constexpr std::string_view kAdifVersion = "3.1.7";
 
 void appendTag(std::string& out, std::string_view name, std::string_view value, char type) {
-  out += '<';
-  out += name;
-  out += ':';
-  char digits[24];
-  const auto r = std::to_chars(digits, digits + sizeof digits, value.size());
-  out.append(digits, r.ptr);
+  // "<" name ":" length [":" type] ">" value, written in place.
+  const std::size_t at = out.size();
+  out.resize(at + name.size() + value.size() + 28);
+  char* o = out.data() + at;
+  *o++ = '<';
+  o = std::copy(name.begin(), name.end(), o);
+  *o++ = ':';
+  o = std::to_chars(o, o + 20, value.size()).ptr;
   if (type) {
-    out += ':';
-    out += type;
+    *o++ = ':';
+    *o++ = type;
   }
-  out += '>';
-  out += value;
+  *o++ = '>';
+  o = std::copy(value.begin(), value.end(), o);
+  out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 // XML text: markup characters as entities, CR kept as a reference (a parser would turn a bare

@@ -185,13 +185,15 @@ bool AdiReader::next(AdifRecord& record) {
       }
       continue;
     }
-    const std::string name = adifName(tag.name);
+    m_name.assign(tag.name);
+    for (char& c : m_name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     readValue(tag.length, m_raw);
     if (m_raw.empty()) continue;
-    AdifField* field = record.find(name);
+    AdifField* field = record.find(m_name);
     if (!field) {
       field = &record.append();
-      field->name = name;
+      field->name = m_name;
     }
     field->type = tag.type;
     if (m_cp1251)

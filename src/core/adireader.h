@@ -68,6 +68,7 @@ class AdiReader {
   bool m_headerDone = false;
   AdifRecord m_header;
   std::string m_raw;
+  std::string m_name;
   std::string m_problem;
   std::uint64_t m_records = 0;
 };

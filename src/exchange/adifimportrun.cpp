@@ -36,9 +36,10 @@ bool AdifImportRun::rewind() {
   if (!(m_reader.isOpen() && m_reader.records() == 0) && !openFile()) return false;
   JurnalFile* file = m_files.jurnalFile();
   if (!file) return false;
-  if (m_allowBulk && !m_bulk) m_bulk = file->beginBulkLoad();
+  // The callsign key stays while an empty log is loaded: the duplicate check reads it.
+  if (m_allowBulk && !m_bulk) m_bulk = file->beginBulkLoad(AdifAdder::loadKey());
   m_adder = std::make_unique<AdifAdder>(*file);
-  m_adder->setWithoutKeys(m_bulk);
+  m_adder->setLoadingEmptyLog(m_bulk);
   return true;
 }
 

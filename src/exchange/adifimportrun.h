@@ -3,8 +3,8 @@
 // percentage by bytes read. Records that cannot be contacts (no CALL, no QSO_DATE) are counted
 // as failures with the number of the first and the run goes on. Adds are committed as the text
 // import commits them: once per time slice, before the event loop hands any event to anyone.
-// Headless, into an empty log, the contacts are loaded without the keys (built at the end) and
-// duplicates within the file are found through a table of the connection's own.
+// Headless, into an empty log, the contacts are loaded without the keys but the callsign key,
+// which the duplicate check reads; the others are built at the end.
 #pragma once
 
 #include <QObject>
