@@ -332,7 +332,9 @@ void contactToAdif(const JurnalRecord& r, const AdifRecord& kept, const AdifExpo
     add(out, "FREQ", adifFrequencyText(r.band));
   else
     add(out, "FREQ", kept.get("FREQ"));
-  add(out, "BAND", contactBand(r, kept.get("BAND")));
+  // The band of the frequency; a kept BAND, as it came, where the frequency gives none.
+  const std::string_view tableBand = r.band > 0 ? adifBandOf(r.band) : std::string_view();
+  add(out, "BAND", tableBand.empty() ? kept.get("BAND") : tableBand);
   putText(r.radio, kept, "CALL", out, scratch);
   putText(r.rss, kept, "RST_SENT", out, scratch);
   putText(r.rsr, kept, "RST_RCVD", out, scratch);
