@@ -11,17 +11,12 @@ namespace jurnal {
 namespace {
 
 // Contacts of one callsign and date, with the kept mode and band: the callsign key's expression
-// and condition, so that its index serves.
+// and condition, so that its index serves, or the date key's when only that one is there.
 constexpr const char* kByCallSql =
     "SELECT j.uts, j.band, m.value, b.value FROM jurnal j"
     " LEFT JOIN jurnal_extra m ON m.contact = j.id AND m.name = 'MODE'"
     " LEFT JOIN jurnal_extra b ON b.contact = j.id AND b.name = 'BAND'"
     " WHERE coalesce(j.radio_u, j.radio) = ?1 AND j.radio <> '' AND j.date = ?2";
-constexpr const char* kByIdSql =
-    "SELECT j.uts, j.band, m.value, b.value, j.radio, j.date FROM jurnal j"
-    " LEFT JOIN jurnal_extra m ON m.contact = j.id AND m.name = 'MODE'"
-    " LEFT JOIN jurnal_extra b ON b.contact = j.id AND b.name = 'BAND'"
-    " WHERE j.id = ?1";
 
 // Minute of a time number; -1 for no time.
 int minuteOf(std::int32_t uts) { return uts > 0 ? (uts - 1) / 6000 : -1; }
@@ -41,9 +36,33 @@ AdifAdder::AdifAdder(JurnalFile& file) : m_file(file) {}
 
 AdifAdder::~AdifAdder() = default;
 
-void AdifAdder::setWithoutKeys(bool on) {
-  m_withoutKeys = on;
+void AdifAdder::setLoadingEmptyLog(bool on) {
+  m_emptyLog = on;
   m_prepared = false;
+}
+
+const char* AdifAdder::loadKey() { return jurKeyStorage(JurKey::Index).index; }
+
+bool AdifAdder::seenBefore(const JurnalRecord& rec, bool remember) {
+  constexpr std::size_t kWords = (std::size_t{16} << 20) / sizeof(std::uint64_t);  // 16 MiB
+  if (m_filter.empty()) m_filter.assign(kWords, 0);
+  // FNV-1a over the upper-case callsign and the date; three bits of one word (one cache line
+  // per look-up), the word and the bits from different parts of the hash.
+  std::uint64_t h = 1469598103934665603ull;
+  for (char c : fieldText(rec.radio)) {
+    h ^= static_cast<unsigned char>(upperCp1251(c));
+    h *= 1099511628211ull;
+  }
+  for (int i = 0; i < 4; ++i) {
+    h ^= (static_cast<std::uint32_t>(rec.date) >> (8 * i)) & 0xFF;
+    h *= 1099511628211ull;
+  }
+  std::uint64_t& word = m_filter[(h >> 18) % kWords];
+  const std::uint64_t mask = (std::uint64_t{1} << (h & 63)) | (std::uint64_t{1} << ((h >> 6) & 63)) |
+                             (std::uint64_t{1} << ((h >> 12) & 63));
+  const bool all = (word & mask) == mask;
+  if (remember) word |= mask;
+  return all;
 }
 
 bool AdifAdder::prepare(std::string& why) {
@@ -57,59 +76,19 @@ bool AdifAdder::prepare(std::string& why) {
     return false;
   }
   sqlite3* db = m_file.connection();
-  m_byCall = SqliteStatement(db, kByCallSql);
-  m_byId = SqliteStatement(db, kByIdSql);
-  if (m_withoutKeys) {
-    // A temporary table of this connection: fingerprint of callsign and date -> contact.
-    // Kept on disk with a small cache, so that memory stays flat however large the file.
-    sqlite3_exec(db, "PRAGMA temp_store=FILE; PRAGMA temp.cache_size=-8192;", nullptr, nullptr, nullptr);
-    if (sqlite3_exec(db,
-                     "CREATE TEMP TABLE IF NOT EXISTS adif_seen(fp INTEGER NOT NULL, id INTEGER NOT NULL,"
-                     " PRIMARY KEY(fp, id)) WITHOUT ROWID",
-                     nullptr, nullptr, nullptr) != SQLITE_OK) {
-      why = sqlite3_errmsg(db);
-      return false;
-    }
-    m_seen = SqliteStatement(db, "SELECT id FROM temp.adif_seen WHERE fp = ?1");
-    m_remember = SqliteStatement(db, "INSERT OR IGNORE INTO temp.adif_seen(fp, id) VALUES(?1, ?2)");
+  // In an empty log every kept field is left over from contacts removed by other programs.
+  if (m_emptyLog && sqlite3_exec(db, "DELETE FROM jurnal_extra", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db);
+    return false;
   }
-  m_prepared = m_byCall.valid() && m_byId.valid() && (!m_withoutKeys || (m_seen.valid() && m_remember.valid()));
+  m_byCall = SqliteStatement(db, kByCallSql);
+  m_prepared = m_byCall.valid();
   if (!m_prepared) why = sqlite3_errmsg(db);
   return m_prepared;
 }
 
-std::int64_t AdifAdder::fingerprint(const JurnalRecord& rec) {
-  // FNV-1a over the upper-case callsign and the date.
-  std::uint64_t h = 1469598103934665603ull;
-  for (char c : fieldText(rec.radio)) {
-    h ^= static_cast<unsigned char>(upperCp1251(c));
-    h *= 1099511628211ull;
-  }
-  for (int i = 0; i < 4; ++i) {
-    h ^= static_cast<std::uint32_t>(rec.date) >> (8 * i) & 0xFF;
-    h *= 1099511628211ull;
-  }
-  return static_cast<std::int64_t>(h);
-}
-
-bool AdifAdder::isDuplicate(const AdifContact& c, std::string& why) {
-  (void)why;
-  if (m_withoutKeys) {
-    m_seen.reset();
-    m_seen.bind(1, fingerprint(c.rec));
-    const std::string call = upperCp1251(fieldText(c.rec.radio));
-    bool found = false;
-    while (!found && m_seen.step() == SQLITE_ROW) {
-      m_byId.reset();
-      m_byId.bind(1, m_seen.int64(0));
-      if (m_byId.step() == SQLITE_ROW && m_byId.int64(5) == c.rec.date &&
-          upperCp1251(utf8ToCp1251(m_byId.text(4))) == call)
-        found = sameMatch(c, static_cast<std::int32_t>(m_byId.int64(0)), m_byId.real(1), m_byId.text(2), m_byId.text(3));
-      m_byId.reset();
-    }
-    m_seen.reset();
-    return found;
-  }
+bool AdifAdder::isDuplicate(const AdifContact& c) {
+  if (m_emptyLog && !seenBefore(c.rec, false)) return false;
   cp1251ToUtf8(upperCp1251(fieldText(c.rec.radio)), m_call);
   m_byCall.reset();
   m_byCall.bindStatic(1, m_call);
@@ -125,7 +104,7 @@ AdifAdder::Outcome AdifAdder::add(const AdifRecord& record, std::string& why, st
   why.clear();
   if (!prepare(why)) return Outcome::Failed;
   if (!adifToContact(record, m_contact, why)) return Outcome::Failed;
-  if (isDuplicate(m_contact, why)) return Outcome::Duplicate;
+  if (isDuplicate(m_contact)) return Outcome::Duplicate;
   std::int64_t id = 0;
   if (const Status s = m_file.insert(m_contact.rec, &id); !s) {
     why = s.text;
@@ -140,13 +119,7 @@ AdifAdder::Outcome AdifAdder::add(const AdifRecord& record, std::string& why, st
       return Outcome::Failed;
     }
   }
-  if (m_withoutKeys) {
-    m_remember.reset();
-    m_remember.bind(1, fingerprint(m_contact.rec));
-    m_remember.bind(2, id);
-    m_remember.step();
-    m_remember.reset();
-  }
+  if (m_emptyLog) seenBefore(m_contact.rec, true);
   if (newId) *newId = id;
   return Outcome::Added;
 }

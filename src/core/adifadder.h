@@ -40,24 +40,30 @@ class AdifAdder {
   AdifAdder(const AdifAdder&) = delete;
   AdifAdder& operator=(const AdifAdder&) = delete;
 
-  // While the log is loaded without its keys (SqliteKeyedFile::beginBulkLoad), duplicates are
-  // found through a table of this connection of its own (temporary, on disk, small cache)
-  // instead of the callsign key. Set before the first add.
-  void setWithoutKeys(bool on);
+  // An empty log loaded without its keys but the date key (beginBulkLoad(loadKey())): fields
+  // left from contacts removed by other programs go first, the adds skip the per-contact check
+  // for them, and the log is asked for a duplicate only when a filter of fixed size (16 MiB)
+  // has seen the callsign and date before. Set before the first add.
+  void setLoadingEmptyLog(bool on);
+  // The key a load without keys must keep for the duplicate check.
+  static const char* loadKey();
 
   // Adds one record; `why` says why it failed, `newId` receives the contact's row id.
   Outcome add(const AdifRecord& record, std::string& why, std::int64_t* newId = nullptr);
 
  private:
   bool prepare(std::string& why);
-  bool isDuplicate(const AdifContact& c, std::string& why);
-  static std::int64_t fingerprint(const JurnalRecord& rec);
+  bool isDuplicate(const AdifContact& c);
+  // The filter of callsigns and dates added during a load into an empty log: false means
+  // certainly not seen; true, perhaps.
+  bool seenBefore(const JurnalRecord& rec, bool remember);
 
   JurnalFile& m_file;
   AdifContact m_contact;
-  bool m_withoutKeys = false;
+  bool m_emptyLog = false;
   bool m_prepared = false;
-  SqliteStatement m_byCall, m_seen, m_remember, m_byId;
+  SqliteStatement m_byCall;
+  std::vector<std::uint64_t> m_filter;
   std::string m_call;
 };
 

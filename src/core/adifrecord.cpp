@@ -18,6 +18,7 @@ std::string adifName(std::string_view name) {
 
 bool sameAdifName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (upperAscii(a[i]) != upperAscii(b[i])) return false;
   return true;

@@ -79,35 +79,6 @@ std::size_t bytesOfCharacters(std::string_view d, std::size_t count) {
 
 }  // namespace
 
-bool Utf8Check::feed(std::string_view bytes) {
-  if (!m_valid) return false;
-  for (char ch : bytes) {
-    const unsigned c = static_cast<unsigned char>(ch);
-    if (m_need > 0) {
-      if (c < m_low || c > m_high) return m_valid = false;
-      --m_need;
-      m_low = 0x80;
-      m_high = 0xBF;
-      continue;
-    }
-    if (c < 0x80) continue;
-    if (c >= 0xC2 && c <= 0xDF) {
-      m_need = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      m_need = 2;
-      if (c == 0xE0) m_low = 0xA0;   // no overlong forms
-      if (c == 0xED) m_high = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      m_need = 3;
-      if (c == 0xF0) m_low = 0x90;
-      if (c == 0xF4) m_high = 0x8F;
-    } else {
-      return m_valid = false;
-    }
-  }
-  return true;
-}
-
 AdiReader::AdiReader(std::string_view bytes) {
   m_in.openMemory(bytes);
   decideEncoding();
@@ -122,20 +93,7 @@ bool AdiReader::open(const std::string& path) {
   return m_in.error() == 0;
 }
 
-void AdiReader::decideEncoding() {
-  // One pass over the file before the records: a Windows-1251 file shows itself at its first
-  // letter of Cyrillic, a UTF-8 one is read to its end (a fraction of the time of an import).
-  Utf8Check check;
-  for (;;) {
-    const std::string_view d = m_in.ahead(BlockReader::kBlock);
-    if (d.empty() || !check.feed(d)) break;
-    m_in.skip(d.size());
-  }
-  m_cp1251 = !check.finish();
-  m_in.rewind();
-  const std::string_view bom = m_in.ahead(3);
-  if (!m_cp1251 && bom.size() >= 3 && bom.substr(0, 3) == "\xEF\xBB\xBF") m_in.skip(3);
-}
+void AdiReader::decideEncoding() { m_cp1251 = !readsAsUtf8(m_in); }
 
 bool AdiReader::readValue(std::size_t length, std::string& raw) {
   raw.clear();
@@ -227,13 +185,15 @@ bool AdiReader::next(AdifRecord& record) {
       }
       continue;
     }
-    const std::string name = adifName(tag.name);
+    m_name.assign(tag.name);
+    for (char& c : m_name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     readValue(tag.length, m_raw);
     if (m_raw.empty()) continue;
-    AdifField* field = record.find(name);
+    AdifField* field = record.find(m_name);
     if (!field) {
       field = &record.append();
-      field->name = name;
+      field->name = m_name;
     }
     field->type = tag.type;
     if (m_cp1251)

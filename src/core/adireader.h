@@ -25,6 +25,7 @@
 
 #include "core/adifrecord.h"
 #include "core/blockreader.h"
+#include "core/utf8check.h"
 
 namespace jurnal {
 
@@ -67,23 +68,9 @@ class AdiReader {
   bool m_headerDone = false;
   AdifRecord m_header;
   std::string m_raw;
+  std::string m_name;
   std::string m_problem;
   std::uint64_t m_records = 0;
-};
-
-// Bytes that are valid UTF-8 throughout, checked in pieces: feed() returns false from the first
-// invalid sequence on; finish() also fails on a sequence cut off at the end.
-class Utf8Check {
- public:
-  bool feed(std::string_view bytes);
-  bool finish() const { return m_valid && m_need == 0; }
-  bool valid() const { return m_valid; }
-
- private:
-  int m_need = 0;         // continuation bytes still expected
-  unsigned m_low = 0x80;  // range allowed for the next continuation byte
-  unsigned m_high = 0xBF;
-  bool m_valid = true;
 };
 
 // Every record of an ADI text, the header left out (small texts: the station's "logged" messages).

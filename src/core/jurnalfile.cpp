@@ -196,7 +196,8 @@ Status JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId) {
   if (newId) *newId = id;
   // The row id of a contact removed by another program may come round again: fields kept for
   // that one must not pass to the new contact.
-  if (m_extras.exists()) m_extras.removeAll(id);
+  // (A load into an empty log has cleared them all beforehand.)
+  if (m_extras.exists() && !inBulkLoad()) m_extras.removeAll(id);
   return Status::success();
 }
 

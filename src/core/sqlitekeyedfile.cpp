@@ -198,7 +198,7 @@ void SqliteKeyedFile::setQuickScan(bool on) {
   if (m_db.isOpen()) m_db.exec(on ? kQuickScanOn : "PRAGMA mmap_size=0;");
 }
 
-bool SqliteKeyedFile::beginBulkLoad() {
+bool SqliteKeyedFile::beginBulkLoad(std::string_view keep) {
   if (!m_db.isOpen() || m_db.readOnly() || m_inTransaction || m_bulkLoad) return false;
   sqlite3_stmt* probe = nullptr;
   const std::string sql = "SELECT 1 FROM " + m_schema.tableName + " LIMIT 1";
@@ -209,6 +209,7 @@ bool SqliteKeyedFile::beginBulkLoad() {
   bool ok = m_db.exec("BEGIN IMMEDIATE;");
   for (const auto& index : m_schema.indexes) {
     if (!ok) break;
+    if (index.first == keep) continue;
     ok = m_db.exec("DROP INDEX IF EXISTS " + index.first + ";");
   }
   ok = ok && m_db.exec("COMMIT;");

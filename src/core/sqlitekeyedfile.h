@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,8 +54,9 @@ class SqliteKeyedFile : public FileDriver {
   // Loading many records into an EMPTY file: the keys are dropped while the records are
   // added and built once at the end, a sort per key instead of a tree insert per record and
   // key. Does nothing (returns false) when the file holds records. A crash in between leaves
-  // a file without keys, which the next open reports as invalid and rebuilds.
-  bool beginBulkLoad();
+  // a file without keys, which the next open reports as invalid and rebuilds. The index named
+  // `keep` stays and is kept up to date (a load that looks records up while it adds them).
+  bool beginBulkLoad(std::string_view keep = {});
   Status endBulkLoad();
   bool inBulkLoad() const { return m_bulkLoad; }
   // Changes to the file by any connection: grows whenever the data may have changed.

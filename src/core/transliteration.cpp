@@ -44,31 +44,34 @@ const Cases& cases() {
 }  // namespace
 
 void transliterateCp1251(std::string_view text, std::string& out) {
-  out.clear();
+  // At most four letters a character (ЩSHCH): written in place, then cut to what was written.
+  out.resize(text.size() * 4);
+  char* o = out.data();
+  const Cases& k = cases();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      out.push_back(c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c));
+      *o++ = c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
       continue;
     }
     const char* latin = kUpper[c - 0x80];
     if (!*latin) {
       // The soft sign has no letter; every other character without one is marked.
-      if (c != 0xDC && c != 0xFC) out.push_back('?');
+      if (c != 0xDC && c != 0xFC) *o++ = '?';
       continue;
     }
-    const Cases& k = cases();
     if (latin[1] == 0 || !k.upper[c]) {
-      out += latin;
+      while (*latin) *o++ = *latin++;
       continue;
     }
     // A capital spelt with several letters: all capitals when the word around it is.
     const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
     const unsigned char prev = i > 0 ? static_cast<unsigned char>(text[i - 1]) : 0;
     const bool caps = k.upper[next] || (!k.lower[next] && k.upper[prev]);
-    out.push_back(latin[0]);
-    for (const char* p = latin + 1; *p; ++p) out.push_back(caps ? *p : static_cast<char>(*p + ('a' - 'A')));
+    *o++ = latin[0];
+    for (const char* p = latin + 1; *p; ++p) *o++ = caps ? *p : static_cast<char>(*p + ('a' - 'A'));
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 void transliterate(std::string_view utf8, std::string& out) {

@@ -132,6 +132,8 @@ void MainFrame::buildMenu() {
   QMenu* file = addMenu("&Файл", "FILEMENU", nullptr);
   addItem(file, {"Выгрузить базу  в текст", "SOHR", nullptr, "Vyvod", NewThread, nullptr});
   addItem(file, {"Загрузка базы из текста", "ZAGRUZ", nullptr, "zagruzka", FrameThread, nullptr});
+  addItem(file, {"Экспорт в ADIF...", "ADIFEXPORT", nullptr, "AdifVyvod", NewThread, nullptr});
+  addItem(file, {"Импорт из ADIF...", "ADIFIMPORT", nullptr, "AdifZagruzka", FrameThread, nullptr});
   file->addSeparator();
   addItem(file, {"&Настройки принтера", "PRINTSETUP", "Setup printer", "printersetup", Builtin, nullptr});
   file->addSeparator();
@@ -170,7 +172,8 @@ void MainFrame::buildMenu() {
   // Items whose procedure is not part of this build stay visible but disabled.
   const ProcedureRegistry& registry = Runtime::instance().registry();
   const struct { const char* label; const char* procedure; } bindings[] = {
-      {"SOHR", "Vyvod"}, {"ZAGRUZ", "zagruzka"}, {"BROWSEJURNAL", "BrowseJurnal"},
+      {"SOHR", "Vyvod"}, {"ZAGRUZ", "zagruzka"}, {"ADIFEXPORT", "AdifVyvod"},
+      {"ADIFIMPORT", "AdifZagruzka"}, {"BROWSEJURNAL", "BrowseJurnal"},
       {"PRINTJUR:BAND_KEY", "PrintJUR:BAND_KEY"}, {"PRINTJUR:RADIO_KEY", "GetRadio"},
       {"PRINTJUR:DIPLOM_KEY", "GetDiplom"}, {"PRINTJUR:INDEX", "getdate"},
       {"НАСТРОЙКИITEM15", "setings"}, {"ОПРОГРАММЕ", "programm"}, {"ITEM16", "phonetics"},

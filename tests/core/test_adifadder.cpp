@@ -69,10 +69,12 @@ TEST_F(AdifAdderTest, KeptFieldsFollowTheContact) {
 }
 
 TEST_F(AdifAdderTest, DuplicatesWithinALoadWithoutKeys) {
-  ASSERT_TRUE(file.beginBulkLoad());
+  // Fields left by a contact another program removed must not reach the loaded contacts.
+  ASSERT_TRUE(file.extras().set(1, "MODE", "CW"));
+  ASSERT_TRUE(file.beginBulkLoad(AdifAdder::loadKey()));
   ASSERT_TRUE(file.begin());
   AdifAdder adder(file);
-  adder.setWithoutKeys(true);
+  adder.setLoadingEmptyLog(true);
   std::string why;
   const auto records = parseAdi(
       "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<EOR>"
@@ -83,6 +85,7 @@ TEST_F(AdifAdderTest, DuplicatesWithinALoadWithoutKeys) {
   EXPECT_EQ(adder.add(records[2], why), AdifAdder::Outcome::Added);
   ASSERT_TRUE(file.endBulkLoad());
   EXPECT_EQ(file.count(), 2);
+  EXPECT_EQ(file.extras().get(1, "MODE"), "");
 }
 
 }  // namespace
