@@ -8,13 +8,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QThread>
 #include <memory>
 
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
 #include "platform/stationstate.h"
+#include "station/dialogbuttons.h"
 #include "station/rigconnection.h"
 #include "station/stationservice.h"
 
@@ -79,26 +79,13 @@ QWidget* RigSetup::createWindow() {
   connect(m_check, &QPushButton::clicked, this, &RigSetup::check);
   m_result = label("RESULT", QString(), 64, 64, 178, 10);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), window);
-  ok->setObjectName(QStringLiteral("OKBUTTON"));
-  ok->setDefault(true);
-  placeDlu(units, ok, 148, 92, 45, 14);
-  connect(ok, &QPushButton::clicked, this, &RigSetup::accept);
-  // Enter in a field is OK, as in any dialog.
-  connect(m_device, &QLineEdit::returnPressed, ok, &QPushButton::click);
-  connect(m_speed->lineEdit(), &QLineEdit::returnPressed, ok, &QPushButton::click);
-  auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), window);
-  cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
-  placeDlu(units, cancel, 197, 92, 45, 14);
-  connect(cancel, &QPushButton::clicked, this, [this] { requestClose(); });
-  // Escape is Cancel, as in any dialog.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel, &QPushButton::click);
+  const DialogButtons buttons = addDialogButtons(this, window, units, 148, 92, [this] { accept(); },
+                                                 {m_device, m_speed->lineEdit()});
 
   QWidget::setTabOrder(m_model, m_device);
   QWidget::setTabOrder(m_device, m_speed);
   QWidget::setTabOrder(m_speed, m_check);
-  QWidget::setTabOrder(m_check, ok);
-  QWidget::setTabOrder(ok, cancel);
+  QWidget::setTabOrder(m_check, buttons.ok);
   m_model->setFocus();
   return window;
 }

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
+#include "station/dialogbuttons.h"
 #include "station/stationservice.h"
 
 namespace jurnal {
@@ -60,24 +60,11 @@ QWidget* WsjtxSetup::createWindow() {
   showStatus(service.listenerStatus());
   connect(&service, &StationService::listenerStatusChanged, this, &WsjtxSetup::showStatus);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), window);
-  ok->setObjectName(QStringLiteral("OKBUTTON"));
-  ok->setDefault(true);
-  placeDlu(units, ok, 118, 76, 45, 14);
-  connect(ok, &QPushButton::clicked, this, &WsjtxSetup::accept);
-  // Enter in a field is OK, as in any dialog.
-  for (QLineEdit* field : {m_port, m_address}) connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
-  auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), window);
-  cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
-  placeDlu(units, cancel, 167, 76, 45, 14);
-  connect(cancel, &QPushButton::clicked, this, [this] { requestClose(); });
-  // Escape is Cancel, as in any dialog.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel, &QPushButton::click);
+  const DialogButtons buttons = addDialogButtons(this, window, units, 118, 76, [this] { accept(); }, {m_port, m_address});
 
   QWidget::setTabOrder(m_listen, m_port);
   QWidget::setTabOrder(m_port, m_address);
-  QWidget::setTabOrder(m_address, ok);
-  QWidget::setTabOrder(ok, cancel);
+  QWidget::setTabOrder(m_address, buttons.ok);
   m_listen->setFocus();
   return window;
 }
