@@ -17,6 +17,8 @@
 #include "core/errors.h"
 #include "core/filemanager.h"
 #include "core/globals.h"
+#include "core/jurnalfile.h"
+#include "core/rigreading.h"
 #include "core/threadfiles.h"
 #include "core/win1251.h"
 #include "entry/contactfields.h"
@@ -25,6 +27,7 @@
 #include "platform/errormanager.h"
 #include "platform/resizer.h"
 #include "platform/runtime.h"
+#include "platform/stationstate.h"
 
 namespace jurnal {
 namespace {
@@ -244,6 +247,12 @@ void UpdateJurnal::windowOpened() {
   JurnalRecord& rec = record();
   // A stored contact without a date is treated as new, whatever the request.
   if (!isValidDate(rec.date)) fillNewContactDefaults(rec, Clock::current());
+  // A new contact takes the transceiver's frequency, and keeps its mode for the log.
+  const StationState& station = StationState::instance();
+  if (request() == Request::Insert && station.rigConnected()) {
+    rec.band = station.rigMhz();
+    m_rigMode = station.rigMode();
+  }
   const Globals& g = globals();
   if (g.band != 0 && isOn(g.cq)) rec.band = g.band;
   switchKbd(kLayoutEnglish);
@@ -449,6 +458,7 @@ void UpdateJurnal::save() {
     std::int64_t newId = 0;
     if (FileManager::jurnal().insert(files, &newId)) {
       files.jurnalId = newId;
+      keepRigMode(newId);
       finish(Response::Completed);
     } else {
       focusFirstField();
@@ -485,6 +495,16 @@ void UpdateJurnal::save() {
     }
     return;
   }
+}
+
+void UpdateJurnal::keepRigMode(std::int64_t id) {
+  const AdifMode mode = adifModeOfRig(m_rigMode.toStdString());
+  JurnalFile* file = context().files().jurnalFile();
+  if (mode.mode.empty() || !file) return;
+  // Kept beside the contact as its ADIF fields; the contact itself is saved already, so a
+  // failure here costs only the mode.
+  file->extras().set(id, "MODE", mode.mode);
+  if (!mode.submode.empty()) file->extras().set(id, "SUBMODE", mode.submode);
 }
 
 bool UpdateJurnal::queryClose() {

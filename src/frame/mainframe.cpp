@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/daytime.h"
 #include "core/globals.h"
@@ -23,6 +24,7 @@
 #include "platform/inisections.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
+#include "platform/stationstate.h"
 
 namespace jurnal {
 namespace {
@@ -84,6 +86,13 @@ MainFrame::MainFrame() {
     bar->addPermanentWidget(zone);
   }
   resize(units.size(454, 337));
+  // Zone 2 shows the transceiver while one is set up; it widens for a text longer than 80 units.
+  connect(&StationState::instance(), &StationState::rigChanged, this, &MainFrame::showRig);
+  // A contact logged by the digital-mode program is announced in zone 1 for a while.
+  connect(&StationState::instance(), &StationState::contactLogged, this, [this](const QString& callsign) {
+    statusBar()->showMessage(QString::fromUtf8("Связь %1 из WSJT-X записана в журнал").arg(callsign), 15000);
+  });
+  showRig();
 
   m_clock = new QTimer(this);
   connect(m_clock, &QTimer::timeout, this, &MainFrame::refreshStatus);
@@ -123,6 +132,8 @@ void MainFrame::buildMenu() {
   QMenu* file = addMenu("&Файл", "FILEMENU", nullptr);
   addItem(file, {"Выгрузить базу  в текст", "SOHR", nullptr, "Vyvod", NewThread, nullptr});
   addItem(file, {"Загрузка базы из текста", "ZAGRUZ", nullptr, "zagruzka", FrameThread, nullptr});
+  addItem(file, {"Экспорт в ADIF...", "ADIFEXPORT", nullptr, "AdifVyvod", NewThread, nullptr});
+  addItem(file, {"Импорт из ADIF...", "ADIFIMPORT", nullptr, "AdifZagruzka", FrameThread, nullptr});
   file->addSeparator();
   addItem(file, {"&Настройки принтера", "PRINTSETUP", "Setup printer", "printersetup", Builtin, nullptr});
   file->addSeparator();
@@ -139,6 +150,8 @@ void MainFrame::buildMenu() {
 
   QMenu* settings = addMenu("&Настройки", "НАСТРОЙКИ", "Настройки программы");
   addItem(settings, {"Открыть", "НАСТРОЙКИITEM15", "Открыть настройки", "setings", FrameThread, nullptr});
+  addItem(settings, {"&Трансивер...", "RIGSETUP", "Трансивер: модель, порт, скорость", "RigSetup", FrameThread, nullptr});
+  addItem(settings, {"&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X", "WsjtxSetup", FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
   addItem(m_windowMenu, {"T&ile", "TILE", "Make all open windows visible", "tile", Builtin, nullptr});
@@ -159,10 +172,12 @@ void MainFrame::buildMenu() {
   // Items whose procedure is not part of this build stay visible but disabled.
   const ProcedureRegistry& registry = Runtime::instance().registry();
   const struct { const char* label; const char* procedure; } bindings[] = {
-      {"SOHR", "Vyvod"}, {"ZAGRUZ", "zagruzka"}, {"BROWSEJURNAL", "BrowseJurnal"},
+      {"SOHR", "Vyvod"}, {"ZAGRUZ", "zagruzka"}, {"ADIFEXPORT", "AdifVyvod"},
+      {"ADIFIMPORT", "AdifZagruzka"}, {"BROWSEJURNAL", "BrowseJurnal"},
       {"PRINTJUR:BAND_KEY", "PrintJUR:BAND_KEY"}, {"PRINTJUR:RADIO_KEY", "GetRadio"},
       {"PRINTJUR:DIPLOM_KEY", "GetDiplom"}, {"PRINTJUR:INDEX", "getdate"},
       {"НАСТРОЙКИITEM15", "setings"}, {"ОПРОГРАММЕ", "programm"}, {"ITEM16", "phonetics"},
+      {"RIGSETUP", "RigSetup"}, {"WSJTXSETUP", "WsjtxSetup"},
   };
   for (const auto& b : bindings) {
     if (auto* action = findChild<QAction*>(QString::fromUtf8(b.label))) {
@@ -188,6 +203,13 @@ void MainFrame::refreshStatus() {
   const Clock& clock = Clock::current();
   m_zone3->setText(statusDateText(clock.today()));
   m_zone4->setText(statusTimeText(clock.now()));
+}
+
+void MainFrame::showRig() {
+  const QString text = StationState::instance().rigZoneText();
+  m_zone2->setText(text);
+  m_zone2->setFixedWidth(std::max(DialogUnits(font()).x(80),
+                                  m_zone2->fontMetrics().horizontalAdvance(text) + 2 * m_zone2->frameWidth() + 6));
 }
 
 void MainFrame::dispatch(const QString& procedure, int mode) {

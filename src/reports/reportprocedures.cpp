@@ -21,6 +21,9 @@ void registerReportProcedures(ProcedureRegistry& registry) {
   registry.add(QStringLiteral("GetRadio"), [](ContextPtr c) { return new GetRadio(std::move(c)); });
   registry.add(QStringLiteral("GetDiplom"), [](ContextPtr c) { return new GetDiplom(std::move(c)); });
   registry.add(QStringLiteral("getdate"), [](ContextPtr c) { return new GetDate(std::move(c)); });
+  // The period of the ADIF export: the same dialog, asking only.
+  registry.add(QStringLiteral("getdateADIF"),
+               [](ContextPtr c) { return new GetDate(std::move(c), QStringLiteral("getdateADIF"), QString()); });
 }
 
 }  // namespace jurnal
