@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <cmath>
 
 #include "core/daytime.h"
 #include "core/globals.h"
@@ -176,8 +177,10 @@ void MainFrame::start() {
   Globals& g = globals();
   g.request = 0;
   g.response = 0;
-  show();
+  // Restored before showing, so that the window manager places the frame, not the client
+  // area, at the saved position.
   fetchWindow(QStringLiteral("Main"), this, true);
+  show();
   m_started = true;
   // The frame declares no timer, so it ticks at the largest interval allowed: once a second.
   m_clock->start(1000);
@@ -197,7 +200,7 @@ void MainFrame::dispatch(const QString& procedure, int mode) {
   } else if (procedure == QLatin1String("printersetup")) {
     printerSetup();
   } else if (procedure == QLatin1String("tile")) {
-    m_area->tileSubWindows();
+    tileWindows();
   } else if (procedure == QLatin1String("cascade")) {
     m_area->cascadeSubWindows();
   } else if (procedure == QLatin1String("arrange")) {
@@ -239,6 +242,34 @@ void MainFrame::fillWindowMenu() {
       if (m_area->subWindowList().contains(window)) m_area->setActiveSubWindow(window);
     });
     m_windowListActions.push_back(action);
+  }
+}
+
+void MainFrame::tileWindows() {
+  // Qt's own tiler grows the whole frame when the tiles would be smaller than the child
+  // windows' minimum sizes (two journal windows pushed it past the screen's edge). Here the
+  // tiles share the area: a window that cannot shrink to its tile keeps its minimum size,
+  // stays inside the area and overlaps its neighbour.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : m_area->subWindowList())
+    if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+  if (windows.isEmpty()) return;
+  const QRect area = m_area->viewport()->rect();
+  const int count = static_cast<int>(windows.size());
+  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[i];
+    if (window->isMaximized()) window->showNormal();
+    const int row = i / columns, column = i % columns;
+    // The last row's windows share its whole width.
+    const int inRow = row == rows - 1 ? count - row * columns : columns;
+    const QRect tile(area.x() + column * area.width() / inRow, area.y() + row * area.height() / rows,
+                     area.width() / inRow, area.height() / rows);
+    const QSize size = tile.size().expandedTo(window->minimumSize()).boundedTo(area.size().expandedTo(window->minimumSize()));
+    const int x = std::max(area.x(), std::min(tile.x(), area.x() + area.width() - size.width()));
+    const int y = std::max(area.y(), std::min(tile.y(), area.y() + area.height() - size.height()));
+    window->setGeometry(QRect(QPoint(x, y), size));
   }
 }
 

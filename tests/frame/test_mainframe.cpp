@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -170,4 +171,35 @@ TEST_F(MainFrameTest, ClosingWritesTheFrameSectionAndTheNextStartRestoresIt) {
     EXPECT_TRUE(frame.isMaximized());
     frame.close();
   }
+}
+
+TEST_F(MainFrameTest, TileCascadeAndArrangeNeverResizeTheFrame) {
+  // Two windows whose minimum width is more than half the area: Qt's own tiler would grow the
+  // frame to fit them side by side.
+  MainFrame frame;
+  frame.start();
+  frame.setGeometry(50, 40, 800, 600);
+  test::pumpEvents();
+  for (int i = 0; i < 2; ++i) {
+    auto* content = new QWidget;
+    content->setMinimumSize(600, 300);
+    QMdiSubWindow* sub = frame.mdiArea()->addSubWindow(content);
+    sub->show();
+  }
+  test::pumpEvents();
+  const QRect area = frame.mdiArea()->viewport()->rect();
+  for (const char* command : {"TILE", "CASCADE", "ARRANGE", "TILE"}) {
+    SCOPED_TRACE(command);
+    QAction* action = frame.findChild<QAction*>(QString::fromLatin1(command));
+    ASSERT_TRUE(action);
+    action->trigger();
+    test::pumpEvents();
+    EXPECT_EQ(frame.size(), QSize(800, 600));
+    for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList()) {
+      EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
+                                                  << sub->width() << "x" << sub->height();
+    }
+  }
+  frame.mdiArea()->closeAllSubWindows();
+  frame.close();
 }
