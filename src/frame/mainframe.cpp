@@ -89,6 +89,7 @@ MainFrame::MainFrame() {
   m_clock = new QTimer(this);
   connect(m_clock, &QTimer::timeout, this, &MainFrame::refreshStatus);
   connect(&Runtime::instance(), &Runtime::frameSuspendedChanged, this, &MainFrame::setSuspended);
+  connect(qApp, &QApplication::focusChanged, this, &MainFrame::showFocusTip);
 }
 
 MainFrame::~MainFrame() {
@@ -185,6 +186,16 @@ void MainFrame::start() {
   // The frame declares no timer, so it ticks at the largest interval allowed: once a second.
   m_clock->start(1000);
   refreshStatus();
+}
+
+void MainFrame::showFocusTip(QWidget* /*old*/, QWidget* now) {
+  // Zone 1 follows the keyboard as it follows the mouse: the status-bar text of the control
+  // that takes the focus (or of the nearest part of its window that has one).
+  if (!now) return;
+  QString tip;
+  for (QWidget* w = now; w && tip.isEmpty(); w = w->isWindow() ? nullptr : w->parentWidget()) tip = w->statusTip();
+  if (now->window() != this && !m_area->isAncestorOf(now)) return;  // windows of their own keep their tips
+  statusBar()->showMessage(tip);
 }
 
 void MainFrame::refreshStatus() {

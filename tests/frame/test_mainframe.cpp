@@ -4,7 +4,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -199,6 +202,33 @@ TEST_F(MainFrameTest, TileCascadeAndArrangeNeverResizeTheFrame) {
       EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
                                                   << sub->width() << "x" << sub->height();
     }
+  }
+  frame.mdiArea()->closeAllSubWindows();
+  frame.close();
+}
+
+TEST_F(MainFrameTest, ZoneOneShowsTheTextOfTheControlThatTakesTheFocus) {
+  MainFrame frame;
+  frame.start();
+  auto* content = new QWidget;
+  auto* list = new QLineEdit(content);
+  list->setStatusTip(QStringLiteral("Browsing Records"));
+  auto* plain = new QLineEdit(content);
+  plain->move(0, 40);
+  auto* box = new QCheckBox(QStringLiteral("Режим CQ"), content);
+  box->setStatusTip(QStringLiteral("Вкл/Выкл Режима CQ"));
+  box->move(0, 80);
+  frame.mdiArea()->addSubWindow(content)->show();
+  frame.activateWindow();
+  const struct {
+    QWidget* control;
+    const char* expected;
+  } steps[] = {{list, "Browsing Records"}, {box, "Вкл/Выкл Режима CQ"}, {plain, ""}, {list, "Browsing Records"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.expected);
+    step.control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::waitFor([&] { return QApplication::focusWidget() == step.control; }));
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), step.expected);
   }
   frame.mdiArea()->closeAllSubWindows();
   frame.close();
