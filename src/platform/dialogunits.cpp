@@ -3,6 +3,9 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLocale>
 #include <QWidget>
 #include <cmath>
@@ -53,6 +56,17 @@ void placeDlu(const DialogUnits& units, QWidget* control, int x, int y, int widt
   if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) w = std::max(w, natural.width());
   const int h = height < 0 ? natural.height() : units.y(height);
   control->setGeometry(units.x(x), units.y(y), w, h);
+}
+
+void widenEntryFor(QLineEdit* entry, const QString& longest) {
+  QStyleOptionFrame option;
+  option.initFrom(entry);
+  option.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry);
+  const QMargins margins = entry->textMargins();
+  // The entry's own inner margin is 2 pixels a side; one more for the cursor.
+  const int text = entry->fontMetrics().horizontalAdvance(longest) + 2 * 2 + 1 + margins.left() + margins.right();
+  const QSize needed = entry->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, entry->height()), entry);
+  if (needed.width() > entry->width()) entry->resize(needed.width(), entry->height());
 }
 
 }  // namespace jurnal

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+class QLineEdit;
 class QWidget;
 
 namespace jurnal {
@@ -45,5 +46,9 @@ QFont layoutFont(const QString& family, int points, bool bold = false, bool ital
 // Places a control at a rectangle in dialog units of `units`. A negative width or height means
 // the control's own natural size.
 void placeDlu(const DialogUnits& units, QWidget* control, int x, int y, int width = -1, int height = -1);
+
+// Widens a placed entry, keeping its left edge, until `longest` (the longest value its display
+// format gives) shows whole: the layouts were drawn for a narrower font than ours.
+void widenEntryFor(QLineEdit* entry, const QString& longest);
 
 }  // namespace jurnal

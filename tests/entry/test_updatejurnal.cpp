@@ -387,3 +387,25 @@ TEST_F(UpdateJurnalTest, EnterPressesTheFocusedButtonAndEscIsTheCloseBox) {
     EXPECT_EQ(stored().size(), static_cast<std::size_t>(saved));
   }
 }
+
+TEST_F(UpdateJurnalTest, PointsAndCallsignEntriesShowTheirLongestValuesWhole) {
+  JurnalRecord rec = makeContact("4K0/IK2WWW/P");
+  const struct {
+    std::int16_t points;
+    const char* shown;
+  } cases[] = {{12346, "12,346.00"}, {-32768, "-32,768.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    rec.bonus = c.points;
+    openForm(Request::View, rec, 0);
+    for (const char* name : {"JUR:BONUS", "JUR:RADIO"}) {
+      QLineEdit* e = control<QLineEdit>(name);
+      // The text area: the entry's contents less its text margins and its inner margin of 2 a side.
+      const int room = e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 4;
+      EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room) << name << " cuts \"" << e->text().toStdString() << "\"";
+    }
+    EXPECT_EQ(text("JUR:BONUS").toStdString(), c.shown);
+    m_form->finish(Response::Cancelled);
+    pumpEvents();
+  }
+}
