@@ -52,6 +52,7 @@ int main(int argc, char* argv[]) {
   app.setQuitOnLastWindowClosed(false);
   installFontSubstitutions();
   installDisplayLocale();
+  installQtTranslations();
 
   // 2. Error manager.
   ErrorManager::instance().init();

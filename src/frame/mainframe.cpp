@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -303,6 +305,12 @@ void MainFrame::printerSetup() {
   m_printDialog = new QPrintDialog(&sharedPrinter(), this);
   m_printDialog->setAttribute(Qt::WA_DeleteOnClose);
   m_printDialog->setWindowTitle(text("Настройки принтера"));
+  // Setting the printer up prints nothing: no page range or copies, and the button that
+  // accepts the choice is OK, not Print.
+  m_printDialog->setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  if (auto* buttons = m_printDialog->findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
   m_printDialog->open();
 }
 

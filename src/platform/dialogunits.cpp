@@ -1,7 +1,10 @@
 // Dialog-unit conversion from font metrics, and the font substitutions.
 #include "platform/dialogunits.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -39,6 +42,19 @@ void installDisplayLocale() {
   const QLocale system = QLocale::system();
   if (system.language() == QLocale::C) QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   else QLocale::setDefault(system);
+}
+
+bool installQtTranslations() {
+  static QTranslator* translator = nullptr;
+  if (translator) return true;
+  auto* candidate = new QTranslator(QCoreApplication::instance());
+  if (!candidate->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete candidate;
+    return false;
+  }
+  QCoreApplication::installTranslator(candidate);
+  translator = candidate;
+  return true;
 }
 
 QFont layoutFont(const QString& family, int points, bool bold, bool italic) {

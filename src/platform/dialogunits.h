@@ -40,6 +40,11 @@ void installFontSubstitutions();
 // (the C or POSIX locale) they follow Russian conventions (dd.MM.yyyy), as the program does.
 void installDisplayLocale();
 
+// Qt's own windows (print and page set-up dialogs, file choosers, standard buttons) speak
+// Russian, as the program does: Qt's Russian translations, as the system ships them.
+// Returns false when they are not installed (the dialogs then stay in English).
+bool installQtTranslations();
+
 // A font by the name and size the layouts give; bold/italic as asked.
 QFont layoutFont(const QString& family, int points, bool bold = false, bool italic = false);
 

@@ -12,12 +12,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
 #include <QShortcut>
 
 #include "core/daytime.h"
 #include "core/globals.h"
 #include "frame/frameprocedures.h"
 #include "frame/mainframe.h"
+#include "platform/dialogunits.h"
 #include "platform/inisections.h"
 #include "platform/runtime.h"
 #include "support/testsupport.h"
@@ -231,5 +234,31 @@ TEST_F(MainFrameTest, ZoneOneShowsTheTextOfTheControlThatTakesTheFocus) {
     EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), step.expected);
   }
   frame.mdiArea()->closeAllSubWindows();
+  frame.close();
+}
+
+TEST_F(MainFrameTest, QtsOwnWindowsSpeakRussianAndPrinterSetUpOffersNoPrintButton) {
+  if (!installQtTranslations()) GTEST_SKIP() << "Qt's Russian translations are not installed (qt6-translations-l10n)";
+  // Qt's texts now come in Russian: the file chooser's and the print dialog's.
+  for (const auto& [context, english] : {std::pair{"QFileDialog", "Look in:"}, std::pair{"QPrintDialog", "Print"},
+                                         std::pair{"QPageSetupWidget", "Orientation"}}) {
+    const QString shown = QCoreApplication::translate(context, english);
+    EXPECT_NE(shown.toStdString(), english) << context;
+  }
+  MainFrame frame;
+  frame.start();
+  frame.findChild<QAction*>(QStringLiteral("PRINTSETUP"))->trigger();
+  QPrintDialog* dialog = frame.findChild<QPrintDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "Настройки принтера");
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  for (QAbstractButton* b : buttons->buttons()) {
+    const QString name = b->text().remove(QLatin1Char('&'));
+    EXPECT_NE(name, QStringLiteral("Print"));
+    EXPECT_NE(name, QCoreApplication::translate("QPrintDialog", "Print").remove(QLatin1Char('&')));
+  }
+  EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+  dialog->reject();
   frame.close();
 }
