@@ -220,6 +220,13 @@ void BrowseManager::fillAt(const std::optional<JurPosition>& pos, int row) {
 }
 
 void BrowseManager::setRows(std::vector<BrowseRow> rows, int current) {
+  // A read that failed (the file busy or unreadable for a moment, as while another program
+  // takes it over) is not an empty or shorter log: the rows shown stay, Change and Delete
+  // stay as they were, and the refresh watch reads again at its next look.
+  const std::uint64_t failures = m_view->readFailures();
+  m_readAgain = failures != m_failuresSeen;
+  m_failuresSeen = failures;
+  if (m_readAgain && m_started) return;
   const bool empty = rows.empty();
   m_settingCurrent = true;
   m_model->setRows(std::move(rows));
@@ -400,7 +407,7 @@ void BrowseManager::updateControls() {
 
 void BrowseManager::checkForChanges() {
   if (!m_list || !m_list->isVisible() || m_updating) return;
-  if (m_view->dataVersion() != m_version) refill();
+  if (m_readAgain || m_view->dataVersion() != m_version) refill();
 }
 
 void BrowseManager::syncScrollBar() {

@@ -137,6 +137,8 @@ class BrowseManager final : public QObject {
   bool m_settingCurrent = false;
   bool m_started = false;
   bool m_wasEmpty = false;
+  bool m_readAgain = false;  // the last fill failed to read; the watch tries again
+  std::uint64_t m_failuresSeen = 0;
 };
 
 // Widens a window past its designed size when its list's columns (`columnsWidth` pixels) do
