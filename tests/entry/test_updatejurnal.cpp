@@ -382,7 +382,9 @@ TEST_F(UpdateJurnalTest, EnterPressesTheFocusedButtonAndEscIsTheCloseBox) {
     ASSERT_EQ(m_response, c.response);
     const auto messages = errors.takeMessages();
     EXPECT_EQ(messages.size(), c.asked ? 1 : 0);
-    if (c.asked && !messages.isEmpty()) EXPECT_EQ(messages[0].title, "Changes will be lost!");
+    if (c.asked && !messages.isEmpty()) {
+      EXPECT_EQ(messages[0].title, "Changes will be lost!");
+    }
     if (c.response == Response::Completed) ++saved;
     EXPECT_EQ(stored().size(), static_cast<std::size_t>(saved));
   }
