@@ -36,10 +36,13 @@ ReturnPoint rememberFocus(QWidget* window) {
   return point;
 }
 
-void giveBackFocus(const ReturnPoint& point) {
+// `enable`: the window was disabled while it waited for the one it called.
+void giveBackFocus(const ReturnPoint& point, bool enable) {
   QWidget* window = point.window;
   if (!window || !window->isVisible()) return;
-  window->setEnabled(true);
+  if (enable) window->setEnabled(true);
+  // A window still waiting for a window it called keeps waiting; the keyboard is that one's.
+  if (!window->isEnabled()) return;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window); sub && sub->mdiArea()) {
     sub->mdiArea()->setActiveSubWindow(sub);
   } else {
@@ -97,7 +100,7 @@ Procedure* Runtime::call(Procedure* caller, Procedure* callee, std::function<voi
   if (callerWindow) callerWindow->setEnabled(false);
   const bool hadCaller = caller != nullptr;
   QObject::connect(callee, &Procedure::finished, callee, [hadCaller, callerGuard, back, done](int response) {
-    giveBackFocus(back);
+    giveBackFocus(back, true);
     if (done && (!hadCaller || callerGuard)) done(response);
   });
   QPointer<Procedure> guard(callee);
@@ -115,7 +118,7 @@ Procedure* Runtime::runOnFrameThread(const QString& name, std::function<void(int
   if (m_frameSuspension++ == 0) emit frameSuspendedChanged(true);
   QObject::connect(procedure, &Procedure::finished, this, [this, back, done](int response) {
     if (--m_frameSuspension == 0) emit frameSuspendedChanged(false);
-    giveBackFocus(back);
+    giveBackFocus(back, false);
     if (done) done(response);
   });
   QPointer<Procedure> guard(procedure);

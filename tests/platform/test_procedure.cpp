@@ -156,8 +156,17 @@ TEST(Runtime, TheCallersFocusedControlAndMaximisedStateComeBack) {
     ASSERT_TRUE(test::waitFor([&] { return QApplication::focusWidget() == second; }));
     Procedure* callee = Runtime::instance().call(caller, QStringLiteral("mdi-callee"));
     ASSERT_TRUE(callee);
-    callee->window()->findChild<QLineEdit*>(QStringLiteral("FIRST"))->setFocus();
+    QLineEdit* calleeField = callee->window()->findChild<QLineEdit*>(QStringLiteral("FIRST"));
+    calleeField->setFocus();
     test::pumpEvents();
+    // A window run on the frame's thread meanwhile gives the keyboard back to the called
+    // window, and the caller goes on waiting.
+    Procedure* onFrame = Runtime::instance().runOnFrameThread(QStringLiteral("mdi-callee"));
+    ASSERT_TRUE(onFrame);
+    onFrame->finish(Response::Cancelled);
+    test::pumpEvents();
+    EXPECT_FALSE(caller->frameWindow()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), calleeField);
     if (c.completed) callee->finish(Response::Completed);
     else callee->requestClose();
     test::pumpEvents();
