@@ -150,6 +150,7 @@ int main(int argc, char* argv[]) {
   app.setQuitOnLastWindowClosed(false);
   installFontSubstitutions();
   installDisplayLocale();
+  installQtTranslations();
 
   // 2. Error manager.
   ErrorManager::instance().init();

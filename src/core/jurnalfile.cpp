@@ -271,6 +271,7 @@ std::int64_t JurnalFile::count() {
 void JurnalFile::noteReadError(int code) {
   m_db.captureError(code);
   m_readError = m_db.errorText();
+  ++m_readErrors;
 }
 
 std::unique_ptr<JurnalScan> JurnalFile::scan(const JurSelection& sel, bool forward) {

@@ -56,6 +56,8 @@ class JurnalFile final : public SqliteKeyedFile {
 
   // Failure of the last read (reads that fail return no rows).
   const std::string& lastReadError() const { return m_readError; }
+  // Grows with every read that failed; a caller compares it before and after its reads.
+  std::uint64_t readErrorCount() const { return m_readErrors; }
 
  private:
   friend class JurnalScan;
@@ -71,6 +73,7 @@ class JurnalFile final : public SqliteKeyedFile {
   ContactExtras m_extras;
   std::array<std::string, 17> m_bindBuffers;  // converted texts of the record being written
   std::string m_readError;
+  std::uint64_t m_readErrors = 0;
 };
 
 }  // namespace jurnal

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <limits>
 
 #include "core/errors.h"
 #include "core/filemanager.h"
@@ -24,6 +25,7 @@
 #include "entry/contactfields.h"
 #include "entry/switchkbd.h"
 #include "platform/dialogunits.h"
+#include "platform/displaytext.h"
 #include "platform/errormanager.h"
 #include "platform/resizer.h"
 #include "platform/runtime.h"
@@ -163,7 +165,7 @@ QWidget* UpdateJurnal::createWindow() {
   label("JUR:BAND:PROMPT", QString::fromUtf8("Частота"), 42, 45);
   entry(Band, 6, 32, 56, 48, 10);
   label("JUR:RADIO:PROMPT", QString::fromUtf8("Позывной"), 93, 45);
-  entry(Radio, 12, 85, 56, 48, 10);
+  widenEntryFor(entry(Radio, 12, 85, 56, 48, 10), longest::kCallsign);
   label("STRING2", QStringLiteral("UTS"), 108, 21, 16, 10);
   label("JUR:RSS:PROMPT", QStringLiteral("RSS:"), 9, 75);
   entry(Rss, 5, 45, 75, 26, 10);
@@ -180,6 +182,7 @@ QWidget* UpdateJurnal::createWindow() {
   label("JUR:BONUS:PROMPT", QString::fromUtf8("Очки"), 9, 144);
   QLineEdit* bonus = entry(Bonus, 10, 45, 144, 26, 10);
   bonus->setAlignment(Qt::AlignRight);
+  widenEntryFor(bonus, formatContactBonus(std::numeric_limits<std::int16_t>::min()));
   label("JUR:REMARKS:PROMPT", QString::fromUtf8("Пометки"), 9, 160);
   QLineEdit* remarks = entry(Remarks, 20, 45, 160, 84, 10);
   remarks->setPlaceholderText(QString::fromUtf8("Примечание"));

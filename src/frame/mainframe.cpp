@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 #include "core/daytime.h"
 #include "core/globals.h"
@@ -97,6 +100,7 @@ MainFrame::MainFrame() {
   m_clock = new QTimer(this);
   connect(m_clock, &QTimer::timeout, this, &MainFrame::refreshStatus);
   connect(&Runtime::instance(), &Runtime::frameSuspendedChanged, this, &MainFrame::setSuspended);
+  connect(qApp, &QApplication::focusChanged, this, &MainFrame::showFocusTip);
 }
 
 MainFrame::~MainFrame() {
@@ -191,12 +195,24 @@ void MainFrame::start() {
   Globals& g = globals();
   g.request = 0;
   g.response = 0;
-  show();
+  // Restored before showing, so that the window manager places the frame, not the client
+  // area, at the saved position.
   fetchWindow(QStringLiteral("Main"), this, true);
+  show();
   m_started = true;
   // The frame declares no timer, so it ticks at the largest interval allowed: once a second.
   m_clock->start(1000);
   refreshStatus();
+}
+
+void MainFrame::showFocusTip(QWidget* /*old*/, QWidget* now) {
+  // Zone 1 follows the keyboard as it follows the mouse: the status-bar text of the control
+  // that takes the focus (or of the nearest part of its window that has one).
+  if (!now) return;
+  QString tip;
+  for (QWidget* w = now; w && tip.isEmpty(); w = w->isWindow() ? nullptr : w->parentWidget()) tip = w->statusTip();
+  if (now->window() != this && !m_area->isAncestorOf(now)) return;  // windows of their own keep their tips
+  statusBar()->showMessage(tip);
 }
 
 void MainFrame::refreshStatus() {
@@ -219,7 +235,7 @@ void MainFrame::dispatch(const QString& procedure, int mode) {
   } else if (procedure == QLatin1String("printersetup")) {
     printerSetup();
   } else if (procedure == QLatin1String("tile")) {
-    m_area->tileSubWindows();
+    tileWindows();
   } else if (procedure == QLatin1String("cascade")) {
     m_area->cascadeSubWindows();
   } else if (procedure == QLatin1String("arrange")) {
@@ -264,6 +280,34 @@ void MainFrame::fillWindowMenu() {
   }
 }
 
+void MainFrame::tileWindows() {
+  // Qt's own tiler grows the whole frame when the tiles would be smaller than the child
+  // windows' minimum sizes (two journal windows pushed it past the screen's edge). Here the
+  // tiles share the area: a window that cannot shrink to its tile keeps its minimum size,
+  // stays inside the area and overlaps its neighbour.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : m_area->subWindowList())
+    if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+  if (windows.isEmpty()) return;
+  const QRect area = m_area->viewport()->rect();
+  const int count = static_cast<int>(windows.size());
+  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[i];
+    if (window->isMaximized()) window->showNormal();
+    const int row = i / columns, column = i % columns;
+    // The last row's windows share its whole width.
+    const int inRow = row == rows - 1 ? count - row * columns : columns;
+    const QRect tile(area.x() + column * area.width() / inRow, area.y() + row * area.height() / rows,
+                     area.width() / inRow, area.height() / rows);
+    const QSize size = tile.size().expandedTo(window->minimumSize()).boundedTo(area.size().expandedTo(window->minimumSize()));
+    const int x = std::max(area.x(), std::min(tile.x(), area.x() + area.width() - size.width()));
+    const int y = std::max(area.y(), std::min(tile.y(), area.y() + area.height() - size.height()));
+    window->setGeometry(QRect(QPoint(x, y), size));
+  }
+}
+
 void MainFrame::arrangeIcons() {
   // Minimised child windows line up along the bottom edge, left to right.
   int x = 0;
@@ -283,6 +327,12 @@ void MainFrame::printerSetup() {
   m_printDialog = new QPrintDialog(&sharedPrinter(), this);
   m_printDialog->setAttribute(Qt::WA_DeleteOnClose);
   m_printDialog->setWindowTitle(text("Настройки принтера"));
+  // Setting the printer up prints nothing: no page range or copies, and the button that
+  // accepts the choice is OK, not Print.
+  m_printDialog->setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  if (auto* buttons = m_printDialog->findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
   m_printDialog->open();
 }
 

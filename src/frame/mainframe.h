@@ -41,6 +41,8 @@ class MainFrame final : public QMainWindow {
   void dispatch(const QString& procedure, int mode);
   void setSuspended(bool suspended);
   void fillWindowMenu();
+  void showFocusTip(QWidget* old, QWidget* now);
+  void tileWindows();
   void arrangeIcons();
   void printerSetup();
 

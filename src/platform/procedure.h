@@ -13,6 +13,7 @@
 
 #include "platform/context.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace jurnal {
@@ -76,6 +77,7 @@ class Procedure : public QObject {
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool handleWindowKey(QKeyEvent* event);
   bool isEnabledToClose() const;
   void end(int response);
 
