@@ -36,6 +36,10 @@
 #if JURNAL_HAVE_EXCHANGE
 #include "exchange/exchangeprocedures.h"
 #endif
+#if JURNAL_HAVE_STATION
+#include "station/stationprocedures.h"
+#include "station/stationservice.h"
+#endif
 
 using namespace jurnal;
 
@@ -53,6 +57,9 @@ void registerProcedures(ProcedureRegistry& registry) {
 #endif
 #if JURNAL_HAVE_EXCHANGE
   registerExchangeProcedures(registry);
+#endif
+#if JURNAL_HAVE_STATION
+  registerStationProcedures(registry);
 #endif
 }
 
@@ -143,6 +150,7 @@ int main(int argc, char* argv[]) {
   app.setQuitOnLastWindowClosed(false);
   installFontSubstitutions();
   installDisplayLocale();
+  installQtTranslations();
 
   // 2. Error manager.
   ErrorManager::instance().init();
@@ -166,7 +174,14 @@ int main(int argc, char* argv[]) {
     MainFrame frame;
     QObject::connect(&frame, &MainFrame::closed, &app, &QApplication::quit);
     frame.start();
+#if JURNAL_HAVE_STATION
+    // The transceiver and the digital-mode listener, each on a worker thread of its own.
+    StationService::instance().start(iniFilePath());
+#endif
     app.exec();
+#if JURNAL_HAVE_STATION
+    StationService::instance().stop();
+#endif
   }
   backupOnClosing(ini);
 

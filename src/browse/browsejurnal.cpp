@@ -97,13 +97,19 @@ const KeyField kKeyFields[] = {
 QVector<BrowseColumn> journalColumns() {
   const Qt::Alignment c = Qt::AlignHCenter, l = Qt::AlignLeft, r = Qt::AlignRight;
   return {
-      {QStringLiteral("DATE"), 41, c, r, 2, true},     {QStringLiteral("UTS"), 24, c, r, 2, true},
-      {QStringLiteral("BAND"), 28, c, r, 2, true, 8},     {QStringLiteral("RADIO"), 32, c, l, 2, true},
-      {QStringLiteral("RSS"), 20, c, c, 0, true},      {QStringLiteral("RSR"), 20, c, c, 0, true},
-      {QStringLiteral("QTH"), 53, c, l, 1, true},      {QStringLiteral("OPERATOR"), 66, c, l, 1, true},
-      {QStringLiteral("R"), 8, l, c, 0, false},        {QStringLiteral("S"), 7, l, c, 0, false},
-      {QStringLiteral("P"), 7, l, c, 0, false},        {QStringLiteral("DIPLOM"), 61, c, l, 1, true},
-      {QStringLiteral("BONUS"), 20, c, r, 2, true},
+      {QStringLiteral("DATE"), 41, c, r, 2, true, 0, longest::date()},
+      {QStringLiteral("UTS"), 24, c, r, 2, true, 0, longest::kTime},
+      {QStringLiteral("BAND"), 28, c, r, 2, true, 8, longest::kBand},
+      {QStringLiteral("RADIO"), 32, c, l, 2, true, 0, longest::kCallsign},
+      {QStringLiteral("RSS"), 20, c, c, 0, true, 0, longest::kReport},
+      {QStringLiteral("RSR"), 20, c, c, 0, true, 0, longest::kReport},
+      {QStringLiteral("QTH"), 53, c, l, 1, true, 0, longest::kQth},
+      {QStringLiteral("OPERATOR"), 66, c, l, 1, true, 0, longest::kOperator},
+      {QStringLiteral("R"), 8, l, c, 0, false},
+      {QStringLiteral("S"), 7, l, c, 0, false},
+      {QStringLiteral("P"), 7, l, c, 0, false},
+      {QStringLiteral("DIPLOM"), 61, c, l, 1, true, 0, longest::kDiplom},
+      {QStringLiteral("BONUS"), 20, c, r, 2, true, 0, longest::kPoints},
   };
 }
 
@@ -301,6 +307,7 @@ QWidget* BrowseJurnal::createWindow() {
   auto view = std::make_unique<BrowseJurnalView>(context().files(), std::move(orders), &BrowseJurnal::fillRow);
   m_browse = new BrowseManager(m_list, bar, std::move(view), this);
   m_browse->setColumns(journalColumns(), u);
+  fitWindowToColumns(w, m_list, m_browse->columnsWidth(), designed);
   for (int order = 0; order < 4; ++order) m_browse->setLocator(order, {BrowseManager::LocatorKind::SelectionKey, {}});
   m_browse->setLocator(4, {BrowseManager::LocatorKind::Incremental, typedPoints});
   m_browse->setLocator(5, {BrowseManager::LocatorKind::Incremental, typedDate});

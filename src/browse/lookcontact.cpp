@@ -122,16 +122,17 @@ QWidget* LookContact::createWindow() {
                                                  &LookContact::fillRow);
   m_browse = new BrowseManager(list, bar, std::move(view), this);
   const Qt::Alignment c = Qt::AlignHCenter, l = Qt::AlignLeft, r = Qt::AlignRight;
-  m_browse->setColumns({{QStringLiteral("DATE"), 41, c, r, 2, true},
-                        {QStringLiteral("UTS"), 25, c, r, 2, true},
-                        {QStringLiteral("BAND"), 30, c, r, 4, true},
-                        {QStringLiteral("RADIO"), 39, c, l, 2, true},
-                        {QStringLiteral("RSS"), 24, c, l, 2, true},
-                        {QStringLiteral("RSR"), 24, c, l, 2, true},
-                        {QStringLiteral("QTH"), 54, c, l, 0, true},
-                        {QStringLiteral("OPERATOR"), 73, c, l, 0, true},
-                        {QStringLiteral("DIPLOM"), 80, c, l, 2, true}},
+  m_browse->setColumns({{QStringLiteral("DATE"), 41, c, r, 2, true, 0, longest::date()},
+                        {QStringLiteral("UTS"), 25, c, r, 2, true, 0, longest::kTime},
+                        {QStringLiteral("BAND"), 30, c, r, 4, true, 0, longest::kBand},
+                        {QStringLiteral("RADIO"), 39, c, l, 2, true, 0, longest::kCallsign},
+                        {QStringLiteral("RSS"), 24, c, l, 2, true, 0, longest::kReport},
+                        {QStringLiteral("RSR"), 24, c, l, 2, true, 0, longest::kReport},
+                        {QStringLiteral("QTH"), 54, c, l, 0, true, 0, longest::kQth},
+                        {QStringLiteral("OPERATOR"), 73, c, l, 0, true, 0, longest::kOperator},
+                        {QStringLiteral("DIPLOM"), 80, c, l, 2, true, 0, longest::kDiplom}},
                        u);
+  fitWindowToColumns(w, list, m_browse->columnsWidth(), designed);
   m_browse->setLocator(0, {BrowseManager::LocatorKind::Step, {}});
   sheet->lower();
   list->raise();

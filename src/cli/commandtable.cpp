@@ -10,13 +10,18 @@ int runReport(const std::vector<std::string>& args);
 int runTotals(const std::vector<std::string>& args);
 int runBackup(const std::vector<std::string>& args);
 int runRestore(const std::vector<std::string>& args);
+int runRig(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
       {"generate", "--count N [--seed S]", "add N synthetic contacts to JURNAL in the working directory",
        runGenerate},
-      {"export", "", "write the whole log to jurnal.txt in the working directory", runExport},
-      {"import", "", "add every record of jurnal.txt in the working directory to the log", runImport},
+      {"export", "[FILE.adi|.adif|.adx [--from D.M.YYYY] [--to D.M.YYYY]]",
+       "write the whole log to jurnal.txt in the working directory, or the contacts of a date range to an ADIF file",
+       runExport},
+      {"import", "[FILE.adi|.adif|.adx]",
+       "add every record of jurnal.txt in the working directory, or of an ADIF file (duplicates skipped), to the log",
+       runImport},
       {"report", "date --from D.M.YYYY --to D.M.YYYY | band | radio --radio CALL | diplom --diplom NAME, then --pdf FILE",
        "print a journal report of the working directory's log to a PDF file", runReport},
       {"totals", "", "rebuild BONUS from JURNAL in the working directory and print each diploma's total", runTotals},
@@ -28,6 +33,7 @@ const std::vector<CliCommand>& cliCommands() {
        "put the backup FILE (its JURNAL or BONUS file) back as the log, after saving the current log into\n"
        "      backup/; refused while the log book or another jurnal-cli has the log open",
        runRestore, true},
+      {"rig", "", "read the transceiver of ./config.ini once and print its frequency (MHz) and mode", runRig},
   };
   return commands;
 }

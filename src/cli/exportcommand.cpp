@@ -1,19 +1,91 @@
-// jurnal-cli export: writes the whole log of the working directory to jurnal.txt there, with
-// the export's own code, as "Выгрузить базу  в текст" does. Progress on stderr when it is a
-// terminal; a summary line at the end.
+// jurnal-cli export [FILE] [--from D.M.YYYY --to D.M.YYYY]: without FILE writes the whole log
+// of the working directory to jurnal.txt there, as "Выгрузить базу  в текст" does; with FILE
+// (.adi, .adif or .adx) writes the contacts of the range, or all, as ADIF, as "Экспорт в
+// ADIF..." does. Progress on stderr when it is a terminal; a summary line at the end.
 #include <QCoreApplication>
+#include <QString>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "cli/clicommand.h"
 #include "cli/progressline.h"
+#include "core/filemanager.h"
+#include "core/globals.h"
 #include "core/threadfiles.h"
+#include "exchange/adifexportrun.h"
 #include "exchange/exportrun.h"
+#include "reports/getdate.h"
 
 namespace jurnal::cli {
+namespace {
+
+struct ExportArgs {
+  std::string file, from, to;
+  bool haveFrom = false, haveTo = false;
+};
+
+bool parseArgs(const std::vector<std::string>& args, ExportArgs& out) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--from" || a == "--to") {
+      if (i + 1 == args.size()) return false;
+      (a == "--from" ? out.from : out.to) = args[++i];
+      (a == "--from" ? out.haveFrom : out.haveTo) = true;
+    } else if (out.file.empty() && !a.empty() && a[0] != '-') {
+      out.file = a;
+    } else {
+      return false;
+    }
+  }
+  // A date range limits an ADIF export; jurnal.txt always holds the whole log.
+  return !out.file.empty() || (!out.haveFrom && !out.haveTo);
+}
+
+int exportAdif(const ExportArgs& a) {
+  AdifExportSettings settings;
+  settings.path = a.file;
+  const auto form = adifFormOfPath(a.file);
+  if (!form) {
+    std::fprintf(stderr, "jurnal-cli export: %s: the file must end in .adi, .adif or .adx\n", a.file.c_str());
+    return kExitUsage;
+  }
+  settings.form = *form;
+  for (const auto& [text, have, date] : {std::tuple{a.from, a.haveFrom, &settings.from}, std::tuple{a.to, a.haveTo, &settings.to}}) {
+    if (!have) continue;
+    const auto parsed = GetDate::parseEntry(QString::fromStdString(text));
+    if (!parsed || *parsed == 0) {
+      std::fprintf(stderr, "jurnal-cli export: '%s' is not a date (D.M.YYYY)\n", text.c_str());
+      return kExitUsage;
+    }
+    *date = *parsed;
+  }
+  const std::string folder = FileManager::folder();
+  loadPreserved(folder.empty() ? "config.ini" : folder + "/config.ini");
+  settings.defaultMode = std::string(globals().adifMode.trimmed());
+  ThreadFiles files;
+  ProgressLine progress("экспорт в ADIF");
+  const AdifExportResult result =
+      runAdifExportHeadless(files, settings, [&progress](int percent) { progress.show(percent); });
+  progress.finish();
+  if (!result.error.empty()) {
+    std::fprintf(stderr, "jurnal-cli export: %s\n", result.error.c_str());
+    std::printf("%llu contacts written to %s, export failed\n", static_cast<unsigned long long>(result.written),
+                a.file.c_str());
+    return kExitFailed;
+  }
+  if (result.outcome == ProcessManager::Outcome::NoRecords)
+    std::fprintf(stderr, "jurnal-cli export: no contact in the range, %s holds the header only\n", a.file.c_str());
+  std::printf("%llu contacts written to %s, 0 failures\n", static_cast<unsigned long long>(result.written),
+              a.file.c_str());
+  return kExitOk;
+}
+
+}  // namespace
 
 int runExport(const std::vector<std::string>& args) {
-  if (!args.empty()) return kExitUsage;
+  ExportArgs a;
+  if (!parseArgs(args, a)) return kExitUsage;
   // The process manager's timer needs an application object; none is shown.
   static int argc = 1;
   static char name[] = "jurnal-cli";
@@ -21,6 +93,7 @@ int runExport(const std::vector<std::string>& args) {
   std::unique_ptr<QCoreApplication> app;
   if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
 
+  if (!a.file.empty()) return exportAdif(a);
   ProgressLine progress("выгрузка");
   ThreadFiles files;
   const ExportResult result = runExportHeadless(files, [&progress](int percent) { progress.show(percent); });

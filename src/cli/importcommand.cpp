@@ -1,7 +1,8 @@
-// jurnal-cli import: adds every record of jurnal.txt in the working directory to the log
-// there, with the import's own code, as "Загрузка базы из текста" does. Progress on stderr
-// when it is a terminal; a summary line at the end. Any line not added makes it fail: the
-// first failed write stops it, and the summary names the line to start again from.
+// jurnal-cli import [FILE]: without FILE adds every record of jurnal.txt in the working
+// directory to the log there, as "Загрузка базы из текста" does; with FILE (.adi, .adif or
+// .adx) adds its ADIF records, duplicates skipped, as "Импорт из ADIF..." does. Progress on
+// stderr when it is a terminal; a summary line at the end. Any record not added (a duplicate
+// aside) makes it fail.
 #include <QCoreApplication>
 #include <cstdio>
 #include <memory>
@@ -9,12 +10,35 @@
 #include "cli/clicommand.h"
 #include "cli/progressline.h"
 #include "core/threadfiles.h"
+#include "exchange/adifimportrun.h"
 #include "exchange/importrun.h"
 
 namespace jurnal::cli {
+namespace {
+
+int importAdif(const std::string& path) {
+  const auto form = adifFormOfPath(path);
+  if (!form) {
+    std::fprintf(stderr, "jurnal-cli import: %s: the file must end in .adi, .adif or .adx\n", path.c_str());
+    return kExitUsage;
+  }
+  ThreadFiles files;
+  ProgressLine progress("импорт из ADIF");
+  const AdifImportResult result =
+      runAdifImportHeadless(files, path, *form, [&progress](int percent) { progress.show(percent); });
+  progress.finish();
+  if (!result.error.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.error.c_str());
+  std::printf("%s\n", adifImportSummary(result.added, result.duplicates, result.failed).c_str());
+  if (result.failed > 0)
+    std::printf("first failure: record %llu: %s\n", static_cast<unsigned long long>(result.firstFailedRecord),
+                result.firstFailure.c_str());
+  return result.error.empty() && result.failed == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace
 
 int runImport(const std::vector<std::string>& args) {
-  if (!args.empty()) return kExitUsage;
+  if (args.size() > 1 || (args.size() == 1 && (args[0].empty() || args[0][0] == '-'))) return kExitUsage;
   // The process manager's timer needs an application object; none is shown.
   static int argc = 1;
   static char name[] = "jurnal-cli";
@@ -22,6 +46,7 @@ int runImport(const std::vector<std::string>& args) {
   std::unique_ptr<QCoreApplication> app;
   if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
 
+  if (args.size() == 1) return importAdif(args[0]);
   ProgressLine progress("загрузка");
   ThreadFiles files;
   const ImportResult result = runImportHeadless(files, [&progress](int percent) { progress.show(percent); });

@@ -15,6 +15,7 @@ constexpr std::string_view kCqKey = "Glo:CQ";
 constexpr std::string_view kRadio2Key = "Glo:Radio2";
 constexpr std::string_view kSwkbdKey = "Glo:SWKBD";
 constexpr std::string_view kSetPomKey = "Glo:set_pom";
+constexpr std::string_view kAdifModeKey = "Glo:ADIFMODE";
 }  // namespace
 
 void Globals::setDiplom(std::string_view text) {
@@ -37,6 +38,7 @@ void loadPreserved(const std::string& iniPath) {
   g.radio2.set(fetch(kRadio2Key));
   g.swkbd.set(fetch(kSwkbdKey));
   g.setPom.set(fetch(kSetPomKey));
+  g.adifMode.set(fetch(kAdifModeKey));
 }
 
 bool savePreserved(const std::string& iniPath) {
@@ -51,6 +53,10 @@ bool savePreserved(const std::string& iniPath) {
   ok = update(kRadio2Key, g.radio2.view()) && ok;
   ok = update(kSwkbdKey, g.swkbd.view()) && ok;
   ok = update(kSetPomKey, g.setPom.view()) && ok;
+  // The ADIF mode came later: written once it has been set, so that the files of operators who
+  // never set it stay as they were.
+  if (!g.adifMode.empty() || !getProfileString(iniPath, kPreservedSection, kAdifModeKey).empty())
+    ok = update(kAdifModeKey, g.adifMode.view()) && ok;
   return ok;
 }
 

@@ -28,6 +28,7 @@ struct Globals {
   FixedText<20> radio2;       // Glo:Radio2   RADIO mode, on only when "ON"
   FixedText<3> swkbd;         // Glo:SWKBD    keyboard switching, off only when "OFF"
   FixedText<20> setPom;       // Glo:set_pom  kept and written back, no other use
+  FixedText<20> adifMode;     // Glo:ADIFMODE MODE written to ADIF for contacts without one; blank: none
 
   // Live for one run only.
   FixedText<10> kbd;          // GLO:KBD      name of the current input language
@@ -64,10 +65,10 @@ bool isOff(const FixedText<N>& text) { return isOff(text.view()); }
 // Section and keys of the preserved globals, in the order they are read and written.
 inline constexpr std::string_view kPreservedSection = "Preserved";
 
-// Reads the six preserved globals from the settings file. A missing file, section or entry
+// Reads the six preserved globals and the ADIF mode from the settings file. A missing file, section or entry
 // gives blanks, or 0 for the frequency; a text longer than its global is cut.
 void loadPreserved(const std::string& iniPath);
-// Writes the six preserved globals: texts without trailing blanks (all blanks: an empty
+// Writes the six preserved globals, and the ADIF mode once it has been set: texts without trailing blanks (all blanks: an empty
 // value), the frequency as plain decimal text. False when an entry could not be written.
 bool savePreserved(const std::string& iniPath);
 // Writes the profile functions' own bookkeeping: section "__Dont_Touch_Me__", "Sectors" = 0

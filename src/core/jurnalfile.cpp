@@ -102,9 +102,11 @@ void JurnalFile::opened() {
   m_update = SqliteStatement(m_db.handle(), kUpdateSql);
   m_remove = SqliteStatement(m_db.handle(), "DELETE FROM jurnal WHERE id = ?1");
   m_fetch = SqliteStatement(m_db.handle(), std::string("SELECT ") + kColumns + " FROM jurnal WHERE id = ?1");
+  m_extras.attach(m_db.handle(), m_db.readOnly());
 }
 
 void JurnalFile::closing() {
+  m_extras.detach();
   m_insert = SqliteStatement();
   m_update = SqliteStatement();
   m_remove = SqliteStatement();
@@ -190,7 +192,12 @@ Status JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId) {
   }
   m_insert.reset();
   noteWrite();
-  if (newId) *newId = sqlite3_last_insert_rowid(m_db.handle());
+  const std::int64_t id = sqlite3_last_insert_rowid(m_db.handle());
+  if (newId) *newId = id;
+  // The row id of a contact removed by another program may come round again: fields kept for
+  // that one must not pass to the new contact.
+  // (A load into an empty log has cleared them all beforehand.)
+  if (m_extras.exists() && !inBulkLoad()) m_extras.removeAll(id);
   return Status::success();
 }
 
@@ -214,16 +221,28 @@ Status JurnalFile::update(std::int64_t id, const JurnalRecord& rec) {
 
 Status JurnalFile::remove(std::int64_t id) {
   if (!isOpen() || !m_remove.valid()) return notOpen();
+  // The contact and its kept fields go together or not at all.
+  m_extras.refresh();
+  const bool withExtras = m_extras.exists();
+  if (withExtras && !m_db.exec("SAVEPOINT remove_contact;")) return failure(m_db.errorCode());
+  const auto undo = [&](Status s) {
+    if (withExtras) m_db.exec("ROLLBACK TO remove_contact; RELEASE remove_contact;");
+    return s;
+  };
   m_remove.reset();
   m_remove.bind(1, id);
   const int rc = m_remove.step();
   if (rc != SQLITE_DONE) {
     Status s = failure(rc);
     m_remove.reset();
-    return s;
+    return undo(s);
   }
   m_remove.reset();
-  if (m_db.changes() == 0) return Status::failure(ErrorCode::RecordWriteError, "record not found");
+  if (m_db.changes() == 0) return undo(Status::failure(ErrorCode::RecordWriteError, "record not found"));
+  if (withExtras) {
+    if (Status s = m_extras.removeAll(id); !s) return undo(s);
+    if (!m_db.exec("RELEASE remove_contact;")) return undo(failure(m_db.errorCode()));
+  }
   noteWrite();
   return Status::success();
 }
@@ -252,6 +271,7 @@ std::int64_t JurnalFile::count() {
 void JurnalFile::noteReadError(int code) {
   m_db.captureError(code);
   m_readError = m_db.errorText();
+  ++m_readErrors;
 }
 
 std::unique_ptr<JurnalScan> JurnalFile::scan(const JurSelection& sel, bool forward) {

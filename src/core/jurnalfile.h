@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/contactextras.h"
 #include "core/errors.h"
 #include "core/jurnalkeys.h"
 #include "core/jurnalscan.h"
@@ -42,13 +43,21 @@ class JurnalFile final : public SqliteKeyedFile {
   std::optional<JurnalRecord> fetch(std::int64_t id);
   std::int64_t count();
 
-  // These do not report: the file manager does.
+  // These do not report: the file manager does. A removed contact takes its kept fields
+  // (extras()) with it; a changed one keeps them.
   Status insert(const JurnalRecord& rec, std::int64_t* newId = nullptr);
   Status update(std::int64_t id, const JurnalRecord& rec);
   Status remove(std::int64_t id);
 
+  // The fields kept beside the contacts (valid while the file is open).
+  ContactExtras& extras() { return m_extras; }
+  // The open connection, for statements of the exchange code over the log's tables.
+  sqlite3* connection() const { return m_db.handle(); }
+
   // Failure of the last read (reads that fail return no rows).
   const std::string& lastReadError() const { return m_readError; }
+  // Grows with every read that failed; a caller compares it before and after its reads.
+  std::uint64_t readErrorCount() const { return m_readErrors; }
 
  private:
   friend class JurnalScan;
@@ -61,8 +70,10 @@ class JurnalFile final : public SqliteKeyedFile {
   void noteReadError(int code);
 
   SqliteStatement m_insert, m_update, m_remove, m_fetch;
+  ContactExtras m_extras;
   std::array<std::string, 17> m_bindBuffers;  // converted texts of the record being written
   std::string m_readError;
+  std::uint64_t m_readErrors = 0;
 };
 
 }  // namespace jurnal

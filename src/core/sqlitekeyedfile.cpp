@@ -303,7 +303,7 @@ void SqliteKeyedFile::releaseLoadLock() {
   g_loads.erase(m_folder);
 }
 
-bool SqliteKeyedFile::beginBulkLoad(std::uint64_t bytesNeeded) {
+bool SqliteKeyedFile::beginBulkLoad(std::uint64_t bytesNeeded, std::string_view keep) {
   if (!m_db.isOpen() || m_db.readOnly() || m_inTransaction || m_bulkLoad) return false;
   struct statvfs fs {};
   if (bytesNeeded > 0 && ::statvfs(m_folder.c_str(), &fs) == 0 &&
@@ -334,6 +334,7 @@ bool SqliteKeyedFile::beginBulkLoad(std::uint64_t bytesNeeded) {
   }
   for (const auto& index : m_schema.indexes) {
     if (!ok) break;
+    if (index.first == keep) continue;
     ok = m_db.exec("DROP INDEX IF EXISTS " + index.first + ";");
   }
   ok = ok && transaction.commit();

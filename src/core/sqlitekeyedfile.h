@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,8 +54,9 @@ class SqliteKeyedFile : public FileDriver {
   // room at the end; a load with live keys stops cleanly when the disk fills). While the load
   // runs, other processes that open the file wait for it instead of rebuilding the keys under
   // it. A crash in between leaves a file without keys, which the next open reports as invalid
-  // and rebuilds.
-  bool beginBulkLoad(std::uint64_t bytesNeeded = 0);
+  // and rebuilds. The index named `keep` stays and is kept up to date (a load that looks
+  // records up while it adds them).
+  bool beginBulkLoad(std::uint64_t bytesNeeded = 0, std::string_view keep = {});
   // Builds the keys. When the disk is too full for them, the records of the load are removed
   // again (the file was empty before it) so that the file stays usable, and `removed` is set.
   Status endBulkLoad(bool* removed = nullptr);

@@ -61,6 +61,17 @@ QWidget* Setings::createWindow() {
   m_switchText = label("GLO:SWKBD:2", QString(), 199, 34, 16, 10);
   showSwitch();
 
+  // The mode written to ADIF for contacts that have none and whose reports do not tell it.
+  panel("PANEL3", 9, 51, 267, 22);
+  label("GLO:ADIFMODE:PROMPT", QString::fromUtf8("Вид связи для ADIF по умолчанию"), 18, 56, 153, 12);
+  m_adifMode = new QLineEdit(window);
+  m_adifMode->setObjectName(QStringLiteral("GLO:ADIFMODE"));
+  m_adifMode->setMaxLength(20);
+  m_adifMode->setText(QString::fromStdString(cp1251ToUtf8(globals().adifMode.trimmed())));
+  placeDlu(units, m_adifMode, 182, 56, 40, 10);
+  connect(m_adifMode, &QLineEdit::editingFinished, this, &Setings::acceptAdifMode);
+  label("STRING3", QString::fromUtf8("FT8, SSB..."), 226, 57, 49, 11);
+
   auto* ok = new QPushButton(QStringLiteral("OK"), window);
   ok->setObjectName(QStringLiteral("OKBUTTON"));
   placeDlu(units, ok, 189, 108, 35, 14);
@@ -71,11 +82,13 @@ QWidget* Setings::createWindow() {
   for (QPushButton* button : {ok, cancel})
     connect(button, &QPushButton::clicked, this, [this] {
       acceptOffset();
+      acceptAdifMode();
       requestClose();
     });
 
   QWidget::setTabOrder(m_offset, m_switch);
-  QWidget::setTabOrder(m_switch, ok);
+  QWidget::setTabOrder(m_switch, m_adifMode);
+  QWidget::setTabOrder(m_adifMode, ok);
   QWidget::setTabOrder(ok, cancel);
   m_offset->setFocus();
   return window;
@@ -83,6 +96,11 @@ QWidget* Setings::createWindow() {
 
 void Setings::acceptOffset() {
   if (m_offset) globals().utsEdit.set(utf8ToCp1251(m_offset->text().toStdString()));
+}
+
+void Setings::acceptAdifMode() {
+  // ADIF modes are upper case and ASCII ("FT8", "SSB"); blank leaves MODE out.
+  if (m_adifMode) globals().adifMode.set(m_adifMode->text().trimmed().toUpper().toStdString());
 }
 
 void Setings::switchClicked(bool ticked) {

@@ -1,5 +1,5 @@
-// The settings dialog "setings": the station clock's offset from UTC and the automatic
-// keyboard switching, written straight into their globals (kept in the settings file at
+// The settings dialog "setings": the station clock's offset from UTC, the automatic keyboard
+// switching and the ADIF export's default mode, written straight into their globals (kept in the settings file at
 // shutdown). OK and Cancel both just close: nothing is undone.
 #pragma once
 
@@ -23,10 +23,12 @@ class Setings final : public Procedure {
 
  private:
   void acceptOffset();
+  void acceptAdifMode();
   void switchClicked(bool ticked);
   void showSwitch();
 
   QLineEdit* m_offset = nullptr;
+  QLineEdit* m_adifMode = nullptr;
   QCheckBox* m_switch = nullptr;
   QLabel* m_switchText = nullptr;
 };

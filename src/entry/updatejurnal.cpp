@@ -13,19 +13,24 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <limits>
 
 #include "core/errors.h"
 #include "core/filemanager.h"
 #include "core/globals.h"
+#include "core/jurnalfile.h"
+#include "core/rigreading.h"
 #include "core/threadfiles.h"
 #include "core/win1251.h"
 #include "entry/contactfields.h"
 #include "entry/switchkbd.h"
 #include "platform/dialogunits.h"
+#include "platform/displaytext.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
 #include "platform/resizer.h"
 #include "platform/runtime.h"
+#include "platform/stationstate.h"
 
 namespace jurnal {
 namespace {
@@ -161,7 +166,7 @@ QWidget* UpdateJurnal::createWindow() {
   label("JUR:BAND:PROMPT", QString::fromUtf8("Частота"), 42, 45);
   entry(Band, 6, 32, 56, 48, 10);
   label("JUR:RADIO:PROMPT", QString::fromUtf8("Позывной"), 93, 45);
-  entry(Radio, 12, 85, 56, 48, 10);
+  widenEntryFor(entry(Radio, 12, 85, 56, 48, 10), longest::kCallsign);
   label("STRING2", QStringLiteral("UTS"), 108, 21, 16, 10);
   label("JUR:RSS:PROMPT", QStringLiteral("RSS:"), 9, 75);
   entry(Rss, 5, 45, 75, 26, 10);
@@ -178,6 +183,7 @@ QWidget* UpdateJurnal::createWindow() {
   label("JUR:BONUS:PROMPT", QString::fromUtf8("Очки"), 9, 144);
   QLineEdit* bonus = entry(Bonus, 10, 45, 144, 26, 10);
   bonus->setAlignment(Qt::AlignRight);
+  widenEntryFor(bonus, formatContactBonus(std::numeric_limits<std::int16_t>::min()));
   label("JUR:REMARKS:PROMPT", QString::fromUtf8("Пометки"), 9, 160);
   QLineEdit* remarks = entry(Remarks, 20, 45, 160, 84, 10);
   remarks->setPlaceholderText(QString::fromUtf8("Примечание"));
@@ -245,6 +251,12 @@ void UpdateJurnal::windowOpened() {
   JurnalRecord& rec = record();
   // A stored contact without a date is treated as new, whatever the request.
   if (!isValidDate(rec.date)) fillNewContactDefaults(rec, Clock::current());
+  // A new contact takes the transceiver's frequency, and keeps its mode for the log.
+  const StationState& station = StationState::instance();
+  if (request() == Request::Insert && station.rigConnected()) {
+    rec.band = station.rigMhz();
+    m_rigMode = station.rigMode();
+  }
   const Globals& g = globals();
   if (g.band != 0 && isOn(g.cq)) rec.band = g.band;
   switchKbd(kLayoutEnglish);
@@ -450,6 +462,7 @@ void UpdateJurnal::save() {
     std::int64_t newId = 0;
     if (FileManager::jurnal().insert(files, &newId)) {
       files.jurnalId = newId;
+      keepRigMode(newId);
       finish(Response::Completed);
     } else {
       focusFirstField();
@@ -486,6 +499,16 @@ void UpdateJurnal::save() {
     }
     return;
   }
+}
+
+void UpdateJurnal::keepRigMode(std::int64_t id) {
+  const AdifMode mode = adifModeOfRig(m_rigMode.toStdString());
+  JurnalFile* file = context().files().jurnalFile();
+  if (mode.mode.empty() || !file) return;
+  // Kept beside the contact as its ADIF fields; the contact itself is saved already, so a
+  // failure here costs only the mode.
+  file->extras().set(id, "MODE", mode.mode);
+  if (!mode.submode.empty()) file->extras().set(id, "SUBMODE", mode.submode);
 }
 
 bool UpdateJurnal::queryClose() {

@@ -57,11 +57,14 @@ class UpdateJurnal final : public Procedure {
   void refreshStatus();
   void save();
   void focusFirstField();
+  // The transceiver's mode, when the form opened with one, kept with the new contact `id`.
+  void keepRigMode(std::int64_t id);
 
   JurnalRecord m_snapshot{};   // the record as it came in, against which Cancel decides
   bool m_okFlag = false;       // Save has had the focus: the callsign no longer opens the lookup
   bool m_lookupRunning = false;
   bool m_jurnalOpen = false;
+  QString m_rigMode;           // the transceiver's mode when a new contact opened
 
   std::array<QWidget*, kFieldCount> m_controls{};
   std::array<QString, kFieldCount> m_shown;  // what each control was last given to show

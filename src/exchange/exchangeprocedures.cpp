@@ -1,6 +1,8 @@
 // The text exchange feature's entries in the procedure registry.
 #include "exchange/exchangeprocedures.h"
 
+#include "exchange/adifvyvod.h"
+#include "exchange/adifzagruzka.h"
 #include "exchange/vyvod.h"
 #include "exchange/zagruzka.h"
 #include "platform/procedurenames.h"
@@ -11,6 +13,8 @@ namespace jurnal {
 void registerExchangeProcedures(ProcedureRegistry& registry) {
   registry.add(name::Vyvod, [](ContextPtr context) { return new Vyvod(std::move(context)); });
   registry.add(name::zagruzka, [](ContextPtr context) { return new Zagruzka(std::move(context)); });
+  registry.add(name::AdifVyvod, [](ContextPtr context) { return new AdifVyvod(std::move(context)); });
+  registry.add(name::AdifZagruzka, [](ContextPtr context) { return new AdifZagruzka(std::move(context)); });
 }
 
 }  // namespace jurnal

@@ -1,4 +1,4 @@
-// Registers the text exchange procedures (Vyvod, zagruzka) by name.
+// Registers the exchange procedures (Vyvod, zagruzka, AdifVyvod, AdifZagruzka) by name.
 #pragma once
 
 namespace jurnal {

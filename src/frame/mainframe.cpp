@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +15,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "core/daytime.h"
 #include "core/globals.h"
@@ -24,6 +28,7 @@
 #include "platform/printer.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
+#include "platform/stationstate.h"
 
 namespace jurnal {
 namespace {
@@ -92,10 +97,18 @@ MainFrame::MainFrame() {
     bar->addPermanentWidget(zone);
   }
   resize(units.size(454, 337));
+  // Zone 2 shows the transceiver while one is set up; it widens for a text longer than 80 units.
+  connect(&StationState::instance(), &StationState::rigChanged, this, &MainFrame::showRig);
+  // A contact logged by the digital-mode program is announced in zone 1 for a while.
+  connect(&StationState::instance(), &StationState::contactLogged, this, [this](const QString& callsign) {
+    statusBar()->showMessage(QString::fromUtf8("Связь %1 из WSJT-X записана в журнал").arg(callsign), 15000);
+  });
+  showRig();
 
   m_clock = new QTimer(this);
   connect(m_clock, &QTimer::timeout, this, &MainFrame::refreshStatus);
   connect(&Runtime::instance(), &Runtime::frameSuspendedChanged, this, &MainFrame::setSuspended);
+  connect(qApp, &QApplication::focusChanged, this, &MainFrame::showFocusTip);
 }
 
 MainFrame::~MainFrame() {
@@ -133,6 +146,8 @@ void MainFrame::buildMenu() {
   QMenu* file = addMenu("&Файл", "FILEMENU", nullptr);
   addItem(file, {"Выгрузить базу  в текст", "SOHR", nullptr, name::Vyvod, NewThread, nullptr});
   addItem(file, {"Загрузка базы из текста", "ZAGRUZ", nullptr, name::zagruzka, FrameThread, nullptr});
+  addItem(file, {"Экспорт в ADIF...", "ADIFEXPORT", nullptr, name::AdifVyvod, NewThread, nullptr});
+  addItem(file, {"Импорт из ADIF...", "ADIFIMPORT", nullptr, name::AdifZagruzka, FrameThread, nullptr});
   file->addSeparator();
   addItem(file, {"&Настройки принтера", "PRINTSETUP", "Setup printer", kPrinterSetup, Builtin, nullptr});
   file->addSeparator();
@@ -149,6 +164,8 @@ void MainFrame::buildMenu() {
 
   QMenu* settings = addMenu("&Настройки", "НАСТРОЙКИ", "Настройки программы");
   addItem(settings, {"Открыть", "НАСТРОЙКИITEM15", "Открыть настройки", name::setings, FrameThread, nullptr});
+  addItem(settings, {"&Трансивер...", "RIGSETUP", "Трансивер: модель, порт, скорость", name::RigSetup, FrameThread, nullptr});
+  addItem(settings, {"&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X", name::WsjtxSetup, FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
   addItem(m_windowMenu, {"T&ile", "TILE", "Make all open windows visible", kTile, Builtin, nullptr});
@@ -172,12 +189,24 @@ void MainFrame::start() {
   Globals& g = globals();
   g.request = Request::None;
   g.response = Response::None;
-  show();
+  // Restored before showing, so that the window manager places the frame, not the client
+  // area, at the saved position.
   fetchWindow(name::Main, this, true);
+  show();
   m_started = true;
   // The frame declares no timer, so it ticks at the largest interval allowed: once a second.
   m_clock->start(1000);
   refreshStatus();
+}
+
+void MainFrame::showFocusTip(QWidget* /*old*/, QWidget* now) {
+  // Zone 1 follows the keyboard as it follows the mouse: the status-bar text of the control
+  // that takes the focus (or of the nearest part of its window that has one).
+  if (!now) return;
+  QString tip;
+  for (QWidget* w = now; w && tip.isEmpty(); w = w->isWindow() ? nullptr : w->parentWidget()) tip = w->statusTip();
+  if (now->window() != this && !m_area->isAncestorOf(now)) return;  // windows of their own keep their tips
+  statusBar()->showMessage(tip);
 }
 
 void MainFrame::refreshStatus() {
@@ -186,15 +215,19 @@ void MainFrame::refreshStatus() {
   m_zone4->setText(statusTimeText(clock.now()));
 }
 
+void MainFrame::showRig() {
+  const QString text = StationState::instance().rigZoneText();
+  m_zone2->setText(text);
+  m_zone2->setFixedWidth(std::max(DialogUnits(font()).x(80),
+                                  m_zone2->fontMetrics().horizontalAdvance(text) + 2 * m_zone2->frameWidth() + 6));
+}
+
 void MainFrame::dispatch(const QString& procedure, int mode) {
   if (Runtime::instance().frameSuspended()) return;
   if (procedure == kExit) {
     close();
   } else if (procedure == kPrinterSetup) {
     printerSetup();
-  } else if (procedure == kTile) {
-    m_area->tileSubWindows();
-  } else if (procedure == kCascade) {
     m_area->cascadeSubWindows();
   } else if (procedure == kArrange) {
     arrangeIcons();
@@ -238,6 +271,34 @@ void MainFrame::fillWindowMenu() {
   }
 }
 
+void MainFrame::tileWindows() {
+  // Qt's own tiler grows the whole frame when the tiles would be smaller than the child
+  // windows' minimum sizes (two journal windows pushed it past the screen's edge). Here the
+  // tiles share the area: a window that cannot shrink to its tile keeps its minimum size,
+  // stays inside the area and overlaps its neighbour.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : m_area->subWindowList())
+    if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+  if (windows.isEmpty()) return;
+  const QRect area = m_area->viewport()->rect();
+  const int count = static_cast<int>(windows.size());
+  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[i];
+    if (window->isMaximized()) window->showNormal();
+    const int row = i / columns, column = i % columns;
+    // The last row's windows share its whole width.
+    const int inRow = row == rows - 1 ? count - row * columns : columns;
+    const QRect tile(area.x() + column * area.width() / inRow, area.y() + row * area.height() / rows,
+                     area.width() / inRow, area.height() / rows);
+    const QSize size = tile.size().expandedTo(window->minimumSize()).boundedTo(area.size().expandedTo(window->minimumSize()));
+    const int x = std::max(area.x(), std::min(tile.x(), area.x() + area.width() - size.width()));
+    const int y = std::max(area.y(), std::min(tile.y(), area.y() + area.height() - size.height()));
+    window->setGeometry(QRect(QPoint(x, y), size));
+  }
+}
+
 void MainFrame::arrangeIcons() {
   // Minimised child windows line up along the bottom edge, left to right.
   int x = 0;
@@ -257,6 +318,12 @@ void MainFrame::printerSetup() {
   m_printDialog = new QPrintDialog(&sharedPrinter(), this);
   m_printDialog->setAttribute(Qt::WA_DeleteOnClose);
   m_printDialog->setWindowTitle(text("Настройки принтера"));
+  // Setting the printer up prints nothing: no page range or copies, and the button that
+  // accepts the choice is OK, not Print.
+  m_printDialog->setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  if (auto* buttons = m_printDialog->findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
   m_printDialog->open();
 }
 

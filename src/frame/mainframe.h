@@ -1,6 +1,6 @@
 // The main frame "Main": the multiple-document window with the menu that starts every other
 // window, the background picture, and the status bar whose zones 3 and 4 show the day, date
-// and clock once a second.
+// and clock once a second; zone 2 shows the transceiver's frequency and mode when there is one.
 #pragma once
 
 #include <QMainWindow>
@@ -26,6 +26,8 @@ class MainFrame final : public QMainWindow {
   QMdiArea* mdiArea() const { return m_area; }
   // Rewrites zones 3 and 4 from the current clock.
   void refreshStatus();
+  // Writes the transceiver's frequency and mode (or the lost link) into zone 2.
+  void showRig();
 
  signals:
   // The frame has closed for good: every child window is gone and section "Main" is saved.
@@ -39,6 +41,8 @@ class MainFrame final : public QMainWindow {
   void dispatch(const QString& procedure, int mode);
   void setSuspended(bool suspended);
   void fillWindowMenu();
+  void showFocusTip(QWidget* old, QWidget* now);
+  void tileWindows();
   void arrangeIcons();
   void printerSetup();
 

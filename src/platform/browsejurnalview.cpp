@@ -76,4 +76,9 @@ std::int64_t BrowseJurnalView::dataVersion() {
   return file ? file->dataVersion() : 0;
 }
 
+std::uint64_t BrowseJurnalView::readFailures() const {
+  const JurnalFile* file = m_files.jurnalFile();
+  return file ? file->readErrorCount() : 0;
+}
+
 }  // namespace jurnal

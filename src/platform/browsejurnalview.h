@@ -30,6 +30,7 @@ class BrowseJurnalView final : public BrowseView {
   bool reload(std::int64_t id) override;
   std::optional<JurPosition> positionOfBuffer(std::optional<std::int64_t> id) override;
   std::int64_t dataVersion() override;
+  std::uint64_t readFailures() const override;
 
   const JurSelection& selection() const { return m_sel; }
 

@@ -122,9 +122,10 @@ void BrowseManager::setColumns(const QVector<BrowseColumn>& columns, const Dialo
   const int margin = units.x(4) + 2 * units.x(2);
   for (int c = 0; c < columns.size(); ++c) {
     const BrowseColumn& column = columns[c];
-    const int minimum = std::max(heads.horizontalAdvance(column.header),
-                                 cells.horizontalAdvance(QString(column.formatChars, QLatin1Char('0')))) + margin;
-    m_list->setColumnWidth(c, std::max(units.x(column.width), column.width > 10 ? minimum : 0));
+    const int minimum = std::max({heads.horizontalAdvance(column.header),
+                                  cells.horizontalAdvance(QString(column.formatChars, QLatin1Char('0'))),
+                                  cells.horizontalAdvance(column.sample)}) + margin;
+    m_list->setColumnWidth(c, std::max(units.x(column.width), column.width > 10 || !column.sample.isEmpty() ? minimum : 0));
     header->setSectionResizeMode(c, columns[c].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
   }
 }
@@ -219,6 +220,13 @@ void BrowseManager::fillAt(const std::optional<JurPosition>& pos, int row) {
 }
 
 void BrowseManager::setRows(std::vector<BrowseRow> rows, int current) {
+  // A read that failed (the file busy or unreadable for a moment, as while another program
+  // takes it over) is not an empty or shorter log: the rows shown stay, Change and Delete
+  // stay as they were, and the refresh watch reads again at its next look.
+  const std::uint64_t failures = m_view->readFailures();
+  m_readAgain = failures != m_failuresSeen;
+  m_failuresSeen = failures;
+  if (m_readAgain && m_started) return;
   const bool empty = rows.empty();
   m_settingCurrent = true;
   m_model->setRows(std::move(rows));
@@ -399,7 +407,7 @@ void BrowseManager::updateControls() {
 
 void BrowseManager::checkForChanges() {
   if (!m_list || !m_list->isVisible() || m_updating) return;
-  if (m_view->dataVersion() != m_version) refill();
+  if (m_readAgain || m_view->dataVersion() != m_version) refill();
 }
 
 void BrowseManager::syncScrollBar() {
@@ -506,6 +514,24 @@ bool BrowseManager::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return false;
+}
+
+int BrowseManager::columnsWidth() const {
+  int total = 0;
+  for (int c = 0; m_list && c < m_model->columnCount(); ++c) total += m_list->columnWidth(c);
+  return total;
+}
+
+void fitWindowToColumns(QWidget* window, QTableView* list, int columnsWidth, QSize designed) {
+  // The layouts were drawn for a narrower font: where the columns' values do not fit the list
+  // at the designed size, the window's designed width grows by the difference (the resizer
+  // stretches the list with it), so no value is cut and no sideways scrolling is needed.
+  const int frame = 2 * list->frameWidth();
+  const int extra = columnsWidth + frame - list->width();
+  if (extra <= 0) return;
+  const QSize wider = designed + QSize(extra, 0);
+  window->setMinimumSize(wider);
+  window->resize(wider.expandedTo(window->size()));
 }
 
 QScrollBar* placeBrowseList(QTableView* list, QWidget* parent, const DialogUnits& units, QRect dluRect,

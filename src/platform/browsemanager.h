@@ -58,6 +58,8 @@ class BrowseManager final : public QObject {
   ~BrowseManager() override;
 
   void setColumns(const QVector<BrowseColumn>& columns, const DialogUnits& units);
+  // The width of all columns together, in pixels.
+  int columnsWidth() const;
   void setLocator(int order, Locator locator);
   void setOrderChoiceHook(std::function<int()> hook) { m_orderChoice = std::move(hook); }
   void setUpdateHook(UpdateHook hook);
@@ -136,7 +138,13 @@ class BrowseManager final : public QObject {
   bool m_settingCurrent = false;
   bool m_started = false;
   bool m_wasEmpty = false;
+  bool m_readAgain = false;  // the last fill failed to read; the watch tries again
+  std::uint64_t m_failuresSeen = 0;
 };
+
+// Widens a window past its designed size when its list's columns (`columnsWidth` pixels) do
+// not fit the list; called once the window is built at its designed size.
+void fitWindowToColumns(QWidget* window, QTableView* list, int columnsWidth, QSize designed);
 
 // Places a list in the rectangle a layout gives it (dialog units) with its value-scale scroll
 // bar along the right edge, both registered with the window's resizer; returns the bar.

@@ -22,6 +22,9 @@ struct BrowseColumn {
   // Characters the display format shows (0: no minimum); with the header's text, the column
   // is never narrower than that in the list's font.
   int formatChars = 0;
+  // The longest value the column must show whole, as formatted (a 12-character callsign, a
+  // 15-character location); the column is never narrower than it in the list's font.
+  QString sample = {};
 };
 
 class BrowseModel final : public QAbstractTableModel {

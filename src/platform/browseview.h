@@ -48,6 +48,9 @@ class BrowseView {
   virtual std::optional<JurPosition> positionOfBuffer(std::optional<std::int64_t> id) = 0;
   // Grows whenever the file's data may have changed (any window's writes).
   virtual std::int64_t dataVersion() = 0;
+  // Grows with every read that failed (the file busy or unreadable for a moment): rows read
+  // then are not the order's rows and must not replace the ones shown.
+  virtual std::uint64_t readFailures() const { return 0; }
 };
 
 }  // namespace jurnal

@@ -1,8 +1,14 @@
 // Dialog-unit conversion from font metrics, and the font substitutions.
 #include "platform/dialogunits.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLocale>
 #include <QWidget>
 #include <cmath>
@@ -38,6 +44,19 @@ void installDisplayLocale() {
   else QLocale::setDefault(system);
 }
 
+bool installQtTranslations() {
+  static QTranslator* translator = nullptr;
+  if (translator) return true;
+  auto* candidate = new QTranslator(QCoreApplication::instance());
+  if (!candidate->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete candidate;
+    return false;
+  }
+  QCoreApplication::installTranslator(candidate);
+  translator = candidate;
+  return true;
+}
+
 QFont layoutFont(const QString& family, int points, bool bold, bool italic) {
   QFont font(family);
   font.setPointSize(points);
@@ -53,6 +72,17 @@ void placeDlu(const DialogUnits& units, QWidget* control, int x, int y, int widt
   if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) w = std::max(w, natural.width());
   const int h = height < 0 ? natural.height() : units.y(height);
   control->setGeometry(units.x(x), units.y(y), w, h);
+}
+
+void widenEntryFor(QLineEdit* entry, const QString& longest) {
+  QStyleOptionFrame option;
+  option.initFrom(entry);
+  option.lineWidth = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, entry);
+  const QMargins margins = entry->textMargins();
+  // The entry's own inner margin is 2 pixels a side; one more for the cursor.
+  const int text = entry->fontMetrics().horizontalAdvance(longest) + 2 * 2 + 1 + margins.left() + margins.right();
+  const QSize needed = entry->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, entry->height()), entry);
+  if (needed.width() > entry->width()) entry->resize(needed.width(), entry->height());
 }
 
 }  // namespace jurnal

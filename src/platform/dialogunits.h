@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+class QLineEdit;
 class QWidget;
 
 namespace jurnal {
@@ -39,11 +40,20 @@ void installFontSubstitutions();
 // (the C or POSIX locale) they follow Russian conventions (dd.MM.yyyy), as the program does.
 void installDisplayLocale();
 
+// Qt's own windows (print and page set-up dialogs, file choosers, standard buttons) speak
+// Russian, as the program does: Qt's Russian translations, as the system ships them.
+// Returns false when they are not installed (the dialogs then stay in English).
+bool installQtTranslations();
+
 // A font by the name and size the layouts give; bold/italic as asked.
 QFont layoutFont(const QString& family, int points, bool bold = false, bool italic = false);
 
 // Places a control at a rectangle in dialog units of `units`. A negative width or height means
 // the control's own natural size.
 void placeDlu(const DialogUnits& units, QWidget* control, int x, int y, int width = -1, int height = -1);
+
+// Widens a placed entry, keeping its left edge, until `longest` (the longest value its display
+// format gives) shows whole: the layouts were drawn for a narrower font than ours.
+void widenEntryFor(QLineEdit* entry, const QString& longest);
 
 }  // namespace jurnal

@@ -16,4 +16,6 @@ QString shortDateText(std::int32_t date) {
   return d ? QLocale().toString(QDate(d->year, d->month, d->day), QLocale::ShortFormat) : QString();
 }
 
+QString longest::date() { return shortDateText(dateFromCalendar(2088, 12, 28)); }
+
 }  // namespace jurnal

@@ -3,6 +3,7 @@
 #include "platform/errormanager.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <cstdlib>
 
@@ -35,6 +36,21 @@ void ErrorManager::report(const ErrorReport& r) {
   }
 }
 
+namespace {
+
+// The boxes' buttons keep the names the messages are written with ("Press OK to end this
+// application"), whatever language Qt's own texts are in.
+void keepButtonNames(QMessageBox& box) {
+  const struct {
+    QMessageBox::StandardButton button;
+    const char* name;
+  } names[] = {{QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancel"}};
+  for (const auto& n : names)
+    if (QAbstractButton* b = box.button(n.button)) b->setText(QString::fromLatin1(n.name));
+}
+
+}  // namespace
+
 void ErrorManager::notice(const QString& title, const QString& text) {
   if (m_capture) {
     m_messages.push_back({ErrorLevel::Notice, title, text});
@@ -42,6 +58,7 @@ void ErrorManager::notice(const QString& title, const QString& text) {
   }
   QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
+  keepButtonNames(box);
   box.exec();
 }
 
@@ -53,6 +70,7 @@ bool ErrorManager::question(const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                   QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
+  keepButtonNames(box);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
@@ -66,6 +84,7 @@ Answer ErrorManager::questionYesNoCancel(const QString& title, const QString& te
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                   QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
+  keepButtonNames(box);
   box.setDefaultButton(defaultAnswer == Answer::Yes  ? QMessageBox::Yes
                        : defaultAnswer == Answer::No ? QMessageBox::No
                                                      : QMessageBox::Cancel);
@@ -86,12 +105,14 @@ void ErrorManager::fatal(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Critical, title, text + QStringLiteral("  Press OK to end this application"),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
+    keepButtonNames(box);
     box.exec();
   }
   {
     QMessageBox halt(QMessageBox::Critical, QStringLiteral("Halt"), text, QMessageBox::Ok,
                      QApplication::activeWindow());
     halt.setWindowModality(Qt::ApplicationModal);
+    keepButtonNames(halt);
     halt.exec();
   }
   // Ends at once: no settings are saved, no window is asked to close.

@@ -1,7 +1,10 @@
 // The start and end steps every window procedure shares.
 #include "platform/procedure.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -85,6 +88,11 @@ bool Procedure::start() {
     if (!m_ended) end(m_closeResponse);
   });
   fetchWindow(m_section, m_frame, m_resizable);
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(m_frame.data()); sub && (sub->x() < 0 || sub->y() < 0)) {
+    // A child window wider or taller than the frame's area opens at its left or top edge, so
+    // its caption and its first columns show, never above or left of the area.
+    sub->move(std::max(0, sub->x()), std::max(0, sub->y()));
+  }
   if (!m_frame->isVisible()) m_frame->show();
   m_frame->activateWindow();
   m_frame->raise();
@@ -100,6 +108,8 @@ void Procedure::requestClose() {
 void Procedure::finish(Response response) { end(response); }
 
 bool Procedure::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_frame && event->type() == QEvent::KeyPress && !m_ended && handleWindowKey(static_cast<QKeyEvent*>(event)))
+    return true;
   if (watched == m_frame && event->type() == QEvent::Close && !m_ended) {
     if (!isEnabledToClose()) {
       event->ignore();
@@ -113,6 +123,26 @@ bool Procedure::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QObject::eventFilter(watched, event);
+}
+
+bool Procedure::handleWindowKey(QKeyEvent* event) {
+  // Keys that no control of the window took reach the window here. Enter on a focused
+  // button presses it, as Space does (our windows are not dialogs, whose buttons Qt lets
+  // Enter press); Esc acts as the window's close box, so a form asks its question first.
+  const int key = event->key();
+  const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers != Qt::NoModifier) return false;
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!button || !m_frame->isAncestorOf(button) || !button->isEnabled()) return false;
+    button->click();
+    return true;
+  }
+  if (key == Qt::Key_Escape && m_closeBox) {
+    requestClose();
+    return true;
+  }
+  return false;
 }
 
 bool Procedure::isEnabledToClose() const {

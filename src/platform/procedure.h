@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "platform/context.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace jurnal {
@@ -77,6 +78,7 @@ class Procedure : public QObject {
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool handleWindowKey(QKeyEvent* event);
   bool isEnabledToClose() const;
   void end(Response response);
 

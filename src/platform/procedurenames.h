@@ -17,14 +17,19 @@ inline constexpr QLatin1StringView LookContact{"LookContact"};    // earlier con
 inline constexpr QLatin1StringView Diplom{"Diplom"};              // the diploma totals
 inline constexpr QLatin1StringView Vyvod{"Vyvod"};                // export to jurnal.txt
 inline constexpr QLatin1StringView zagruzka{"zagruzka"};          // import from jurnal.txt
+inline constexpr QLatin1StringView AdifVyvod{"AdifVyvod"};        // export to an ADIF file
+inline constexpr QLatin1StringView AdifZagruzka{"AdifZagruzka"};  // import from an ADIF file
 inline constexpr QLatin1StringView setings{"setings"};            // the settings dialog
 inline constexpr QLatin1StringView phonetics{"phonetics"};        // the phonetic alphabet
 inline constexpr QLatin1StringView programm{"programm"};          // the about window
+inline constexpr QLatin1StringView RigSetup{"RigSetup"};          // the transceiver's settings
+inline constexpr QLatin1StringView WsjtxSetup{"WsjtxSetup"};      // the WSJT-X listener's settings
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};
 inline constexpr QLatin1StringView GetDiplom{"GetDiplom"};
 inline constexpr QLatin1StringView getdate{"getdate"};
+inline constexpr QLatin1StringView getdateADIF{"getdateADIF"};  // the period of the ADIF export
 inline constexpr QLatin1StringView PrintJurBandKey{"PrintJUR:BAND_KEY"};
 inline constexpr QLatin1StringView PrintJurRadioKey{"PrintJUR:RADIO_KEY"};
 inline constexpr QLatin1StringView PrintJurDiplomKey{"PrintJUR:DIPLOM_KEY"};

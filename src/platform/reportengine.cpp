@@ -46,54 +46,96 @@ ReportItem ReportItem::line(int x, int y, int length) {
   return item;
 }
 
-ReportEngine::ReportEngine(ReportLayout layout) : m_layout(std::move(layout)) {}
+ReportEngine::ReportEngine(ReportLayout layout) : m_layout(std::make_shared<const ReportLayout>(std::move(layout))) {}
 
 QSizeF ReportEngine::defaultPaperMils() { return {8267.7, 11692.9}; }
 
-void ReportEngine::placeBand(const ReportBand& band, int x, int y, const Values& values) {
-  ReportPage& page = m_pages.back();
-  for (const ReportItem& item : band.items) {
-    ReportDrawOp op;
-    op.kind = item.kind == ReportItem::Kind::Value ? ReportItem::Kind::Text : item.kind;
-    op.rect = item.rect.translated(x, y);
-    op.font = item.font;
-    op.align = item.align;
-    op.fill = item.fill;
-    if (item.kind == ReportItem::Kind::Text) op.text = item.text;
-    if (item.kind == ReportItem::Kind::Value) {
-      op.text = item.value >= 0 && item.value < values.size() ? values.at(item.value) : QString();
-      // An empty value draws nothing; keep the page free of empty text runs.
-      if (op.text.isEmpty()) continue;
-    }
-    page.ops.append(op);
+namespace {
+
+QString packValues(const ReportEngine::Values& values) {
+  QString packed;
+  for (const QString& v : values) {
+    const QString value = v.left(0xFFFF);
+    packed += QChar(static_cast<char16_t>(value.size()));
+    packed += value;
   }
+  return packed;
+}
+
+QString unpackedValue(const QString& packed, int index) {
+  qsizetype at = 0;
+  for (int i = 0; at < packed.size(); ++i) {
+    const qsizetype length = packed.at(at).unicode();
+    if (i == index) return packed.mid(at + 1, length);
+    at += 1 + length;
+  }
+  return {};
+}
+
+}  // namespace
+
+QList<ReportDrawOp> ReportPage::ops() const {
+  QList<ReportDrawOp> out;
+  if (!layout) return out;
+  for (const Placement& placement : placements) {
+    const ReportBand& band = placement.band == Band::Header   ? layout->header
+                             : placement.band == Band::Detail ? layout->detail
+                                                              : layout->footer;
+    for (const ReportItem& item : band.items) {
+      ReportDrawOp op;
+      op.kind = item.kind == ReportItem::Kind::Value ? ReportItem::Kind::Text : item.kind;
+      op.rect = item.rect.translated(placement.at);
+      op.font = item.font;
+      op.align = item.align;
+      op.fill = item.fill;
+      if (item.kind == ReportItem::Kind::Text) op.text = item.text;
+      if (item.kind == ReportItem::Kind::Value) {
+        op.text = item.value >= 0 ? unpackedValue(placement.values, item.value) : QString();
+        // An empty value draws nothing; keep the page free of empty text runs.
+        if (op.text.isEmpty()) continue;
+      }
+      out.append(op);
+    }
+  }
+  return out;
+}
+
+void ReportEngine::placeBand(ReportPage::Band band, int x, int y, const Values& values) {
+  m_pages.back().placements.push_back({band, QPoint(x, y), packValues(values)});
+}
+
+std::vector<ReportPage> ReportEngine::takePages() {
+  std::vector<ReportPage> pages = std::move(m_pages);
+  discard();
+  return pages;
 }
 
 void ReportEngine::startPage() {
   m_pages.emplace_back();
+  m_pages.back().layout = m_layout;
   m_pageOpen = true;
   const int page = pageCount();
-  placeBand(m_layout.header, m_layout.header.area.x(), m_layout.header.area.y(),
+  placeBand(ReportPage::Band::Header, m_layout->header.area.x(), m_layout->header.area.y(),
             m_headerValues ? m_headerValues(page) : Values());
-  m_y = m_layout.body.top();
+  m_y = m_layout->body.top();
 }
 
 void ReportEngine::printDetail(const Values& values) {
-  const int height = m_layout.detail.area.height();
+  const int height = m_layout->detail.area.height();
   // A detail taller than the whole body still goes on a page of its own rather than
   // starting pages for ever.
-  if (m_pageOpen && m_y + height > m_layout.body.top() + m_layout.body.height() &&
-      m_y > m_layout.body.top()) {
+  if (m_pageOpen && m_y + height > m_layout->body.top() + m_layout->body.height() &&
+      m_y > m_layout->body.top()) {
     endPage();
   }
   if (!m_pageOpen) startPage();
-  placeBand(m_layout.detail, m_layout.body.x() + m_layout.detail.area.x(), m_y, values);
+  placeBand(ReportPage::Band::Detail, m_layout->body.x() + m_layout->detail.area.x(), m_y, values);
   m_y += height;
 }
 
 void ReportEngine::endPage() {
   if (!m_pageOpen) return;
-  placeBand(m_layout.footer, m_layout.footer.area.x(), m_layout.footer.area.y(),
+  placeBand(ReportPage::Band::Footer, m_layout->footer.area.x(), m_layout->footer.area.y(),
             m_footerValues ? m_footerValues(pageCount()) : Values());
   m_pageOpen = false;
 }
@@ -118,7 +160,7 @@ void ReportEngine::renderPage(QPainter& painter, const ReportPage& page) {
   QFont current;
   bool haveFont = false;
   ReportFont currentSpec;
-  for (const ReportDrawOp& op : page.ops) {
+  for (const ReportDrawOp& op : page.ops()) {
     switch (op.kind) {
       case ReportItem::Kind::Box:
         painter.setPen(QPen(Qt::black, kLineWidth));

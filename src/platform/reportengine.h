@@ -7,7 +7,9 @@
 #include <QList>
 #include <QSizeF>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/reportlayout.h"
@@ -28,8 +30,21 @@ struct ReportDrawOp {
   QColor fill;
 };
 
+// One page of a report: the bands placed on it with their values. The drawing operations are
+// made from them when the page is drawn, so a long report keeps a few bytes per line, not a
+// list of operations per item (4 000 pages of a large log stay within tens of megabytes).
 struct ReportPage {
-  QList<ReportDrawOp> ops;
+  enum class Band : std::uint8_t { Header, Detail, Footer };
+  struct Placement {
+    Band band;
+    QPoint at;       // where the band's top-left corner lies on the paper
+    QString values;  // the band's values, each preceded by its length as one character
+  };
+  std::shared_ptr<const ReportLayout> layout;
+  std::vector<Placement> placements;
+
+  // What to draw, in order: the placed bands' items with their texts resolved.
+  QList<ReportDrawOp> ops() const;
 };
 
 class ReportEngine {
@@ -39,7 +54,7 @@ class ReportEngine {
 
   explicit ReportEngine(ReportLayout layout);
 
-  const ReportLayout& layout() const { return m_layout; }
+  const ReportLayout& layout() const { return *m_layout; }
   // Values of the header and footer items, asked for when the band is printed.
   void setHeaderValues(ValueSource source) { m_headerValues = std::move(source); }
   void setFooterValues(ValueSource source) { m_footerValues = std::move(source); }
@@ -52,6 +67,8 @@ class ReportEngine {
   void discard();
 
   const std::vector<ReportPage>& pages() const { return m_pages; }
+  // Hands the pages over, leaving none.
+  std::vector<ReportPage> takePages();
   int pageCount() const { return static_cast<int>(m_pages.size()); }
   bool pageOpen() const { return m_pageOpen; }
 
@@ -75,9 +92,9 @@ class ReportEngine {
 
  private:
   void startPage();
-  void placeBand(const ReportBand& band, int x, int y, const Values& values);
+  void placeBand(ReportPage::Band band, int x, int y, const Values& values);
 
-  ReportLayout m_layout;
+  std::shared_ptr<const ReportLayout> m_layout;
   ValueSource m_headerValues;
   ValueSource m_footerValues;
   std::vector<ReportPage> m_pages;

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,11 +28,8 @@ ReportPreview::ReportPreview(std::vector<ReportPage> pages, const QString& title
   m_printer->setPageOrientation(QPageLayout::Portrait);
   m_printer->setDocName(title);
 
-  m_preview = new QPrintPreviewWidget(m_printer.get(), this);
-  m_preview->setObjectName(QStringLiteral("PREVIEW"));
-  connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
-          [this](QPrinter* printer) { ReportEngine::render(*printer, m_pages); });
-  connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
+  m_preview = new ReportPageView(m_pages, ReportEngine::defaultPaperMils(), this);
+  connect(m_preview, &ReportPageView::currentPageChanged, this, &ReportPreview::updatePageLabel);
 
   auto* bar = new QToolBar(this);
   auto add = [this, bar](const QString& name, const QString& text, const QKeySequence& key, auto slot) {
@@ -46,14 +42,8 @@ ReportPreview::ReportPreview(std::vector<ReportPage> pages, const QString& title
   add(QStringLiteral("PRINT"), QStringLiteral("Печать..."), QKeySequence::Print, [this] { print(); });
   add(QStringLiteral("SAVEPDF"), QStringLiteral("Сохранить в PDF..."), QKeySequence::Save, [this] { savePdf(); });
   bar->addSeparator();
-  add(QStringLiteral("ZOOMIN"), QStringLiteral("Крупнее"), QKeySequence(Qt::Key_Plus), [this] {
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_preview->zoomIn(1.25);
-  });
-  add(QStringLiteral("ZOOMOUT"), QStringLiteral("Мельче"), QKeySequence(Qt::Key_Minus), [this] {
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_preview->zoomOut(1.25);
-  });
+  add(QStringLiteral("ZOOMIN"), QStringLiteral("Крупнее"), QKeySequence(Qt::Key_Plus), [this] { m_preview->zoomIn(1.25); });
+  add(QStringLiteral("ZOOMOUT"), QStringLiteral("Мельче"), QKeySequence(Qt::Key_Minus), [this] { m_preview->zoomOut(1.25); });
   add(QStringLiteral("FITWIDTH"), QStringLiteral("По ширине"), QKeySequence(), [this] { m_preview->fitToWidth(); });
   add(QStringLiteral("FITPAGE"), QStringLiteral("Страница целиком"), QKeySequence(), [this] { m_preview->fitInView(); });
   bar->addSeparator();
@@ -81,7 +71,6 @@ void ReportPreview::open() {
   fetchWindow(QString::fromLatin1(kSection), this, true);
   show();
   m_opened = true;
-  m_preview->updatePreview();
   updatePageLabel();
   activateWindow();
   raise();

@@ -1,5 +1,6 @@
 // The print preview: a window of its own (never modal) that shows the pages of a finished
 // report, lets the user zoom and page through them, print them or save them as a PDF file.
+// Pages are drawn as they come into view, so the preview of thousands of pages opens at once.
 // It keeps its position and size under the settings section "_PreviewWindow_".
 #pragma once
 
@@ -8,9 +9,9 @@
 #include <vector>
 
 #include "platform/reportengine.h"
+#include "platform/reportpageview.h"
 
 class QPrinter;
-class QPrintPreviewWidget;
 class QLabel;
 
 namespace jurnal {
@@ -29,7 +30,7 @@ class ReportPreview : public QWidget {
 
   int pageCount() const { return static_cast<int>(m_pages.size()); }
   const std::vector<ReportPage>& pages() const { return m_pages; }
-  QPrintPreviewWidget* previewWidget() const { return m_preview; }
+  ReportPageView* previewWidget() const { return m_preview; }
   QPrinter* printer() const { return m_printer.get(); }
 
   // Sends the pages to `printer` (the print dialog's choice) and closes the preview.
@@ -55,7 +56,7 @@ class ReportPreview : public QWidget {
 
   std::vector<ReportPage> m_pages;
   std::unique_ptr<QPrinter> m_printer;
-  QPrintPreviewWidget* m_preview;
+  ReportPageView* m_preview;
   QLabel* m_pageLabel;
   bool m_printed = false;
   bool m_opened = false;

@@ -18,6 +18,12 @@ GetDate::GetDate(ContextPtr context)
   setCentered(true);
 }
 
+GetDate::GetDate(ContextPtr context, const QString& name, const QString& reportName)
+    : ReportDialog(name, reportName, std::move(context)) {
+  setCentered(true);
+  setSectionName(name::getdate);
+}
+
 QString GetDate::formatEntry(std::int32_t date, bool emptyWhenZero) {
   const auto cal = calendarFromDate(date);
   if (!cal) return emptyWhenZero ? QString() : QStringLiteral("  /  /    ");

@@ -13,6 +13,9 @@ class GetDate final : public ReportDialog {
   Q_OBJECT
  public:
   explicit GetDate(ContextPtr context);
+  // The same dialog asking a period for another procedure, which calls it and reads GLO:DATE
+  // and GLO:DATE2 when it closes with Completed (the ADIF export). Window section "getdate".
+  GetDate(ContextPtr context, const QString& name, const QString& reportName);
   QLineEdit* startEntry() const { return m_start; }
   QLineEdit* endEntry() const { return m_end; }
 

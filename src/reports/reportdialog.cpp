@@ -51,6 +51,11 @@ void ReportDialog::connectButtons(QWidget* window, QPushButton* ok, QPushButton*
 void ReportDialog::accept() {
   if (!isRunning() || m_reportRunning) return;
   storeEntries();
+  // A dialog without a report only asks: its values are in their globals for the caller.
+  if (m_reportName.isEmpty()) {
+    finish(Response::Completed);
+    return;
+  }
   m_reportRunning = true;
   QPointer<ReportDialog> self(this);
   Runtime::instance().call(this, m_reportName, [self](Response) {

@@ -23,7 +23,8 @@ class ReportDialog : public Procedure {
   QPushButton* okButton() const { return m_ok; }
   QPushButton* cancelButton() const { return m_cancel; }
 
-  // OK: store the entries, run the report and wait for it, then close.
+  // OK: store the entries, run the report and wait for it, then close. Without a report name
+  // OK stores the entries and closes with the response Completed.
   void accept();
   // Cancel / Выход: close without a report.
   void reject();

@@ -22,6 +22,8 @@ void registerReportProcedures(ProcedureRegistry& registry) {
   registry.add(name::GetRadio, [](ContextPtr c) { return new GetRadio(std::move(c)); });
   registry.add(name::GetDiplom, [](ContextPtr c) { return new GetDiplom(std::move(c)); });
   registry.add(name::getdate, [](ContextPtr c) { return new GetDate(std::move(c)); });
+  // The period of the ADIF export: the same dialog, asking only.
+  registry.add(name::getdateADIF, [](ContextPtr c) { return new GetDate(std::move(c), name::getdateADIF, QString()); });
 }
 
 }  // namespace jurnal

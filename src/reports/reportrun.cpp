@@ -104,11 +104,7 @@ int ReportRun::percentage() const {
 
 void ReportRun::finish() { m_engine.endPage(); }
 
-std::vector<ReportPage> ReportRun::takePages() {
-  std::vector<ReportPage> pages = m_engine.pages();
-  m_engine.discard();
-  return pages;
-}
+std::vector<ReportPage> ReportRun::takePages() { return m_engine.takePages(); }
 
 HeadlessReport runReportHeadless(const ReportDefinition& definition, ThreadFiles& files,
                                  const std::function<void(int)>& progress) {

@@ -3,6 +3,8 @@
 // window reads BONUS, and the list's order, sum format and step search.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <utility>
 
@@ -155,3 +157,37 @@ TEST_F(DiplomTest, EmptyLogGivesAnEmptyList) {
 }
 
 }  // namespace
+
+TEST_F(DiplomTest, ClosingTheListGivesTheKeyboardBackToTheJournalList) {
+  for (int i = 1; i <= 3; ++i) add({.date = i, .radio = "A", .diplom = "R-6-K", .bonus = 1});
+  // Child windows of a frame, as in the program.
+  QMdiArea area;
+  area.resize(1000, 800);
+  area.show();
+  Runtime::instance().setMdiArea(&area);
+  struct Restore {
+    ~Restore() { Runtime::instance().setMdiArea(nullptr); }
+  } restore;
+  auto* journal = start<BrowseJurnal>(QStringLiteral("BrowseJurnal"));
+  QTableView* list = listOf(journal);
+  journal->frameWindow()->activateWindow();
+  ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == list; }));
+  for (const bool byCloseBox : {false, true}) {
+    SCOPED_TRACE(byCloseBox ? "close box" : "Close button");
+    QTest::keyClick(list, Qt::Key_F5);
+    QWidget* diplom = area.activeSubWindow();
+    ASSERT_NE(diplom, nullptr);
+    if (byCloseBox) diplom->close();
+    else diplom->findChild<QAbstractButton*>(QStringLiteral("CLOSE"))->click();
+    pumpEvents();
+    EXPECT_EQ(area.activeSubWindow(), journal->frameWindow());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    // Down moves the highlight at once.
+    const int row = list->currentIndex().row();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), row + 1);
+    QTest::keyClick(list, Qt::Key_Home);
+  }
+  journal->requestClose();
+  pumpEvents();
+}

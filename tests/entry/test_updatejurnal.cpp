@@ -351,3 +351,63 @@ TEST_F(UpdateJurnalTest, RecallKeyRestoresFieldsOfTheLastSavedContact) {
   EXPECT_FALSE(control<QCheckBox>("JUR:QSL_RES")->isChecked());
   EXPECT_EQ(text("JUR:QTH"), "");  // only the fields asked for
 }
+
+TEST_F(UpdateJurnalTest, EnterPressesTheFocusedButtonAndEscIsTheCloseBox) {
+  ErrorManager& errors = ErrorManager::instance();
+  const struct {
+    const char* what;
+    const char* focus;  // the button in focus, or the date entry
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool asked;  // "Changes will be lost!" (answered Yes)
+    Response response;
+  } cases[] = {
+      {"Enter on Save", "OK", Qt::Key_Return, Qt::NoModifier, false, Response::Completed},
+      {"keypad Enter on Save", "OK", Qt::Key_Enter, Qt::KeypadModifier, false, Response::Completed},
+      {"Enter on Cancel", "CANCEL", Qt::Key_Return, Qt::NoModifier, true, Response::Cancelled},
+      {"Esc in a field", "JUR:DATE", Qt::Key_Escape, Qt::NoModifier, true, Response::Cancelled},
+      {"Esc on Save", "OK", Qt::Key_Escape, Qt::NoModifier, true, Response::Cancelled},
+  };
+  int saved = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openForm(Request::Insert);
+    QWidget* target = control<QWidget>(c.focus);
+    m_form->window()->activateWindow();
+    target->setFocus();
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == target; }));
+    errors.scriptAnswers({Answer::Yes});
+    QTest::keyClick(target, c.key, c.modifiers);
+    pumpEvents();
+    ASSERT_EQ(m_response, c.response);
+    const auto messages = errors.takeMessages();
+    EXPECT_EQ(messages.size(), c.asked ? 1 : 0);
+    if (c.asked && !messages.isEmpty()) {
+      EXPECT_EQ(messages[0].title, "Changes will be lost!");
+    }
+    if (c.response == Response::Completed) ++saved;
+    EXPECT_EQ(stored().size(), static_cast<std::size_t>(saved));
+  }
+}
+
+TEST_F(UpdateJurnalTest, PointsAndCallsignEntriesShowTheirLongestValuesWhole) {
+  JurnalRecord rec = storedContact("4K0/IK2WWW/P");
+  const struct {
+    std::int16_t points;
+    const char* shown;
+  } cases[] = {{12346, "12,346.00"}, {-32768, "-32,768.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    rec.bonus = c.points;
+    openForm(Request::View, rec, 0);
+    for (const char* name : {"JUR:BONUS", "JUR:RADIO"}) {
+      QLineEdit* e = control<QLineEdit>(name);
+      // The text area: the entry's contents less its text margins and its inner margin of 2 a side.
+      const int room = e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 4;
+      EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room) << name << " cuts \"" << e->text().toStdString() << "\"";
+    }
+    EXPECT_EQ(text("JUR:BONUS").toStdString(), c.shown);
+    m_form->finish(Response::Cancelled);
+    pumpEvents();
+  }
+}

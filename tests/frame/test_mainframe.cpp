@@ -4,16 +4,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
 #include <QShortcut>
 
 #include "core/daytime.h"
 #include "core/globals.h"
 #include "frame/frameprocedures.h"
 #include "frame/mainframe.h"
+#include "platform/dialogunits.h"
 #include "platform/inisections.h"
 #include "platform/runtime.h"
 #include "support/testsupport.h"
@@ -32,6 +39,8 @@ struct ExpectedItem {
 const ExpectedItem kMenu[] = {
     {"&Файл", "Выгрузить базу  в текст", "SOHR", ""},
     {"&Файл", "Загрузка базы из текста", "ZAGRUZ", ""},
+    {"&Файл", "Экспорт в ADIF...", "ADIFEXPORT", ""},
+    {"&Файл", "Импорт из ADIF...", "ADIFIMPORT", ""},
     {"&Файл", "&Настройки принтера", "PRINTSETUP", "Setup printer"},
     {"&Файл", "E&xit\tF10Key", "EXIT", "Exit this application"},
     {"&Открыть", "Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal"},
@@ -40,6 +49,8 @@ const ExpectedItem kMenu[] = {
     {"&Отчеты", "Отчет по  Диплому", "PRINTJUR:DIPLOM_KEY", "Print ordered by По диплому"},
     {"&Отчеты", "Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате"},
     {"&Настройки", "Открыть", "НАСТРОЙКИITEM15", "Открыть настройки"},
+    {"&Настройки", "&Трансивер...", "RIGSETUP", "Трансивер: модель, порт, скорость"},
+    {"&Настройки", "&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X"},
     {"&Окно", "T&ile", "TILE", "Make all open windows visible"},
     {"&Окно", "&Cascade", "CASCADE", "Stack all open windows"},
     {"&Окно", "&Arrange Icons", "ARRANGE", "Align all window icons"},
@@ -96,7 +107,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   QStringList fileMenu;
   for (QAction* a : frame.menuBar()->actions().first()->menu()->actions())
     fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-  EXPECT_EQ(fileMenu.join(QLatin1Char(' ')).toStdString(), "SOHR ZAGRUZ - PRINTSETUP - EXIT");
+  EXPECT_EQ(fileMenu.join(QLatin1Char(' ')).toStdString(), "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT - PRINTSETUP - EXIT");
 
   QStringList keys;
   for (QShortcut* s : frame.findChildren<QShortcut*>()) keys << s->key().toString();
@@ -170,4 +181,88 @@ TEST_F(MainFrameTest, ClosingWritesTheFrameSectionAndTheNextStartRestoresIt) {
     EXPECT_TRUE(frame.isMaximized());
     frame.close();
   }
+}
+
+TEST_F(MainFrameTest, TileCascadeAndArrangeNeverResizeTheFrame) {
+  // Two windows whose minimum width is more than half the area: Qt's own tiler would grow the
+  // frame to fit them side by side.
+  MainFrame frame;
+  frame.start();
+  frame.setGeometry(50, 40, 800, 600);
+  test::pumpEvents();
+  for (int i = 0; i < 2; ++i) {
+    auto* content = new QWidget;
+    content->setMinimumSize(600, 300);
+    QMdiSubWindow* sub = frame.mdiArea()->addSubWindow(content);
+    sub->show();
+  }
+  test::pumpEvents();
+  const QRect area = frame.mdiArea()->viewport()->rect();
+  for (const char* command : {"TILE", "CASCADE", "ARRANGE", "TILE"}) {
+    SCOPED_TRACE(command);
+    QAction* action = frame.findChild<QAction*>(QString::fromLatin1(command));
+    ASSERT_TRUE(action);
+    action->trigger();
+    test::pumpEvents();
+    EXPECT_EQ(frame.size(), QSize(800, 600));
+    for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList()) {
+      EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
+                                                  << sub->width() << "x" << sub->height();
+    }
+  }
+  frame.mdiArea()->closeAllSubWindows();
+  frame.close();
+}
+
+TEST_F(MainFrameTest, ZoneOneShowsTheTextOfTheControlThatTakesTheFocus) {
+  MainFrame frame;
+  frame.start();
+  auto* content = new QWidget;
+  auto* list = new QLineEdit(content);
+  list->setStatusTip(QStringLiteral("Browsing Records"));
+  auto* plain = new QLineEdit(content);
+  plain->move(0, 40);
+  auto* box = new QCheckBox(QStringLiteral("Режим CQ"), content);
+  box->setStatusTip(QStringLiteral("Вкл/Выкл Режима CQ"));
+  box->move(0, 80);
+  frame.mdiArea()->addSubWindow(content)->show();
+  frame.activateWindow();
+  const struct {
+    QWidget* control;
+    const char* expected;
+  } steps[] = {{list, "Browsing Records"}, {box, "Вкл/Выкл Режима CQ"}, {plain, ""}, {list, "Browsing Records"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.expected);
+    step.control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::waitFor([&] { return QApplication::focusWidget() == step.control; }));
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), step.expected);
+  }
+  frame.mdiArea()->closeAllSubWindows();
+  frame.close();
+}
+
+TEST_F(MainFrameTest, QtsOwnWindowsSpeakRussianAndPrinterSetUpOffersNoPrintButton) {
+  if (!installQtTranslations()) GTEST_SKIP() << "Qt's Russian translations are not installed (qt6-translations-l10n)";
+  // Qt's texts now come in Russian: the file chooser's and the print dialog's.
+  for (const auto& [context, english] : {std::pair{"QFileDialog", "Look in:"}, std::pair{"QPrintDialog", "Print"},
+                                         std::pair{"QPageSetupWidget", "Orientation"}}) {
+    const QString shown = QCoreApplication::translate(context, english);
+    EXPECT_NE(shown.toStdString(), english) << context;
+  }
+  MainFrame frame;
+  frame.start();
+  frame.findChild<QAction*>(QStringLiteral("PRINTSETUP"))->trigger();
+  QPrintDialog* dialog = frame.findChild<QPrintDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "Настройки принтера");
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  for (QAbstractButton* b : buttons->buttons()) {
+    const QString name = b->text().remove(QLatin1Char('&'));
+    EXPECT_NE(name, QStringLiteral("Print"));
+    EXPECT_NE(name, QCoreApplication::translate("QPrintDialog", "Print").remove(QLatin1Char('&')));
+  }
+  EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+  dialog->reject();
+  frame.close();
 }

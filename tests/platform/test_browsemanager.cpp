@@ -137,4 +137,71 @@ TEST_F(BrowseManagerTest, RefillKeepsTheHighlightOrTakesTheNextRecord) {
   FileManager::jurnal().close(other);
 }
 
+// A view that can be made to fail its reads, as the log's file does while another program
+// takes it over for a moment: no rows, and the failure counted.
+class FlakyView final : public BrowseView {
+ public:
+  explicit FlakyView(std::unique_ptr<BrowseView> inner) : m_inner(std::move(inner)) {}
+  bool failing = false;
+  int orderCount() const override { return m_inner->orderCount(); }
+  void setOrder(int order) override { m_inner->setOrder(order); }
+  int order() const override { return m_inner->order(); }
+  void setSelectionKey(const std::string& key) override { m_inner->setSelectionKey(key); }
+  bool textKey() const override { return m_inner->textKey(); }
+  std::vector<BrowseRow> read(const std::optional<JurPosition>& from, bool inclusive, bool forward,
+                              int limit) override {
+    if (!failing) return m_inner->read(from, inclusive, forward, limit);
+    ++m_failures;
+    return {};
+  }
+  bool reload(std::int64_t id) override { return m_inner->reload(id); }
+  std::optional<JurPosition> positionOfBuffer(std::optional<std::int64_t> id) override {
+    return m_inner->positionOfBuffer(id);
+  }
+  std::int64_t dataVersion() override { return m_inner->dataVersion(); }
+  std::uint64_t readFailures() const override { return m_failures; }
+
+ private:
+  std::unique_ptr<BrowseView> m_inner;
+  std::uint64_t m_failures = 0;
+};
+
 }  // namespace
+
+TEST_F(BrowseManagerTest, FailedReadsKeepTheRowsShownAndAreReadAgain) {
+  // A second list over the same log whose reads fail for a while.
+  QWidget window;
+  auto* list = new QTableView(&window);
+  list->setGeometry(0, 0, 300, 200);
+  window.resize(320, 200);
+  window.show();
+  auto flaky = std::make_unique<FlakyView>(std::make_unique<BrowseJurnalView>(
+      m_context->files(), std::vector<JurSelection>(1), [](const JurnalRecord& rec, BrowseRow& row) {
+        row.values = {QString::fromLatin1(fieldText(rec.radio).data(), static_cast<int>(fieldText(rec.radio).size()))};
+      }));
+  FlakyView* view = flaky.get();
+  auto* browse = new BrowseManager(list, nullptr, std::move(flaky), &window);
+  browse->setColumns({{QStringLiteral("RADIO"), 40}}, DialogUnits(window.font()));
+  QList<bool> emptied;
+  QObject::connect(browse, &BrowseManager::emptyChanged, [&](bool empty) { emptied << empty; });
+  browse->start();
+  const int shown = browse->rowCount();
+  ASSERT_GT(shown, 0);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
+
+  view->failing = true;
+  ThreadFiles other;
+  ASSERT_TRUE(FileManager::jurnal().open(other));
+  ASSERT_TRUE(FileManager::jurnal().remove(other, m_ids[1]).ok());  // the watch refills and fails
+  test::waitFor([] { return false; }, 3 * BrowseManager::kRefreshWatchMs);
+  QTest::keyClick(list, Qt::Key_End);  // and so does a jump
+  EXPECT_EQ(browse->rowCount(), shown) << "a failed read emptied the list";
+  EXPECT_EQ(number(browse->current()), 4);
+  EXPECT_FALSE(emptied.contains(true));
+
+  // Once reads succeed again, the watch reads the log again by itself.
+  view->failing = false;
+  ASSERT_TRUE(test::waitFor([&] { return number(&browse->model()->rows().front()) == 2; }));
+  EXPECT_FALSE(emptied.contains(true));
+  FileManager::jurnal().close(other);
+}

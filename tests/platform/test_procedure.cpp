@@ -1,7 +1,11 @@
 // The window-procedure pattern and the three ways of running a procedure.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 #include <optional>
 
@@ -18,9 +22,9 @@ namespace {
 // A window procedure that records what happened to it.
 class Probe final : public Procedure {
  public:
-  Probe(const QString& name, ContextPtr context, bool openOk = true)
+  Probe(const QString& name, ContextPtr context, bool openOk = true, Placement placement = Placement::TopLevel)
       : Procedure(name, std::move(context)), m_openOk(openOk) {
-    setPlacement(Placement::TopLevel);
+    setPlacement(placement);
     setResizable(true);
   }
   bool opened = false, closedFiles = false, handedBack = false, allowClose = true;
@@ -36,6 +40,12 @@ class Probe final : public Procedure {
     auto* w = new QWidget;
     w->setWindowTitle(name());
     w->resize(200, 100);
+    // Two controls that take the keyboard, so a test can tell where the focus went.
+    for (const char* field : {"FIRST", "SECOND"}) {
+      auto* edit = new QLineEdit(w);
+      edit->setObjectName(QString::fromLatin1(field));
+      edit->move(10, field[0] == 'F' ? 10 : 40);
+    }
     nameWhileRunning = ErrorManager::instance().procedureName();
     return w;
   }
@@ -116,6 +126,59 @@ TEST(Runtime, CallAndWaitSharesTheThreadAndDisablesTheCaller) {
   caller->requestClose();
   other->requestClose();
   test::pumpEvents();
+}
+
+TEST(Runtime, TheCallersFocusedControlAndMaximisedStateComeBack) {
+  // Child windows of a frame, as in the program: the caller maximised, its second field in
+  // focus; the called window takes the keyboard while it runs.
+  test::ScratchFolder folder;
+  QMdiArea area;
+  area.resize(800, 600);
+  area.show();
+  area.activateWindow();
+  Runtime::instance().setMdiArea(&area);
+  auto& registry = Runtime::instance().registry();
+  for (const char* name : {"mdi-caller", "mdi-callee"})
+    registry.add(QString::fromLatin1(name), [name](ContextPtr c) {
+      return new Probe(QString::fromLatin1(name), c, true, Procedure::Placement::MdiChild);
+    });
+  struct Case {
+    const char* name;
+    bool maximized;
+    bool completed;  // the called window ends by its own button or by its close box
+  } const cases[] = {{"normal, closed by its close box", false, false}, {"maximised, closed by its button", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Procedure* caller = Runtime::instance().startOnNewThread(QStringLiteral("mdi-caller"));
+    ASSERT_TRUE(caller);
+    if (c.maximized) caller->frameWindow()->showMaximized();
+    auto* second = caller->window()->findChild<QLineEdit*>(QStringLiteral("SECOND"));
+    second->setFocus();
+    ASSERT_TRUE(test::waitFor([&] { return QApplication::focusWidget() == second; }));
+    Procedure* callee = Runtime::instance().call(caller, QStringLiteral("mdi-callee"));
+    ASSERT_TRUE(callee);
+    QLineEdit* calleeField = callee->window()->findChild<QLineEdit*>(QStringLiteral("FIRST"));
+    calleeField->setFocus();
+    test::pumpEvents();
+    // A window run on the frame's thread meanwhile gives the keyboard back to the called
+    // window, and the caller goes on waiting.
+    Procedure* onFrame = Runtime::instance().runOnFrameThread(QStringLiteral("mdi-callee"));
+    ASSERT_TRUE(onFrame);
+    onFrame->finish(Response::Cancelled);
+    test::pumpEvents();
+    EXPECT_FALSE(caller->frameWindow()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), calleeField);
+    if (c.completed) callee->finish(Response::Completed);
+    else callee->requestClose();
+    test::pumpEvents();
+    EXPECT_EQ(QApplication::focusWidget(), second) << "focus in "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    EXPECT_EQ(caller->frameWindow()->isMaximized(), c.maximized);
+    EXPECT_EQ(area.activeSubWindow(), caller->frameWindow());
+    caller->requestClose();
+    test::pumpEvents();
+  }
+  Runtime::instance().setMdiArea(nullptr);
 }
 
 TEST(Runtime, FrameThreadSuspendsTheFrameUntilTheWindowEnds) {

@@ -26,7 +26,7 @@ void addContacts(const std::vector<Contact>& contacts) {
 
 QStringList pageTexts(const ReportPage& page) {
   QStringList texts;
-  for (const ReportDrawOp& op : page.ops) {
+  for (const ReportDrawOp& op : page.ops()) {
     if (!op.text.isEmpty()) texts << op.text;
   }
   return texts;
@@ -35,7 +35,7 @@ QStringList pageTexts(const ReportPage& page) {
 QStringList bodyTexts(const std::vector<ReportPage>& pages, const ReportLayout& layout) {
   QStringList texts;
   for (const ReportPage& page : pages) {
-    for (const ReportDrawOp& op : page.ops) {
+    for (const ReportDrawOp& op : page.ops()) {
       if (!op.text.isEmpty() && layout.body.contains(op.rect.topLeft())) texts << op.text;
     }
   }

@@ -2,6 +2,7 @@
 // which order, the formats on the page, page breaks and the diploma report's running total.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -10,7 +11,9 @@
 #include "core/reportformat.h"
 #include "core/threadfiles.h"
 #include "reports/reportfixture.h"
+#include "platform/reportpreview.h"
 #include "reports/reportrun.h"
+#include "support/testsupport.h"
 
 namespace jurnal {
 namespace {
@@ -25,7 +28,7 @@ QStringList printedCalls(const HeadlessReport& r) {
   QStringList calls;
   for (const ReportPage& page : r.pages) {
     // The callsigns of this log are the only texts shaped like a call.
-    for (const ReportDrawOp& op : page.ops) {
+    for (const ReportDrawOp& op : page.ops()) {
       static const QRegularExpression call(QStringLiteral("^[A-Z]{1,2}\\d[A-Z/]*$"),
                                            QRegularExpression::CaseInsensitiveOption);
       if (call.match(op.text).hasMatch()) calls << op.text;
@@ -162,7 +165,7 @@ TEST(ReportPages, BreakWhenTheNextDetailDoesNotFit) {
   engine.endPage();
   ASSERT_EQ(engine.pageCount(), 3);  // 3 + 3 + 1: a fourth detail would end at 2200
   EXPECT_EQ(test::pageTexts(engine.pages()[0]), (QStringList{"0", "1", "2", "1"}));
-  EXPECT_EQ(engine.pages()[1].ops.at(0).rect.top(), 1000);
+  EXPECT_EQ(engine.pages()[1].ops().at(0).rect.top(), 1000);
   EXPECT_EQ(test::pageTexts(engine.pages()[2]), (QStringList{"6", "3"}));
 }
 
@@ -207,4 +210,43 @@ TEST(ReportPdf, DiplomaReportRendersWhereTheLayoutSays) {
 }
 
 }  // namespace
+}  // namespace jurnal
+
+namespace jurnal {
+
+// A preview of thousands of pages draws only the pages in view, when it opens and when the
+// user steps far into it; the values come back from the pages' packed placements.
+TEST(ReportPreviewPages, DrawsOnlyThePagesInView) {
+  test::ScratchFolder folder;
+  ReportLayout layout;
+  layout.body = QRect(500, 1000, 7000, 9000);
+  layout.detail.area = QRect(0, 0, 7000, 2250);
+  layout.detail.items = {ReportItem::field(QRect(0, 0, 3000, 200), 0), ReportItem::field(QRect(3000, 0, 3000, 200), 1)};
+  ReportEngine engine(layout);
+  constexpr int kPages = 4000;
+  for (int i = 0; i < kPages * 4; ++i) engine.printDetail({QString::number(i), i % 2 ? QString() : QStringLiteral("чётная")});
+  engine.endPage();
+  ASSERT_EQ(engine.pageCount(), kPages);
+  EXPECT_EQ(test::pageTexts(engine.pages()[1]), (QStringList{"4", "чётная", "5", "6", "чётная", "7"}));
+
+  ReportPreview preview(engine.takePages(), QStringLiteral("test"));
+  preview.resize(700, 900);
+  preview.open();
+  preview.grab();
+  ReportPageView* view = preview.previewWidget();
+  EXPECT_GE(view->pagesDrawn(), 1);
+  EXPECT_LE(view->pagesDrawn(), 3) << "pages out of view were drawn";
+  QLabel* label = preview.findChild<QLabel*>(QStringLiteral("PAGE"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().trimmed().toStdString(), "1 / 4000");
+
+  const int before = view->pagesDrawn();
+  view->setCurrentPage(2000);
+  preview.grab();
+  EXPECT_EQ(view->currentPage(), 2000);
+  EXPECT_EQ(label->text().trimmed().toStdString(), "2000 / 4000");
+  EXPECT_LE(view->pagesDrawn() - before, 3);
+  preview.close();
+}
+
 }  // namespace jurnal

@@ -1,0 +1,30 @@
+// jurnal-cli rig: reads the transceiver once with section "Rig" of ./config.ini and prints
+// its frequency in MHz with six decimals and its mode ("14.074000 USB").
+#include <cstdio>
+
+#include "cli/clicommand.h"
+#include "core/stationsettings.h"
+#include "station/rigconnection.h"
+
+namespace jurnal::cli {
+
+int runRig(const std::vector<std::string>& args) {
+  if (!args.empty()) return kExitUsage;
+  const RigSettings settings = loadRigSettings("./config.ini");
+  if (!settings.enabled()) {
+    std::fprintf(stderr, "jurnal-cli rig: no transceiver in ./config.ini (section [Rig], Model is 0 or missing)\n");
+    return kExitFailed;
+  }
+  RigConnection rig;
+  std::string error;
+  std::optional<RigReading> reading;
+  if (rig.open(settings, &error)) reading = rig.read(&error);
+  if (!reading) {
+    std::fprintf(stderr, "jurnal-cli rig: model %d on \"%s\": %s\n", settings.model, settings.device.c_str(), error.c_str());
+    return kExitFailed;
+  }
+  std::printf("%s\n", rigFullText(*reading).c_str());
+  return kExitOk;
+}
+
+}  // namespace jurnal::cli

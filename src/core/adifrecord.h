@@ -1,0 +1,55 @@
+// One ADIF record (a contact or the header) as read from or written to an ADI or ADX file: its
+// fields in file order, names in upper case, values as UTF-8 text. A field with an empty value
+// is no field: readers drop it and set() removes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jurnal {
+
+struct AdifField {
+  std::string name;   // upper case: "CALL", "APP_JURNAL_DIPLOM", "NAME_INTL"
+  std::string value;  // UTF-8
+  char type = 0;      // the type indicator as given ('D', 'N', 'S', 'I', ...), 0 when none
+};
+
+class AdifRecord {
+ public:
+  // The value of a field (name in any case), or "" when the record has none.
+  std::string_view get(std::string_view name) const;
+  bool has(std::string_view name) const;
+  // The field itself, or nullptr.
+  AdifField* find(std::string_view name);
+  // Replaces the field's value or adds the field at the end; an empty value removes it.
+  void set(std::string_view name, std::string_view value, char type = 0);
+  void remove(std::string_view name);
+  void clear() { m_count = 0; }
+  bool empty() const { return m_count == 0; }
+
+  std::size_t size() const { return m_count; }
+  const AdifField& operator[](std::size_t i) const { return m_fields[i]; }
+  const AdifField* begin() const { return m_fields.data(); }
+  const AdifField* end() const { return m_fields.data() + m_count; }
+
+  // Adds a field at the end without looking for one of the same name (readers: a name given
+  // twice keeps its last value through set(), see the readers). Returns it for filling in; its
+  // storage is reused from earlier records, so a reader allocates nothing per record.
+  AdifField& append();
+  // Drops the field appended last.
+  void dropLast() { if (m_count > 0) --m_count; }
+
+  // Equal fields in any order (type indicators aside).
+  bool sameFields(const AdifRecord& other) const;
+
+ private:
+  std::vector<AdifField> m_fields;  // the first m_count are the record's
+  std::size_t m_count = 0;
+};
+
+// ASCII upper case of a field name.
+std::string adifName(std::string_view name);
+bool sameAdifName(std::string_view a, std::string_view b);
+
+}  // namespace jurnal

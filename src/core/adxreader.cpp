@@ -1,0 +1,279 @@
+// The ADX reader: a small XML tokenizer over the block window, enough for the ADX layout.
+#include "core/adxreader.h"
+
+#include <charconv>
+
+#include "core/utf8check.h"
+#include "core/win1251.h"
+
+namespace jurnal {
+namespace {
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Text with entities and character references replaced; an unknown one stays as written.
+void decodeEntities(std::string_view in, std::string& out) {
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '&') {
+      out.push_back(in[i]);
+      continue;
+    }
+    const std::size_t semi = in.find(';', i);
+    if (semi == std::string_view::npos || semi - i > 12) {
+      out.push_back('&');
+      continue;
+    }
+    const std::string_view e = in.substr(i + 1, semi - i - 1);
+    if (e == "lt") out += '<';
+    else if (e == "gt") out += '>';
+    else if (e == "amp") out += '&';
+    else if (e == "quot") out += '"';
+    else if (e == "apos") out += '\'';
+    else if (e.size() > 1 && e[0] == '#') {
+      const bool hex = e[1] == 'x' || e[1] == 'X';
+      const std::string_view digits = e.substr(hex ? 2 : 1);
+      std::uint32_t cp = 0;
+      const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+      if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || cp == 0 || cp > 0x10FFFF ||
+          (cp >= 0xD800 && cp <= 0xDFFF)) {
+        out.push_back('&');
+        continue;
+      }
+      appendUtf8(out, cp);
+    } else {
+      out.push_back('&');
+      continue;
+    }
+    i = semi;
+  }
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Name of a start or end tag's element: up to a blank, '/' or the end.
+std::string_view tagName(std::string_view tag) {
+  std::size_t n = 0;
+  while (n < tag.size() && !isSpace(tag[n]) && tag[n] != '/') ++n;
+  return tag.substr(0, n);
+}
+
+// The value of attribute `name` (any case) in a start tag, "" when absent.
+std::string attribute(std::string_view tag, std::string_view name) {
+  std::size_t i = tagName(tag).size();
+  while (i < tag.size()) {
+    while (i < tag.size() && (isSpace(tag[i]) || tag[i] == '/')) ++i;
+    const std::size_t nameStart = i;
+    while (i < tag.size() && tag[i] != '=' && !isSpace(tag[i])) ++i;
+    const std::string_view attr = tag.substr(nameStart, i - nameStart);
+    while (i < tag.size() && isSpace(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != '=') {
+      if (i == nameStart) ++i;
+      continue;
+    }
+    ++i;
+    while (i < tag.size() && isSpace(tag[i])) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const char quote = tag[i++];
+    const std::size_t end = tag.find(quote, i);
+    if (end == std::string_view::npos) return {};
+    if (sameAdifName(attr, name)) {
+      std::string out;
+      decodeEntities(tag.substr(i, end - i), out);
+      return out;
+    }
+    i = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+AdxReader::AdxReader(std::string_view bytes) {
+  m_in.openMemory(bytes);
+  m_cp1251 = !readsAsUtf8(m_in);
+}
+
+bool AdxReader::open(const std::string& path) {
+  m_header.clear();
+  m_records = 0;
+  m_place = Place::Outside;
+  m_depth = 0;
+  m_inField = false;
+  if (!m_in.open(path)) return false;
+  m_cp1251 = !readsAsUtf8(m_in);
+  return m_in.error() == 0;
+}
+
+bool AdxReader::readUntil(std::string_view end, std::string* into) {
+  for (;;) {
+    const std::string_view d = m_in.ahead(BlockReader::kBlock);
+    const std::size_t found = d.find(end);
+    if (found != std::string_view::npos) {
+      if (into && into->size() < kMaxValue) into->append(d.data(), std::min(found, kMaxValue - into->size()));
+      m_in.skip(found + end.size());
+      return true;
+    }
+    // Keep a tail that may hold the start of `end`, unless the input ends here.
+    if (d.size() < BlockReader::kBlock || d.size() < end.size()) {
+      if (into && into->size() < kMaxValue) into->append(d.data(), std::min(d.size(), kMaxValue - into->size()));
+      m_in.skip(d.size());
+      return false;
+    }
+    const std::size_t take = d.size() - (end.size() - 1);
+    if (into && into->size() < kMaxValue) into->append(d.data(), std::min(take, kMaxValue - into->size()));
+    m_in.skip(take);
+  }
+}
+
+void AdxReader::startField(std::string_view tag) {
+  const std::string name = adifName(tagName(tag));
+  m_value.clear();
+  m_fieldType = 0;
+  if (name == "APP") {
+    m_fieldName = "APP_" + adifName(attribute(tag, "PROGRAMID")) + "_" + adifName(attribute(tag, "FIELDNAME"));
+    const std::string type = attribute(tag, "TYPE");
+    if (!type.empty()) m_fieldType = adifName(type)[0];
+  } else if (name == "USERDEF" && m_place == Place::Record) {
+    m_fieldName = adifName(attribute(tag, "FIELDNAME"));
+  } else {
+    m_fieldName = name;
+  }
+  m_inField = true;
+}
+
+void AdxReader::appendText(std::string_view raw, bool decode) {
+  if (!m_inField || m_depth != 1) return;
+  m_scratch.clear();
+  if (decode)
+    decodeEntities(raw, m_scratch);
+  else
+    m_scratch.assign(raw);
+  if (m_cp1251) m_scratch = cp1251ToUtf8(m_scratch);
+  if (m_value.size() + m_scratch.size() > kMaxValue) {
+    m_problem = "поле длиннее 1 МБ";
+    m_value.append(m_scratch, 0, kMaxValue - m_value.size());
+    return;
+  }
+  m_value += m_scratch;
+}
+
+void AdxReader::endField(AdifRecord& target) {
+  m_inField = false;
+  if (m_value.empty() || m_fieldName.empty()) return;
+  target.set(m_fieldName, m_value, m_fieldType);
+}
+
+bool AdxReader::next(AdifRecord& record) {
+  record.clear();
+  m_problem.clear();
+  for (;;) {
+    std::string_view d = m_in.ahead(16);
+    if (d.empty()) {
+      if (m_place == Place::Record && !record.empty() && m_in.error() == 0) {
+        m_place = Place::Outside;
+        m_problem = "файл кончается внутри записи";
+        ++m_records;
+        return true;
+      }
+      return false;
+    }
+    if (d[0] != '<') {
+      m_chunk.clear();
+      readUntil("<", &m_chunk);
+      // The '<' was passed over with the text: give it back by reading the markup from here.
+      appendText(m_chunk, true);
+      d = "<";
+    } else {
+      m_in.skip(1);
+    }
+    d = m_in.ahead(16);
+    if (d.substr(0, 3) == "!--") {
+      m_in.skip(3);
+      readUntil("-->", nullptr);
+      continue;
+    }
+    if (d.substr(0, 8) == "![CDATA[") {
+      m_in.skip(8);
+      m_chunk.clear();
+      readUntil("]]>", &m_chunk);
+      appendText(m_chunk, false);
+      continue;
+    }
+    if (!d.empty() && (d[0] == '?' || d[0] == '!')) {
+      readUntil(">", nullptr);
+      continue;
+    }
+    // A start or end tag up to its '>', quotes in attributes respected.
+    m_chunk.clear();
+    bool closed = readUntil(">", &m_chunk);
+    for (;;) {
+      std::size_t quotes = 0;
+      for (char c : m_chunk) quotes += c == '"';
+      if (!closed || quotes % 2 == 0) break;
+      m_chunk += '>';
+      closed = readUntil(">", &m_chunk);
+    }
+    if (!closed) continue;
+    const std::string_view tag = m_chunk;
+    if (!tag.empty() && tag[0] == '/') {
+      const std::string name = adifName(tagName(tag.substr(1)));
+      if (m_place == Place::Outside) continue;
+      if (m_depth > 1) {
+        --m_depth;
+        continue;
+      }
+      if (m_depth == 1) {
+        m_depth = 0;
+        if (m_inField) endField(m_place == Place::Header ? m_header : record);
+        continue;
+      }
+      // The header or record itself ends.
+      if (m_place == Place::Record && name == "RECORD") {
+        m_place = Place::Outside;
+        if (record.empty()) continue;
+        ++m_records;
+        return true;
+      }
+      if (m_place == Place::Header && name == "HEADER") m_place = Place::Outside;
+      continue;
+    }
+    const bool selfClosing = !tag.empty() && tag.back() == '/';
+    const std::string name = adifName(tagName(tag));
+    if (m_place == Place::Outside) {
+      if (name == "RECORD" && !selfClosing) {
+        m_place = Place::Record;
+        m_depth = 0;
+        m_inField = false;
+        record.clear();
+        m_problem.clear();
+      } else if (name == "HEADER" && !selfClosing) {
+        m_place = Place::Header;
+        m_depth = 0;
+        m_inField = false;
+        m_header.clear();
+      }
+      continue;
+    }
+    if (selfClosing) continue;
+    if (m_depth == 0) startField(tag);
+    ++m_depth;
+  }
+}
+
+}  // namespace jurnal

@@ -1,0 +1,145 @@
+// The ADIF export run: range walk in date order, a record per contact with its kept fields.
+#include "exchange/adifexportrun.h"
+
+#include "core/adifwriter.h"
+#include "core/filemanager.h"
+#include "core/jurnalfile.h"
+#include "core/jurnalscan.h"
+#include "core/threadfiles.h"
+#include "exchange/exportrun.h"
+#include "version.h"
+
+namespace jurnal {
+
+AdifExportRun::AdifExportRun(ThreadFiles& files, AdifExportSettings settings)
+    : m_files(files), m_settings(std::move(settings)) {
+  m_options.adx = m_settings.form == AdifForm::Adx;
+  m_options.defaultMode = m_settings.defaultMode;
+}
+
+AdifExportRun::~AdifExportRun() { finish(); }
+
+void AdifExportRun::attach(ProcessManager& manager) {
+  manager.setSource(this);
+  manager.setStep([this] { return step(); });
+  manager.setPercentage([this] { return percentage(); });
+}
+
+bool AdifExportRun::rewind() {
+  m_scan.reset();
+  m_openError = m_writeError = 0;
+  m_readError.clear();
+  m_written = 0;
+  JurnalFile* file = m_files.jurnalFile();
+  if (!file) return false;
+  if (!m_writer.open(m_settings.path)) {
+    m_openError = m_writer.error();
+    return false;
+  }
+  const AdifHeader header{JURNAL_VERSION, adifTimestampNow()};
+  m_line.clear();
+  if (m_options.adx)
+    appendAdxHeader(m_line, header);
+  else
+    appendAdiHeader(m_line, header);
+  if (!m_writer.writeLine(m_line)) {
+    m_writeError = m_writer.error();
+    return false;
+  }
+  JurSelection range{JurKey::Index, {}, {}, {}};
+  if (m_settings.from != 0) range.low = KeyValue{std::int64_t{m_settings.from}};
+  if (m_settings.to != 0) range.high = KeyValue{std::int64_t{m_settings.to}};
+  const auto first = file->first(range);
+  const auto last = file->last(range);
+  m_estimator.setLimits(first ? static_cast<double>(first->rec.date) : 0.0,
+                        last ? static_cast<double>(last->rec.date) : 0.0);
+  file->extras().refresh();
+  m_withExtras = file->extras().exists();
+  file->setQuickScan(true);
+  m_scan = file->scan(range);
+  return m_scan != nullptr;
+}
+
+RecordSource::Read AdifExportRun::next() {
+  JurnalFile* file = m_files.jurnalFile();
+  if (!m_scan || !file) return Read::Error;
+  const std::string errorBefore = file->lastReadError();
+  JurnalRow row;
+  if (m_scan->next(row)) {
+    m_files.jurnal = row.rec;
+    m_currentId = row.id;
+    return Read::Record;
+  }
+  if (!file->isOpen() || file->lastReadError() != errorBefore) {
+    m_readError = file->lastReadError();
+    return Read::Error;
+  }
+  return Read::End;
+}
+
+bool AdifExportRun::step() {
+  JurnalFile* file = m_files.jurnalFile();
+  m_kept.clear();
+  if (m_withExtras && file) file->extras().getAll(m_currentId, m_kept);
+  contactToAdif(m_files.jurnal, m_kept, m_options, m_record);
+  m_line.clear();
+  if (m_options.adx)
+    appendAdxRecord(m_line, m_record);
+  else
+    appendAdiRecord(m_line, m_record);
+  if (!m_writer.writeLine(m_line)) {
+    m_writeError = m_writer.error();
+    return false;
+  }
+  ++m_written;
+  return true;
+}
+
+int AdifExportRun::percentage() const { return m_estimator.percentage(static_cast<double>(m_files.jurnal.date)); }
+
+bool AdifExportRun::finish() {
+  m_scan.reset();
+  if (!m_writer.isOpen()) return m_writeError == 0;
+  if (m_options.adx && m_writeError == 0) {
+    m_line.clear();
+    appendAdxTrailer(m_line);
+    if (!m_writer.writeLine(m_line)) m_writeError = m_writer.error();
+  }
+  if (!m_writer.close() && m_writeError == 0) m_writeError = m_writer.error();
+  return m_writeError == 0;
+}
+
+AdifExportResult runAdifExportHeadless(ThreadFiles& files, const AdifExportSettings& settings,
+                                       const std::function<void(int)>& progress) {
+  AdifExportResult result;
+  FileManager& jurnal = FileManager::jurnal();
+  if (!jurnal.open(files)) {
+    result.outcome = ProcessManager::Outcome::Failed;
+    result.error = "не удалось открыть файл Jurnal";
+    return result;
+  }
+  {
+    AdifExportRun run(files, settings);
+    ProcessManager manager;
+    run.attach(manager);
+    if (progress) QObject::connect(&manager, &ProcessManager::progressChanged, progress);
+    if (manager.start()) {
+      while (manager.running()) manager.runSlice();
+    }
+    const bool written = run.finish();
+    result.outcome = manager.outcome();
+    result.written = run.written();
+    if (run.openError()) {
+      result.error = "файл " + settings.path + " не открыт для записи: " + exchangeErrorReason(run.openError());
+    } else if (!written) {
+      result.outcome = ProcessManager::Outcome::Failed;
+      result.error = "ошибка записи в " + settings.path + ": " + exchangeErrorReason(run.writeError());
+    } else if (result.outcome == ProcessManager::Outcome::Failed) {
+      result.error = "ошибка чтения файла Jurnal: " + run.readError();
+    }
+  }
+  jurnal.close(files);
+  return result;
+}
+
+}  // namespace jurnal

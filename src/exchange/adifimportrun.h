@@ -1,0 +1,103 @@
+// One run of the ADIF import into a thread's JURNAL: an ADI or ADX file read record by record,
+// each record added with its kept fields unless the log has the contact already; the
+// percentage by bytes read. Records that cannot be contacts (no CALL, no QSO_DATE) are counted
+// as failures with the number of the first and the run goes on. Adds are committed as the text
+// import commits them: once per time slice, before the event loop hands any event to anyone.
+// Headless, into an empty log, the contacts are loaded without the keys but the callsign key,
+// which the duplicate check reads; the others are built at the end.
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/adifadder.h"
+#include "core/adiffilereader.h"
+#include "platform/processmanager.h"
+#include "platform/recordsource.h"
+
+namespace jurnal {
+
+class ThreadFiles;
+
+class AdifImportRun final : public QObject, public RecordSource {
+  Q_OBJECT
+
+ public:
+  AdifImportRun(ThreadFiles& files, std::string path, AdifForm form, QObject* parent = nullptr);
+  ~AdifImportRun() override;
+
+  // Opens the file (false, with openError() set, when it is missing or not readable).
+  bool openFile();
+  void attach(ProcessManager& manager);
+
+  bool rewind() override;
+  Read next() override;
+
+  // Adds the current record (or counts it as a duplicate or failure); false only when JURNAL
+  // is not open.
+  bool step();
+  int percentage() const;
+  void commit();
+  void setLoadWithoutKeys(bool on) { m_allowBulk = on; }
+  void finish();
+  void setCommitBeforeEvents(bool on);
+
+  std::uint64_t added() const { return m_added; }
+  std::uint64_t duplicates() const { return m_duplicates; }
+  std::uint64_t failed() const { return m_failed; }
+  std::uint64_t firstFailedRecord() const { return m_firstFailedRecord; }
+  const std::string& firstFailure() const { return m_firstFailure; }
+  std::uint64_t records() const { return m_reader.records(); }
+  const std::string& keyError() const { return m_keyError; }
+  int openError() const { return m_openError; }
+  int readError() const { return m_reader.error(); }
+  const std::string& path() const { return m_path; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void noteFailure(std::uint64_t count, std::uint64_t record, const std::string& text);
+
+  ThreadFiles& m_files;
+  std::string m_path;
+  AdifFileReader m_reader;
+  AdifRecord m_record;
+  std::unique_ptr<AdifAdder> m_adder;
+  std::string m_why;
+  bool m_filtering = false;
+  bool m_allowBulk = false;
+  bool m_bulk = false;
+  int m_openError = 0;
+  std::uint64_t m_added = 0;
+  std::uint64_t m_pending = 0;
+  std::uint64_t m_pendingFirst = 0;
+  std::uint64_t m_duplicates = 0;
+  std::uint64_t m_failed = 0;
+  std::uint64_t m_firstFailedRecord = 0;
+  std::string m_firstFailure;
+  std::string m_keyError;
+};
+
+struct AdifImportResult {
+  ProcessManager::Outcome outcome = ProcessManager::Outcome::NoRecords;
+  std::uint64_t added = 0;
+  std::uint64_t duplicates = 0;
+  std::uint64_t failed = 0;
+  std::uint64_t firstFailedRecord = 0;
+  std::string firstFailure;
+  std::string error;  // why the file could not be read, or the keys built; else empty
+};
+
+// "N contacts added, D duplicates skipped, F failures".
+std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std::uint64_t failed);
+// The same for the user (Russian), with the first failure on a line of its own.
+std::string adifImportNotice(const AdifImportRun& run);
+
+AdifImportResult runAdifImportHeadless(ThreadFiles& files, const std::string& path, AdifForm form,
+                                       const std::function<void(int)>& progress = {});
+
+}  // namespace jurnal

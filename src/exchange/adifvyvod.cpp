@@ -1,0 +1,149 @@
+// The ADIF export procedure: period, file, run, notice.
+#include "exchange/adifvyvod.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+
+#include "core/filemanager.h"
+#include "core/globals.h"
+#include "exchange/adifexportrun.h"
+#include "exchange/adiffolder.h"
+#include "exchange/exportrun.h"
+#include "platform/errormanager.h"
+#include "platform/procedurenames.h"
+#include "platform/runtime.h"
+
+namespace jurnal {
+
+namespace {
+const QString kTitle = QStringLiteral("Экспорт в ADIF");
+}
+
+AdifVyvod::AdifVyvod(ContextPtr context) : Procedure(name::AdifVyvod, std::move(context)) {
+  setPlacement(Placement::TopLevel);
+  setCentered(true);
+  setCloseBox(false);
+  setResizable(false);
+  setCloseResponse(Response::Cancelled);
+}
+
+AdifVyvod::~AdifVyvod() { delete m_chooser; }
+
+bool AdifVyvod::openFiles() {
+  m_jurnalOpen = FileManager::jurnal().open(context().files());
+  return m_jurnalOpen;
+}
+
+void AdifVyvod::closeFiles() {
+  if (m_manager) m_manager->cancel();
+  if (m_run) m_run->finish();
+  m_run.reset();
+  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
+  m_jurnalOpen = false;
+}
+
+QWidget* AdifVyvod::createWindow() {
+  ProgressWindow::Texts texts;
+  texts.caption = QStringLiteral("Processing Records");
+  m_window = new ProgressWindow(texts);
+  m_window->setUserString(QString());
+  if (auto* pct = m_window->findChild<QLabel*>(QStringLiteral("PROGRESS:PCTTEXT")))
+    pct->setText(QStringLiteral("0% Completed"));
+  return m_window;
+}
+
+void AdifVyvod::windowOpened() {
+  // The progress window waits hidden while the period and the file are asked.
+  if (m_window) m_window->hide();
+  QPointer<AdifVyvod> self(this);
+  Runtime::instance().call(this, name::getdateADIF, [self](Response response) {
+    if (self) self->periodChosen(response);
+  });
+}
+
+void AdifVyvod::periodChosen(Response response) {
+  if (!isRunning()) return;
+  if (response != Response::Completed) {
+    finish(Response::Cancelled);
+    return;
+  }
+  m_chooser = new QFileDialog(nullptr, kTitle, adifFolder());
+  m_chooser->setObjectName(QStringLiteral("ADIFFILE"));
+  m_chooser->setAcceptMode(QFileDialog::AcceptSave);
+  m_chooser->setFileMode(QFileDialog::AnyFile);
+  m_chooser->setNameFilters(adifNameFilters());
+  m_chooser->setDefaultSuffix(QStringLiteral("adi"));
+  m_chooser->setOption(QFileDialog::DontUseNativeDialog);
+  // The suffix follows the filter chosen.
+  connect(m_chooser, &QFileDialog::filterSelected, m_chooser, [chooser = m_chooser](const QString& filter) {
+    if (chooser) chooser->setDefaultSuffix(filter.contains(QStringLiteral("adx")) ? QStringLiteral("adx") : QStringLiteral("adi"));
+  });
+  connect(m_chooser, &QFileDialog::fileSelected, this, &AdifVyvod::fileChosen);
+  connect(m_chooser, &QFileDialog::rejected, this, [this] {
+    if (isRunning()) finish(Response::Cancelled);
+  });
+  m_chooser->setWindowModality(Qt::ApplicationModal);
+  m_chooser->open();
+}
+
+void AdifVyvod::fileChosen(const QString& path) {
+  if (!isRunning()) return;
+  AdifExportSettings settings;
+  settings.path = path.toStdString();
+  const auto form = adifFormOfPath(settings.path);
+  if (!form) {
+    ErrorManager::instance().notice(kTitle, QStringLiteral("Файл %1: нужно расширение .adi, .adif или .adx.").arg(path));
+    finish(Response::Cancelled);
+    return;
+  }
+  rememberAdifFolder(path);
+  settings.form = *form;
+  const Globals& g = globals();
+  settings.from = g.date;
+  settings.to = g.date2;
+  settings.defaultMode = std::string(g.adifMode.trimmed());
+  m_run = std::make_unique<AdifExportRun>(context().files(), settings);
+  m_manager = new ProcessManager(this);
+  m_run->attach(*m_manager);
+  m_manager->setProgressWindow(m_window);
+  connect(m_manager, &ProcessManager::finished, this, &AdifVyvod::runEnded);
+  if (m_window) m_window->show();
+  m_manager->start();
+}
+
+bool AdifVyvod::queryClose() {
+  if (m_manager && m_manager->running()) {
+    m_manager->cancel();
+    return false;
+  }
+  return true;
+}
+
+void AdifVyvod::runEnded(ProcessManager::Outcome outcome) {
+  if (!isRunning() || !m_run) return;
+  const bool written = m_run->finish();
+  if (m_window) m_window->hide();
+  const QString file = QString::fromStdString(m_run->settings().path);
+  ErrorManager& errors = ErrorManager::instance();
+  if (m_run->openError()) {
+    errors.notice(kTitle, QStringLiteral("Файл %1 не удалось открыть для записи: %2.  Экспорт отменён.")
+                              .arg(file, QString::fromStdString(exchangeErrorReason(m_run->openError()))));
+  } else if (!written) {
+    errors.notice(kTitle, QStringLiteral("Ошибка записи в файл %1: %2.  Записано связей: %3.")
+                              .arg(file, QString::fromStdString(exchangeErrorReason(m_run->writeError())))
+                              .arg(m_run->written()));
+  } else if (outcome == ProcessManager::Outcome::Failed) {
+    errors.notice(QStringLiteral("File Access Error"),
+                  QStringLiteral("Ошибка чтения файла Jurnal: %1").arg(QString::fromStdString(m_run->readError())));
+  } else if (outcome == ProcessManager::Outcome::Cancelled) {
+    errors.notice(kTitle, QStringLiteral("Экспорт прерван.  В файл %1 записано связей: %2.").arg(file).arg(m_run->written()));
+  } else {
+    errors.notice(kTitle, QStringLiteral("В файл %1 записано связей: %2.").arg(file).arg(m_run->written()));
+  }
+  finish(written && outcome != ProcessManager::Outcome::Failed && outcome != ProcessManager::Outcome::Cancelled
+             ? Response::Completed
+             : Response::Cancelled);
+}
+
+}  // namespace jurnal

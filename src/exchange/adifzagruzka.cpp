@@ -1,0 +1,128 @@
+// The ADIF import procedure: file, run, summary.
+#include "exchange/adifzagruzka.h"
+
+#include <QFileDialog>
+#include <QLabel>
+
+#include "core/filemanager.h"
+#include "core/globals.h"
+#include "exchange/adiffolder.h"
+#include "exchange/adifimportrun.h"
+#include "exchange/exportrun.h"
+#include "platform/errormanager.h"
+#include "platform/procedurenames.h"
+
+namespace jurnal {
+
+namespace {
+const QString kTitle = QStringLiteral("Импорт из ADIF");
+}
+
+AdifZagruzka::AdifZagruzka(ContextPtr context) : Procedure(name::AdifZagruzka, std::move(context)) {
+  setPlacement(Placement::TopLevel);
+  setCentered(true);
+  setCloseBox(false);
+  setResizable(false);
+  setCloseResponse(Response::Cancelled);
+}
+
+AdifZagruzka::~AdifZagruzka() { delete m_chooser; }
+
+bool AdifZagruzka::openFiles() {
+  m_jurnalOpen = FileManager::jurnal().open(context().files());
+  return m_jurnalOpen;
+}
+
+void AdifZagruzka::closeFiles() {
+  // What was added so far stays, committed, whole contacts only.
+  if (m_manager) m_manager->cancel();
+  if (m_run) {
+    m_run->setCommitBeforeEvents(false);
+    m_run->finish();
+  }
+  m_run.reset();
+  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
+  m_jurnalOpen = false;
+}
+
+QWidget* AdifZagruzka::createWindow() {
+  ProgressWindow::Texts texts;
+  texts.caption = QStringLiteral("Processing Records");
+  m_window = new ProgressWindow(texts);
+  m_window->setUserString(QString());
+  if (auto* pct = m_window->findChild<QLabel*>(QStringLiteral("PROGRESS:PCTTEXT")))
+    pct->setText(QStringLiteral("0% Completed"));
+  return m_window;
+}
+
+void AdifZagruzka::windowOpened() {
+  if (m_window) m_window->hide();
+  m_chooser = new QFileDialog(nullptr, kTitle, adifFolder());
+  m_chooser->setObjectName(QStringLiteral("ADIFFILE"));
+  m_chooser->setAcceptMode(QFileDialog::AcceptOpen);
+  m_chooser->setFileMode(QFileDialog::ExistingFile);
+  m_chooser->setNameFilters(adifNameFilters() << QStringLiteral("ADIF (*.adi *.adif *.adx)"));
+  m_chooser->setOption(QFileDialog::DontUseNativeDialog);
+  connect(m_chooser, &QFileDialog::fileSelected, this, &AdifZagruzka::fileChosen);
+  connect(m_chooser, &QFileDialog::rejected, this, [this] {
+    if (isRunning()) finish(Response::Cancelled);
+  });
+  m_chooser->setWindowModality(Qt::ApplicationModal);
+  m_chooser->open();
+}
+
+void AdifZagruzka::fileChosen(const QString& path) {
+  if (!isRunning()) return;
+  const std::string file = path.toStdString();
+  const auto form = adifFormOfPath(file);
+  if (!form) {
+    ErrorManager::instance().notice(kTitle, QStringLiteral("Файл %1: нужно расширение .adi, .adif или .adx.").arg(path));
+    finish(Response::Cancelled);
+    return;
+  }
+  rememberAdifFolder(path);
+  m_run = std::make_unique<AdifImportRun>(context().files(), file, *form);
+  if (!m_run->openFile()) {
+    ErrorManager::instance().notice(kTitle, QStringLiteral("Файл %1 не открыт: %2.  Ничего не добавлено.")
+                                                .arg(path, QString::fromStdString(exchangeErrorReason(m_run->openError()))));
+    m_run.reset();
+    finish(Response::Cancelled);
+    return;
+  }
+  m_manager = new ProcessManager(this);
+  m_run->attach(*m_manager);
+  m_run->setCommitBeforeEvents(true);
+  m_manager->setProgressWindow(m_window);
+  connect(m_manager, &ProcessManager::finished, this, &AdifZagruzka::runEnded);
+  if (m_window) m_window->show();
+  m_manager->start();
+}
+
+bool AdifZagruzka::queryClose() {
+  if (m_manager && m_manager->running()) {
+    m_manager->cancel();
+    return false;
+  }
+  return true;
+}
+
+void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
+  if (!isRunning() || !m_run) return;
+  m_run->setCommitBeforeEvents(false);
+  m_run->finish();
+  if (m_window) m_window->hide();
+  ErrorManager& errors = ErrorManager::instance();
+  QString text = QString::fromStdString(adifImportNotice(*m_run));
+  if (outcome == ProcessManager::Outcome::Failed)
+    text = QStringLiteral("Ошибка чтения файла %1: %2.\n")
+               .arg(QString::fromStdString(m_run->path()), QString::fromStdString(exchangeErrorReason(m_run->readError()))) +
+           text;
+  else if (outcome == ProcessManager::Outcome::Cancelled)
+    text = QStringLiteral("Импорт прерван.\n") + text;
+  else if (outcome == ProcessManager::Outcome::NoRecords)
+    text = QStringLiteral("В файле нет записей.");
+  errors.notice(kTitle, text);
+  finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
+}
+
+}  // namespace jurnal

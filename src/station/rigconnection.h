@@ -1,0 +1,50 @@
+// One connection to the transceiver through the rig library: open with the settings, read the
+// frequency and mode, close. Every call blocks on the rig's port (serial line or TCP), so it
+// belongs on a worker thread, never on the window thread. Qt-free: jurnal-cli uses it too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/rigreading.h"
+#include "core/stationsettings.h"
+
+struct s_rig;
+
+namespace jurnal {
+
+struct RigModel {
+  int number = 0;
+  std::string manufacturer;
+  std::string name;
+};
+
+class RigConnection final {
+ public:
+  // How long one exchange with the rig may take before it counts as no answer.
+  static constexpr int kTimeoutMs = 800;
+
+  RigConnection() = default;
+  ~RigConnection();
+  RigConnection(const RigConnection&) = delete;
+  RigConnection& operator=(const RigConnection&) = delete;
+
+  // Opens the rig; false with a message in Russian when the model is unknown or the port
+  // cannot be opened or the rig does not answer.
+  bool open(const RigSettings& settings, std::string* error);
+  bool isOpen() const { return m_rig != nullptr; }
+  // Reads frequency and mode; nullopt with a message when the rig does not answer. A rig that
+  // cannot report its mode still gives its frequency, with an empty mode.
+  std::optional<RigReading> read(std::string* error);
+  void close();
+
+ private:
+  s_rig* m_rig = nullptr;
+};
+
+// Every model the library knows, sorted by manufacturer and name.
+std::vector<RigModel> rigModels();
+
+}  // namespace jurnal

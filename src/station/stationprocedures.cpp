@@ -1,0 +1,16 @@
+// The station's procedure table.
+#include "station/stationprocedures.h"
+
+#include "platform/procedurenames.h"
+#include "platform/runtime.h"
+#include "station/rigsetup.h"
+#include "station/wsjtxsetup.h"
+
+namespace jurnal {
+
+void registerStationProcedures(ProcedureRegistry& registry) {
+  registry.add(name::RigSetup, [](ContextPtr context) { return new RigSetup(std::move(context)); });
+  registry.add(name::WsjtxSetup, [](ContextPtr context) { return new WsjtxSetup(std::move(context)); });
+}
+
+}  // namespace jurnal

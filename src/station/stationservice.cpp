@@ -1,0 +1,143 @@
+// Starting, restarting and stopping the station's workers.
+#include "station/stationservice.h"
+
+#include <QThread>
+
+#include "core/filemanager.h"
+#include "core/globals.h"
+#include "platform/errormanager.h"
+#include "platform/stationstate.h"
+#include "station/rigpoller.h"
+#include "station/wsjtxlogstore.h"
+
+namespace jurnal {
+
+StationService& StationService::instance() {
+  static StationService* service = new StationService;  // stopped explicitly at shutdown
+  return *service;
+}
+
+void StationService::start(const QString& iniPath) {
+  m_iniPath = iniPath;
+  applyRig(loadRigSettings(iniPath.toStdString()));
+  applyWsjtx(loadWsjtxSettings(iniPath.toStdString()));
+}
+
+void StationService::stop() {
+  stopRig();
+  stopListener();
+  waitForRetired();
+}
+
+void StationService::applyRig(const RigSettings& settings) {
+  stopRig();
+  m_rig = settings;
+  if (!settings.enabled()) {
+    StationState::instance().setRigNone();
+    return;
+  }
+  m_rigThread = new QThread;
+  m_rigThread->setObjectName(QStringLiteral("rig"));
+  auto* poller = new RigPoller(settings, m_pollMs);
+  poller->moveToThread(m_rigThread);
+  connect(m_rigThread, &QThread::started, poller, &RigPoller::start);
+  connect(m_rigThread, &QThread::finished, poller, &QObject::deleteLater);
+  // A reading of a poller already replaced may still be on its way: only the current
+  // generation counts.
+  const int generation = ++m_rigGeneration;
+  connect(poller, &RigPoller::readingTaken, this, [this, generation](qint64 hz, const QString& mode) {
+    if (generation == m_rigGeneration) rigReading(hz, mode);
+  });
+  connect(poller, &RigPoller::linkLost, this, [this, generation] {
+    if (generation == m_rigGeneration) StationState::instance().setRigLost();
+  });
+  m_rigThread->start();
+}
+
+void StationService::applyWsjtx(const WsjtxSettings& settings) {
+  stopListener();
+  m_wsjtx = settings;
+  if (!settings.listen) {
+    setListenerStatus(QString());
+    return;
+  }
+  m_listenerThread = new QThread;
+  m_listenerThread->setObjectName(QStringLiteral("wsjtx"));
+  WsjtxListener::Store store = m_store;
+  if (!store) {
+    // The log of the working folder, through a connection of the listener's own.
+    auto log = std::make_shared<WsjtxLogStore>(FileManager::folder());
+    store = [log](const std::string& adif) { return log->add(adif); };
+  }
+  auto* listener = new WsjtxListener(settings, std::move(store));
+  listener->moveToThread(m_listenerThread);
+  connect(m_listenerThread, &QThread::started, listener, &WsjtxListener::start);
+  connect(m_listenerThread, &QThread::finished, listener, &QObject::deleteLater);
+  const int generation = ++m_listenerGeneration;
+  connect(listener, &WsjtxListener::listening, this, [this, generation](quint16 port) {
+    if (generation == m_listenerGeneration) setListenerStatus(QString::fromUtf8("приём на порту %1").arg(port));
+  });
+  connect(listener, &WsjtxListener::failed, this, [this, generation](const QString& why) {
+    if (generation == m_listenerGeneration) setListenerStatus(why);
+  });
+  connect(listener, &WsjtxListener::contactHandled, this,
+          [this](const QString& callsign, int added, int duplicates, const QString& error) {
+            if (added > 0) StationState::instance().announceContact(callsign);
+            emit contactHandled(callsign, added, duplicates, error);
+            // A contact that did not reach the log must not go unnoticed; one message until
+            // the log takes a contact again, so a broken log does not pile up boxes.
+            if (error.isEmpty()) {
+              m_storeFailureShown = false;
+            } else if (!m_storeFailureShown) {
+              m_storeFailureShown = true;
+              ErrorManager::instance().notice(QStringLiteral("WSJT-X"),
+                                              QString::fromUtf8("Связь %1 не записана в журнал: %2").arg(callsign, error));
+            }
+          });
+  m_listenerThread->start();
+}
+
+void StationService::stopRig() {
+  ++m_rigGeneration;
+  retire(m_rigThread);
+}
+
+void StationService::stopListener() {
+  ++m_listenerGeneration;
+  retire(m_listenerThread);
+}
+
+void StationService::retire(QThread*& thread) {
+  if (!thread) return;
+  // The window thread never waits for a worker that may be inside a blocking exchange with
+  // the rig: the thread ends when that exchange returns and deletes itself then.
+  thread->quit();
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  m_retired.push_back(thread);
+  thread = nullptr;
+}
+
+void StationService::waitForRetired() {
+  for (const QPointer<QThread>& thread : m_retired)
+    if (thread) thread->wait();
+  m_retired.clear();
+}
+
+void StationService::rigReading(qint64 hz, const QString& mode) {
+  StationState& state = StationState::instance();
+  const bool moved = !state.rigConnected() || state.rigReading().hz != hz;
+  state.setRigReading(RigReading{hz, mode.toStdString()});
+  // CQ mode follows the rig: a new dial frequency is the CQ frequency from now on, so the
+  // contact form carries it into every contact as it carries a typed one. A frequency typed
+  // on the form stays until the rig moves again.
+  Globals& g = globals();
+  if (moved && isOn(g.cq)) g.band = rigContactMhz(hz);
+}
+
+void StationService::setListenerStatus(const QString& status) {
+  if (status == m_listenerStatus) return;
+  m_listenerStatus = status;
+  emit listenerStatusChanged(status);
+}
+
+}  // namespace jurnal

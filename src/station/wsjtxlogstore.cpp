@@ -1,0 +1,52 @@
+// Adding the digital-mode program's contacts to the log.
+#include "station/wsjtxlogstore.h"
+
+#include "core/adifadder.h"
+#include "core/adireader.h"
+#include "core/jurnalfile.h"
+
+namespace jurnal {
+
+WsjtxLogStore::WsjtxLogStore(std::string folder) : m_file(std::make_unique<JurnalFile>(std::move(folder))) {}
+
+WsjtxLogStore::~WsjtxLogStore() {
+  if (m_file->isOpen()) m_file->close();
+}
+
+bool WsjtxLogStore::open(std::string& why) {
+  if (m_file->isOpen()) return true;
+  // The same fallbacks as the file manager's, without its messages: the window thread shows
+  // what failed.
+  OpenOutcome outcome = m_file->open(OpenMode::ReadWrite);
+  if (outcome == OpenOutcome::NotFound && m_file->create()) outcome = m_file->open(OpenMode::ReadWrite);
+  if (outcome == OpenOutcome::KeysDamaged && m_file->rebuildKeys()) outcome = OpenOutcome::Ok;
+  if (outcome == OpenOutcome::Ok && m_file->readOnly()) {
+    m_file->close();
+    why = "журнал открыт только для чтения";
+    return false;
+  }
+  if (outcome != OpenOutcome::Ok) {
+    why = "журнал не открывается: " + m_file->errorText();
+    if (m_file->isOpen()) m_file->close();
+    return false;
+  }
+  return true;
+}
+
+LoggedContacts WsjtxLogStore::add(const std::string& adif) {
+  LoggedContacts stored;
+  const std::vector<AdifRecord> records = parseAdi(adif);
+  if (records.empty()) {
+    stored.error = "в сообщении нет ни одной связи";
+    return stored;
+  }
+  stored.callsign = std::string(records.back().get("CALL"));
+  if (!open(stored.error)) return stored;
+  const AdifAddResult result = addAdifRecords(*m_file, records);
+  stored.added = static_cast<int>(result.added);
+  stored.duplicates = static_cast<int>(result.duplicates);
+  if (result.failed > 0) stored.error = result.firstFailure;
+  return stored;
+}
+
+}  // namespace jurnal

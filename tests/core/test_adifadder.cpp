@@ -1,0 +1,91 @@
+// Adding ADIF records to the log: failures counted and the rest added, duplicates skipped by
+// callsign, date, band, minute and mode, the fields the record has no place for kept with the
+// contact and removed with it, kept through a change of the contact.
+#include <gtest/gtest.h>
+
+#include "core/adifadder.h"
+#include "core/adireader.h"
+#include "core/jurnalfile.h"
+#include "storagetestsupport.h"
+
+using namespace jurnal;
+using namespace jurnal::testing;
+
+namespace {
+
+class AdifAdderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(file.create()) << file.errorText();
+    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+  }
+  TempFolder folder;
+  JurnalFile file{folder.path()};
+};
+
+TEST_F(AdifAdderTest, CountsAddedDuplicatesAndFailures) {
+  const auto records = parseAdi(
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<MODE:3>FT8<EOR>\n"  // added
+      "<CALL:4>ua3a<QSO_DATE:8>20240115<TIME_ON:6>130559<BAND:3>20M<MODE:3>FT8<EOR>\n"  // same minute, band-only
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:5>7.074<EOR>\n"    // other band: added
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<MODE:2>CW<EOR>\n"  // other mode: added
+      "<QSO_DATE:8>20240115<TIME_ON:4>1305<EOR>\n"                              // no CALL
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1306<FREQ:6>14.074<EOR>\n"   // no mode here, next minute
+      "<CALL:4>UA3B<TIME_ON:4>1305<EOR>\n");                                    // no QSO_DATE
+  const AdifAddResult r = addAdifRecords(file, records);
+  EXPECT_EQ(r.added, 4u);
+  EXPECT_EQ(r.duplicates, 1u);
+  EXPECT_EQ(r.failed, 2u);
+  EXPECT_EQ(r.firstFailedRecord, 5u);
+  EXPECT_NE(r.firstFailure.find("CALL"), std::string::npos);
+  EXPECT_EQ(file.count(), 4);
+  // Importing the same again adds nothing: a mode missing on one side does not tell them apart.
+  const AdifAddResult again = addAdifRecords(file, records);
+  EXPECT_EQ(again.added, 0u);
+  EXPECT_EQ(again.duplicates, 5u);
+}
+
+TEST_F(AdifAdderTest, KeptFieldsFollowTheContact) {
+  std::int64_t id = 0;
+  AdifAdder adder(file);
+  std::string why;
+  const auto records = parseAdi("<CALL:4>UA3A<QSO_DATE:8>20240115<MODE:3>FT8<GRIDSQUARE:4>KO85<APP_OTHER_X:1>y<EOR>");
+  ASSERT_EQ(adder.add(records.at(0), why, &id), AdifAdder::Outcome::Added) << why;
+  EXPECT_EQ(file.extras().get(id, "mode"), "FT8");
+  EXPECT_EQ(file.extras().get(id, "GRIDSQUARE"), "KO85");
+  EXPECT_EQ(file.extras().get(id, "APP_OTHER_X"), "y");
+  // A change of the contact keeps them; its removal removes them.
+  JurnalRecord rec = *file.fetch(id);
+  setField(rec.qth, "Moskva");
+  ASSERT_TRUE(file.update(id, rec));
+  EXPECT_EQ(file.extras().get(id, "MODE"), "FT8");
+  ASSERT_TRUE(file.remove(id));
+  AdifRecord left;
+  EXPECT_FALSE(file.extras().getAll(id, left));
+  // A new contact that gets the same row id starts without them.
+  std::int64_t again = 0;
+  ASSERT_TRUE(file.insert(rec, &again));
+  EXPECT_EQ(file.extras().get(again, "GRIDSQUARE"), "");
+}
+
+TEST_F(AdifAdderTest, DuplicatesWithinALoadWithoutKeys) {
+  // Fields left by a contact another program removed must not reach the loaded contacts.
+  ASSERT_TRUE(file.extras().set(1, "MODE", "CW"));
+  ASSERT_TRUE(file.beginBulkLoad(0, AdifAdder::loadKey()));
+  ASSERT_TRUE(file.begin());
+  AdifAdder adder(file);
+  adder.setLoadingEmptyLog(true);
+  std::string why;
+  const auto records = parseAdi(
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<EOR>"
+      "<CALL:4>Ua3a<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.200<EOR>"
+      "<CALL:4>UA3A<QSO_DATE:8>20240116<TIME_ON:4>1305<FREQ:6>14.074<EOR>");
+  EXPECT_EQ(adder.add(records[0], why), AdifAdder::Outcome::Added) << why;
+  EXPECT_EQ(adder.add(records[1], why), AdifAdder::Outcome::Duplicate);
+  EXPECT_EQ(adder.add(records[2], why), AdifAdder::Outcome::Added);
+  ASSERT_TRUE(file.endBulkLoad());
+  EXPECT_EQ(file.count(), 2);
+  EXPECT_EQ(file.extras().get(1, "MODE"), "");
+}
+
+}  // namespace

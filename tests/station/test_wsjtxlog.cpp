@@ -1,0 +1,148 @@
+// The digital-mode program's logged contacts reach the log as an ADIF import puts them there:
+// Cyrillic texts and the fields the record has no place for kept, a contact sent twice
+// stored once, and an open journal window showing the new contact by itself.
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QStatusBar>
+#include <QTableView>
+#include <QUdpSocket>
+
+#include "browse/browseprocedures.h"
+#include "core/filemanager.h"
+#include "core/jurnalfile.h"
+#include "core/threadfiles.h"
+#include "core/win1251.h"
+#include "platform/context.h"
+#include "frame/mainframe.h"
+#include "platform/errormanager.h"
+#include "platform/procedure.h"
+#include "platform/runtime.h"
+#include "station/stationprocedures.h"
+#include "station/stationservice.h"
+#include "stationtestsupport.h"
+
+using namespace jurnal;
+using namespace jurnal::test;
+
+TEST(WsjtxLog, LoggedContactsGoIntoTheLogOnceWithTheirFieldsAndShowInAnOpenJournal) {
+  ScratchFolder folder;
+  registerBrowseProcedures(Runtime::instance().registry());
+  ErrorManager::instance().takeMessages();
+  MainFrame frame;
+  frame.start();
+  Procedure* browse = Runtime::instance().startOnNewThread(QStringLiteral("BrowseJurnal"));
+  ASSERT_NE(browse, nullptr);
+  auto* list = browse->window()->findChild<QTableView*>(QStringLiteral("BROWSE:1"));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->model()->rowCount(), 0);
+
+  StationService& service = StationService::instance();
+  service.setStore({});  // the program's own store: the log of the working folder
+  const quint16 port = freePort();
+  service.applyWsjtx(WsjtxSettings{true, port, "127.0.0.1"});
+  ASSERT_TRUE(waitFor([&] { return service.listenerStatus().contains(QString::number(port)); }));
+  QStringList handled;
+  QObject receiver;
+  QObject::connect(&service, &StationService::contactHandled, &receiver,
+                   [&](const QString& call, int added, int duplicates, const QString& error) {
+                     handled << QStringLiteral("%1 +%2 =%3 %4").arg(call).arg(added).arg(duplicates).arg(error);
+                   });
+
+  QUdpSocket sender;
+  const QByteArray contact = adifContact("UA1AAA", "Пётр");
+  sender.writeDatagram(heartbeat(), QHostAddress::LocalHost, port);
+  sender.writeDatagram(loggedAdif(contact), QHostAddress::LocalHost, port);
+  sender.writeDatagram(QByteArray("\xad\xbc\xcb\xda junk", 9), QHostAddress::LocalHost, port);
+  sender.writeDatagram(loggedAdif(contact), QHostAddress::LocalHost, port);  // sent again
+  ASSERT_TRUE(waitFor([&] { return handled.size() == 2; })) << handled.join('|').toStdString();
+  EXPECT_EQ(handled.join('|'), QStringLiteral("UA1AAA +1 =0 |UA1AAA +0 =1 "));
+  EXPECT_TRUE(ErrorManager::instance().takeMessages().isEmpty());
+
+  // The open journal window picks the contact up without being touched; the frame says so.
+  ASSERT_TRUE(waitFor([&] { return list->model()->rowCount() == 1; }));
+  EXPECT_EQ(frame.statusBar()->currentMessage(), QString::fromUtf8("Связь UA1AAA из WSJT-X записана в журнал"));
+
+  ThreadFiles files;
+  ASSERT_TRUE(FileManager::jurnal().open(files));
+  JurnalFile& log = *files.jurnalFile();
+  const auto rows = log.read(JurSelection{}, std::nullopt, true, true, 10);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(cp1251ToUtf8(trimRight(fieldView(rows[0].rec.radio))), "UA1AAA");
+  EXPECT_EQ(cp1251ToUtf8(trimRight(fieldView(rows[0].rec.operatorName))), "Пётр");
+  EXPECT_DOUBLE_EQ(rows[0].rec.band, 14.075512);
+  EXPECT_EQ(log.extras().get(rows[0].id, "MODE"), "FT8");
+  EXPECT_EQ(log.extras().get(rows[0].id, "GRIDSQUARE"), "KO85");
+  FileManager::jurnal().close(files);
+
+  service.applyWsjtx(WsjtxSettings{});
+  service.stop();
+  browse->finish(Response::Cancelled);
+  pumpEvents();
+  frame.close();
+}
+
+TEST(WsjtxLog, AContactTheLogCannotTakeIsReportedOnceAndTheListenerGoesOn) {
+  ScratchFolder folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("JURNAL.db")));  // no database can open there
+  ErrorManager::instance().takeMessages();
+  StationService& service = StationService::instance();
+  service.setStore({});
+  const quint16 port = freePort();
+  service.applyWsjtx(WsjtxSettings{true, port, "127.0.0.1"});
+  ASSERT_TRUE(waitFor([&] { return service.listenerStatus().contains(QString::number(port)); }));
+  int handled = 0;
+  QObject receiver;
+  QObject::connect(&service, &StationService::contactHandled, &receiver, [&] { ++handled; });
+  QUdpSocket sender;
+  sender.writeDatagram(loggedAdif(adifContact("UA1AAA")), QHostAddress::LocalHost, port);
+  sender.writeDatagram(loggedAdif(adifContact("RA9XYZ")), QHostAddress::LocalHost, port);
+  ASSERT_TRUE(waitFor([&] { return handled == 2; }));
+  const auto messages = ErrorManager::instance().takeMessages();
+  ASSERT_EQ(messages.size(), 1) << "one message, not one per contact";
+  EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8("Связь UA1AAA не записана в журнал"))) << messages[0].text.toStdString();
+  service.applyWsjtx(WsjtxSettings{});
+  service.stop();
+}
+
+TEST(WsjtxLog, DialogWritesTheSectionAndRestartsTheListenerOrRefusesABadAddress) {
+  ScratchFolder folder;
+  registerStationProcedures(Runtime::instance().registry());
+  StationService& service = StationService::instance();
+  service.start(folder.file(QStringLiteral("config.ini")));
+  EXPECT_TRUE(service.listenerStatus().isEmpty()) << "off unless switched on";
+  Procedure* dialog = Runtime::instance().runOnFrameThread(QStringLiteral("WsjtxSetup"));
+  ASSERT_NE(dialog, nullptr);
+  QWidget* window = dialog->window();
+  auto* listen = window->findChild<QCheckBox*>(QStringLiteral("WSJTX:LISTEN"));
+  auto* port = window->findChild<QLineEdit*>(QStringLiteral("WSJTX:PORT"));
+  auto* address = window->findChild<QLineEdit*>(QStringLiteral("WSJTX:ADDRESS"));
+  auto* status = window->findChild<QLabel*>(QStringLiteral("WSJTX:STATUS"));
+  ASSERT_TRUE(listen && port && address && status);
+  EXPECT_FALSE(listen->isChecked());
+  EXPECT_EQ(port->text(), "2237");
+  EXPECT_EQ(address->text(), "127.0.0.1");
+
+  listen->setChecked(true);
+  const quint16 free = freePort();
+  port->setText(QString::number(free));
+  address->setText(QStringLiteral("127.0.0.300"));
+  QTest::keyClick(address, Qt::Key_Return);
+  pumpEvents();
+  EXPECT_TRUE(Runtime::instance().frameSuspended()) << "a bad address keeps the dialog open";
+  EXPECT_TRUE(status->text().contains(QString::fromUtf8("Неверный адрес"))) << status->text().toStdString();
+  EXPECT_FALSE(loadWsjtxSettings(folder.file(QStringLiteral("config.ini")).toStdString()).listen);
+
+  address->setText(QStringLiteral("127.0.0.1"));
+  QTest::keyClick(address, Qt::Key_Return);
+  pumpEvents();
+  EXPECT_FALSE(Runtime::instance().frameSuspended());
+  EXPECT_EQ(loadWsjtxSettings(folder.file(QStringLiteral("config.ini")).toStdString()),
+            (WsjtxSettings{true, free, "127.0.0.1"}));
+  EXPECT_TRUE(waitFor([&] { return service.listenerStatus().contains(QString::number(free)); }));
+  service.applyWsjtx(WsjtxSettings{});
+  service.stop();
+}
