@@ -51,8 +51,8 @@ std::vector<BrowseBonusView::Entry> BrowseBonusView::selected() const {
   return out;
 }
 
-std::vector<BrowseRow> BrowseBonusView::read(const std::optional<JurPosition>& from, bool inclusive, bool forward,
-                                             int limit) {
+std::vector<BrowseRow> BrowseBonusView::read(const std::optional<JurPosition>& from, Bound bound,
+                                             Direction direction, int limit) {
   refresh();
   const std::vector<Entry> entries = selected();
   std::vector<BrowseRow> rows;
@@ -62,6 +62,7 @@ std::vector<BrowseRow> BrowseBonusView::read(const std::optional<JurPosition>& f
     const std::string kb = cp1251ToUtf8(std::get<std::string>(b.key));
     return ka != kb ? ka < kb : a.id < b.id;
   };
+  const bool inclusive = bound == Bound::Inclusive;
   JurPosition start;
   if (from) start = {KeyValue(upperKey(from->key)), from->id};
   auto add = [&](const Entry& e) {
@@ -70,7 +71,7 @@ std::vector<BrowseRow> BrowseBonusView::read(const std::optional<JurPosition>& f
     if (m_rowFill) m_rowFill(e.rec, row);
     rows.push_back(std::move(row));
   };
-  if (forward) {
+  if (direction == Direction::Forward) {
     for (const Entry& e : entries) {
       if (static_cast<int>(rows.size()) >= limit) break;
       if (from && (inclusive ? less(e.position, start) : !less(start, e.position))) continue;

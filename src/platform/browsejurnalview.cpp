@@ -26,12 +26,13 @@ void BrowseJurnalView::setSelectionKey(const std::string& cp1251Key) {
 
 bool BrowseJurnalView::textKey() const { return jurKeyStorage(m_sel.key).text; }
 
-std::vector<BrowseRow> BrowseJurnalView::read(const std::optional<JurPosition>& from, bool inclusive,
-                                              bool forward, int limit) {
+std::vector<BrowseRow> BrowseJurnalView::read(const std::optional<JurPosition>& from, Bound bound,
+                                              Direction direction, int limit) {
   std::vector<BrowseRow> rows;
   JurnalFile* file = m_files.jurnalFile();
   if (!file || limit <= 0) return rows;
-  const std::vector<JurnalRow> read = file->read(m_sel, from, inclusive, forward, limit);
+  const std::vector<JurnalRow> read = file->read(m_sel, from, bound == Bound::Inclusive,
+                                                         direction == Direction::Forward, limit);
   rows.reserve(read.size());
   for (const JurnalRow& r : read) {
     BrowseRow row;

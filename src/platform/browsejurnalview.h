@@ -25,7 +25,7 @@ class BrowseJurnalView final : public BrowseView {
   int order() const override { return m_order; }
   void setSelectionKey(const std::string& cp1251Key) override;
   bool textKey() const override;
-  std::vector<BrowseRow> read(const std::optional<JurPosition>& from, bool inclusive, bool forward,
+  std::vector<BrowseRow> read(const std::optional<JurPosition>& from, Bound bound, Direction direction,
                               int limit) override;
   bool reload(std::int64_t id) override;
   std::optional<JurPosition> positionOfBuffer(std::optional<std::int64_t> id) override;

@@ -199,17 +199,17 @@ void BrowseManager::refill() {
 void BrowseManager::fillAt(const std::optional<JurPosition>& pos, int row) {
   const int page = pageSize();
   if (!pos) {
-    setRows(m_view->read(std::nullopt, true, true, page), 0);
+    setRows(m_view->read(std::nullopt, Bound::Inclusive, Direction::Forward, page), 0);
     return;
   }
-  std::vector<BrowseRow> after = m_view->read(pos, true, true, page);
+  std::vector<BrowseRow> after = m_view->read(pos, Bound::Inclusive, Direction::Forward, page);
   if (after.empty()) {
     toLast();
     return;
   }
   const int wantBefore = std::max(std::min(row, page - 1), page - static_cast<int>(after.size()));
   std::vector<BrowseRow> before;
-  if (wantBefore > 0) before = m_view->read(pos, false, false, wantBefore);
+  if (wantBefore > 0) before = m_view->read(pos, Bound::Exclusive, Direction::Backward, wantBefore);
   std::vector<BrowseRow> rows;
   rows.reserve(before.size() + after.size());
   rows.insert(rows.end(), std::make_move_iterator(before.rbegin()), std::make_move_iterator(before.rend()));
@@ -260,14 +260,14 @@ void BrowseManager::scrollBy(int rows) {
   std::vector<BrowseRow> now(page.begin(), page.end());
   int current = m_current;
   if (rows > 0) {
-    std::vector<BrowseRow> more = m_view->read(now.back().position, false, true, rows);
+    std::vector<BrowseRow> more = m_view->read(now.back().position, Bound::Exclusive, Direction::Forward, rows);
     if (more.empty()) return;
     now.insert(now.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     const int drop = std::max(0, static_cast<int>(now.size()) - size);
     now.erase(now.begin(), now.begin() + drop);
     current -= drop;
   } else {
-    std::vector<BrowseRow> more = m_view->read(now.front().position, false, false, -rows);
+    std::vector<BrowseRow> more = m_view->read(now.front().position, Bound::Exclusive, Direction::Backward, -rows);
     if (more.empty()) return;
     const int added = static_cast<int>(more.size());
     std::vector<BrowseRow> merged;
@@ -314,7 +314,7 @@ void BrowseManager::pageUp() {
 void BrowseManager::toFirst() { fillAt(std::nullopt, 0); }
 
 void BrowseManager::toLast() {
-  std::vector<BrowseRow> back = m_view->read(std::nullopt, true, false, pageSize());
+  std::vector<BrowseRow> back = m_view->read(std::nullopt, Bound::Inclusive, Direction::Backward, pageSize());
   std::reverse(back.begin(), back.end());
   const int last = static_cast<int>(back.size()) - 1;
   setRows(std::move(back), last);
@@ -416,8 +416,8 @@ void BrowseManager::syncScrollBar() {
   m_scrollBar->setEnabled(row != nullptr);
   int value = 0;
   if (row) {
-    const auto first = m_view->read(std::nullopt, true, true, 1);
-    const auto last = m_view->read(std::nullopt, true, false, 1);
+    const auto first = m_view->read(std::nullopt, Bound::Inclusive, Direction::Forward, 1);
+    const auto last = m_view->read(std::nullopt, Bound::Inclusive, Direction::Backward, 1);
     if (!first.empty() && !last.empty()) {
       if (row->position.id == last.front().position.id) {
         value = kScaleMax;
@@ -453,8 +453,8 @@ void BrowseManager::scrollBarMoved(int value) {
   } else if (value >= kScaleMax) {
     toLast();
   } else {
-    const auto first = m_view->read(std::nullopt, true, true, 1);
-    const auto last = m_view->read(std::nullopt, true, false, 1);
+    const auto first = m_view->read(std::nullopt, Bound::Inclusive, Direction::Forward, 1);
+    const auto last = m_view->read(std::nullopt, Bound::Inclusive, Direction::Backward, 1);
     if (first.empty() || last.empty()) return;
     const KeyValue key =
         valueAt(static_cast<double>(value) / kScaleMax, first.front().position.key, last.front().position.key);

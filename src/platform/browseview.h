@@ -23,6 +23,11 @@ struct BrowseRow {
   QVector<QString> extra;
 };
 
+// Whether a read includes the row at its starting position or begins just past it.
+enum class Bound { Inclusive, Exclusive };
+// Which way a read goes through the order in force.
+enum class Direction { Forward, Backward };
+
 class BrowseView {
  public:
   virtual ~BrowseView() = default;
@@ -38,7 +43,7 @@ class BrowseView {
 
   // At most `limit` rows from `from` (nullopt: the start going forward, the end going
   // backward), in the direction read.
-  virtual std::vector<BrowseRow> read(const std::optional<JurPosition>& from, bool inclusive, bool forward,
+  virtual std::vector<BrowseRow> read(const std::optional<JurPosition>& from, Bound bound, Direction direction,
                                       int limit) = 0;
   // Re-reads the record of `id` into the thread's record buffer; false when it is gone.
   virtual bool reload(std::int64_t id) = 0;

@@ -148,9 +148,9 @@ class FlakyView final : public BrowseView {
   int order() const override { return m_inner->order(); }
   void setSelectionKey(const std::string& key) override { m_inner->setSelectionKey(key); }
   bool textKey() const override { return m_inner->textKey(); }
-  std::vector<BrowseRow> read(const std::optional<JurPosition>& from, bool inclusive, bool forward,
+  std::vector<BrowseRow> read(const std::optional<JurPosition>& from, Bound bound, Direction direction,
                               int limit) override {
-    if (!failing) return m_inner->read(from, inclusive, forward, limit);
+    if (!failing) return m_inner->read(from, bound, direction, limit);
     ++m_failures;
     return {};
   }
