@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
+#include <optional>
 
 #include "core/adifadder.h"
 #include "core/adireader.h"
@@ -115,13 +116,13 @@ TEST_F(AdifExchange, ImportProcedureFromChooserToSummary) {
   writeFile(QStringLiteral("in.adi"), std::string(kThree) + "<CALL:2>R9<EOR>");
   auto* p = new AdifZagruzka(std::make_shared<Context>());
   QPointer<AdifZagruzka> guard(p);
-  int response = -1;
-  QObject::connect(p, &Procedure::finished, [&response](int r) { response = r; });
+  std::optional<Response> response;
+  QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
   p->start();
   ASSERT_TRUE(waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
   guard->fileDialog()->selectFile(m_folder.file(QStringLiteral("in.adi")));
   static_cast<QDialog*>(guard->fileDialog())->accept();
-  ASSERT_TRUE(waitFor([&] { return response >= 0; }, 20000));
+  ASSERT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
   const auto messages = ErrorManager::instance().takeMessages();
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_EQ(messages.last().text, QStringLiteral("Добавлено записей: 3, пропущено повторов: 0, ошибок: 1.\n"

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/daytime.h"
@@ -66,12 +67,12 @@ class JournalList {
 };
 
 template <typename P>
-int runToEnd() {
+std::optional<Response> runToEnd() {
   auto* p = new P(std::make_shared<Context>());
-  int response = -1;
-  QObject::connect(p, &Procedure::finished, [&response](int r) { response = r; });
+  std::optional<Response> response;
+  QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
   p->start();
-  EXPECT_TRUE(waitFor([&] { return response >= 0; }, 60000));
+  EXPECT_TRUE(waitFor([&] { return response.has_value(); }, 60000));
   jurnal::test::pumpEvents();
   return response;
 }
