@@ -125,9 +125,7 @@ void backupOnClosing(const std::string& ini) {
   if (keep <= 0 || !LogBackup::changedSinceLastBackup({})) return;
   const BackupResult r = LogBackup::write({});
   if (!r.ok) {
-    ErrorManager::instance().notice(QString::fromUtf8("Резервная копия"),
-                                    QString::fromUtf8("Резервная копия журнала не записана:\n") +
-                                        QString::fromStdString(r.error));
+    ErrorManager::instance().notice(MessageCode::BackupNotWritten, {QString::fromStdString(r.error)});
     return;
   }
   LogBackup::prune(LogBackup::defaultDestination({}), keep);

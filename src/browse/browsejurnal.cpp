@@ -395,7 +395,7 @@ void BrowseJurnal::listEmptied(bool empty) {
 void BrowseJurnal::callForm(Request request, std::function<void(Response)> done) {
   Runtime& runtime = Runtime::instance();
   if (!runtime.registry().has(name::UpdateJurnal)) {
-    ErrorManager::instance().notice(kCaption, QStringLiteral("Форма связи недоступна: процедура %1 не найдена.").arg(name::UpdateJurnal));
+    ErrorManager::instance().notice(MessageCode::FormUnavailable, {name::UpdateJurnal});
     done(Response::Cancelled);
     return;
   }
@@ -421,10 +421,7 @@ void BrowseJurnal::showDiplomas() {
   }
   FileManager::bonus().close(files);
   if (!status)
-    ErrorManager::instance().notice(
-        QStringLiteral("Диплом"),
-        QStringLiteral("Итоги по дипломам не пересчитаны: %1.  В файле Bonus остались прежние итоги.")
-            .arg(QString::fromStdString(status.text)));
+    ErrorManager::instance().notice(MessageCode::TotalsNotRebuilt, {QString::fromStdString(status.text)});
   Runtime::instance().call(this, name::Diplom);
 }
 

@@ -107,10 +107,7 @@ QWidget* LookContact::createWindow() {
   }
   connect(close, &QPushButton::clicked, this, &LookContact::requestClose);
   connect(help, &QPushButton::clicked, this, [] {
-    ErrorManager::instance().notice(
-        name::LookContact,
-        QStringLiteral("Прежние связи с этим позывным.  Выберите строку стрелками или мышью и закройте окно: "
-                       "QTH и имя оператора выбранной связи перейдут в форму."));
+    ErrorManager::instance().notice(MessageCode::LookContactHelp);
   });
 
   JurSelection sel;

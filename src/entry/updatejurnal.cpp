@@ -519,9 +519,7 @@ bool UpdateJurnal::queryClose() {
   JurnalRecord current = record();
   for (int f = 0; f < kFieldCount; ++f) collect(f, current);
   if (current == m_snapshot) return true;
-  const ErrorReport report = makeErrorReport(ErrorCode::ChangesLost);
-  if (ErrorManager::instance().question(QString::fromStdString(report.title), QString::fromStdString(report.text)))
-    return true;
+  if (ErrorManager::instance().ask(ErrorCode::ChangesLost)) return true;
   focusFirstField();
   return false;
 }

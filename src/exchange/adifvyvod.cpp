@@ -93,7 +93,7 @@ void AdifVyvod::fileChosen(const QString& path) {
   settings.path = path.toStdString();
   const auto form = adifFormOfPath(settings.path);
   if (!form) {
-    ErrorManager::instance().notice(kTitle, QStringLiteral("Файл %1: нужно расширение .adi, .adif или .adx.").arg(path));
+    ErrorManager::instance().notice(MessageCode::AdifWrongExtension, {path});
     finish(Response::Cancelled);
     return;
   }
@@ -127,19 +127,16 @@ void AdifVyvod::runEnded(ProcessManager::Outcome outcome) {
   const QString file = QString::fromStdString(m_run->settings().path);
   ErrorManager& errors = ErrorManager::instance();
   if (m_run->openError()) {
-    errors.notice(kTitle, QStringLiteral("Файл %1 не удалось открыть для записи: %2.  Экспорт отменён.")
-                              .arg(file, QString::fromStdString(exchangeErrorReason(m_run->openError()))));
+    errors.notice(MessageCode::AdifExportNotOpened, {file, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
   } else if (!written) {
-    errors.notice(kTitle, QStringLiteral("Ошибка записи в файл %1: %2.  Записано связей: %3.")
-                              .arg(file, QString::fromStdString(exchangeErrorReason(m_run->writeError())))
-                              .arg(m_run->written()));
+    errors.notice(MessageCode::AdifExportWriteFailed, {file, QString::fromStdString(exchangeErrorReason(m_run->writeError())),
+                                                       QString::number(m_run->written())});
   } else if (outcome == ProcessManager::Outcome::Failed) {
-    errors.notice(QStringLiteral("File Access Error"),
-                  QStringLiteral("Ошибка чтения файла Jurnal: %1").arg(QString::fromStdString(m_run->readError())));
+    errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(m_run->readError())});
   } else if (outcome == ProcessManager::Outcome::Cancelled) {
-    errors.notice(kTitle, QStringLiteral("Экспорт прерван.  В файл %1 записано связей: %2.").arg(file).arg(m_run->written()));
+    errors.notice(MessageCode::AdifExportCancelled, {file, QString::number(m_run->written())});
   } else {
-    errors.notice(kTitle, QStringLiteral("В файл %1 записано связей: %2.").arg(file).arg(m_run->written()));
+    errors.notice(MessageCode::AdifExportDone, {file, QString::number(m_run->written())});
   }
   finish(written && outcome != ProcessManager::Outcome::Failed && outcome != ProcessManager::Outcome::Cancelled
              ? Response::Completed

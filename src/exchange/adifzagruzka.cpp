@@ -76,15 +76,15 @@ void AdifZagruzka::fileChosen(const QString& path) {
   const std::string file = path.toStdString();
   const auto form = adifFormOfPath(file);
   if (!form) {
-    ErrorManager::instance().notice(kTitle, QStringLiteral("Файл %1: нужно расширение .adi, .adif или .adx.").arg(path));
+    ErrorManager::instance().notice(MessageCode::AdifImportWrongExtension, {path});
     finish(Response::Cancelled);
     return;
   }
   rememberAdifFolder(path);
   m_run = std::make_unique<AdifImportRun>(context().files(), file, *form);
   if (!m_run->openFile()) {
-    ErrorManager::instance().notice(kTitle, QStringLiteral("Файл %1 не открыт: %2.  Ничего не добавлено.")
-                                                .arg(path, QString::fromStdString(exchangeErrorReason(m_run->openError()))));
+    ErrorManager::instance().notice(MessageCode::AdifImportNotOpened,
+                                    {path, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
     m_run.reset();
     finish(Response::Cancelled);
     return;
@@ -112,16 +112,17 @@ void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
   m_run->finish();
   if (m_window) m_window->hide();
   ErrorManager& errors = ErrorManager::instance();
-  QString text = QString::fromStdString(adifImportNotice(*m_run));
+  const QString summary = QString::fromStdString(adifImportNotice(*m_run));
   if (outcome == ProcessManager::Outcome::Failed)
-    text = QStringLiteral("Ошибка чтения файла %1: %2.\n")
-               .arg(QString::fromStdString(m_run->path()), QString::fromStdString(exchangeErrorReason(m_run->readError()))) +
-           text;
+    errors.notice(MessageCode::AdifImportReadError,
+                  {QString::fromStdString(m_run->path()), QString::fromStdString(exchangeErrorReason(m_run->readError())),
+                   summary});
   else if (outcome == ProcessManager::Outcome::Cancelled)
-    text = QStringLiteral("Импорт прерван.\n") + text;
+    errors.notice(MessageCode::AdifImportCancelled, {summary});
   else if (outcome == ProcessManager::Outcome::NoRecords)
-    text = QStringLiteral("В файле нет записей.");
-  errors.notice(kTitle, text);
+    errors.notice(MessageCode::AdifImportEmpty);
+  else
+    errors.notice(MessageCode::AdifImportDone, {summary});
   finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
 }
 

@@ -13,10 +13,6 @@
 
 namespace jurnal {
 
-namespace {
-const QString kTitle = QStringLiteral("Выгрузка базы в текст");
-}
-
 Vyvod::Vyvod(ContextPtr context) : Procedure(name::Vyvod, std::move(context)) {
   setPlacement(Placement::TopLevel);
   setCentered(true);
@@ -76,18 +72,14 @@ void Vyvod::runEnded(ProcessManager::Outcome outcome) {
   const QString file = QStringLiteral("jurnal.txt");
   ErrorManager& errors = ErrorManager::instance();
   if (m_run->openError()) {
-    errors.notice(kTitle, QStringLiteral("Файл %1 не удалось открыть для записи: %2.  Выгрузка отменена, файл не изменён.")
-                              .arg(file, QString::fromStdString(exchangeErrorReason(m_run->openError()))));
+    errors.notice(MessageCode::ExportNotOpened, {file, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
   } else if (!written) {
-    errors.notice(kTitle, QStringLiteral("Ошибка записи в файл %1: %2.  В файле только целые строки: %3.")
-                              .arg(file, QString::fromStdString(exchangeErrorReason(m_run->writeError())))
-                              .arg(m_run->linesWritten()));
+    errors.notice(MessageCode::ExportWriteFailed, {file, QString::fromStdString(exchangeErrorReason(m_run->writeError())),
+                                                   QString::number(m_run->linesWritten())});
   } else if (outcome == ProcessManager::Outcome::NoRecords) {
-    const ErrorReport report = makeErrorReport(ErrorCode::NoRecords);
-    errors.notice(QString::fromStdString(report.title), QString::fromStdString(report.text));
+    errors.notice(ErrorCode::NoRecords);
   } else if (outcome == ProcessManager::Outcome::Failed) {
-    errors.notice(QStringLiteral("File Access Error"),
-                  QStringLiteral("Ошибка чтения файла Jurnal: %1").arg(QString::fromStdString(m_run->readError())));
+    errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(m_run->readError())});
   }
   finish(written && outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
 }

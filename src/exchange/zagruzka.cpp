@@ -106,15 +106,12 @@ void Zagruzka::runEnded(ProcessManager::Outcome outcome) {
   if (m_window) m_window->hide();
   ErrorManager& errors = ErrorManager::instance();
   if (outcome == ProcessManager::Outcome::NoRecords) {
-    const ErrorReport report = makeErrorReport(ErrorCode::NoRecords);
-    errors.notice(QString::fromStdString(report.title), QString::fromStdString(report.text));
+    errors.notice(ErrorCode::NoRecords);
   } else if (outcome == ProcessManager::Outcome::Failed) {
-    errors.notice(QStringLiteral("File Access Error"),
-                  QStringLiteral("Ошибка чтения файла jurnal.txt: %1")
-                      .arg(QString::fromStdString(exchangeErrorReason(m_run->readError()))));
+    errors.notice(MessageCode::ImportReadError, {QString::fromStdString(exchangeErrorReason(m_run->readError()))});
   }
   if (const std::string summary = importFailureText(*m_run); !summary.empty())
-    errors.notice(QStringLiteral("Загрузка базы из текста"), QString::fromStdString(summary));
+    errors.notice(MessageCode::ImportStopped, {QString::fromStdString(summary)});
   finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
 }
 

@@ -26,6 +26,43 @@ void ErrorManager::restoreProcedureName() {
 
 QString ErrorManager::procedureName() const { return m_names.isEmpty() ? QString() : m_names.back(); }
 
+namespace {
+
+QString filled(const char* utf8, const QStringList& args) {
+  const QString pattern = QString::fromUtf8(utf8);
+  QString out;
+  for (qsizetype i = 0; i < pattern.size(); ++i) {
+    const QChar c = pattern[i];
+    if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
+      const qsizetype index = pattern[i + 1].unicode() - u'1';
+      if (index < args.size()) {
+        out += args[index];
+        ++i;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+void ErrorManager::notice(MessageCode code, const QStringList& args) {
+  const MessageText m = messageText(code);
+  notice(QString::fromUtf8(m.title), filled(m.text, args));
+}
+
+void ErrorManager::notice(ErrorCode code) {
+  const ErrorReport r = makeErrorReport(code);
+  notice(QString::fromStdString(r.title), QString::fromStdString(r.text));
+}
+
+bool ErrorManager::ask(ErrorCode code) {
+  const ErrorReport r = makeErrorReport(code);
+  return question(QString::fromStdString(r.title), QString::fromStdString(r.text));
+}
+
 void ErrorManager::report(const ErrorReport& r) {
   const QString title = QString::fromStdString(r.title);
   const QString text = QString::fromStdString(r.text);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/errors.h"
+#include "core/messages.h"
 
 namespace jurnal {
 
@@ -39,6 +40,12 @@ class ErrorManager final : public ErrorSink {
 
   // A message box with OK; the work goes on.
   void notice(const QString& title, const QString& text);
+  // One of the program's own messages as a notice; %1, %2… in its text are filled with `args`
+  // in one pass (a value is never searched for placeholders itself).
+  void notice(MessageCode code, const QStringList& args = {});
+  // An entry of the error table that has no fields to fill, as a notice or a question.
+  void notice(ErrorCode code);
+  bool ask(ErrorCode code);
   // Yes and No, Yes the default; true for Yes.
   bool question(const QString& title, const QString& text);
   // Yes, No and Cancel with the given default.

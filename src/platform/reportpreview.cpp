@@ -97,7 +97,7 @@ void ReportPreview::print() {
   // The print dialog is application-modal: nothing else can be clicked meanwhile.
   if (dialog.exec() != QDialog::Accepted) return;
   if (!printTo(*m_printer)) {
-    ErrorManager::instance().notice(QStringLiteral("Печать"), QStringLiteral("Не удалось напечатать отчет."));
+    ErrorManager::instance().notice(MessageCode::PrintFailed);
   }
 }
 
@@ -106,8 +106,7 @@ void ReportPreview::savePdf() {
                                                     QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) return;
   if (!saveAsPdf(path)) {
-    ErrorManager::instance().notice(QStringLiteral("Сохранение в PDF"),
-                                    QStringLiteral("Не удалось записать файл %1.").arg(path));
+    ErrorManager::instance().notice(MessageCode::PdfNotWritten, {path});
   }
 }
 

@@ -78,8 +78,7 @@ void JournalReport::runEnded(ProcessManager::Outcome outcome) {
       return;
     }
     case ProcessManager::Outcome::NoRecords: {
-      const ErrorReport report = makeErrorReport(ErrorCode::NoRecords);
-      ErrorManager::instance().notice(QString::fromStdString(report.title), QString::fromStdString(report.text));
+      ErrorManager::instance().notice(ErrorCode::NoRecords);
       break;
     }
     case ProcessManager::Outcome::Cancelled:

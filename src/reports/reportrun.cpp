@@ -80,9 +80,7 @@ RecordSource::Read ReportRun::next() {
     return Read::Record;
   }
   if (!file->isOpen() || file->lastReadError() != errorBefore) {
-    ErrorManager::instance().notice(
-        QStringLiteral("File Access Error"),
-        QStringLiteral("Ошибка чтения файла Jurnal: %1").arg(QString::fromStdString(file->lastReadError())));
+    ErrorManager::instance().notice(MessageCode::JurnalReadError, {QString::fromStdString(file->lastReadError())});
     return Read::Error;
   }
   return Read::End;

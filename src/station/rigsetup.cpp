@@ -137,8 +137,7 @@ void RigSetup::accept() {
   const RigSettings settings = formSettings();
   StationService& service = StationService::instance();
   if (!saveRigSettings(service.iniPath().toStdString(), settings)) {
-    ErrorManager::instance().notice(QString::fromUtf8("Трансивер"),
-                                    QString::fromUtf8("Настройки трансивера не записаны в %1.").arg(service.iniPath()));
+    ErrorManager::instance().notice(MessageCode::RigSettingsNotSaved, {service.iniPath()});
     return;
   }
   service.applyRig(settings);

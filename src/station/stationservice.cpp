@@ -90,8 +90,7 @@ void StationService::applyWsjtx(const WsjtxSettings& settings) {
               m_storeFailureShown = false;
             } else if (!m_storeFailureShown) {
               m_storeFailureShown = true;
-              ErrorManager::instance().notice(QStringLiteral("WSJT-X"),
-                                              QString::fromUtf8("Связь %1 не записана в журнал: %2").arg(callsign, error));
+              ErrorManager::instance().notice(MessageCode::WsjtxContactNotSaved, {callsign, error});
             }
           });
   m_listenerThread->start();

@@ -88,8 +88,7 @@ void WsjtxSetup::accept() {
   }
   StationService& service = StationService::instance();
   if (!saveWsjtxSettings(service.iniPath().toStdString(), settings)) {
-    ErrorManager::instance().notice(QStringLiteral("WSJT-X"),
-                                    QString::fromUtf8("Настройки приёма не записаны в %1.").arg(service.iniPath()));
+    ErrorManager::instance().notice(MessageCode::WsjtxSettingsNotSaved, {service.iniPath()});
     return;
   }
   service.applyWsjtx(settings);

@@ -1,0 +1,59 @@
+// The table of the program's own messages.
+#include "core/messages.h"
+
+namespace jurnal {
+namespace {
+
+struct MessageEntry {
+  MessageCode code;
+  MessageText message;
+};
+
+constexpr const char* kAdifExport = "Экспорт в ADIF";
+constexpr const char* kAdifImport = "Импорт из ADIF";
+constexpr const char* kTextExport = "Выгрузка базы в текст";
+
+// Texts exactly as the user sees them.
+constexpr MessageEntry kTable[] = {
+    {MessageCode::PrintFailed, {"Печать", "Не удалось напечатать отчет."}},
+    {MessageCode::PdfNotWritten, {"Сохранение в PDF", "Не удалось записать файл %1."}},
+    {MessageCode::BackupNotWritten, {"Резервная копия", "Резервная копия журнала не записана:\n%1"}},
+    {MessageCode::FormUnavailable, {"Журнал", "Форма связи недоступна: процедура %1 не найдена."}},
+    {MessageCode::TotalsNotRebuilt,
+     {"Диплом", "Итоги по дипломам не пересчитаны: %1.  В файле Bonus остались прежние итоги."}},
+    {MessageCode::LookContactHelp,
+     {"LookContact",
+      "Прежние связи с этим позывным.  Выберите строку стрелками или мышью и закройте окно: "
+      "QTH и имя оператора выбранной связи перейдут в форму."}},
+    {MessageCode::JurnalReadError, {"File Access Error", "Ошибка чтения файла Jurnal: %1"}},
+    {MessageCode::ExportNotOpened,
+     {kTextExport, "Файл %1 не удалось открыть для записи: %2.  Выгрузка отменена, файл не изменён."}},
+    {MessageCode::ExportWriteFailed,
+     {kTextExport, "Ошибка записи в файл %1: %2.  В файле только целые строки: %3."}},
+    {MessageCode::ImportReadError, {"File Access Error", "Ошибка чтения файла jurnal.txt: %1"}},
+    {MessageCode::ImportStopped, {"Загрузка базы из текста", "%1"}},
+    {MessageCode::AdifWrongExtension, {kAdifExport, "Файл %1: нужно расширение .adi, .adif или .adx."}},
+    {MessageCode::AdifExportNotOpened, {kAdifExport, "Файл %1 не удалось открыть для записи: %2.  Экспорт отменён."}},
+    {MessageCode::AdifExportWriteFailed, {kAdifExport, "Ошибка записи в файл %1: %2.  Записано связей: %3."}},
+    {MessageCode::AdifExportCancelled, {kAdifExport, "Экспорт прерван.  В файл %1 записано связей: %2."}},
+    {MessageCode::AdifExportDone, {kAdifExport, "В файл %1 записано связей: %2."}},
+    {MessageCode::AdifImportWrongExtension, {kAdifImport, "Файл %1: нужно расширение .adi, .adif или .adx."}},
+    {MessageCode::AdifImportNotOpened, {kAdifImport, "Файл %1 не открыт: %2.  Ничего не добавлено."}},
+    {MessageCode::AdifImportDone, {kAdifImport, "%1"}},
+    {MessageCode::AdifImportReadError, {kAdifImport, "Ошибка чтения файла %1: %2.\n%3"}},
+    {MessageCode::AdifImportCancelled, {kAdifImport, "Импорт прерван.\n%1"}},
+    {MessageCode::AdifImportEmpty, {kAdifImport, "В файле нет записей."}},
+    {MessageCode::WsjtxSettingsNotSaved, {"WSJT-X", "Настройки приёма не записаны в %1."}},
+    {MessageCode::WsjtxContactNotSaved, {"WSJT-X", "Связь %1 не записана в журнал: %2"}},
+    {MessageCode::RigSettingsNotSaved, {"Трансивер", "Настройки трансивера не записаны в %1."}},
+};
+
+}  // namespace
+
+MessageText messageText(MessageCode code) {
+  for (const auto& e : kTable)
+    if (e.code == code) return e.message;
+  return {"", ""};
+}
+
+}  // namespace jurnal

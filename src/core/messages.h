@@ -1,0 +1,45 @@
+// The program's own messages: the notices the windows raise themselves (beside the error
+// table, whose reports come from the managers), each with its title and text (UTF-8). A text
+// may hold %1, %2… for the values the caller hands in; the platform's error manager shows
+// them with notice(code).
+#pragma once
+
+namespace jurnal {
+
+enum class MessageCode {
+  PrintFailed,          // the printer refused the report
+  PdfNotWritten,        // %1 the PDF file
+  BackupNotWritten,     // %1 the reason
+  FormUnavailable,      // %1 the contact form's procedure name
+  TotalsNotRebuilt,     // %1 the storage engine's message
+  LookContactHelp,
+  JurnalReadError,      // %1 the storage engine's message
+  ExportNotOpened,      // %1 the file, %2 the reason
+  ExportWriteFailed,    // %1 the file, %2 the reason, %3 whole lines written
+  ImportReadError,      // %1 the reason
+  ImportStopped,        // %1 the summary of what was added and where to start again
+  AdifWrongExtension,   // %1 the file (export)
+  AdifExportNotOpened,  // %1 the file, %2 the reason
+  AdifExportWriteFailed,  // %1 the file, %2 the reason, %3 contacts written
+  AdifExportCancelled,  // %1 the file, %2 contacts written
+  AdifExportDone,       // %1 the file, %2 contacts written
+  AdifImportWrongExtension,  // %1 the file
+  AdifImportNotOpened,  // %1 the file, %2 the reason
+  AdifImportDone,       // %1 the summary of the import
+  AdifImportReadError,  // %1 the file, %2 the reason, %3 the summary
+  AdifImportCancelled,  // %1 the summary
+  AdifImportEmpty,
+  WsjtxSettingsNotSaved,  // %1 the settings file
+  WsjtxContactNotSaved,   // %1 the callsign, %2 the reason
+  RigSettingsNotSaved,    // %1 the settings file
+};
+
+struct MessageText {
+  const char* title;
+  const char* text;
+};
+
+// The title and text of `code`, placeholders unfilled.
+MessageText messageText(MessageCode code);
+
+}  // namespace jurnal
