@@ -32,6 +32,8 @@ struct ExpectedItem {
 const ExpectedItem kMenu[] = {
     {"&Файл", "Выгрузить базу  в текст", "SOHR", ""},
     {"&Файл", "Загрузка базы из текста", "ZAGRUZ", ""},
+    {"&Файл", "Экспорт в ADIF...", "ADIFEXPORT", ""},
+    {"&Файл", "Импорт из ADIF...", "ADIFIMPORT", ""},
     {"&Файл", "&Настройки принтера", "PRINTSETUP", "Setup printer"},
     {"&Файл", "E&xit\tF10Key", "EXIT", "Exit this application"},
     {"&Открыть", "Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal"},
@@ -96,7 +98,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   QStringList fileMenu;
   for (QAction* a : frame.menuBar()->actions().first()->menu()->actions())
     fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-  EXPECT_EQ(fileMenu.join(QLatin1Char(' ')).toStdString(), "SOHR ZAGRUZ - PRINTSETUP - EXIT");
+  EXPECT_EQ(fileMenu.join(QLatin1Char(' ')).toStdString(), "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT - PRINTSETUP - EXIT");
 
   QStringList keys;
   for (QShortcut* s : frame.findChildren<QShortcut*>()) keys << s->key().toString();
