@@ -373,6 +373,13 @@ void contactToAdif(const JurnalRecord& r, const AdifRecord& kept, const AdifExpo
   }
   const std::string_view keptMode = kept.get("MODE");
   add(out, "MODE", keptMode.empty() ? modeFromReports(r, options.defaultMode) : keptMode);
+  // ADI is ASCII throughout: a kept value written above as it came (a time or frequency
+  // that could not be read, a QSL status) is transliterated like any text. Without kept
+  // values every text above is ASCII already.
+  if (!options.adx && !kept.empty()) {
+    for (std::size_t i = 0; i < out.size(); ++i)
+      if (!isPrintableAscii(out[i].value, true)) out[i].value = transliterate(out[i].value);
+  }
   // Everything else that was kept, as it came (ADI: ASCII only, no international fields).
   for (const AdifField& f : kept) {
     if (isLogField(f.name) || f.name == "MODE" || f.name == "TIME_ON" || f.name == "FREQ") continue;

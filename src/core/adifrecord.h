@@ -30,6 +30,7 @@ class AdifRecord {
 
   std::size_t size() const { return m_count; }
   const AdifField& operator[](std::size_t i) const { return m_fields[i]; }
+  AdifField& operator[](std::size_t i) { return m_fields[i]; }
   const AdifField* begin() const { return m_fields.data(); }
   const AdifField* end() const { return m_fields.data() + m_count; }
 

@@ -40,7 +40,7 @@ bool parseTag(std::string_view d, Tag& tag) {
   tag.name = inner.substr(0, c1);
   if (tag.name.empty()) return false;
   for (char c : tag.name)
-    if (isSpace(c) || c == ',' || c == '{' || c == '}') return false;
+    if (c <= ' ' || c > '~' || c == ',' || c == '{' || c == '}') return false;
   tag.size = close + 1;
   tag.hasLength = false;
   tag.length = 0;
@@ -61,9 +61,22 @@ bool parseTag(std::string_view d, Tag& tag) {
   if (c2 != std::string_view::npos) {
     std::string_view type = rest.substr(c2 + 1);
     if (type.find(':') != std::string_view::npos) return false;
-    if (!type.empty()) tag.type = type[0] >= 'a' && type[0] <= 'z' ? static_cast<char>(type[0] - 32) : type[0];
+    // A type indicator is one letter; anything else is as good as none.
+    if (type.size() == 1 && ((type[0] >= 'a' && type[0] <= 'z') || (type[0] >= 'A' && type[0] <= 'Z')))
+      tag.type = type[0] >= 'a' ? static_cast<char>(type[0] - 32) : type[0];
   }
   return true;
+}
+
+// Drops a character cut off at the end of `raw` (a length that ends inside one).
+void dropCutCharacter(std::string& raw) {
+  std::size_t lead = raw.size();
+  while (lead > 0 && isContinuation(raw[lead - 1]) && raw.size() - lead < 3) --lead;
+  if (lead == 0) return;
+  const unsigned c = static_cast<unsigned char>(raw[lead - 1]);
+  if (c < 0xC0) return;
+  const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+  if (raw.size() - (lead - 1) < need) raw.resize(lead - 1);
 }
 
 // Bytes of `count` characters of UTF-8 from the start of d, or npos when d ends first.
@@ -113,6 +126,7 @@ bool AdiReader::readValue(std::size_t length, std::string& raw) {
     }
     raw.assign(d.data(), take);
     m_in.skip(take);
+    if (!m_cp1251) dropCutCharacter(raw);
     return true;
   }
   // A value longer than the window, or one the end of the file cuts short: taken in pieces.
@@ -131,16 +145,7 @@ bool AdiReader::readValue(std::size_t length, std::string& raw) {
     m_problem = "поле длиннее 1 МБ";
   }
   // Never half a character.
-  if (!m_cp1251) {
-    std::size_t end = raw.size();
-    std::size_t lead = end;
-    while (lead > 0 && isContinuation(raw[lead - 1])) --lead;
-    if (lead > 0) {
-      const unsigned c = static_cast<unsigned char>(raw[lead - 1]);
-      const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      if (end - (lead - 1) < need) raw.resize(lead - 1);
-    }
-  }
+  if (!m_cp1251) dropCutCharacter(raw);
   return true;
 }
 

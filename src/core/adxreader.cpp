@@ -66,6 +66,14 @@ void decodeEntities(std::string_view in, std::string& out) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// A name a field can have in either form: printable ASCII without blanks and , : < > { }.
+bool isFieldName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (c <= ' ' || c > '~' || c == ',' || c == ':' || c == '<' || c == '>' || c == '{' || c == '}') return false;
+  return true;
+}
+
 // Name of a start or end tag's element: up to a blank, '/' or the end.
 std::string_view tagName(std::string_view tag) {
   std::size_t n = 0;
@@ -147,24 +155,31 @@ void AdxReader::startField(std::string_view tag) {
   m_fieldType = 0;
   if (name == "APP") {
     m_fieldName = "APP_" + adifName(attribute(tag, "PROGRAMID")) + "_" + adifName(attribute(tag, "FIELDNAME"));
-    const std::string type = attribute(tag, "TYPE");
-    if (!type.empty()) m_fieldType = adifName(type)[0];
+    const std::string type = adifName(attribute(tag, "TYPE"));
+    if (type.size() == 1 && type[0] >= 'A' && type[0] <= 'Z') m_fieldType = type[0];
   } else if (name == "USERDEF" && m_place == Place::Record) {
     m_fieldName = adifName(attribute(tag, "FIELDNAME"));
   } else {
     m_fieldName = name;
   }
+  // An element whose name no field can have is passed over.
+  if (!isFieldName(m_fieldName) || m_fieldName.back() == '_') m_fieldName.clear();
   m_inField = true;
 }
 
 void AdxReader::appendText(std::string_view raw, bool decode) {
   if (!m_inField || m_depth != 1) return;
+  // Bytes to UTF-8 first: a character reference already stands for a character, not a byte.
+  std::string_view text = raw;
+  if (m_cp1251) {
+    cp1251ToUtf8(raw, m_utf8);
+    text = m_utf8;
+  }
   m_scratch.clear();
   if (decode)
-    decodeEntities(raw, m_scratch);
+    decodeEntities(text, m_scratch);
   else
-    m_scratch.assign(raw);
-  if (m_cp1251) m_scratch = cp1251ToUtf8(m_scratch);
+    m_scratch.assign(text);
   if (m_value.size() + m_scratch.size() > kMaxValue) {
     m_problem = "поле длиннее 1 МБ";
     m_value.append(m_scratch, 0, kMaxValue - m_value.size());

@@ -65,6 +65,7 @@ class AdxReader {
   std::string m_value;
   std::string m_chunk;
   std::string m_scratch;
+  std::string m_utf8;
 };
 
 }  // namespace jurnal

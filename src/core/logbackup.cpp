@@ -226,13 +226,13 @@ bool LogBackup::changedSinceLastBackup(const std::string& folder) {
   if (all.empty()) return true;
   const auto newest = fs::last_write_time(all.back(), ec);
   if (ec) return true;
+  // The files themselves, not their write-ahead logs: a log that is only read still has its
+  // write-ahead log reset when the last connection closes, and what was written reaches the
+  // file at that checkpoint.
   for (const char* name : {JurnalFile::kFileName, BonusFile::kFileName}) {
-    for (const char* suffix : {"", "-wal"}) {
-      const fs::path p = inFolder(folder, name) + suffix;
-      std::error_code missing;
-      const auto changed = fs::last_write_time(p, missing);
-      if (!missing && changed > newest) return true;
-    }
+    std::error_code missing;
+    const auto changed = fs::last_write_time(inFolder(folder, name), missing);
+    if (!missing && changed > newest) return true;
   }
   return false;
 }

@@ -19,7 +19,17 @@ bool LogLock::tryLockExclusive(const std::string& folder) { return take(folder, 
 bool LogLock::take(const std::string& folder, int operation) {
   unlock();
   const std::string path = folder.empty() ? std::string(kFileName) : folder + "/" + kFileName;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+    // A folder that cannot be written (a read-only mount, a share): an existing lock file is
+    // locked through a read-only descriptor; without one, a shared lock is not needed, since
+    // nothing can put another log in place there either.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && !(operation & LOCK_EX)) {
+      m_error.clear();
+      return true;
+    }
+  }
   if (fd < 0) {
     m_error = path + ": " + std::strerror(errno);
     return false;

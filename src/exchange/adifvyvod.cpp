@@ -3,12 +3,12 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 
 #include "core/filemanager.h"
 #include "core/globals.h"
 #include "exchange/adifexportrun.h"
 #include "exchange/adiffolder.h"
+#include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
@@ -44,12 +44,7 @@ void AdifVyvod::closeFiles() {
 }
 
 QWidget* AdifVyvod::createWindow() {
-  ProgressWindow::Texts texts;
-  texts.caption = QStringLiteral("Processing Records");
-  m_window = new ProgressWindow(texts);
-  m_window->setUserString(QString());
-  if (auto* pct = m_window->findChild<QLabel*>(QStringLiteral("PROGRESS:PCTTEXT")))
-    pct->setText(QStringLiteral("0% Completed"));
+  m_window = newExchangeProgressWindow();
   return m_window;
 }
 

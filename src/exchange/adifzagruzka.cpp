@@ -2,12 +2,12 @@
 #include "exchange/adifzagruzka.h"
 
 #include <QFileDialog>
-#include <QLabel>
 
 #include "core/filemanager.h"
 #include "core/globals.h"
 #include "exchange/adiffolder.h"
 #include "exchange/adifimportrun.h"
+#include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
@@ -46,12 +46,7 @@ void AdifZagruzka::closeFiles() {
 }
 
 QWidget* AdifZagruzka::createWindow() {
-  ProgressWindow::Texts texts;
-  texts.caption = QStringLiteral("Processing Records");
-  m_window = new ProgressWindow(texts);
-  m_window->setUserString(QString());
-  if (auto* pct = m_window->findChild<QLabel*>(QStringLiteral("PROGRESS:PCTTEXT")))
-    pct->setText(QStringLiteral("0% Completed"));
+  m_window = newExchangeProgressWindow();
   return m_window;
 }
 

@@ -9,6 +9,12 @@
 #include "exchange/exportrun.h"
 
 namespace jurnal {
+namespace {
+
+// Contacts added in one transaction at the most (about 2 MB of pages with their keys).
+constexpr std::uint64_t kMostPerTransaction = 10000;
+
+}  // namespace
 
 ImportRun::ImportRun(ThreadFiles& files, std::string path, QObject* parent)
     : QObject(parent), m_files(files), m_path(std::move(path)) {}
@@ -68,6 +74,9 @@ bool ImportRun::step() {
   }
   if (file->inTransaction()) {
     if (m_pending++ == 0) m_pendingFirstLine = line;
+    // A transaction's pages sit in the write-ahead log until it commits: bounding it keeps a
+    // nearly full disk able to take whole batches, however long a fast machine's slice is.
+    if (m_pending >= kMostPerTransaction) commit();
   } else {
     ++m_added;
   }

@@ -1,11 +1,11 @@
 // The export procedure's steps around the process manager.
 #include "exchange/vyvod.h"
 
-#include <QLabel>
 
 #include "core/errors.h"
 #include "core/filemanager.h"
 #include "core/globals.h"
+#include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
@@ -38,12 +38,7 @@ void Vyvod::closeFiles() {
 }
 
 QWidget* Vyvod::createWindow() {
-  ProgressWindow::Texts texts;
-  texts.caption = QStringLiteral("Processing Records");
-  m_window = new ProgressWindow(texts);
-  m_window->setUserString(QString());
-  if (auto* pct = m_window->findChild<QLabel*>(QStringLiteral("PROGRESS:PCTTEXT")))
-    pct->setText(QStringLiteral("0% Completed"));
+  m_window = newExchangeProgressWindow();
   return m_window;
 }
 

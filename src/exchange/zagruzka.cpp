@@ -1,13 +1,13 @@
 // The import procedure's steps around the process manager.
 #include "exchange/zagruzka.h"
 
-#include <QLabel>
 #include <cerrno>
 #include <cstring>
 
 #include "core/errors.h"
 #include "core/filemanager.h"
 #include "core/globals.h"
+#include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "exchange/importrun.h"
 #include "platform/errormanager.h"
@@ -73,12 +73,7 @@ void Zagruzka::closeFiles() {
 }
 
 QWidget* Zagruzka::createWindow() {
-  ProgressWindow::Texts texts;
-  texts.caption = QStringLiteral("Processing Records");
-  m_window = new ProgressWindow(texts);
-  m_window->setUserString(QString());
-  if (auto* pct = m_window->findChild<QLabel*>(QStringLiteral("PROGRESS:PCTTEXT")))
-    pct->setText(QStringLiteral("0% Completed"));
+  m_window = newExchangeProgressWindow();
   return m_window;
 }
 
