@@ -2,12 +2,11 @@
 // of the working directory to jurnal.txt there, as "Выгрузить базу  в текст" does; with FILE
 // (.adi, .adif or .adx) writes the contacts of the range, or all, as ADIF, as "Экспорт в
 // ADIF..." does. Progress on stderr when it is a terminal; a summary line at the end.
-#include <QCoreApplication>
 #include <QString>
 #include <cstdio>
-#include <memory>
 #include <optional>
 
+#include "cli/cliapplication.h"
 #include "cli/clicommand.h"
 #include "cli/progressline.h"
 #include "core/filemanager.h"
@@ -86,12 +85,7 @@ int exportAdif(const ExportArgs& a) {
 int runExport(const std::vector<std::string>& args) {
   ExportArgs a;
   if (!parseArgs(args, a)) return kExitUsage;
-  // The process manager's timer needs an application object; none is shown.
-  static int argc = 1;
-  static char name[] = "jurnal-cli";
-  static char* argv[] = {name, nullptr};
-  std::unique_ptr<QCoreApplication> app;
-  if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+  const CliApplication app(CliApplication::Kind::Core);
 
   if (!a.file.empty()) return exportAdif(a);
   ProgressLine progress("выгрузка");

@@ -3,10 +3,9 @@
 // .adx) adds its ADIF records, duplicates skipped, as "Импорт из ADIF..." does. Progress on
 // stderr when it is a terminal; a summary line at the end. Any record not added (a duplicate
 // aside) makes it fail.
-#include <QCoreApplication>
 #include <cstdio>
-#include <memory>
 
+#include "cli/cliapplication.h"
 #include "cli/clicommand.h"
 #include "cli/progressline.h"
 #include "core/threadfiles.h"
@@ -39,12 +38,7 @@ int importAdif(const std::string& path) {
 
 int runImport(const std::vector<std::string>& args) {
   if (args.size() > 1 || (args.size() == 1 && (args[0].empty() || args[0][0] == '-'))) return kExitUsage;
-  // The process manager's timer needs an application object; none is shown.
-  static int argc = 1;
-  static char name[] = "jurnal-cli";
-  static char* argv[] = {name, nullptr};
-  std::unique_ptr<QCoreApplication> app;
-  if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+  const CliApplication app(CliApplication::Kind::Core);
 
   if (args.size() == 1) return importAdif(args[0]);
   ProgressLine progress("загрузка");

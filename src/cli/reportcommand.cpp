@@ -2,10 +2,10 @@
 // reports of the log in the working directory to a PDF file, headless, with the same walk,
 // layout and rendering as the program's print preview. An empty selection: "No Records" on
 // stderr and exit status 1.
-#include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 
+#include "cli/cliapplication.h"
 #include "cli/clicommand.h"
 #include "cli/progressline.h"
 #include "core/globals.h"
@@ -85,12 +85,7 @@ int runReport(const std::vector<std::string>& args) {
     definition = printJurDiplomKey();
   }
 
-  // Fonts and PDF output need the GUI library, not a screen.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "jurnal-cli";
-  char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
+  const CliApplication app(CliApplication::Kind::Gui);
   installFontSubstitutions();
   installDisplayLocale();
   ErrorManager& errors = ErrorManager::instance();
