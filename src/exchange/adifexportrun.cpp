@@ -4,7 +4,6 @@
 #include "core/adifwriter.h"
 #include "core/filemanager.h"
 #include "core/jurnalfile.h"
-#include "core/jurnalscan.h"
 #include "core/threadfiles.h"
 #include "exchange/exportrun.h"
 #include "version.h"
@@ -26,7 +25,7 @@ void AdifExportRun::attach(ProcessManager& manager) {
 }
 
 bool AdifExportRun::rewind() {
-  m_scan.reset();
+  m_walk.reset();
   m_openError = m_writeError = 0;
   m_readError.clear();
   m_written = 0;
@@ -55,32 +54,23 @@ bool AdifExportRun::rewind() {
                         last ? static_cast<double>(last->rec.date) : 0.0);
   file->extras().refresh();
   m_withExtras = file->extras().exists();
-  file->setQuickScan(true);
-  m_scan = file->scan(range);
-  return m_scan != nullptr;
+  return m_walk.start(m_files, range);
 }
 
 RecordSource::Read AdifExportRun::next() {
-  JurnalFile* file = m_files.jurnalFile();
-  if (!m_scan || !file) return Read::Error;
-  const std::string errorBefore = file->lastReadError();
-  JurnalRow row;
-  if (m_scan->next(row)) {
-    m_files.jurnal = row.rec;
-    m_currentId = row.id;
-    return Read::Record;
+  switch (m_walk.next()) {
+    case JurnalWalk::Step::Record: return Read::Record;
+    case JurnalWalk::Step::End: return Read::End;
+    case JurnalWalk::Step::Error: break;
   }
-  if (!file->isOpen() || file->lastReadError() != errorBefore) {
-    m_readError = file->lastReadError();
-    return Read::Error;
-  }
-  return Read::End;
+  m_readError = m_walk.error();
+  return Read::Error;
 }
 
 bool AdifExportRun::step() {
   JurnalFile* file = m_files.jurnalFile();
   m_kept.clear();
-  if (m_withExtras && file) file->extras().getAll(m_currentId, m_kept);
+  if (m_withExtras && file) file->extras().getAll(m_walk.id(), m_kept);
   contactToAdif(m_files.jurnal, m_kept, m_options, m_record);
   m_line.clear();
   if (m_options.adx)
@@ -98,7 +88,7 @@ bool AdifExportRun::step() {
 int AdifExportRun::percentage() const { return m_estimator.percentage(static_cast<double>(m_files.jurnal.date)); }
 
 bool AdifExportRun::finish() {
-  m_scan.reset();
+  m_walk.reset();
   if (!m_writer.isOpen()) return m_writeError == 0;
   if (m_options.adx && m_writeError == 0) {
     m_line.clear();

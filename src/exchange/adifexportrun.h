@@ -12,6 +12,7 @@
 #include "core/adifcontact.h"
 #include "core/adiffilereader.h"
 #include "core/adifrecord.h"
+#include "core/jurnalwalk.h"
 #include "core/textexport.h"
 #include "platform/processmanager.h"
 #include "platform/progressestimator.h"
@@ -19,7 +20,6 @@
 
 namespace jurnal {
 
-class JurnalScan;
 class ThreadFiles;
 
 struct AdifExportSettings {
@@ -61,8 +61,7 @@ class AdifExportRun final : public RecordSource {
   AdifExportOptions m_options;
   TextExport m_writer;
   ProgressEstimator m_estimator{ProgressEstimator::Kind::Numeric};
-  std::unique_ptr<JurnalScan> m_scan;
-  std::int64_t m_currentId = 0;
+  JurnalWalk m_walk;
   bool m_withExtras = false;
   AdifRecord m_kept, m_record;
   std::string m_line;

@@ -6,7 +6,6 @@
 
 #include "core/filemanager.h"
 #include "core/jurnalfile.h"
-#include "core/jurnalscan.h"
 #include "core/threadfiles.h"
 
 namespace jurnal {
@@ -52,7 +51,7 @@ void ExportRun::attach(ProcessManager& manager) {
 }
 
 bool ExportRun::rewind() {
-  m_scan.reset();
+  m_walk.reset();
   m_openError = m_writeError = 0;
   m_readError.clear();
   JurnalFile* file = m_files.jurnalFile();
@@ -67,25 +66,17 @@ bool ExportRun::rewind() {
   const auto last = file->last(all);
   m_estimator.setLimits(first ? static_cast<double>(first->rec.date) : 0.0,
                         last ? static_cast<double>(last->rec.date) : 0.0);
-  file->setQuickScan(true);  // block reading while the whole log is walked
-  m_scan = file->scan(all);
-  return m_scan != nullptr;
+  return m_walk.start(m_files, all);
 }
 
 RecordSource::Read ExportRun::next() {
-  JurnalFile* file = m_files.jurnalFile();
-  if (!m_scan || !file) return Read::Error;
-  const std::string errorBefore = file->lastReadError();
-  JurnalRow row;
-  if (m_scan->next(row)) {
-    m_files.jurnal = row.rec;
-    return Read::Record;
+  switch (m_walk.next()) {
+    case JurnalWalk::Step::Record: return Read::Record;
+    case JurnalWalk::Step::End: return Read::End;
+    case JurnalWalk::Step::Error: break;
   }
-  if (!file->isOpen() || file->lastReadError() != errorBefore) {
-    m_readError = file->lastReadError();
-    return Read::Error;
-  }
-  return Read::End;
+  m_readError = m_walk.error();
+  return Read::Error;
 }
 
 bool ExportRun::step() {
@@ -97,7 +88,7 @@ bool ExportRun::step() {
 int ExportRun::percentage() const { return m_estimator.percentage(static_cast<double>(m_files.jurnal.date)); }
 
 bool ExportRun::finish() {
-  m_scan.reset();
+  m_walk.reset();
   if (!m_writer.isOpen()) return m_writeError == 0;
   if (!m_writer.close() && m_writeError == 0) m_writeError = m_writer.error();
   return m_writeError == 0;

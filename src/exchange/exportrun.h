@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/jurnalwalk.h"
 #include "core/textexport.h"
 #include "platform/processmanager.h"
 #include "platform/progressestimator.h"
@@ -16,7 +17,6 @@
 
 namespace jurnal {
 
-class JurnalScan;
 class ThreadFiles;
 
 class ExportRun final : public RecordSource {
@@ -51,7 +51,7 @@ class ExportRun final : public RecordSource {
   std::string m_path;
   TextExport m_writer;
   ProgressEstimator m_estimator{ProgressEstimator::Kind::Numeric};
-  std::unique_ptr<JurnalScan> m_scan;
+  JurnalWalk m_walk;
   int m_openError = 0;
   int m_writeError = 0;
   std::string m_readError;

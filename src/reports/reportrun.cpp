@@ -5,7 +5,6 @@
 
 #include "core/filemanager.h"
 #include "core/jurnalfile.h"
-#include "core/jurnalscan.h"
 #include "core/threadfiles.h"
 #include "core/win1251.h"
 #include "platform/errormanager.h"
@@ -50,7 +49,7 @@ void ReportRun::attach(ProcessManager& manager) {
 }
 
 bool ReportRun::rewind() {
-  m_scan.reset();
+  m_walk.reset();
   m_engine.discard();
   m_state = {};
   JurnalFile* file = m_files.jurnalFile();
@@ -65,25 +64,17 @@ bool ReportRun::rewind() {
     m_estimator.setLimits(first ? textProgress(m_selection.key, first->rec) : std::string(),
                           last ? textProgress(m_selection.key, last->rec) : std::string("\xFF"));
   }
-  file->setQuickScan(true);  // block reading while the report walks the log
-  m_scan = file->scan(m_selection);
-  return m_scan != nullptr;
+  return m_walk.start(m_files, m_selection);
 }
 
 RecordSource::Read ReportRun::next() {
-  JurnalFile* file = m_files.jurnalFile();
-  if (!m_scan || !file) return Read::Error;
-  const std::string errorBefore = file->lastReadError();
-  JurnalRow row;
-  if (m_scan->next(row)) {
-    m_files.jurnal = row.rec;
-    return Read::Record;
+  switch (m_walk.next()) {
+    case JurnalWalk::Step::Record: return Read::Record;
+    case JurnalWalk::Step::End: return Read::End;
+    case JurnalWalk::Step::Error: break;
   }
-  if (!file->isOpen() || file->lastReadError() != errorBefore) {
-    ErrorManager::instance().notice(MessageCode::JurnalReadError, {QString::fromStdString(file->lastReadError())});
-    return Read::Error;
-  }
-  return Read::End;
+  ErrorManager::instance().notice(MessageCode::JurnalReadError, {QString::fromStdString(m_walk.error())});
+  return Read::Error;
 }
 
 bool ReportRun::step() {

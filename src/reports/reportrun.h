@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/jurnalwalk.h"
 #include "platform/processmanager.h"
 #include "platform/progressestimator.h"
 #include "platform/recordsource.h"
@@ -17,7 +18,6 @@
 
 namespace jurnal {
 
-class JurnalScan;
 class ThreadFiles;
 
 class ReportRun final : public RecordSource {
@@ -53,7 +53,7 @@ class ReportRun final : public RecordSource {
   ProgressEstimator m_estimator;
   ReportEngine m_engine;
   ReportBandState m_state;
-  std::unique_ptr<JurnalScan> m_scan;
+  JurnalWalk m_walk;
 };
 
 struct HeadlessReport {
