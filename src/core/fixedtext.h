@@ -22,7 +22,7 @@ inline bool isBlank(std::string_view text) { return trimRight(text).empty(); }
 // Stores text into a field of `width` bytes: cut to the width, padded with blanks.
 inline void storeField(char* field, std::size_t width, std::string_view text) {
   const std::size_t n = std::min(width, text.size());
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may have no data at all
   std::memset(field + n, ' ', width - n);
 }
 
