@@ -141,7 +141,7 @@ TEST_F(UpdateJurnalTest, SaveInsertsThroughTheFileManagerAndReportsCompleted) {
   EXPECT_EQ(cp1251ToUtf8(fieldText(r.qth)), "Тюмень");
   EXPECT_EQ(cp1251ToUtf8(fieldText(r.operatorName)), "Сергей");
   EXPECT_EQ(cp1251ToUtf8(fieldText(r.remarks)), "ок");
-  EXPECT_EQ(r.bonus, 1234);
+  EXPECT_EQ(+r.bonus, 1234);  // by value: the packed field is not aligned
   EXPECT_EQ(r.qlsSend[0], '#');
   EXPECT_EQ(r.qslRes[0], ' ');
   EXPECT_EQ(r.date, dateFromCalendar(2004, 3, 5));

@@ -25,7 +25,9 @@ check() {  # folder, expected text, what was killed
   (cd "$work/check" && "$cli" export >"$work/export.out" 2>&1) ||
     { echo "$what: the log does not open or export"; cat "$work/export.out"; exit 1; }
   local count
-  count=$(sqlite3 "$dir/JURNAL.db" 'SELECT count(*) FROM jurnal')
+  # Counted in the copy the export opened: a kill right after the file was made leaves it
+  # without its table, which the next open creates.
+  count=$(sqlite3 "$work/check/JURNAL.db" 'SELECT count(*) FROM jurnal')
   if ! head -n "$count" "$expected" | cmp -s - "$work/check/jurnal.txt"; then
     echo "$what: the $count contacts are not the first $count lines of the input"
     exit 1

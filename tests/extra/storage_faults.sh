@@ -19,10 +19,10 @@ work=$(mktemp -d)
 trap 'umount "$work/full" "$work/readonly" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/xdg && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$work/source" "$work/full" "$work/readonly" "$work/copy"
-(cd "$work/source" && "$cli" generate --count 100000 >/dev/null && "$cli" export >/dev/null)
+(cd "$work/source" && "$cli" generate --count 200000 >/dev/null && "$cli" export >/dev/null)
 
-# A 24 MB disk: the 14 MB file leaves room for about a third of the log.
-mount -t tmpfs -o size=24m none "$work/full"
+# A 48 MB disk: the 28 MB file leaves room for about half of the log, several commits.
+mount -t tmpfs -o size=48m none "$work/full"
 cp "$work/source/jurnal.txt" "$work/full/"
 set +e
 out=$(cd "$work/full" && "$cli" import 2>"$work/import.err")
