@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "core/filemanager.h"
 #include "core/globals.h"
 #include "exchange/adifexportrun.h"
 #include "exchange/adiffolder.h"
@@ -20,37 +19,19 @@ namespace {
 const QString kTitle = QStringLiteral("Экспорт в ADIF");
 }
 
-AdifVyvod::AdifVyvod(ContextPtr context) : Procedure(name::AdifVyvod, std::move(context)) {
-  setPlacement(Placement::TopLevel);
-  setCentered(true);
-  setCloseBox(false);
-  setResizable(false);
-  setCloseResponse(Response::Cancelled);
+AdifVyvod::AdifVyvod(ContextPtr context) : ExchangeProcedure(name::AdifVyvod, std::move(context)) {
 }
 
 AdifVyvod::~AdifVyvod() { delete m_chooser; }
 
-bool AdifVyvod::openFiles() {
-  m_jurnalOpen = FileManager::jurnal().open(context().files());
-  return m_jurnalOpen;
-}
-
-void AdifVyvod::closeFiles() {
-  if (m_manager) m_manager->cancel();
+void AdifVyvod::finishRun() {
   if (m_run) m_run->finish();
   m_run.reset();
-  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
-  m_jurnalOpen = false;
-}
-
-QWidget* AdifVyvod::createWindow() {
-  m_window = newExchangeProgressWindow();
-  return m_window;
 }
 
 void AdifVyvod::windowOpened() {
   // The progress window waits hidden while the period and the file are asked.
-  if (m_window) m_window->hide();
+  if (ProgressWindow* window = progressWindow()) window->hide();
   QPointer<AdifVyvod> self(this);
   Runtime::instance().call(this, name::getdateADIF, [self](Response response) {
     if (self) self->periodChosen(response);
@@ -99,26 +80,13 @@ void AdifVyvod::fileChosen(const QString& path) {
   settings.to = g.date2;
   settings.defaultMode = std::string(g.adifMode.trimmed());
   m_run = std::make_unique<AdifExportRun>(context().files(), settings);
-  m_manager = new ProcessManager(this);
-  m_run->attach(*m_manager);
-  m_manager->setProgressWindow(m_window);
-  connect(m_manager, &ProcessManager::finished, this, &AdifVyvod::runEnded);
-  if (m_window) m_window->show();
-  m_manager->start();
-}
-
-bool AdifVyvod::queryClose() {
-  if (m_manager && m_manager->running()) {
-    m_manager->cancel();
-    return false;
-  }
-  return true;
+  startRun([this](ProcessManager& manager) { m_run->attach(manager); });
 }
 
 void AdifVyvod::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
   const bool written = m_run->finish();
-  if (m_window) m_window->hide();
+  if (ProgressWindow* window = progressWindow()) window->hide();
   const QString file = QString::fromStdString(m_run->settings().path);
   ErrorManager& errors = ErrorManager::instance();
   if (m_run->openError()) {

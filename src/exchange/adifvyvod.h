@@ -8,43 +8,33 @@
 #include <QPointer>
 #include <memory>
 
-#include "platform/procedure.h"
-#include "platform/processmanager.h"
-#include "platform/progresswindow.h"
+#include "exchange/exchangeprocedure.h"
 
 
 namespace jurnal {
 
 class AdifExportRun;
 
-class AdifVyvod final : public Procedure {
+class AdifVyvod final : public ExchangeProcedure {
   Q_OBJECT
 
  public:
   explicit AdifVyvod(ContextPtr context);
   ~AdifVyvod() override;
 
-  ProcessManager* processManager() const { return m_manager; }
-  ProgressWindow* progressWindow() const { return m_window; }
   QFileDialog* fileDialog() const { return m_chooser; }
 
  protected:
-  bool openFiles() override;
-  void closeFiles() override;
-  QWidget* createWindow() override;
   void windowOpened() override;
-  bool queryClose() override;
+  void finishRun() override;
+  void runEnded(ProcessManager::Outcome outcome) override;
 
  private:
   void periodChosen(Response response);
   void fileChosen(const QString& path);
-  void runEnded(ProcessManager::Outcome outcome);
 
   std::unique_ptr<AdifExportRun> m_run;
-  QPointer<ProcessManager> m_manager;
-  QPointer<ProgressWindow> m_window;
   QPointer<QFileDialog> m_chooser;
-  bool m_jurnalOpen = false;
 };
 
 }  // namespace jurnal

@@ -3,7 +3,6 @@
 
 #include <QFileDialog>
 
-#include "core/filemanager.h"
 #include "core/globals.h"
 #include "exchange/adiffolder.h"
 #include "exchange/adifimportrun.h"
@@ -18,40 +17,22 @@ namespace {
 const QString kTitle = QStringLiteral("Импорт из ADIF");
 }
 
-AdifZagruzka::AdifZagruzka(ContextPtr context) : Procedure(name::AdifZagruzka, std::move(context)) {
-  setPlacement(Placement::TopLevel);
-  setCentered(true);
-  setCloseBox(false);
-  setResizable(false);
-  setCloseResponse(Response::Cancelled);
+AdifZagruzka::AdifZagruzka(ContextPtr context) : ExchangeProcedure(name::AdifZagruzka, std::move(context)) {
 }
 
 AdifZagruzka::~AdifZagruzka() { delete m_chooser; }
 
-bool AdifZagruzka::openFiles() {
-  m_jurnalOpen = FileManager::jurnal().open(context().files());
-  return m_jurnalOpen;
-}
-
-void AdifZagruzka::closeFiles() {
+void AdifZagruzka::finishRun() {
   // What was added so far stays, committed, whole contacts only.
-  if (m_manager) m_manager->cancel();
   if (m_run) {
     m_run->setCommitBeforeEvents(false);
     m_run->finish();
   }
   m_run.reset();
-  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
-  m_jurnalOpen = false;
-}
-
-QWidget* AdifZagruzka::createWindow() {
-  m_window = newExchangeProgressWindow();
-  return m_window;
 }
 
 void AdifZagruzka::windowOpened() {
-  if (m_window) m_window->hide();
+  if (ProgressWindow* window = progressWindow()) window->hide();
   m_chooser = new QFileDialog(nullptr, kTitle, adifFolder());
   m_chooser->setObjectName(QStringLiteral("ADIFFILE"));
   m_chooser->setAcceptMode(QFileDialog::AcceptOpen);
@@ -84,28 +65,17 @@ void AdifZagruzka::fileChosen(const QString& path) {
     finish(Response::Cancelled);
     return;
   }
-  m_manager = new ProcessManager(this);
-  m_run->attach(*m_manager);
-  m_run->setCommitBeforeEvents(true);
-  m_manager->setProgressWindow(m_window);
-  connect(m_manager, &ProcessManager::finished, this, &AdifZagruzka::runEnded);
-  if (m_window) m_window->show();
-  m_manager->start();
-}
-
-bool AdifZagruzka::queryClose() {
-  if (m_manager && m_manager->running()) {
-    m_manager->cancel();
-    return false;
-  }
-  return true;
+  startRun([this](ProcessManager& manager) {
+    m_run->attach(manager);
+    m_run->setCommitBeforeEvents(true);
+  });
 }
 
 void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
   m_run->setCommitBeforeEvents(false);
   m_run->finish();
-  if (m_window) m_window->hide();
+  if (ProgressWindow* window = progressWindow()) window->hide();
   ErrorManager& errors = ErrorManager::instance();
   const QString summary = QString::fromStdString(adifImportNotice(*m_run));
   if (outcome == ProcessManager::Outcome::Failed)

@@ -3,7 +3,6 @@
 
 
 #include "core/errors.h"
-#include "core/filemanager.h"
 #include "core/globals.h"
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
@@ -13,57 +12,25 @@
 
 namespace jurnal {
 
-Vyvod::Vyvod(ContextPtr context) : Procedure(name::Vyvod, std::move(context)) {
-  setPlacement(Placement::TopLevel);
-  setCentered(true);
-  setCloseBox(false);
-  setResizable(false);
-  setCloseResponse(Response::Cancelled);
-}
+Vyvod::Vyvod(ContextPtr context) : ExchangeProcedure(name::Vyvod, std::move(context)) {}
 
 Vyvod::~Vyvod() = default;
 
-bool Vyvod::openFiles() {
-  m_jurnalOpen = FileManager::jurnal().open(context().files());
-  return m_jurnalOpen;
-}
-
-void Vyvod::closeFiles() {
+void Vyvod::finishRun() {
   // The walk must not outlive the open file it reads; the lines buffered so far are written.
-  if (m_manager) m_manager->cancel();
   if (m_run) m_run->finish();
   m_run.reset();
-  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
-  m_jurnalOpen = false;
-}
-
-QWidget* Vyvod::createWindow() {
-  m_window = newExchangeProgressWindow();
-  return m_window;
 }
 
 void Vyvod::windowOpened() {
   m_run = std::make_unique<ExportRun>(context().files(), exchangeFilePath());
-  m_manager = new ProcessManager(this);
-  m_run->attach(*m_manager);
-  m_manager->setProgressWindow(m_window);
-  connect(m_manager, &ProcessManager::finished, this, &Vyvod::runEnded);
-  m_manager->start();
-}
-
-bool Vyvod::queryClose() {
-  // Closing the progress window while the walk runs is a Cancel; the run then ends itself.
-  if (m_manager && m_manager->running()) {
-    m_manager->cancel();
-    return false;
-  }
-  return true;
+  startRun([this](ProcessManager& manager) { m_run->attach(manager); });
 }
 
 void Vyvod::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
   const bool written = m_run->finish();
-  if (m_window) m_window->hide();
+  if (ProgressWindow* window = progressWindow()) window->hide();
   const QString file = QStringLiteral("jurnal.txt");
   ErrorManager& errors = ErrorManager::instance();
   if (m_run->openError()) {

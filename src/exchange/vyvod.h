@@ -4,41 +4,28 @@
 // taken (another program holds it) or written is reported and the run ends as cancelled.
 #pragma once
 
-#include <QPointer>
 #include <memory>
 
-#include "platform/procedure.h"
-#include "platform/processmanager.h"
-#include "platform/progresswindow.h"
+#include "exchange/exchangeprocedure.h"
 
 namespace jurnal {
 
 class ExportRun;
 
-class Vyvod final : public Procedure {
+class Vyvod final : public ExchangeProcedure {
   Q_OBJECT
 
  public:
   explicit Vyvod(ContextPtr context);
   ~Vyvod() override;
 
-  ProcessManager* processManager() const { return m_manager; }
-  ProgressWindow* progressWindow() const { return m_window; }
-
  protected:
-  bool openFiles() override;
-  void closeFiles() override;
-  QWidget* createWindow() override;
   void windowOpened() override;
-  bool queryClose() override;
+  void finishRun() override;
+  void runEnded(ProcessManager::Outcome outcome) override;
 
  private:
-  void runEnded(ProcessManager::Outcome outcome);
-
   std::unique_ptr<ExportRun> m_run;
-  QPointer<ProcessManager> m_manager;
-  QPointer<ProgressWindow> m_window;
-  bool m_jurnalOpen = false;
 };
 
 }  // namespace jurnal

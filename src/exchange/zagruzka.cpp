@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "core/filemanager.h"
 #include "core/globals.h"
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
@@ -36,13 +35,7 @@ std::string openErrorText(int e) {
 
 }  // namespace
 
-Zagruzka::Zagruzka(ContextPtr context) : Procedure(name::zagruzka, std::move(context)) {
-  setPlacement(Placement::TopLevel);
-  setCentered(true);
-  setCloseBox(false);
-  setResizable(false);
-  setCloseResponse(Response::Cancelled);
-}
+Zagruzka::Zagruzka(ContextPtr context) : ExchangeProcedure(name::zagruzka, std::move(context)) {}
 
 Zagruzka::~Zagruzka() = default;
 
@@ -56,49 +49,30 @@ bool Zagruzka::openFiles() {
     m_run.reset();
     return false;
   }
-  m_jurnalOpen = FileManager::jurnal().open(context().files());
-  return m_jurnalOpen;
+  return ExchangeProcedure::openFiles();
 }
 
-void Zagruzka::closeFiles() {
+void Zagruzka::finishRun() {
   // What was added so far stays, committed, whole contacts only.
-  if (m_manager) m_manager->cancel();
   if (m_run) {
     m_run->setCommitBeforeEvents(false);
     m_run->finish();
   }
   m_run.reset();
-  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
-  m_jurnalOpen = false;
-}
-
-QWidget* Zagruzka::createWindow() {
-  m_window = newExchangeProgressWindow();
-  return m_window;
 }
 
 void Zagruzka::windowOpened() {
-  m_manager = new ProcessManager(this);
-  m_run->attach(*m_manager);
-  m_run->setCommitBeforeEvents(true);
-  m_manager->setProgressWindow(m_window);
-  connect(m_manager, &ProcessManager::finished, this, &Zagruzka::runEnded);
-  m_manager->start();
-}
-
-bool Zagruzka::queryClose() {
-  if (m_manager && m_manager->running()) {
-    m_manager->cancel();
-    return false;
-  }
-  return true;
+  startRun([this](ProcessManager& manager) {
+    m_run->attach(manager);
+    m_run->setCommitBeforeEvents(true);
+  });
 }
 
 void Zagruzka::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
   m_run->setCommitBeforeEvents(false);
   m_run->finish();
-  if (m_window) m_window->hide();
+  if (ProgressWindow* window = progressWindow()) window->hide();
   ErrorManager& errors = ErrorManager::instance();
   if (outcome == ProcessManager::Outcome::NoRecords) {
     errors.notice(ErrorCode::NoRecords);

@@ -1,0 +1,46 @@
+// The progress procedure every exchange runs under (text and ADIF, export and import): a
+// window of its own, centred, without a close box, showing "Processing Records" while a
+// process manager walks the records; JURNAL held open on the procedure's thread; closing the
+// window while the walk runs is a Cancel, and the run then ends itself.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "platform/procedure.h"
+#include "platform/processmanager.h"
+#include "platform/progresswindow.h"
+
+namespace jurnal {
+
+class ExchangeProcedure : public Procedure {
+  Q_OBJECT
+
+ public:
+  ProcessManager* processManager() const { return m_manager; }
+  ProgressWindow* progressWindow() const { return m_window; }
+
+ protected:
+  ExchangeProcedure(const QString& name, ContextPtr context);
+
+  // Opens JURNAL on the procedure's thread.
+  bool openFiles() override;
+  // Stops the walk, lets the run finish (finishRun) and releases JURNAL.
+  void closeFiles() override;
+  QWidget* createWindow() override;
+  bool queryClose() override;
+
+  // Creates the process manager, lets `attach` hand it the run, shows the progress window and
+  // starts the walk; runEnded follows when it ends.
+  void startRun(const std::function<void(ProcessManager&)>& attach);
+  // The run writes or commits what it holds and lets go of it; it must not outlive JURNAL.
+  virtual void finishRun() = 0;
+  virtual void runEnded(ProcessManager::Outcome outcome) = 0;
+
+ private:
+  QPointer<ProcessManager> m_manager;
+  QPointer<ProgressWindow> m_window;
+  bool m_jurnalOpen = false;
+};
+
+}  // namespace jurnal
