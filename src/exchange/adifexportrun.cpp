@@ -58,13 +58,9 @@ bool AdifExportRun::rewind() {
 }
 
 RecordSource::Read AdifExportRun::next() {
-  switch (m_walk.next()) {
-    case JurnalWalk::Step::Record: return Read::Record;
-    case JurnalWalk::Step::End: return Read::End;
-    case JurnalWalk::Step::Error: break;
-  }
-  m_readError = m_walk.error();
-  return Read::Error;
+  const Read read = readFrom(m_walk);
+  if (read == Read::Error) m_readError = m_walk.error();
+  return read;
 }
 
 bool AdifExportRun::step() {

@@ -70,13 +70,9 @@ bool ExportRun::rewind() {
 }
 
 RecordSource::Read ExportRun::next() {
-  switch (m_walk.next()) {
-    case JurnalWalk::Step::Record: return Read::Record;
-    case JurnalWalk::Step::End: return Read::End;
-    case JurnalWalk::Step::Error: break;
-  }
-  m_readError = m_walk.error();
-  return Read::Error;
+  const Read read = readFrom(m_walk);
+  if (read == Read::Error) m_readError = m_walk.error();
+  return read;
 }
 
 bool ExportRun::step() {

@@ -2,6 +2,8 @@
 // log, the lines of a text file, any sequence a long job steps through.
 #pragma once
 
+#include "core/jurnalwalk.h"
+
 namespace jurnal {
 
 class RecordSource {
@@ -16,6 +18,17 @@ class RecordSource {
 
   // Makes the next record current. Error ends the walk as cancelled; the source reports it.
   virtual Read next() = 0;
+
+ protected:
+  // The next step of a walk over the log, as next() returns it.
+  static Read readFrom(JurnalWalk& walk) {
+    switch (walk.next()) {
+      case JurnalWalk::Step::Record: return Read::Record;
+      case JurnalWalk::Step::End: return Read::End;
+      case JurnalWalk::Step::Error: break;
+    }
+    return Read::Error;
+  }
 };
 
 }  // namespace jurnal

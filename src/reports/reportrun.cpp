@@ -68,13 +68,10 @@ bool ReportRun::rewind() {
 }
 
 RecordSource::Read ReportRun::next() {
-  switch (m_walk.next()) {
-    case JurnalWalk::Step::Record: return Read::Record;
-    case JurnalWalk::Step::End: return Read::End;
-    case JurnalWalk::Step::Error: break;
-  }
-  ErrorManager::instance().notice(MessageCode::JurnalReadError, {QString::fromStdString(m_walk.error())});
-  return Read::Error;
+  const Read read = readFrom(m_walk);
+  if (read == Read::Error)
+    ErrorManager::instance().notice(MessageCode::JurnalReadError, {QString::fromStdString(m_walk.error())});
+  return read;
 }
 
 bool ReportRun::step() {
