@@ -123,6 +123,28 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   frame.close();
 }
 
+// Only the frame's own procedures are part of this test program: the items of the other
+// features stay visible but disabled; the frame's own commands always work.
+TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
+  MainFrame frame;
+  const struct {
+    const char* label;
+    bool enabled;
+  } cases[] = {
+      {"SOHR", false},       {"ZAGRUZ", false},     {"ADIFIMPORT", false},     {"BROWSEJURNAL", false},
+      {"PRINTJUR:BAND_KEY", false}, {"PRINTJUR:INDEX", false}, {"НАСТРОЙКИITEM15", false}, {"RIGSETUP", false},
+      {"ITEM16", false},     {"ОПРОГРАММЕ", true},  {"EXIT", true},            {"PRINTSETUP", true},
+      {"TILE", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto* action = frame.findChild<QAction*>(QString::fromUtf8(c.label));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->isEnabled(), c.enabled);
+  }
+  frame.close();
+}
+
 TEST_F(MainFrameTest, AboutRunsOnTheFrameThreadSuspendingMenuAndClock) {
   MainFrame frame;
   frame.start();
