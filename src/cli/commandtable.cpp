@@ -16,11 +16,13 @@ const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
       {"generate", "--count N [--seed S]", "add N synthetic contacts to JURNAL in the working directory",
        runGenerate},
-      {"export", "[FILE.adi|.adif|.adx [--from D.M.YYYY] [--to D.M.YYYY]]",
-       "write the whole log to jurnal.txt in the working directory, or the contacts of a date range to an ADIF file",
+      {"export", "[FILE | FILE.adi|.adif|.adx [--from D.M.YYYY] [--to D.M.YYYY]]",
+       "write the whole log as text to FILE (jurnal.txt in the working directory by default), or the contacts\n"
+       "      of a date range to an ADIF file",
        runExport},
-      {"import", "[FILE.adi|.adif|.adx]",
-       "add every record of jurnal.txt in the working directory, or of an ADIF file (duplicates skipped), to the log",
+      {"import", "[FILE | FILE.adi|.adif|.adx]",
+       "add every record of the text file FILE (jurnal.txt in the working directory by default), or of an ADIF\n"
+       "      file (duplicates skipped), to the log",
        runImport},
       {"report", "date --from D.M.YYYY --to D.M.YYYY | band | radio --radio CALL | diplom --diplom NAME, then --pdf FILE",
        "print a journal report of the working directory's log to a PDF file", runReport},

@@ -1,6 +1,6 @@
 // jurnal-cli export [FILE] [--from D.M.YYYY --to D.M.YYYY]: without FILE writes the whole log
-// of the working directory to jurnal.txt there, as "Выгрузить базу  в текст" does; with FILE
-// (.adi, .adif or .adx) writes the contacts of the range, or all, as ADIF, as "Экспорт в
+// of the working directory to jurnal.txt there, as "Выгрузить базу  в текст" does (to FILE in
+// the same format when FILE is not an ADIF name); with FILE (.adi, .adif or .adx) writes the contacts of the range, or all, as ADIF, as "Экспорт в
 // ADIF..." does. Progress on stderr when it is a terminal; a summary line at the end.
 #include <QString>
 #include <cstdio>
@@ -37,8 +37,8 @@ bool parseArgs(const std::vector<std::string>& args, ExportArgs& out) {
       return false;
     }
   }
-  // A date range limits an ADIF export; jurnal.txt always holds the whole log.
-  return !out.file.empty() || (!out.haveFrom && !out.haveTo);
+  // A date range limits an ADIF export; the text file always holds the whole log.
+  return (!out.file.empty() && adifFormOfPath(out.file)) || (!out.haveFrom && !out.haveTo);
 }
 
 int exportAdif(const ExportArgs& a) {
@@ -87,19 +87,24 @@ int runExport(const std::vector<std::string>& args) {
   if (!parseArgs(args, a)) return kExitUsage;
   const CliApplication app(CliApplication::Kind::Core);
 
-  if (!a.file.empty()) return exportAdif(a);
+  if (!a.file.empty() && adifFormOfPath(a.file)) return exportAdif(a);
+  // Any other name is the text exchange file under that name.
+  const std::string name = a.file.empty() ? std::string("jurnal.txt") : a.file;
   ProgressLine progress("выгрузка");
   ThreadFiles files;
-  const ExportResult result = runExportHeadless(files, [&progress](int percent) { progress.show(percent); });
+  const ExportResult result =
+      runExportHeadless(files, [&progress](int percent) { progress.show(percent); }, a.file);
   progress.finish();
   if (!result.error.empty()) {
     std::fprintf(stderr, "jurnal-cli export: %s\n", result.error.c_str());
-    std::printf("%llu contacts written to jurnal.txt, export failed\n", static_cast<unsigned long long>(result.lines));
+    std::printf("%llu contacts written to %s, export failed\n", static_cast<unsigned long long>(result.lines),
+                name.c_str());
     return kExitFailed;
   }
   if (result.outcome == ProcessManager::Outcome::NoRecords)
-    std::fprintf(stderr, "jurnal-cli export: the log is empty, jurnal.txt emptied\n");
-  std::printf("%llu contacts written to jurnal.txt, 0 failures\n", static_cast<unsigned long long>(result.lines));
+    std::fprintf(stderr, "jurnal-cli export: the log is empty, %s emptied\n", name.c_str());
+  std::printf("%llu contacts written to %s, 0 failures\n", static_cast<unsigned long long>(result.lines),
+              name.c_str());
   return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 // jurnal-cli import [FILE]: without FILE adds every record of jurnal.txt in the working
-// directory to the log there, as "Загрузка базы из текста" does; with FILE (.adi, .adif or
+// directory to the log there, as "Загрузка базы из текста" does (of FILE in the same format
+// when FILE is not an ADIF name); with FILE (.adi, .adif or
 // .adx) adds its ADIF records, duplicates skipped, as "Импорт из ADIF..." does. Progress on
 // stderr when it is a terminal; a summary line at the end. Any record not added (a duplicate
 // aside) makes it fail.
@@ -40,15 +41,18 @@ int runImport(const std::vector<std::string>& args) {
   if (args.size() > 1 || (args.size() == 1 && (args[0].empty() || args[0][0] == '-'))) return kExitUsage;
   const CliApplication app(CliApplication::Kind::Core);
 
-  if (args.size() == 1) return importAdif(args[0]);
+  if (args.size() == 1 && adifFormOfPath(args[0])) return importAdif(args[0]);
+  // Any other name is a text exchange file under that name.
+  const std::string path = args.empty() ? std::string() : args[0];
   ProgressLine progress("загрузка");
   ThreadFiles files;
-  const ImportResult result = runImportHeadless(files, [&progress](int percent) { progress.show(percent); });
+  const ImportResult result =
+      runImportHeadless(files, [&progress](int percent) { progress.show(percent); }, path);
   progress.finish();
   if (!result.error.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.error.c_str());
   if (!result.failures.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.failures.c_str());
   if (result.outcome == ProcessManager::Outcome::NoRecords && result.error.empty())
-    std::fprintf(stderr, "jurnal-cli import: jurnal.txt holds no records\n");
+    std::fprintf(stderr, "jurnal-cli import: %s holds no records\n", path.empty() ? "jurnal.txt" : path.c_str());
   std::printf("%llu contacts added", static_cast<unsigned long long>(result.added));
   if (result.firstFailedLine != 0)
     std::printf(", stopped at line %llu (start the next import there)", static_cast<unsigned long long>(result.firstFailedLine));

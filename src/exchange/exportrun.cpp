@@ -90,8 +90,10 @@ bool ExportRun::finish() {
   return m_writeError == 0;
 }
 
-ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)>& progress) {
+ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)>& progress,
+                               const std::string& path) {
   ExportResult result;
+  const std::string target = path.empty() ? exchangeFilePath() : path;
   FileManager& jurnal = FileManager::jurnal();
   if (!jurnal.open(files)) {
     result.outcome = ProcessManager::Outcome::Failed;
@@ -99,7 +101,7 @@ ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)
     return result;
   }
   {
-    ExportRun run(files, exchangeFilePath());
+    ExportRun run(files, target);
     ProcessManager manager;
     run.attach(manager);
     if (progress) QObject::connect(&manager, &ProcessManager::progressChanged, progress);
@@ -110,10 +112,10 @@ ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)
     result.outcome = manager.outcome();
     result.lines = run.linesWritten();
     if (run.openError()) {
-      result.error = "файл jurnal.txt не открыт для записи: " + exchangeErrorReason(run.openError());
+      result.error = "файл " + target + " не открыт для записи: " + exchangeErrorReason(run.openError());
     } else if (!written) {
       result.outcome = ProcessManager::Outcome::Failed;
-      result.error = "ошибка записи в jurnal.txt: " + exchangeErrorReason(run.writeError());
+      result.error = "ошибка записи в " + target + ": " + exchangeErrorReason(run.writeError());
     } else if (result.outcome == ProcessManager::Outcome::Failed) {
       result.error = "ошибка чтения файла Jurnal: " + run.readError();
     }

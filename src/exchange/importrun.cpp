@@ -163,13 +163,15 @@ std::string importFailureText(const ImportRun& run) {
   return text;
 }
 
-ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)>& progress) {
+ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)>& progress,
+                               const std::string& path) {
   ImportResult result;
-  ImportRun run(files, exchangeFilePath());
+  const std::string source = path.empty() ? exchangeFilePath() : path;
+  ImportRun run(files, source);
   // The file is checked before anything is opened: without it nothing is added.
   if (!run.openFile()) {
     result.outcome = ProcessManager::Outcome::Failed;
-    result.error = "файл jurnal.txt не открыт: " + exchangeErrorReason(run.openError());
+    result.error = "файл " + source + " не открыт: " + exchangeErrorReason(run.openError());
     return result;
   }
   FileManager& jurnal = FileManager::jurnal();
@@ -197,7 +199,7 @@ ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)
     result.tornLine = run.tornLine();
     result.failures = importFailureText(run);
     if (result.outcome == ProcessManager::Outcome::Failed)
-      result.error = "ошибка чтения файла jurnal.txt: " + exchangeErrorReason(run.readError());
+      result.error = "ошибка чтения файла " + source + ": " + exchangeErrorReason(run.readError());
     else if (!run.keyError().empty() && !run.stopped())
       result.error = "ключи файла Jurnal не построены: " + run.keyError();
   }

@@ -122,6 +122,8 @@ std::string importFailureText(const ImportRun& run);
 // The whole import without windows, in the same slices and with the same code as on screen,
 // committing after every slice; into an empty log without the keys, built at the end. JURNAL
 // is opened and closed through its file manager.
-ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)>& progress = {});
+// `path` is the file read, jurnal.txt in the log's folder when empty.
+ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)>& progress = {},
+                               const std::string& path = {});
 
 }  // namespace jurnal

@@ -62,4 +62,14 @@ if command -v flock >/dev/null; then
   expect 1 err 'open in another program' -- flock -s "$work/log/.jurnal.lock" "$cli" -C "$work/log" restore "$set_file"
 fi
 expect 0 out '^restored from' -- "$cli" -C "$work/log" restore "$set_file"
+# export and import take a file name: another text file in the same format, or ADIF by ending.
+mkdir -p "$work/copy"
+expect 0 out '^[0-9]+ contacts written to other.txt, 0 failures' -- "$cli" -C "$work/log" export other.txt
+count=$(grep -oE '^[0-9]+' "$work/out")
+[ "$(head -c 300 "$work/log/other.txt")" = "$(cd "$work/log" && "$cli" export >/dev/null && head -c 300 jurnal.txt)" ] ||
+  { echo "FAILED: other.txt is not the text export"; fail=1; }
+expect 0 out "^$count contacts added, 0 failures" -- "$cli" -C "$work/copy" import "$work/log/other.txt"
+expect 2 err 'usage' -- "$cli" -C "$work/log" export other.txt --from 1.1.2000
+expect 1 none '' -- "$cli" -C "$work/copy" import "$work/missing.txt"
+grep -q 'missing.txt не открыт' "$work/err" || { echo "FAILED: a missing text file is not named"; fail=1; }
 exit $fail
