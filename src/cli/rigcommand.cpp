@@ -15,6 +15,7 @@ int runRig(const std::vector<std::string>& args) {
     std::fprintf(stderr, "jurnal-cli rig: no transceiver in ./config.ini (section [Rig], Model is 0 or missing)\n");
     return kExitFailed;
   }
+  RigConnection::prepareProcess();
   RigConnection rig;
   std::string error;
   std::optional<RigReading> reading;

@@ -4,11 +4,15 @@
 #include <hamlib/rig.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
 
 namespace jurnal {
+
+void RigConnection::prepareProcess() { std::setlocale(LC_NUMERIC, "C"); }
+
 namespace {
 
 // The library prints its own diagnostics to stderr unless told not to; backends are loaded

@@ -28,6 +28,11 @@ class RigConnection final {
 
   RigConnection() = default;
   ~RigConnection();
+
+  // Call on the window thread before any rig is opened. Opening a rig sets the numeric locale
+  // to "C" and back, freeing the name it saved beforehand unless that name is already "C"; the
+  // program formats numbers through its own code, so the process keeps "C" for numbers.
+  static void prepareProcess();
   RigConnection(const RigConnection&) = delete;
   RigConnection& operator=(const RigConnection&) = delete;
 

@@ -115,6 +115,7 @@ void RigSetup::check() {
   m_check->setEnabled(false);
   m_result->setText(QString::fromUtf8("чтение…"));
   auto text = std::make_shared<QString>();
+  RigConnection::prepareProcess();
   QThread* worker = QThread::create([settings, text] {
     RigConnection rig;
     std::string error;

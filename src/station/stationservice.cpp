@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "platform/errormanager.h"
 #include "platform/stationstate.h"
+#include "station/rigconnection.h"
 #include "station/rigpoller.h"
 #include "station/wsjtxlogstore.h"
 
@@ -36,6 +37,7 @@ void StationService::applyRig(const RigSettings& settings) {
     StationState::instance().setRigNone();
     return;
   }
+  RigConnection::prepareProcess();
   m_rigThread = new QThread;
   m_rigThread->setObjectName(QStringLiteral("rig"));
   auto* poller = new RigPoller(settings, m_pollMs);

@@ -82,7 +82,7 @@ TEST(AdifContact, FieldsOfTheLog) {
   EXPECT_EQ(fieldText(c.rec.rss), "599");
   EXPECT_EQ(fieldText(c.rec.operatorName), "Ivan");
   EXPECT_EQ(fieldText(c.rec.diplom), "R-150-S");
-  EXPECT_EQ(c.rec.bonus, -3);
+  EXPECT_EQ(static_cast<int>(c.rec.bonus), -3);  // by value: the packed field is misaligned
   EXPECT_EQ(c.rec.qlsSend[0], '#');
   EXPECT_EQ(c.rec.qslRes[0], ' ');
   EXPECT_TRUE(c.kept.empty()) << c.kept[0].name;
