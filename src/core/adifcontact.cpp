@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 #include "core/adifbands.h"
 #include "core/daytime.h"
@@ -377,8 +378,13 @@ void contactToAdif(const JurnalRecord& r, const AdifRecord& kept, const AdifExpo
   // that could not be read, a QSL status) is transliterated like any text. Without kept
   // values every text above is ASCII already.
   if (!options.adx && !kept.empty()) {
-    for (std::size_t i = 0; i < out.size(); ++i)
-      if (!isPrintableAscii(out[i].value, true)) out[i].value = transliterate(out[i].value);
+    std::vector<std::string> emptied;  // a value of letters the scheme drops (Ь, Ъ) is no field
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (isPrintableAscii(out[i].value, true)) continue;
+      out[i].value = transliterate(out[i].value);
+      if (out[i].value.empty()) emptied.push_back(out[i].name);
+    }
+    for (const std::string& name : emptied) out.remove(name);
   }
   // Everything else that was kept, as it came (ADI: ASCII only, no international fields).
   for (const AdifField& f : kept) {

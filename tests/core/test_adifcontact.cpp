@@ -189,6 +189,21 @@ TEST(AdifContact, ModeFromTheReportsOrTheSettings) {
   }
 }
 
+// A kept value whose letters the transliteration drops (Ь) is no field in ADI: a field of
+// length 0 reads back as absent.
+TEST(AdifContact, AKeptValueTransliteratedToNothingIsLeftOut) {
+  const JurnalRecord r = test::makeContact({.date = dateFromCalendar(2024, 1, 15), .radio = "UA3ABC"});
+  AdifRecord kept, out, back;
+  kept.set("MODE", "Ь");
+  contactToAdif(r, kept, AdifExportOptions{false, {}}, out);
+  EXPECT_FALSE(out.has("MODE"));
+  std::string line;
+  appendAdiRecord(line, out);
+  AdiReader reader(line);
+  ASSERT_TRUE(reader.next(back));
+  EXPECT_TRUE(back.sameFields(out)) << line;
+}
+
 TEST(AdifContact, FrequencyTextAlwaysWithAPoint) {
   EXPECT_EQ(adifFrequencyText(14.074), "14.074");
   EXPECT_EQ(adifFrequencyText(7), "7.000");
