@@ -98,20 +98,11 @@ bool AdifExportRun::finish() {
 AdifExportResult runAdifExportHeadless(ThreadFiles& files, const AdifExportSettings& settings,
                                        const std::function<void(int)>& progress) {
   AdifExportResult result;
-  FileManager& jurnal = FileManager::jurnal();
-  if (!jurnal.open(files)) {
-    result.outcome = ProcessManager::Outcome::Failed;
-    result.error = "не удалось открыть файл Jurnal";
-    return result;
-  }
-  {
+  const bool opened = withJurnalOpen(files, result.error, [&] {
     AdifExportRun run(files, settings);
     ProcessManager manager;
     run.attach(manager);
-    if (progress) QObject::connect(&manager, &ProcessManager::progressChanged, progress);
-    if (manager.start()) {
-      while (manager.running()) manager.runSlice();
-    }
+    runToEnd(manager, progress);
     const bool written = run.finish();
     result.outcome = manager.outcome();
     result.written = run.written();
@@ -123,8 +114,8 @@ AdifExportResult runAdifExportHeadless(ThreadFiles& files, const AdifExportSetti
     } else if (result.outcome == ProcessManager::Outcome::Failed) {
       result.error = "ошибка чтения файла Jurnal: " + run.readError();
     }
-  }
-  jurnal.close(files);
+  });
+  if (!opened) result.outcome = ProcessManager::Outcome::Failed;
   return result;
 }
 

@@ -155,23 +155,11 @@ AdifImportResult runAdifImportHeadless(ThreadFiles& files, const std::string& pa
     result.error = "файл " + path + " не открыт: " + exchangeErrorReason(run.openError());
     return result;
   }
-  FileManager& jurnal = FileManager::jurnal();
-  if (!jurnal.open(files)) {
-    result.outcome = ProcessManager::Outcome::Failed;
-    result.error = "не удалось открыть файл Jurnal";
-    return result;
-  }
-  {
+  const bool opened = withJurnalOpen(files, result.error, [&] {
     ProcessManager manager;
     run.attach(manager);
     run.setLoadWithoutKeys(true);
-    if (progress) QObject::connect(&manager, &ProcessManager::progressChanged, progress);
-    if (manager.start()) {
-      while (manager.running()) {
-        manager.runSlice();
-        run.commit();
-      }
-    }
+    runToEnd(manager, progress, [&run] { run.commit(); });
     run.finish();
     result.outcome = manager.outcome();
     result.added = run.added();
@@ -183,8 +171,8 @@ AdifImportResult runAdifImportHeadless(ThreadFiles& files, const std::string& pa
       result.error = "ошибка чтения файла " + path + ": " + exchangeErrorReason(run.readError());
     else if (!run.keyError().empty())
       result.error = "ключи файла Jurnal не построены: " + run.keyError();
-  }
-  jurnal.close(files);
+  });
+  if (!opened) result.outcome = ProcessManager::Outcome::Failed;
   return result;
 }
 

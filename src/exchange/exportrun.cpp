@@ -90,24 +90,36 @@ bool ExportRun::finish() {
   return m_writeError == 0;
 }
 
+bool withJurnalOpen(ThreadFiles& files, std::string& error, const std::function<void()>& body) {
+  FileManager& jurnal = FileManager::jurnal();
+  if (!jurnal.open(files)) {
+    error = "не удалось открыть файл Jurnal";
+    return false;
+  }
+  body();
+  jurnal.close(files);
+  return true;
+}
+
+void runToEnd(ProcessManager& manager, const std::function<void(int)>& progress,
+              const std::function<void()>& afterSlice) {
+  if (progress) QObject::connect(&manager, &ProcessManager::progressChanged, progress);
+  if (!manager.start()) return;
+  while (manager.running()) {
+    manager.runSlice();
+    if (afterSlice) afterSlice();
+  }
+}
+
 ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)>& progress,
                                const std::string& path) {
   ExportResult result;
   const std::string target = path.empty() ? exchangeFilePath() : path;
-  FileManager& jurnal = FileManager::jurnal();
-  if (!jurnal.open(files)) {
-    result.outcome = ProcessManager::Outcome::Failed;
-    result.error = "не удалось открыть файл Jurnal";
-    return result;
-  }
-  {
+  const bool opened = withJurnalOpen(files, result.error, [&] {
     ExportRun run(files, target);
     ProcessManager manager;
     run.attach(manager);
-    if (progress) QObject::connect(&manager, &ProcessManager::progressChanged, progress);
-    if (manager.start()) {
-      while (manager.running()) manager.runSlice();
-    }
+    runToEnd(manager, progress);
     const bool written = run.finish();
     result.outcome = manager.outcome();
     result.lines = run.linesWritten();
@@ -119,8 +131,8 @@ ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)
     } else if (result.outcome == ProcessManager::Outcome::Failed) {
       result.error = "ошибка чтения файла Jurnal: " + run.readError();
     }
-  }
-  jurnal.close(files);
+  });
+  if (!opened) result.outcome = ProcessManager::Outcome::Failed;
   return result;
 }
 

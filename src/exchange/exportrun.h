@@ -63,6 +63,15 @@ std::string exchangeFilePath();
 // Why jurnal.txt could not be opened, read or written, for the user (Russian).
 std::string exchangeErrorReason(int errnoValue);
 
+// A headless exchange: JURNAL opened for `files` through its file manager while `body` runs,
+// closed again after it. False, with the reason in `error`, when the log cannot be opened.
+bool withJurnalOpen(ThreadFiles& files, std::string& error, const std::function<void()>& body);
+
+// Runs `manager` to its end slice by slice: `progress` hears each new percentage, `afterSlice`
+// (a commit) follows every slice.
+void runToEnd(ProcessManager& manager, const std::function<void(int)>& progress,
+              const std::function<void()>& afterSlice = {});
+
 struct ExportResult {
   ProcessManager::Outcome outcome = ProcessManager::Outcome::NoRecords;
   std::uint64_t lines = 0;

@@ -174,23 +174,11 @@ ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)
     result.error = "файл " + source + " не открыт: " + exchangeErrorReason(run.openError());
     return result;
   }
-  FileManager& jurnal = FileManager::jurnal();
-  if (!jurnal.open(files)) {
-    result.outcome = ProcessManager::Outcome::Failed;
-    result.error = "не удалось открыть файл Jurnal";
-    return result;
-  }
-  {
+  const bool opened = withJurnalOpen(files, result.error, [&] {
     ProcessManager manager;
     run.attach(manager);
     run.setLoadWithoutKeys(true);
-    if (progress) QObject::connect(&manager, &ProcessManager::progressChanged, progress);
-    if (manager.start()) {
-      while (manager.running()) {
-        manager.runSlice();
-        run.commit();
-      }
-    }
+    runToEnd(manager, progress, [&run] { run.commit(); });
     run.finish();
     result.outcome = manager.outcome();
     result.added = run.added();
@@ -202,8 +190,8 @@ ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)
       result.error = "ошибка чтения файла " + source + ": " + exchangeErrorReason(run.readError());
     else if (!run.keyError().empty() && !run.stopped())
       result.error = "ключи файла Jurnal не построены: " + run.keyError();
-  }
-  jurnal.close(files);
+  });
+  if (!opened) result.outcome = ProcessManager::Outcome::Failed;
   return result;
 }
 
