@@ -21,6 +21,7 @@
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
+#include "platform/logfileshield.h"
 #include "platform/runtime.h"
 #include "platform/systemsettings.h"
 #include "version.h"
@@ -136,6 +137,7 @@ int main(int argc, char* argv[]) {
   // 1. The platform's run-time start: --version and --help need no display; the data folder
   // is the one argument of the program's own.
   if (const int done = earlyOptions(argc, argv)) return done - 1;
+  installLogFileTypes();
   preferWayland();
   QApplication app(argc, argv);
   // The desktop entry's name: Wayland matches the window to its menu entry and icon by it.

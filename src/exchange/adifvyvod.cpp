@@ -10,6 +10,7 @@
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"
+#include "platform/logfileshield.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
 
@@ -44,13 +45,11 @@ void AdifVyvod::periodChosen(Response response) {
     finish(Response::Cancelled);
     return;
   }
-  m_chooser = new QFileDialog(nullptr, kTitle, adifFolder());
+  m_chooser = newFileChooser(nullptr, kTitle, adifFolder(), QFileDialog::AcceptSave);
   m_chooser->setObjectName(QStringLiteral("ADIFFILE"));
-  m_chooser->setAcceptMode(QFileDialog::AcceptSave);
   m_chooser->setFileMode(QFileDialog::AnyFile);
   m_chooser->setNameFilters(adifNameFilters());
   m_chooser->setDefaultSuffix(QStringLiteral("adi"));
-  m_chooser->setOption(QFileDialog::DontUseNativeDialog);
   // The suffix follows the filter chosen.
   connect(m_chooser, &QFileDialog::filterSelected, m_chooser, [chooser = m_chooser](const QString& filter) {
     if (chooser) chooser->setDefaultSuffix(filter.contains(QStringLiteral("adx")) ? QStringLiteral("adx") : QStringLiteral("adi"));

@@ -9,6 +9,7 @@
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"
+#include "platform/logfileshield.h"
 #include "platform/procedurenames.h"
 
 namespace jurnal {
@@ -33,12 +34,10 @@ void AdifZagruzka::finishRun() {
 
 void AdifZagruzka::windowOpened() {
   if (ProgressWindow* window = progressWindow()) window->hide();
-  m_chooser = new QFileDialog(nullptr, kTitle, adifFolder());
+  m_chooser = newFileChooser(nullptr, kTitle, adifFolder(), QFileDialog::AcceptOpen);
   m_chooser->setObjectName(QStringLiteral("ADIFFILE"));
-  m_chooser->setAcceptMode(QFileDialog::AcceptOpen);
   m_chooser->setFileMode(QFileDialog::ExistingFile);
   m_chooser->setNameFilters(adifNameFilters() << QStringLiteral("ADIF (*.adi *.adif *.adx)"));
-  m_chooser->setOption(QFileDialog::DontUseNativeDialog);
   connect(m_chooser, &QFileDialog::fileSelected, this, &AdifZagruzka::fileChosen);
   connect(m_chooser, &QFileDialog::rejected, this, [this] {
     if (isRunning()) finish(Response::Cancelled);

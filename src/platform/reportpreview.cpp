@@ -12,8 +12,10 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "platform/errormanager.h"
+#include "platform/logfileshield.h"
 #include "platform/inisections.h"
 
 namespace jurnal {
@@ -102,9 +104,13 @@ void ReportPreview::print() {
 }
 
 void ReportPreview::savePdf() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчет в PDF"), QString(),
-                                                    QStringLiteral("PDF (*.pdf)"));
-  if (path.isEmpty()) return;
+  std::unique_ptr<QFileDialog> chooser(
+      newFileChooser(this, QStringLiteral("Сохранить отчет в PDF"), QString(), QFileDialog::AcceptSave));
+  chooser->setObjectName(QStringLiteral("PDFFILE"));
+  chooser->setNameFilter(QStringLiteral("PDF (*.pdf)"));
+  chooser->setDefaultSuffix(QStringLiteral("pdf"));
+  if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty()) return;
+  const QString path = chooser->selectedFiles().constFirst();
   if (!saveAsPdf(path)) {
     ErrorManager::instance().notice(MessageCode::PdfNotWritten, {path});
   }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -23,12 +26,14 @@
 #include "core/globals.h"
 #include "core/jurnalfile.h"
 #include "core/threadfiles.h"
+#include "exchange/adifzagruzka.h"
 #include "exchange/vyvod.h"
 #include "exchange/zagruzka.h"
 #include "platform/browsejurnalview.h"
 #include "platform/browsemanager.h"
 #include "platform/context.h"
 #include "platform/errormanager.h"
+#include "platform/logfileshield.h"
 #include "support/testsupport.h"
 
 using namespace jurnal;
@@ -151,4 +156,77 @@ TEST(ExchangeStress, MenuExportAndImportWithPagingListsAndExternalReaders) {
   }
   EXPECT_EQ(storedCount(), expected);
   Clock::setCurrent(nullptr);
+}
+
+// Qt's file choosers and the print dialog (its file-name completion looks through the home
+// folder) list the log's folder. Reading a file there to guess its type would close a descriptor
+// of the log in this process and so drop every lock SQLite holds on it; an external reader that
+// came and went afterwards would take the log for unused and remove its write-ahead log and index
+// under this process's connections.
+TEST(ExchangeStress, FileChoosersAndThePrintDialogLeaveTheLogToThisProcess) {
+  const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+  if (sqlite3.isEmpty()) GTEST_SKIP() << "the sqlite3 tool is not installed (scripts/setup installs sqlite3)";
+  jurnal::test::ScratchFolder folder;
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(folder.path()));  // the log lies in the home folder itself
+  {
+    ThreadFiles files;
+    ASSERT_TRUE(FileManager::jurnal().open(files));
+    ASSERT_TRUE(Generator::generate(*files.jurnalFile(), 300, 3, dateFromCalendar(2024, 6, 15)));
+    FileManager::jurnal().close(files);
+  }
+  // Waits until every folder listing of the window is complete, types and icons included.
+  const auto listed = [](QWidget* window) {
+    bool loaded = false;
+    for (QFileSystemModel* model : window->findChildren<QFileSystemModel*>())
+      QObject::connect(model, &QFileSystemModel::directoryLoaded, [&loaded] { loaded = true; });
+    waitFor([&] { return loaded; }, 3000);
+    waitFor([] { return false; }, 200);
+  };
+  struct Opener {
+    const char* name;
+    std::function<void()> run;
+  };
+  const std::vector<Opener> openers = {
+      {"the ADIF import's chooser",
+       [&] {
+         QPointer<AdifZagruzka> p = new AdifZagruzka(std::make_shared<Context>());
+         p->start();
+         ASSERT_TRUE(waitFor([&] { return p && p->fileDialog() && p->fileDialog()->isVisible(); }));
+         listed(p->fileDialog());
+         p->fileDialog()->reject();
+         waitFor([&] { return p.isNull(); });
+       }},
+      {"a chooser in the log's folder",
+       [&] {
+         std::unique_ptr<QFileDialog> chooser(newFileChooser(nullptr, QStringLiteral("PDF"), folder.path(), QFileDialog::AcceptSave));
+         chooser->setViewMode(QFileDialog::Detail);
+         chooser->show();
+         listed(chooser.get());
+       }},
+      {"the print dialog",
+       [&] {
+         QPrinter printer;
+         QPrintDialog dialog(&printer);
+         dialog.show();
+         listed(&dialog);
+       }},
+  };
+  for (const Opener& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    ThreadFiles held;  // a journal window's connection, open all along
+    ASSERT_TRUE(FileManager::jurnal().open(held));
+    ASSERT_EQ(held.jurnalFile()->count(), 300);
+    opener.run();
+    QProcess reader;
+    reader.start(sqlite3, {QStringLiteral("JURNAL.db"), QStringLiteral("SELECT count(*) FROM jurnal;")});
+    ASSERT_TRUE(reader.waitForFinished(10000));
+    EXPECT_EQ(reader.readAllStandardOutput().trimmed(), "300");
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("JURNAL.db-shm")))) << "the reader removed the index";
+    EXPECT_EQ(storedCount(), 300) << "a new connection could not read the log";
+    EXPECT_EQ(held.jurnalFile()->count(), 300);
+    FileManager::jurnal().close(held);
+    ErrorManager::instance().takeMessages();
+  }
+  qputenv("HOME", home);
 }

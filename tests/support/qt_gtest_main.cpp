@@ -4,8 +4,10 @@
 #include <QApplication>
 
 #include "platform/dialogunits.h"
+#include "platform/logfileshield.h"
 
 int main(int argc, char** argv) {
+  jurnal::installLogFileTypes();
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
