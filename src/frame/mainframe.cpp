@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
@@ -191,12 +192,34 @@ void MainFrame::start() {
   g.response = Response::None;
   // Restored before showing, so that the window manager places the frame, not the client
   // area, at the saved position.
-  fetchWindow(name::Main, this, true);
+  m_sizeSaved = fetchWindow(name::Main, this, true);
+  connect(&Runtime::instance(), &Runtime::childNeedsRoom, this, &MainFrame::makeRoomFor, Qt::UniqueConnection);
   show();
   m_started = true;
   // The frame declares no timer, so it ticks at the largest interval allowed: once a second.
   m_clock->start(1000);
   refreshStatus();
+}
+
+void MainFrame::makeRoomFor(QSize child) {
+  // Only a frame at its designed size grows (the first start): a size the operator chose and the
+  // settings file kept stays as it is, and the window opens at the area's edge instead.
+  if (m_sizeSaved || isMaximized() || isFullScreen() || !isVisible()) return;
+  const QSize area = m_area->viewport()->size();
+  const QSize grow(std::max(0, child.width() - area.width()), std::max(0, child.height() - area.height()));
+  if (grow.width() == 0 && grow.height() == 0) return;
+  QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry();
+  const QSize decoration = frameGeometry().size() - size();
+  const QSize wanted = (size() + grow).boundedTo(avail.size() - decoration);
+  if (wanted == size()) return;
+  // Stays on the screen: moves left or up as far as the larger frame needs.
+  QPoint place = pos();
+  place.setX(std::max(avail.left(), std::min(place.x(), avail.right() + 1 - wanted.width() - decoration.width())));
+  place.setY(std::max(avail.top(), std::min(place.y(), avail.bottom() + 1 - wanted.height() - decoration.height())));
+  resize(wanted);
+  move(place);
 }
 
 void MainFrame::showFocusTip(QWidget* /*old*/, QWidget* now) {

@@ -42,6 +42,7 @@ class MainFrame final : public QMainWindow {
   void setSuspended(bool suspended);
   void fillWindowMenu();
   void showFocusTip(QWidget* old, QWidget* now);
+  void makeRoomFor(QSize child);
   void tileWindows();
   void arrangeIcons();
   void printerSetup();
@@ -55,6 +56,7 @@ class MainFrame final : public QMainWindow {
   QList<QAction*> m_windowListActions;
   QPointer<QPrintDialog> m_printDialog;
   bool m_started = false;
+  bool m_sizeSaved = false;  // the settings file gave the frame its size: it is kept
   bool m_closed = false;
 };
 

@@ -33,9 +33,10 @@ bool readInt(const QString& section, const char* key, int* out) {
 QString iniFilePath() { return g_iniPath; }
 void setIniFilePath(const QString& path) { g_iniPath = path; }
 
-void fetchWindow(const QString& section, QWidget* window, bool resizable) {
+bool fetchWindow(const QString& section, QWidget* window, bool resizable) {
   const std::string maximize = fetch(section, "Maximize");
-  if (maximize != "Yes" && maximize != "No") return;
+  if (maximize != "Yes" && maximize != "No") return false;
+  bool sized = false;
   const DialogUnits units(window->font());
   int x = 0, y = 0;
   if (readInt(section, "XPos", &x) && readInt(section, "YPos", &y)) {
@@ -43,10 +44,12 @@ void fetchWindow(const QString& section, QWidget* window, bool resizable) {
     int width = 0, height = 0;
     if (resizable && readInt(section, "Width", &width) && readInt(section, "Height", &height)) {
       window->resize(units.x(width), units.y(height));
+      sized = true;
     }
   }
   if (maximize == "Yes") window->showMaximized();
   else if (window->isMaximized()) window->showNormal();
+  return sized || maximize == "Yes";
 }
 
 void updateWindow(const QString& section, QWidget* window, bool resizable) {

@@ -18,8 +18,9 @@ void setIniFilePath(const QString& path);
 // the maximised or normal state. Call it before a top-level window is first shown: the saved
 // position is the window frame's, and a window manager places the frame there only for a
 // window not yet mapped; once mapped, a move before the manager reports its frame would
-// place the client there and the frame one title bar higher at every start.
-void fetchWindow(const QString& section, QWidget* window, bool resizable);
+// place the client there and the frame one title bar higher at every start. True when a saved
+// size was applied.
+bool fetchWindow(const QString& section, QWidget* window, bool resizable);
 
 // Saves a window into its section; nothing at all when the window is minimised.
 void updateWindow(const QString& section, QWidget* window, bool resizable);

@@ -88,6 +88,7 @@ bool Procedure::start() {
     if (!m_ended) end(m_closeResponse);
   });
   fetchWindow(m_section, m_frame, m_resizable);
+  if (qobject_cast<QMdiSubWindow*>(m_frame.data())) Runtime::instance().makeRoomFor(m_frame->size());
   if (auto* sub = qobject_cast<QMdiSubWindow*>(m_frame.data()); sub && (sub->x() < 0 || sub->y() < 0)) {
     // A child window wider or taller than the frame's area opens at its left or top edge, so
     // its caption and its first columns show, never above or left of the area.

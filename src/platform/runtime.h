@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -60,8 +61,13 @@ class Runtime final : public QObject {
   Procedure* runOnFrameThread(const QString& name, std::function<void(Response response)> done = {});
   bool frameSuspended() const { return m_frameSuspension > 0; }
 
+ // A child window of `size` (its frame included) has opened in the frame's area: the frame
+  // may grow to show it whole.
+  void makeRoomFor(QSize size) { emit childNeedsRoom(size); }
+
  signals:
   void frameSuspendedChanged(bool suspended);
+  void childNeedsRoom(QSize size);
 
  private:
   Runtime() = default;

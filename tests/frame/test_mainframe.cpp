@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QShortcut>
 
@@ -22,6 +24,8 @@
 #include "frame/mainframe.h"
 #include "platform/dialogunits.h"
 #include "platform/inisections.h"
+#include "platform/procedure.h"
+#include "platform/procedurenames.h"
 #include "platform/runtime.h"
 #include "support/testsupport.h"
 
@@ -287,4 +291,62 @@ TEST_F(MainFrameTest, QtsOwnWindowsSpeakRussianAndPrinterSetUpOffersNoPrintButto
   EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
   dialog->reject();
   frame.close();
+}
+
+namespace {
+
+// A child window of the frame's area of a given size.
+class SizedChild final : public Procedure {
+ public:
+  SizedChild(QSize size, ContextPtr context) : Procedure(QStringLiteral("SizedChild"), std::move(context)), m_size(size) {
+    setPlacement(Placement::MdiChild);
+    setResizable(true);
+  }
+
+ protected:
+  QWidget* createWindow() override {
+    auto* w = new QWidget;
+    w->setMinimumSize(m_size);
+    return w;
+  }
+
+ private:
+  QSize m_size;
+};
+
+}  // namespace
+
+TEST_F(MainFrameTest, FrameAtItsDesignedSizeGrowsToShowAChildWholeASavedSizeStays) {
+  // The first start: the journal window is wider than the frame's designed size.
+  for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "size saved" : "designed size");
+    QFile::remove(QStringLiteral("config.ini"));
+    if (saved) {
+      QWidget sample;
+      sample.setGeometry(20, 30, 500, 350);
+      updateWindow(name::Main, &sample, true);
+    }
+    MainFrame frame;
+    if (!saved) frame.resize(500, 350);
+    frame.start();
+    test::pumpEvents();
+    const QSize before = frame.size();
+    const QSize area = frame.mdiArea()->viewport()->size();
+    auto* child = new SizedChild(area + QSize(60, 40), std::make_shared<Context>());
+    ASSERT_TRUE(child->start());
+    test::pumpEvents();
+    QMdiSubWindow* sub = frame.mdiArea()->subWindowList().value(0);
+    ASSERT_TRUE(sub);
+    if (saved) {
+      EXPECT_EQ(frame.size(), before);
+    } else {
+      const QSize shown = frame.mdiArea()->viewport()->size();
+      EXPECT_GE(shown.width(), sub->width());
+      EXPECT_GE(shown.height(), sub->height());
+      EXPECT_TRUE(frame.screen()->availableGeometry().contains(frame.frameGeometry()));
+    }
+    frame.mdiArea()->closeAllSubWindows();
+    test::pumpEvents();
+    frame.close();
+  }
 }
