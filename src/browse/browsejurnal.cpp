@@ -32,6 +32,7 @@
 #include "platform/procedurenames.h"
 #include "platform/resizer.h"
 #include "platform/runtime.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
 namespace {
@@ -81,17 +82,60 @@ QString bandKeyText(const QString& key) {
   return QStringLiteral("%1").arg(thousandths, 7, 10, QLatin1Char('0'));
 }
 
+// The journal window: six orders on a tab sheet over one list; the key of the order in force
+// below it; the highlighted contact's remark and QSL flags at the bottom left.
+const WindowSpec kWindow = {"Журнал", {"Arial CYR", 8}, {425, 293}};
+
+constexpr LayoutFontSpec kPromptFont = {"Arial CYR", 8, true};
+constexpr LayoutFontSpec kFieldFont = {"Arial CYR", 9, true};
+constexpr int kBottom = Resizer::MoveY;
+constexpr int kBottomRight = Resizer::MoveX | Resizer::MoveY;
+
+const ControlSpec kControls[] = {
+    {ControlKind::Tabs, "CURRENTTAB", "", {2, 4, 423, 249}, Resizer::StretchX | Resizer::StretchY},
+    {ControlKind::List, "BROWSE:1", "", {8, 20, 414, 210}, 0, {"Arial", 8, true}, "Browsing Records"},
+    {ControlKind::Prompt, "STRING9:3", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
+    {ControlKind::Field, "JUR:BAND", "", {298, 236, 47, 11}, kBottom, kFieldFont},
+    {ControlKind::Prompt, "STRING9", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
+    {ControlKind::Field, "JUR:RADIO", "", {297, 236, 47, 11}, kBottom, kFieldFont},
+    {ControlKind::Prompt, "STRING9:4", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
+    {ControlKind::Field, "JUR:QTH", "", {297, 236, 66, 11}, kBottom, kFieldFont},
+    {ControlKind::Prompt, "STRING9:5", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
+    {ControlKind::Field, "JUR:DIPLOM", "", {297, 236, 86, 11}, kBottom, kFieldFont},
+    {ControlKind::Button, "INSERT:2", "&Вставить (Ins)", {18, 234, 57, 15}, kBottom},
+    {ControlKind::Button, "CHANGE:2", "&Изменить (F4)", {83, 234, 57, 15}, kBottom},
+    {ControlKind::Button, "DELETE:2", "&Удалить (Del)", {144, 234, 57, 15}, kBottom},
+    {ControlKind::Button, "BUTTON6", "Диплом (F5)", {295, 266, 50, 15}, kBottomRight, {"Arial", 8}, "Диплом",
+     "Отчет по проведенным связям на Дипломы.\nБыстрый вызов F5"},
+    {ControlKind::Button, "CLOSE", "Закрыть", {364, 266, 50, 15}, kBottomRight},
+    {ControlKind::CheckBox, "GLO:RADIO2", " Режим RADIO", {217, 270, 69, 14}, kBottom, kPromptFont,
+     "Вкл/Выкл Режима Радио",
+     "Режим Radio позволяет получить отчет по связям\nпосле введения позывного при заполнении новой \nсвязи."},
+    {ControlKind::CheckBox, "GLO:CQ", " Режим CQ", {217, 257, 52, 13}, kBottom, kPromptFont, "Вкл/Выкл Режима CQ",
+     "При вклченном режиме CQ (галочка стоит) будет \nавтоматичеки подставлятся последняя введенная \n"
+     "ЧАСТОТА в режимах Редактирования (Изменить) и \nВставки."},
+    {ControlKind::Prompt, "STRING3", "QSL карточка:", {25, 278, 51, 10}, kBottom, kPromptFont},
+    {ControlKind::Field, "LOC:QS", "", {82, 278, 55, 10}, kBottom, kFieldFont},
+    {ControlKind::Field, "LOC:QP", "", {139, 278, 55, 10}, kBottom, kFieldFont},
+    {ControlKind::Line, "LINE1:2", "", {22, 289, 177, 1}, kBottom},
+    {ControlKind::Field, "LOC:R", "", {71, 266, 128, 10}, kBottom, kFieldFont},
+    {ControlKind::Prompt, "STRING2", "Пометка:", {25, 266, 37, 11}, kBottom, kPromptFont},
+    {ControlKind::Line, "LINE1", "", {22, 263, 177, 1}, kBottom},
+};
+
+// The key shown under each ordered tab: its caption and its field in the table above.
+// `chars` is how much of the key shows (0: the frequency's own format).
 struct KeyField {
   int tab;
   const char* textLabel;
   const char* fieldLabel;
-  int x, width, chars;
+  int chars;
 };
 const KeyField kKeyFields[] = {
-    {1, "STRING9:3", "JUR:BAND", 298, 47, 0},
-    {2, "STRING9", "JUR:RADIO", 297, 47, 10},
-    {3, "STRING9:4", "JUR:QTH", 297, 66, 15},
-    {4, "STRING9:5", "JUR:DIPLOM", 297, 86, 20},
+    {1, "STRING9:3", "JUR:BAND", 0},
+    {2, "STRING9", "JUR:RADIO", 10},
+    {3, "STRING9:4", "JUR:QTH", 15},
+    {4, "STRING9:5", "JUR:DIPLOM", 20},
 };
 
 QVector<BrowseColumn> journalColumns() {
@@ -111,23 +155,6 @@ QVector<BrowseColumn> journalColumns() {
       {QStringLiteral("DIPLOM"), 61, c, l, 1, true, 0, longest::kDiplom},
       {QStringLiteral("BONUS"), 20, c, r, 2, true, 0, longest::kPoints},
   };
-}
-
-QLabel* displayField(QWidget* parent, const QString& name, int points) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setFont(layoutFont(QStringLiteral("Arial CYR"), points, true));
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, Qt::blue);
-  label->setPalette(pal);
-  return label;
-}
-
-QLabel* prompt(QWidget* parent, const QString& name, const QString& caption, bool bold = true) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setFont(layoutFont(QStringLiteral("Arial CYR"), 8, bold));
-  return label;
 }
 
 }  // namespace
@@ -179,123 +206,57 @@ void BrowseJurnal::closeFiles() {
 }
 
 QWidget* BrowseJurnal::createWindow() {
-  auto* w = new QWidget;
-  w->setWindowTitle(kCaption);
-  const QFont font = layoutFont(QStringLiteral("Arial CYR"), 8);
-  w->setFont(font);
-  const DialogUnits u(font);
-  const QSize designed = u.size(425, 293);
-  w->setMinimumSize(designed);
-  w->resize(designed);
-  auto* resizer = new Resizer(w, designed);
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* w = layout.window();
+  const DialogUnits& u = layout.units();
 
-  m_sheet = new QTabWidget(w);
-  m_sheet->setObjectName(QStringLiteral("CURRENTTAB"));
+  m_sheet = layout.get<QTabWidget>("CURRENTTAB");
   m_sheet->setFocusPolicy(Qt::NoFocus);
   for (int t = 0; t < 6; ++t) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TAB:%1").arg(t + 2));
     m_sheet->addTab(page, QString::fromUtf8(jurKeyDescription(static_cast<JurKey>(t))));
   }
-  placeDlu(u, m_sheet, 2, 4, 423, 249);
-  resizer->add(m_sheet, Resizer::StretchX | Resizer::StretchY);
 
-  m_list = new QTableView(w);
-  m_list->setObjectName(QStringLiteral("BROWSE:1"));
-  QFont listFont = layoutFont(QStringLiteral("Arial"), 8, true);
-  m_list->setFont(listFont);
-  m_list->setStatusTip(QStringLiteral("Browsing Records"));
+  m_list = layout.get<QTableView>("BROWSE:1");
   QPalette pal = m_list->palette();
   pal.setColor(QPalette::Base, Qt::white);
   pal.setColor(QPalette::Highlight, QColor(223, 223, 223));
   pal.setColor(QPalette::HighlightedText, Qt::blue);
   m_list->setPalette(pal);
-  QScrollBar* bar = placeBrowseList(m_list, w, u, QRect(8, 20, 414, 210), resizer);
+  auto* bar = layout.get<QScrollBar>("BROWSE:1:SCROLL");
 
   for (const KeyField& k : kKeyFields) {
-    QLabel* caption = prompt(w, QString::fromUtf8(k.textLabel), QStringLiteral("Ключ выборки:"));
-    placeDlu(u, caption, 235, 236, 55, 10);
-    QLabel* field = displayField(w, QString::fromUtf8(k.fieldLabel), 9);
+    QWidget* caption = layout.control(k.textLabel);
+    auto* field = layout.get<QLabel>(k.fieldLabel);
     field->setAutoFillBackground(true);
     QPalette fp = field->palette();
     fp.setColor(QPalette::Window, QColor(128, 128, 128));
     field->setPalette(fp);
-    placeDlu(u, field, k.x, 236, k.width, 11);
-    resizer->add(caption, Resizer::MoveY);
-    resizer->add(field, Resizer::MoveY);
     m_keyWidgets[k.tab] = {caption, field};
     m_keyFields[k.tab] = field;
   }
 
-  auto* insert = new QPushButton(QStringLiteral("&Вставить (Ins)"), w);
-  insert->setObjectName(QStringLiteral("INSERT:2"));
-  placeDlu(u, insert, 18, 234, 57, 15);
-  auto* change = new QPushButton(QStringLiteral("&Изменить (F4)"), w);
-  change->setObjectName(QStringLiteral("CHANGE:2"));
-  placeDlu(u, change, 83, 234, 57, 15);
-  auto* remove = new QPushButton(QStringLiteral("&Удалить (Del)"), w);
-  remove->setObjectName(QStringLiteral("DELETE:2"));
-  placeDlu(u, remove, 144, 234, 57, 15);
-  auto* diplom = new QPushButton(QStringLiteral("Диплом (F5)"), w);
-  diplom->setObjectName(QStringLiteral("BUTTON6"));
-  diplom->setFont(layoutFont(QStringLiteral("Arial"), 8));
-  diplom->setStatusTip(QStringLiteral("Диплом"));
-  diplom->setToolTip(QStringLiteral("Отчет по проведенным связям на Дипломы.\nБыстрый вызов F5"));
-  placeDlu(u, diplom, 295, 266, 50, 15);
-  auto* close = new QPushButton(QStringLiteral("Закрыть"), w);
-  close->setObjectName(QStringLiteral("CLOSE"));
-  placeDlu(u, close, 364, 266, 50, 15);
-  for (QWidget* b : {static_cast<QWidget*>(insert), static_cast<QWidget*>(change), static_cast<QWidget*>(remove)}) {
+  auto* insert = layout.get<QPushButton>("INSERT:2");
+  auto* change = layout.get<QPushButton>("CHANGE:2");
+  auto* remove = layout.get<QPushButton>("DELETE:2");
+  auto* diplom = layout.get<QPushButton>("BUTTON6");
+  auto* close = layout.get<QPushButton>("CLOSE");
+  for (QWidget* b : {static_cast<QWidget*>(insert), static_cast<QWidget*>(change), static_cast<QWidget*>(remove)})
     b->setFocusPolicy(Qt::TabFocus);
-    resizer->add(b, Resizer::MoveY);
-  }
-  resizer->add(diplom, Resizer::MoveX | Resizer::MoveY);
-  resizer->add(close, Resizer::MoveX | Resizer::MoveY);
 
-  auto* radio = new QCheckBox(QStringLiteral(" Режим RADIO"), w);
-  radio->setObjectName(QStringLiteral("GLO:RADIO2"));
-  radio->setStatusTip(QStringLiteral("Вкл/Выкл Режима Радио"));
-  radio->setToolTip(QStringLiteral("Режим Radio позволяет получить отчет по связям\nпосле введения позывного при заполнении новой \nсвязи."));
-  placeDlu(u, radio, 217, 270, 69, 14);
-  auto* cq = new QCheckBox(QStringLiteral(" Режим CQ"), w);
-  cq->setObjectName(QStringLiteral("GLO:CQ"));
-  cq->setStatusTip(QStringLiteral("Вкл/Выкл Режима CQ"));
-  cq->setToolTip(QStringLiteral("При вклченном режиме CQ (галочка стоит) будет \nавтоматичеки подставлятся последняя введенная \n"
-                                "ЧАСТОТА в режимах Редактирования (Изменить) и \nВставки."));
-  placeDlu(u, cq, 217, 257, 52, 13);
-  for (QCheckBox* box : {radio, cq}) {
-    box->setFont(layoutFont(QStringLiteral("Arial CYR"), 8, true));
-    box->setFocusPolicy(Qt::TabFocus);
-    resizer->add(box, Resizer::MoveY);
-  }
+  auto* radio = layout.get<QCheckBox>("GLO:RADIO2");
+  auto* cq = layout.get<QCheckBox>("GLO:CQ");
+  for (QCheckBox* box : {radio, cq}) box->setFocusPolicy(Qt::TabFocus);
   radio->setChecked(isOn(globals().radio2));
   cq->setChecked(isOn(globals().cq));
   connect(radio, &QCheckBox::toggled, this, [](bool on) { globals().radio2.set(on ? "ON" : "OFF"); });
   connect(cq, &QCheckBox::toggled, this, [](bool on) { globals().cq.set(on ? "ON" : "OFF"); });
 
-  QLabel* qslCaption = prompt(w, QStringLiteral("STRING3"), QStringLiteral("QSL карточка:"));
-  placeDlu(u, qslCaption, 25, 278, 51, 10);
-  m_sent = displayField(w, QStringLiteral("LOC:QS"), 9);
-  placeDlu(u, m_sent, 82, 278, 55, 10);
-  m_received = displayField(w, QStringLiteral("LOC:QP"), 9);
-  placeDlu(u, m_received, 139, 278, 55, 10);
-  auto* line2 = new QFrame(w);
-  line2->setObjectName(QStringLiteral("LINE1:2"));
-  line2->setFrameShape(QFrame::HLine);
-  placeDlu(u, line2, 22, 289, 177, 1);
-  m_remark = displayField(w, QStringLiteral("LOC:R"), 9);
-  placeDlu(u, m_remark, 71, 266, 128, 10);
-  QLabel* remarkCaption = prompt(w, QStringLiteral("STRING2"), QStringLiteral("Пометка:"));
-  placeDlu(u, remarkCaption, 25, 266, 37, 11);
-  auto* line1 = new QFrame(w);
-  line1->setObjectName(QStringLiteral("LINE1"));
-  line1->setFrameShape(QFrame::HLine);
-  placeDlu(u, line1, 22, 263, 177, 1);
-  for (QWidget* c : {static_cast<QWidget*>(qslCaption), static_cast<QWidget*>(m_sent.data()),
-                     static_cast<QWidget*>(m_received.data()), static_cast<QWidget*>(line2),
-                     static_cast<QWidget*>(m_remark.data()), static_cast<QWidget*>(remarkCaption),
-                     static_cast<QWidget*>(line1)})
-    resizer->add(c, Resizer::MoveY);
+  m_sent = layout.get<QLabel>("LOC:QS");
+  m_received = layout.get<QLabel>("LOC:QP");
+  m_remark = layout.get<QLabel>("LOC:R");
+  const QSize designed = layout.designed();
 
   // The browse: six orders in registration order, the by-date one last and in force first.
   std::vector<JurSelection> orders;

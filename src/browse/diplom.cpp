@@ -17,8 +17,20 @@
 #include "platform/displaytext.h"
 #include "platform/procedurenames.h"
 #include "platform/resizer.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
+
+namespace {
+
+// The diploma totals: one list, Close below.
+const WindowSpec kWindow = {"Диплом", {"MS Sans Serif", 8}, {146, 237}};
+const ControlSpec kControls[] = {
+    {ControlKind::List, "BROWSE:1", "", {2, 1, 142, 200}, 0, {}, "Browsing Records"},
+    {ControlKind::Button, "CLOSE", "Close", {49, 214, 45, 14}, Resizer::MoveY},
+};
+
+}  // namespace
 
 Diplom::Diplom(ContextPtr context) : Procedure(name::Diplom, std::move(context)) {
   setPlacement(Placement::MdiChild);
@@ -56,26 +68,13 @@ void Diplom::closeFiles() {
 }
 
 QWidget* Diplom::createWindow() {
-  auto* w = new QWidget;
-  w->setWindowTitle(QStringLiteral("Диплом"));
-  const QFont font = layoutFont(QStringLiteral("MS Sans Serif"), 8);
-  w->setFont(font);
-  const DialogUnits u(font);
-  const QSize designed = u.size(146, 237);
-  w->setMinimumSize(designed);
-  w->resize(designed);
-  auto* resizer = new Resizer(w, designed);
-
-  auto* list = new QTableView(w);
-  list->setObjectName(QStringLiteral("BROWSE:1"));
-  list->setStatusTip(QStringLiteral("Browsing Records"));
-  QScrollBar* bar = placeBrowseList(list, w, u, QRect(2, 1, 142, 200), resizer);
-
-  auto* close = new QPushButton(QStringLiteral("Close"), w);
-  close->setObjectName(QStringLiteral("CLOSE"));
-  placeDlu(u, close, 49, 214, 45, 14);
-  resizer->add(close, Resizer::MoveY);
-  connect(close, &QPushButton::clicked, this, &Diplom::requestClose);
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* w = layout.window();
+  const DialogUnits& u = layout.units();
+  const QSize designed = layout.designed();
+  auto* list = layout.get<QTableView>("BROWSE:1");
+  auto* bar = layout.get<QScrollBar>("BROWSE:1:SCROLL");
+  connect(layout.get<QPushButton>("CLOSE"), &QPushButton::clicked, this, &Diplom::requestClose);
 
   auto view = std::make_unique<BrowseBonusView>(context().files(), &Diplom::fillRow);
   m_browse = new BrowseManager(list, bar, std::move(view), this);

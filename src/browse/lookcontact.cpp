@@ -21,6 +21,7 @@
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
 #include "platform/resizer.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
 namespace {
@@ -34,6 +35,15 @@ template <std::size_t N>
 QString raw(const char (&field)[N]) {
   return QString::fromLatin1(field, static_cast<qsizetype>(N));
 }
+
+// Earlier contacts with one callsign: one list on a one-tab sheet, Close and Help below.
+const WindowSpec kWindow = {"Browse the Jurnal File", {"MS Sans Serif", 8}, {358, 188}};
+const ControlSpec kControls[] = {
+    {ControlKind::Tabs, "CURRENTTAB", "По RADIO", {4, 4, 350, 162}, Resizer::StretchX | Resizer::StretchY},
+    {ControlKind::List, "BROWSE:1", "", {8, 20, 342, 146}, 0, {}, "Browsing Records"},
+    {ControlKind::Button, "CLOSE", "Close", {260, 170, 45, 14}, Resizer::MoveX | Resizer::MoveY},
+    {ControlKind::Button, "HELP", "Help", {309, 170, 45, 14}, Resizer::MoveX | Resizer::MoveY},
+};
 
 }  // namespace
 
@@ -71,40 +81,18 @@ void LookContact::closeFiles() {
 }
 
 QWidget* LookContact::createWindow() {
-  auto* w = new QWidget;
-  w->setWindowTitle(QStringLiteral("Browse the Jurnal File"));
-  const QFont font = layoutFont(QStringLiteral("MS Sans Serif"), 8);
-  w->setFont(font);
-  const DialogUnits u(font);
-  const QSize designed = u.size(358, 188);
-  w->setMinimumSize(designed);
-  w->resize(designed);
-  auto* resizer = new Resizer(w, designed);
-
-  auto* sheet = new QTabWidget(w);
-  sheet->setObjectName(QStringLiteral("CURRENTTAB"));
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* w = layout.window();
+  const DialogUnits& u = layout.units();
+  const QSize designed = layout.designed();
+  auto* sheet = layout.get<QTabWidget>("CURRENTTAB");
   sheet->setFocusPolicy(Qt::NoFocus);
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TAB:2"));
-  sheet->addTab(page, QStringLiteral("По RADIO"));
-  placeDlu(u, sheet, 4, 4, 350, 162);
-  resizer->add(sheet, Resizer::StretchX | Resizer::StretchY);
-
-  auto* list = new QTableView(w);
-  list->setObjectName(QStringLiteral("BROWSE:1"));
-  list->setStatusTip(QStringLiteral("Browsing Records"));
-  QScrollBar* bar = placeBrowseList(list, w, u, QRect(8, 20, 342, 146), resizer);
-
-  auto* close = new QPushButton(QStringLiteral("Close"), w);
-  close->setObjectName(QStringLiteral("CLOSE"));
-  placeDlu(u, close, 260, 170, 45, 14);
-  auto* help = new QPushButton(QStringLiteral("Help"), w);
-  help->setObjectName(QStringLiteral("HELP"));
-  placeDlu(u, help, 309, 170, 45, 14);
-  for (QWidget* b : {close, help}) {
-    b->setFocusPolicy(Qt::TabFocus);
-    resizer->add(b, Resizer::MoveX | Resizer::MoveY);
-  }
+  sheet->widget(0)->setObjectName(QStringLiteral("TAB:2"));
+  auto* list = layout.get<QTableView>("BROWSE:1");
+  auto* bar = layout.get<QScrollBar>("BROWSE:1:SCROLL");
+  auto* close = layout.get<QPushButton>("CLOSE");
+  auto* help = layout.get<QPushButton>("HELP");
+  for (QWidget* b : {close, help}) b->setFocusPolicy(Qt::TabFocus);
   connect(close, &QPushButton::clicked, this, &LookContact::requestClose);
   connect(help, &QPushButton::clicked, this, [] {
     ErrorManager::instance().notice(MessageCode::LookContactHelp);

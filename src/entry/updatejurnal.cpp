@@ -31,6 +31,7 @@
 #include "platform/resizer.h"
 #include "platform/runtime.h"
 #include "platform/stationstate.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
 namespace {
@@ -56,9 +57,61 @@ const char* const kFieldLayout[] = {
     kLayoutRussian, kLayoutRussian, kLayoutEnglish, kLayoutRussian, nullptr,        nullptr,
 };
 
-const char* const kFieldLabel[] = {
-    "JUR:DATE", "JUR:UTS",    "JUR:BAND",  "JUR:RADIO",   "JUR:RSS",      "JUR:RSR",     "JUR:QTH",
-    "JUR:OPERATOR", "JUR:DIPLOM", "JUR:BONUS", "JUR:REMARKS", "JUR:QLS_SEND", "JUR:QSL_RES",
+// Each data control's layout label, in the order of the fields, and how many characters an
+// entry takes (0: a check box).
+const struct {
+  const char* label;
+  int maxLength;
+} kFieldControl[] = {
+    {"JUR:DATE", 10},   {"JUR:UTS", 8},      {"JUR:BAND", 6},      {"JUR:RADIO", 12},    {"JUR:RSS", 5},
+    {"JUR:RSR", 5},     {"JUR:QTH", 15},     {"JUR:OPERATOR", 12}, {"JUR:DIPLOM", 18},   {"JUR:BONUS", 10},
+    {"JUR:REMARKS", 20}, {"JUR:QLS_SEND", 0}, {"JUR:QSL_RES", 0},
+};
+
+// The contact form: one tab with the fields, the QSL card check boxes, the status area (CQ
+// mode, input language, CQ frequency), Save and Cancel. The caption follows the request.
+const WindowSpec kWindow = {"", {"MS Sans Serif", 8}, {154, 267}};
+
+constexpr LayoutFontSpec kStatusFont = {"MS Sans Serif", 8, true};
+constexpr int kBottom = Resizer::MoveY;
+
+const ControlSpec kControls[] = {
+    {ControlKind::Tabs, "CURRENTTAB", "Работа с записью", {4, 3, 147, 237}, Resizer::StretchX | Resizer::StretchY},
+    {ControlKind::Prompt, "JUR:DATE:PROMPT", "Дата", {46, 21, 19, 10}},
+    {ControlKind::Entry, "JUR:DATE", "Дата", {32, 32, 48, 10}, 0, {}, nullptr, "Дата"},
+    {ControlKind::Prompt, "JUR:UTS:PROMPT", "Время", {86, 21, -1, -1}},
+    {ControlKind::Entry, "JUR:UTS", "", {85, 32, 48, 10}},
+    {ControlKind::Prompt, "GLO:UTSEDIT", "", {124, 21, 17, 10}},
+    {ControlKind::Prompt, "JUR:BAND:PROMPT", "Частота", {42, 45, -1, -1}},
+    {ControlKind::Entry, "JUR:BAND", "", {32, 56, 48, 10}},
+    {ControlKind::Prompt, "JUR:RADIO:PROMPT", "Позывной", {93, 45, -1, -1}},
+    {ControlKind::Entry, "JUR:RADIO", "", {85, 56, 48, 10}},
+    {ControlKind::Prompt, "STRING2", "UTS", {108, 21, 16, 10}},
+    {ControlKind::Prompt, "JUR:RSS:PROMPT", "RSS:", {9, 75, -1, -1}},
+    {ControlKind::Entry, "JUR:RSS", "", {45, 75, 26, 10}},
+    {ControlKind::Prompt, "JUR:RSR:PROMPT", "RSR:", {9, 88, -1, -1}},
+    {ControlKind::Entry, "JUR:RSR", "", {45, 88, 26, 10}},
+    {ControlKind::Prompt, "JUR:QTH:PROMPT", "Город", {9, 104, -1, -1}},
+    {ControlKind::Entry, "JUR:QTH", "", {45, 104, 84, 10}},
+    {ControlKind::Prompt, "JUR:OPERATOR:PROMPT", "Оператор", {9, 117, -1, -1}},
+    {ControlKind::Entry, "JUR:OPERATOR", "Оператор", {45, 117, 84, 10}, 0, {}, nullptr, "Оператор"},
+    {ControlKind::Prompt, "JUR:DIPLOM:PROMPT", "Диплом", {9, 131, -1, -1}},
+    {ControlKind::Entry, "JUR:DIPLOM", "", {45, 131, 84, 10}},
+    {ControlKind::Prompt, "JUR:BONUS:PROMPT", "Очки", {9, 144, -1, -1}},
+    {ControlKind::Entry, "JUR:BONUS", "", {45, 144, 26, 10}},
+    {ControlKind::Prompt, "JUR:REMARKS:PROMPT", "Пометки", {9, 160, -1, -1}},
+    {ControlKind::Entry, "JUR:REMARKS", "Примечание", {45, 160, 84, 10}, 0, {}, nullptr, "Примечание"},
+    {ControlKind::CheckBox, "JUR:QLS_SEND", "Отправлена", {74, 176, -1, -1}},
+    {ControlKind::Prompt, "STRING3", "QSL кароточка", {18, 184, 46, 15}, 0, {"Arial CYR", 8}},
+    {ControlKind::CheckBox, "JUR:QSL_RES", "Получена", {74, 189, -1, -1}},
+    {ControlKind::Prompt, "GLO:CQ", "", {61, 210, 18, 9}, kBottom, kStatusFont},
+    {ControlKind::Prompt, "STRING9", "Язык ввода", {83, 210, 46, 10}, kBottom, kStatusFont},
+    {ControlKind::Prompt, "GLO:KBD", "", {129, 210, 16, 10}, kBottom, kStatusFont},
+    {ControlKind::Prompt, "STRING6", "Частота", {13, 221, 28, 10}, kBottom, kStatusFont},
+    {ControlKind::Prompt, "GLO:BAND", "", {45, 221, 34, 10}, kBottom, kStatusFont},
+    {ControlKind::Prompt, "STRING5", "Режим CQ - ", {14, 210, 45, 9}, kBottom, kStatusFont},
+    {ControlKind::Button, "OK", "Сохранить", {23, 245, 45, 14}, kBottom},
+    {ControlKind::Button, "CANCEL", "Отменить", {85, 245, 45, 14}, kBottom},
 };
 
 bool isRecallKey(const QKeyEvent* key) {
@@ -108,8 +161,8 @@ QWidget* UpdateJurnal::createWindow() {
   }
   m_snapshot = record();
 
-  auto* window = new QWidget;
-  window->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
   m_controlEvents = new ControlEvents(window, [this](QObject* watched, QEvent* event) {
     return controlEvent(watched, event);
   });
@@ -119,114 +172,41 @@ QWidget* UpdateJurnal::createWindow() {
     case Request::Change: window->setWindowTitle(QStringLiteral("Changing a Jurnal Record")); break;
     default: window->setWindowTitle(QString()); break;
   }
-  const DialogUnits units(window->font());
-  const QSize designed = units.size(154, 267);
-  window->resize(designed);
-  window->setMinimumSize(designed);
-  auto* resizer = new Resizer(window, designed);
 
-  m_tabs = new QTabWidget(window);
-  m_tabs->setObjectName(QStringLiteral("CURRENTTAB"));
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TAB:1"));
-  m_tabs->addTab(page, QString::fromUtf8("Работа с записью"));
+  m_tabs = layout.get<QTabWidget>("CURRENTTAB");
+  m_tabs->widget(0)->setObjectName(QStringLiteral("TAB:1"));
   m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
   m_tabs->setFocusPolicy(Qt::NoFocus);
-  placeDlu(units, m_tabs, 4, 3, 147, 237);
-  resizer->add(m_tabs, Resizer::StretchX | Resizer::StretchY);
   connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, [] { switchKbd(kLayoutEnglish); });
 
-  const auto label = [&](const char* name, const QString& text, int x, int y, int w = -1, int h = -1) {
-    auto* l = new QLabel(text, window);
-    l->setObjectName(QString::fromLatin1(name));
-    placeDlu(units, l, x, y, w, h);
-    return l;
-  };
-  const auto entry = [&](Field field, int maxLength, int x, int y, int w, int h) {
-    auto* e = new QLineEdit(window);
-    e->setObjectName(QString::fromLatin1(kFieldLabel[field]));
-    e->setMaxLength(maxLength);
-    placeDlu(units, e, x, y, w, h);
-    e->installEventFilter(m_controlEvents);
-    connect(e, &QLineEdit::returnPressed, this, [this, field] {
-      if (field == Date) switchKbd(kLayoutEnglish);
-      accept(field);
-    });
-    m_controls[field] = e;
-    return e;
-  };
-
-  label("JUR:DATE:PROMPT", QString::fromUtf8("Дата"), 46, 21, 19, 10);
-  QLineEdit* date = entry(Date, 10, 32, 32, 48, 10);
-  date->setPlaceholderText(QString::fromUtf8("Дата"));
-  date->setToolTip(QString::fromUtf8("Дата"));
-  label("JUR:UTS:PROMPT", QString::fromUtf8("Время"), 86, 21);
-  entry(Uts, 8, 85, 32, 48, 10);
-  m_utsEdit = label("GLO:UTSEDIT", QString(), 124, 21, 17, 10);
-  label("JUR:BAND:PROMPT", QString::fromUtf8("Частота"), 42, 45);
-  entry(Band, 6, 32, 56, 48, 10);
-  label("JUR:RADIO:PROMPT", QString::fromUtf8("Позывной"), 93, 45);
-  widenEntryFor(entry(Radio, 12, 85, 56, 48, 10), longest::kCallsign);
-  label("STRING2", QStringLiteral("UTS"), 108, 21, 16, 10);
-  label("JUR:RSS:PROMPT", QStringLiteral("RSS:"), 9, 75);
-  entry(Rss, 5, 45, 75, 26, 10);
-  label("JUR:RSR:PROMPT", QStringLiteral("RSR:"), 9, 88);
-  entry(Rsr, 5, 45, 88, 26, 10);
-  label("JUR:QTH:PROMPT", QString::fromUtf8("Город"), 9, 104);
-  entry(Qth, 15, 45, 104, 84, 10);
-  label("JUR:OPERATOR:PROMPT", QString::fromUtf8("Оператор"), 9, 117);
-  QLineEdit* op = entry(Operator, 12, 45, 117, 84, 10);
-  op->setPlaceholderText(QString::fromUtf8("Оператор"));
-  op->setToolTip(QString::fromUtf8("Оператор"));
-  label("JUR:DIPLOM:PROMPT", QString::fromUtf8("Диплом"), 9, 131);
-  entry(Diplom, 18, 45, 131, 84, 10);
-  label("JUR:BONUS:PROMPT", QString::fromUtf8("Очки"), 9, 144);
-  QLineEdit* bonus = entry(Bonus, 10, 45, 144, 26, 10);
+  for (int field = 0; field < kFieldCount; ++field) {
+    QWidget* control = layout.control(kFieldControl[field].label);
+    control->installEventFilter(m_controlEvents);
+    m_controls[field] = control;
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+      e->setMaxLength(kFieldControl[field].maxLength);
+      connect(e, &QLineEdit::returnPressed, this, [this, field] {
+        if (field == Date) switchKbd(kLayoutEnglish);
+        accept(field);
+      });
+    } else if (auto* c = qobject_cast<QCheckBox*>(control)) {
+      connect(c, &QCheckBox::clicked, this, [this, field] { accept(field); });
+    }
+  }
+  widenEntryFor(layout.get<QLineEdit>("JUR:RADIO"), longest::kCallsign);
+  auto* bonus = layout.get<QLineEdit>("JUR:BONUS");
   bonus->setAlignment(Qt::AlignRight);
   widenEntryFor(bonus, formatContactBonus(std::numeric_limits<std::int16_t>::min()));
-  label("JUR:REMARKS:PROMPT", QString::fromUtf8("Пометки"), 9, 160);
-  QLineEdit* remarks = entry(Remarks, 20, 45, 160, 84, 10);
-  remarks->setPlaceholderText(QString::fromUtf8("Примечание"));
-  remarks->setToolTip(QString::fromUtf8("Примечание"));
+  m_utsEdit = layout.get<QLabel>("GLO:UTSEDIT");
+  m_cq = layout.get<QLabel>("GLO:CQ");
+  m_kbd = layout.get<QLabel>("GLO:KBD");
+  m_band = layout.get<QLabel>("GLO:BAND");
 
-  const auto check = [&](Field field, const QString& text, int x, int y) {
-    auto* c = new QCheckBox(text, window);
-    c->setObjectName(QString::fromLatin1(kFieldLabel[field]));
-    placeDlu(units, c, x, y);
-    c->installEventFilter(m_controlEvents);
-    connect(c, &QCheckBox::clicked, this, [this, field] { accept(field); });
-    m_controls[field] = c;
-  };
-  check(QlsSend, QString::fromUtf8("Отправлена"), 74, 176);
-  QLabel* qsl = label("STRING3", QString::fromUtf8("QSL кароточка"), 18, 184, 46, 15);
-  qsl->setFont(layoutFont(QStringLiteral("Arial CYR"), 8));
-  check(QslRes, QString::fromUtf8("Получена"), 74, 189);
-
-  const QFont bold = layoutFont(QStringLiteral("MS Sans Serif"), 8, true);
-  const auto status = [&](const char* name, const QString& text, int x, int y, int w, int h) {
-    QLabel* l = label(name, text, x, y, w, h);
-    l->setFont(bold);
-    resizer->add(l, Resizer::MoveY);
-    return l;
-  };
-  m_cq = status("GLO:CQ", QString(), 61, 210, 18, 9);
-  status("STRING9", QString::fromUtf8("Язык ввода"), 83, 210, 46, 10);
-  m_kbd = status("GLO:KBD", QString(), 129, 210, 16, 10);
-  status("STRING6", QString::fromUtf8("Частота"), 13, 221, 28, 10);
-  m_band = status("GLO:BAND", QString(), 45, 221, 34, 10);
-  status("STRING5", QString::fromUtf8("Режим CQ - "), 14, 210, 45, 9);
-
-  m_ok = new QPushButton(QString::fromUtf8("Сохранить"), window);
-  m_ok->setObjectName(QStringLiteral("OK"));
-  placeDlu(units, m_ok, 23, 245, 45, 14);
+  m_ok = layout.get<QPushButton>("OK");
   m_ok->installEventFilter(m_controlEvents);
   connect(m_ok, &QPushButton::clicked, this, &UpdateJurnal::save);
-  resizer->add(m_ok, Resizer::MoveY);
-  m_cancel = new QPushButton(QString::fromUtf8("Отменить"), window);
-  m_cancel->setObjectName(QStringLiteral("CANCEL"));
-  placeDlu(units, m_cancel, 85, 245, 45, 14);
+  m_cancel = layout.get<QPushButton>("CANCEL");
   connect(m_cancel, &QPushButton::clicked, this, [this] { requestClose(); });
-  resizer->add(m_cancel, Resizer::MoveY);
 
   // Keyboard order is the order of the controls: date first, Cancel last.
   QWidget* previous = nullptr;

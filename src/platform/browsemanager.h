@@ -146,9 +146,4 @@ class BrowseManager final : public QObject {
 // not fit the list; called once the window is built at its designed size.
 void fitWindowToColumns(QWidget* window, QTableView* list, int columnsWidth, QSize designed);
 
-// Places a list in the rectangle a layout gives it (dialog units) with its value-scale scroll
-// bar along the right edge, both registered with the window's resizer; returns the bar.
-QScrollBar* placeBrowseList(QTableView* list, QWidget* parent, const DialogUnits& units, QRect dluRect,
-                            Resizer* resizer);
-
 }  // namespace jurnal

@@ -1,0 +1,101 @@
+#include "platform/windowlayout.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace jurnal {
+
+namespace {
+
+QString utf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+QFont fontOf(const LayoutFontSpec& spec, const QFont& fallback) {
+  return spec.family ? layoutFont(QString::fromLatin1(spec.family), spec.points, spec.bold) : fallback;
+}
+
+QWidget* make(const ControlSpec& spec, QWidget* window) {
+  switch (spec.kind) {
+    case ControlKind::Button:
+      return new QPushButton(utf8(spec.text), window);
+    case ControlKind::CheckBox:
+      return new QCheckBox(utf8(spec.text), window);
+    case ControlKind::Prompt:
+      return new QLabel(utf8(spec.text), window);
+    case ControlKind::Field: {
+      auto* field = new QLabel(utf8(spec.text), window);
+      QPalette palette = field->palette();
+      palette.setColor(QPalette::WindowText, Qt::blue);
+      field->setPalette(palette);
+      return field;
+    }
+    case ControlKind::Entry: {
+      auto* entry = new QLineEdit(window);
+      entry->setPlaceholderText(utf8(spec.text));
+      return entry;
+    }
+    case ControlKind::Line: {
+      auto* line = new QFrame(window);
+      line->setFrameShape(QFrame::HLine);
+      return line;
+    }
+    case ControlKind::List:
+      return new QTableView(window);
+    case ControlKind::Tabs: {
+      auto* tabs = new QTabWidget(window);
+      const QStringList captions = utf8(spec.text).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+      for (const QString& caption : captions) tabs->addTab(new QWidget, caption);
+      return tabs;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+WindowLayout::WindowLayout(const WindowSpec& window, std::span<const ControlSpec> controls)
+    : m_window(new QWidget), m_units(fontOf(window.font, QApplication::font())) {
+  m_window->setWindowTitle(utf8(window.caption));
+  m_window->setFont(fontOf(window.font, QApplication::font()));
+  m_designed = m_units.size(window.designed.width(), window.designed.height());
+  m_window->setMinimumSize(m_designed);
+  m_window->resize(m_designed);
+  m_resizer = new Resizer(m_window, m_designed);
+  for (const ControlSpec& spec : controls) {
+    QWidget* control = make(spec, m_window);
+    control->setObjectName(QString::fromLatin1(spec.name));
+    if (spec.font.family) control->setFont(fontOf(spec.font, m_window->font()));
+    if (spec.statusTip) control->setStatusTip(utf8(spec.statusTip));
+    if (spec.toolTip) control->setToolTip(utf8(spec.toolTip));
+    m_controls.insert(control->objectName(), control);
+    if (spec.kind == ControlKind::List) {
+      auto* bar = new QScrollBar(Qt::Vertical, m_window);
+      bar->setObjectName(control->objectName() + QStringLiteral(":SCROLL"));
+      const int barWidth = bar->sizeHint().width();
+      const QRect rect = m_units.rect(spec.dlu.x(), spec.dlu.y(), spec.dlu.width(), spec.dlu.height());
+      control->setGeometry(rect.adjusted(0, 0, -barWidth, 0));
+      bar->setGeometry(rect.right() - barWidth + 1, rect.top(), barWidth, rect.height());
+      m_resizer->add(control, Resizer::StretchX | Resizer::StretchY);
+      m_resizer->add(bar, Resizer::MoveX | Resizer::StretchY);
+      m_controls.insert(bar->objectName(), bar);
+      continue;
+    }
+    placeDlu(m_units, control, spec.dlu.x(), spec.dlu.y(), spec.dlu.width(), spec.dlu.height());
+    // A fixed control stays where it was put, widened or not.
+    if (spec.anchors != Resizer::Fixed) m_resizer->add(control, spec.anchors);
+  }
+}
+
+void WindowLayout::place(QWidget* control, QRect dlu, int anchors) {
+  placeDlu(m_units, control, dlu.x(), dlu.y(), dlu.width(), dlu.height());
+  if (anchors != Resizer::Fixed) m_resizer->add(control, anchors);
+  if (!control->objectName().isEmpty()) m_controls.insert(control->objectName(), control);
+}
+
+}  // namespace jurnal

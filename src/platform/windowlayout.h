@@ -1,0 +1,86 @@
+// Windows described as data: a window is its caption, font and designed size, and a table of
+// controls (kind, layout label, text, rectangle in dialog units, resize rule), as the reports
+// are tables of items. One builder makes every window from its table, so that a layout reads as
+// the layout it is and a test can check the built window against the same table.
+#pragma once
+
+#include <QHash>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <span>
+
+#include "platform/dialogunits.h"
+#include "platform/resizer.h"
+
+class QWidget;
+
+namespace jurnal {
+
+enum class ControlKind {
+  Button,    // push button; text is its caption
+  CheckBox,  // check box; text is its caption
+  Prompt,    // fixed text
+  Field,     // value shown, read-only, blue; text is its initial value
+  Entry,     // one-line entry; text is its placeholder
+  Line,      // horizontal line
+  Tabs,      // tab sheet; text holds the tab captions separated by '|'
+  List,      // browse list with its own vertical scroll bar (layout label + ":SCROLL") at the
+             // right edge of the rectangle; the list stretches both ways, the bar keeps to the right
+};
+
+// A font as the layouts name it; an empty family means the window's own font.
+struct LayoutFontSpec {
+  const char* family = nullptr;
+  int points = 8;
+  bool bold = false;
+};
+
+struct ControlSpec {
+  ControlKind kind;
+  const char* name;      // the layout label, which is the control's object name
+  const char* text;      // UTF-8
+  QRect dlu;             // x, y, width, height in dialog units; a width or height of -1: natural
+                         // size; a text is never cut (a label is at least as wide as its text)
+  int anchors = Resizer::Fixed;
+  LayoutFontSpec font = {};
+  const char* statusTip = nullptr;  // zone 1 of the status bar while the control has the focus
+  const char* toolTip = nullptr;
+};
+
+struct WindowSpec {
+  const char* caption;  // UTF-8
+  LayoutFontSpec font;
+  QSize designed;  // client size in dialog units; also the smallest size of a resizable window
+};
+
+// A window built from its table. The window is owned by the caller (a window procedure hands
+// it to the runtime); the layout object may go once the controls have been fetched.
+class WindowLayout {
+ public:
+  WindowLayout(const WindowSpec& window, std::span<const ControlSpec> controls);
+
+  QWidget* window() const { return m_window; }
+  const DialogUnits& units() const { return m_units; }
+  Resizer* resizer() const { return m_resizer; }
+  QSize designed() const { return m_designed; }  // pixels
+
+  // The control of that layout label; null when the table has none (or of another kind).
+  QWidget* control(const char* name) const { return m_controls.value(QString::fromLatin1(name)); }
+  template <typename T>
+  T* get(const char* name) const {
+    return qobject_cast<T*>(control(name));
+  }
+
+  // Places a control made elsewhere (a list, a scroll bar) at a rectangle in dialog units.
+  void place(QWidget* control, QRect dlu, int anchors);
+
+ private:
+  QWidget* m_window;
+  DialogUnits m_units;
+  QSize m_designed;
+  Resizer* m_resizer;
+  QHash<QString, QWidget*> m_controls;
+};
+
+}  // namespace jurnal
