@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -45,6 +46,18 @@ QWidget* make(const ControlSpec& spec, QWidget* window) {
       line->setFrameShape(QFrame::HLine);
       return line;
     }
+    case ControlKind::Panel: {
+      auto* panel = new QFrame(window);
+      panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      return panel;
+    }
+    case ControlKind::Progress: {
+      auto* bar = new QProgressBar(window);
+      bar->setRange(0, 100);
+      bar->setValue(0);
+      bar->setTextVisible(false);
+      return bar;
+    }
     case ControlKind::List:
       return new QTableView(window);
     case ControlKind::Tabs: {
@@ -60,7 +73,10 @@ QWidget* make(const ControlSpec& spec, QWidget* window) {
 }  // namespace
 
 WindowLayout::WindowLayout(const WindowSpec& window, std::span<const ControlSpec> controls)
-    : m_window(new QWidget), m_units(fontOf(window.font, QApplication::font())) {
+    : WindowLayout(new QWidget, window, controls) {}
+
+WindowLayout::WindowLayout(QWidget* into, const WindowSpec& window, std::span<const ControlSpec> controls)
+    : m_window(into), m_units(fontOf(window.font, QApplication::font())) {
   m_window->setWindowTitle(utf8(window.caption));
   m_window->setFont(fontOf(window.font, QApplication::font()));
   m_designed = m_units.size(window.designed.width(), window.designed.height());

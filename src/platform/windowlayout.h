@@ -25,6 +25,8 @@ enum class ControlKind {
   Entry,     // one-line entry; text is its placeholder
   Line,      // horizontal line
   Tabs,      // tab sheet; text holds the tab captions separated by '|'
+  Panel,     // sunken panel behind other controls
+  Progress,  // thermometer, 0 to 100, without text
   List,      // browse list with its own vertical scroll bar (layout label + ":SCROLL") at the
              // right edge of the rectangle; the list stretches both ways, the bar keeps to the right
 };
@@ -59,6 +61,8 @@ struct WindowSpec {
 class WindowLayout {
  public:
   WindowLayout(const WindowSpec& window, std::span<const ControlSpec> controls);
+  // Builds into a window that exists already (a window class of its own).
+  WindowLayout(QWidget* into, const WindowSpec& window, std::span<const ControlSpec> controls);
 
   QWidget* window() const { return m_window; }
   const DialogUnits& units() const { return m_units; }
