@@ -9,74 +9,46 @@
 #include "platform/dialogunits.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
 namespace {
-// Where each line sits, in dialog units.
-const int kPositions[28][2] = {
-    {39, 1},
-    {11, 13},
-    {9, 22},
-    {9, 32},
-    {9, 42},
-    {9, 52},
-    {9, 62},
-    {9, 72},
-    {9, 82},
-    {9, 92},
-    {9, 102},
-    {9, 112},
-    {9, 122},
-    {9, 132},
-    {9, 142},
-    {9, 152},
-    {9, 162},
-    {9, 172},
-    {9, 182},
-    {9, 192},
-    {9, 202},
-    {9, 212},
-    {9, 222},
-    {9, 232},
-    {9, 242},
-    {9, 252},
-    {9, 262},
-    {9, 272},
+// The title, the heading, then each letter: the letter, its English, German and French words,
+// lined up with blanks for the window's proportional font. The letter O is written with the
+// digit zero. The last two lines are larger.
+const WindowSpec kWindow = {"PHONETICS", {}, {147, 288}, false};
+constexpr LayoutFontSpec kHeadFont = {"Arial", 10, true};
+const ControlSpec kControls[] = {
+    {ControlKind::Prompt, "STRING1", "LIST OF PHONETICS", {39, 1, -1, -1}},
+    {ControlKind::Prompt, "STRING2", "    ENGLISH     GERMAN        FRENCH", {11, 13, -1, -1}},
+    {ControlKind::Prompt, "STRING3", "A    Alpha          Anton              Alfa", {9, 22, -1, -1}},
+    {ControlKind::Prompt, "STRING4", "B   Bravo          Berta               Bravo", {9, 32, -1, -1}},
+    {ControlKind::Prompt, "STRING5", "C   Charlie        C5sar              Charlie", {9, 42, -1, -1}},
+    {ControlKind::Prompt, "STRING6", "D   Delta           Dora                Delta", {9, 52, -1, -1}},
+    {ControlKind::Prompt, "STRING7", "E   Echo            Emil                Echo", {9, 62, -1, -1}},
+    {ControlKind::Prompt, "STRING8", "F   Foxtrot         Friedrich         Foxtrot", {9, 72, -1, -1}},
+    {ControlKind::Prompt, "STRING9", "G   Golf             Gustav            Golf", {9, 82, -1, -1}},
+    {ControlKind::Prompt, "STRING10", "H   Hotel           Heinrich          Hotel", {9, 92, -1, -1}},
+    {ControlKind::Prompt, "STRING11", "I     Item            Ida                  India", {9, 102, -1, -1}},
+    {ControlKind::Prompt, "STRING12", "J   Juliet           Julius              Juliett", {9, 112, -1, -1}},
+    {ControlKind::Prompt, "STRING13", "K   Kilo             Konrad            Kilo", {9, 122, -1, -1}},
+    {ControlKind::Prompt, "STRING14", "L    Lima           Ludwig            Lima", {9, 132, -1, -1}},
+    {ControlKind::Prompt, "STRING15", "M   Mike           Martha            Mike", {9, 142, -1, -1}},
+    {ControlKind::Prompt, "STRING16", "N   November  Nordpol           November", {9, 152, -1, -1}},
+    {ControlKind::Prompt, "STRING17", "0   Oscar          Otto                 Oscar", {9, 162, -1, -1}},
+    {ControlKind::Prompt, "STRING18", "P   Papa           Paula               Papa", {9, 172, -1, -1}},
+    {ControlKind::Prompt, "STRING19", "Q   Quebec       Quelle             Quebec", {9, 182, -1, -1}},
+    {ControlKind::Prompt, "STRING20", "R   Romeo        Richard           Romeo", {9, 192, -1, -1}},
+    {ControlKind::Prompt, "STRING21", "S   Sierra          Siegfried         Sierra", {9, 202, -1, -1}},
+    {ControlKind::Prompt, "STRING22", "T   Tango          Theodor          Tango", {9, 212, -1, -1}},
+    {ControlKind::Prompt, "STRING23", "U   Uniform       Ulrich              Uniform", {9, 222, -1, -1}},
+    {ControlKind::Prompt, "STRING24", "V    Victor          Viktor               Victor", {9, 232, -1, -1}},
+    {ControlKind::Prompt, "STRING25", "W   Whisky       Wilhelm         Whiskey", {9, 242, -1, -1}},
+    {ControlKind::Prompt, "STRING26", "X   X-ray            Xanthippe       X-ray", {9, 252, -1, -1}},
+    {ControlKind::Prompt, "STRING27", "Y   Yankee        Ypsilon            Yankee", {9, 262, -1, -1}, 0, kHeadFont},
+    {ControlKind::Prompt, "STRING28", "Z    Zulu            Zeppelin           Zulu", {9, 272, -1, -1}, 0, kHeadFont},
 };
 }  // namespace
-
-// Each letter line: the letter, then the English, German and French words, lined up with
-// blanks for the window's proportional font. The letter O is written with the digit zero.
-const char* const Phonetics::kLines[28] = {
-    "LIST OF PHONETICS",
-    "    ENGLISH     GERMAN        FRENCH",
-    "A    Alpha          Anton              Alfa",
-    "B   Bravo          Berta               Bravo",
-    "C   Charlie        C5sar              Charlie",
-    "D   Delta           Dora                Delta",
-    "E   Echo            Emil                Echo",
-    "F   Foxtrot         Friedrich         Foxtrot",
-    "G   Golf             Gustav            Golf",
-    "H   Hotel           Heinrich          Hotel",
-    "I     Item            Ida                  India",
-    "J   Juliet           Julius              Juliett",
-    "K   Kilo             Konrad            Kilo",
-    "L    Lima           Ludwig            Lima",
-    "M   Mike           Martha            Mike",
-    "N   November  Nordpol           November",
-    "0   Oscar          Otto                 Oscar",
-    "P   Papa           Paula               Papa",
-    "Q   Quebec       Quelle             Quebec",
-    "R   Romeo        Richard           Romeo",
-    "S   Sierra          Siegfried         Sierra",
-    "T   Tango          Theodor          Tango",
-    "U   Uniform       Ulrich              Uniform",
-    "V    Victor          Viktor               Victor",
-    "W   Whisky       Wilhelm         Whiskey",
-    "X   X-ray            Xanthippe       X-ray",
-    "Y   Yankee        Ypsilon            Yankee",
-    "Z    Zulu            Zeppelin           Zulu",
-};
 
 Phonetics::Phonetics(ContextPtr context) : Procedure(name::phonetics, std::move(context)) {
   setPlacement(Placement::MdiChild);
@@ -86,18 +58,9 @@ Phonetics::Phonetics(ContextPtr context) : Procedure(name::phonetics, std::move(
 }
 
 QWidget* Phonetics::createWindow() {
-  auto* window = new QWidget;
-  window->setWindowTitle(QStringLiteral("PHONETICS"));
-  const DialogUnits units(window->font());
-  window->setFixedSize(units.size(147, 288));
-  for (int i = 0; i < 28; ++i) {
-    auto* line = new QLabel(QString::fromUtf8(kLines[i]), window);
-    line->setObjectName(QStringLiteral("STRING%1").arg(i + 1));
-    line->setTextFormat(Qt::PlainText);
-    if (i >= 26) line->setFont(layoutFont(QStringLiteral("Arial"), 10, true));
-    placeDlu(units, line, kPositions[i][0], kPositions[i][1]);
-  }
-  return window;
+  const WindowLayout layout(kWindow, kControls);
+  for (QLabel* line : layout.window()->findChildren<QLabel*>()) line->setTextFormat(Qt::PlainText);
+  return layout.window();
 }
 
 void Phonetics::windowOpened() {

@@ -13,9 +13,6 @@ class Phonetics final : public Procedure {
  public:
   explicit Phonetics(ContextPtr context);
 
-  // The 28 lines as the window shows them, top to bottom (UTF-8).
-  static const char* const kLines[28];
-
  protected:
   QWidget* createWindow() override;
   void windowOpened() override;

@@ -12,8 +12,33 @@
 #include "core/win1251.h"
 #include "platform/dialogunits.h"
 #include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
+
+namespace {
+
+// The settings: the UTC correction, the automatic keyboard switch and the default ADIF mode, each
+// on a sunken panel; OK and Cancel both accept what was typed.
+const WindowSpec kWindow = {"Настройки", {"MS Sans Serif", 8}, {282, 126}, false};
+const ControlSpec kControls[] = {
+    {ControlKind::Panel, "PANEL1", "", {9, 7, 267, 22}},
+    {ControlKind::Prompt, "GLO:UTSEDIT:PROMPT", "Отклонение от  UTC", {18, 13, 117, 12}},
+    {ControlKind::Entry, "GLO:UTSEDIT", "", {182, 13, 23, 10}},
+    {ControlKind::Prompt, "STRING1", "Пример ( -3 ) часа", {212, 14, 63, 11}},
+    {ControlKind::Panel, "PANEL2", "", {9, 29, 267, 22}},
+    {ControlKind::Prompt, "STRING2", "Автоматическое переключение языка", {18, 34, 153, 13}, 0, {"Arial", 8}},
+    {ControlKind::CheckBox, "GLO:SWKBD", "", {183, 34, 9, 10}},
+    {ControlKind::Prompt, "GLO:SWKBD:2", "", {199, 34, 16, 10}},
+    {ControlKind::Panel, "PANEL3", "", {9, 51, 267, 22}},
+    {ControlKind::Prompt, "GLO:ADIFMODE:PROMPT", "Вид связи для ADIF по умолчанию", {18, 56, 153, 12}},
+    {ControlKind::Entry, "GLO:ADIFMODE", "", {182, 56, 40, 10}},
+    {ControlKind::Prompt, "STRING3", "FT8, SSB...", {226, 57, 49, 11}},
+    {ControlKind::Button, "OKBUTTON", "OK", {189, 108, 35, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Cancel", {241, 108, 36, 14}},
+};
+
+}  // namespace
 
 Setings::Setings(ContextPtr context) : Procedure(name::setings, std::move(context)) {
   setPlacement(Placement::MdiChild);
@@ -21,63 +46,23 @@ Setings::Setings(ContextPtr context) : Procedure(name::setings, std::move(contex
 }
 
 QWidget* Setings::createWindow() {
-  auto* window = new QWidget;
-  window->setWindowTitle(QString::fromUtf8("Настройки"));
-  window->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
-  const DialogUnits units(window->font());
-  window->setFixedSize(units.size(282, 126));
-
-  const auto panel = [&](const char* name, int x, int y, int w, int h) {
-    auto* f = new QFrame(window);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    placeDlu(units, f, x, y, w, h);
-  };
-  const auto label = [&](const char* name, const QString& text, int x, int y, int w, int h) {
-    auto* l = new QLabel(text, window);
-    l->setObjectName(QString::fromLatin1(name));
-    placeDlu(units, l, x, y, w, h);
-    return l;
-  };
-
-  panel("PANEL1", 9, 7, 267, 22);
-  label("GLO:UTSEDIT:PROMPT", QString::fromUtf8("Отклонение от  UTC"), 18, 13, 117, 12);
-  m_offset = new QLineEdit(window);
-  m_offset->setObjectName(QStringLiteral("GLO:UTSEDIT"));
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
+  m_offset = layout.get<QLineEdit>("GLO:UTSEDIT");
   m_offset->setMaxLength(3);
   m_offset->setText(QString::fromStdString(cp1251ToUtf8(globals().utsEdit.trimmed())));
-  placeDlu(units, m_offset, 182, 13, 23, 10);
   connect(m_offset, &QLineEdit::editingFinished, this, &Setings::acceptOffset);
-  label("STRING1", QString::fromUtf8("Пример ( -3 ) часа"), 212, 14, 63, 11);
-
-  panel("PANEL2", 9, 29, 267, 22);
-  QLabel* switchPrompt = label("STRING2", QString::fromUtf8("Автоматическое переключение языка"), 18, 34, 153, 13);
-  switchPrompt->setFont(layoutFont(QStringLiteral("Arial"), 8));
-  m_switch = new QCheckBox(window);
-  m_switch->setObjectName(QStringLiteral("GLO:SWKBD"));
+  m_switch = layout.get<QCheckBox>("GLO:SWKBD");
   m_switch->setChecked(isOn(globals().swkbd));
-  placeDlu(units, m_switch, 183, 34, 9, 10);
   connect(m_switch, &QCheckBox::clicked, this, &Setings::switchClicked);
-  m_switchText = label("GLO:SWKBD:2", QString(), 199, 34, 16, 10);
+  m_switchText = layout.get<QLabel>("GLO:SWKBD:2");
   showSwitch();
-
-  // The mode written to ADIF for contacts that have none and whose reports do not tell it.
-  panel("PANEL3", 9, 51, 267, 22);
-  label("GLO:ADIFMODE:PROMPT", QString::fromUtf8("Вид связи для ADIF по умолчанию"), 18, 56, 153, 12);
-  m_adifMode = new QLineEdit(window);
-  m_adifMode->setObjectName(QStringLiteral("GLO:ADIFMODE"));
+  m_adifMode = layout.get<QLineEdit>("GLO:ADIFMODE");
   m_adifMode->setMaxLength(20);
   m_adifMode->setText(QString::fromStdString(cp1251ToUtf8(globals().adifMode.trimmed())));
-  placeDlu(units, m_adifMode, 182, 56, 40, 10);
   connect(m_adifMode, &QLineEdit::editingFinished, this, &Setings::acceptAdifMode);
-  label("STRING3", QString::fromUtf8("FT8, SSB..."), 226, 57, 49, 11);
-
-  auto* ok = new QPushButton(QStringLiteral("OK"), window);
-  ok->setObjectName(QStringLiteral("OKBUTTON"));
-  placeDlu(units, ok, 189, 108, 35, 14);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), window);
-  cancel->setObjectName(QStringLiteral("CANCELBUTTON"));
-  placeDlu(units, cancel, 241, 108, 36, 14);
+  auto* ok = layout.get<QPushButton>("OKBUTTON");
+  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
   // Pressing either button accepts the entry being left, then closes; nothing is undone.
   for (QPushButton* button : {ok, cancel})
     connect(button, &QPushButton::clicked, this, [this] {

@@ -10,37 +10,37 @@
 #include <QScreen>
 
 #include "platform/dialogunits.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
+
+namespace {
+
+// The thermometer, the caller's text above it, the percentage below, Cancel at the bottom (its
+// height and caption are the caller's).
+const WindowSpec kWindow = {"", {"MS Sans Serif", 8}, {142, 59}, false};
+const ControlSpec kControls[] = {
+    {ControlKind::Progress, "PROGRESS:THERMOMETER", "", {15, 15, 111, 12}},
+    {ControlKind::Prompt, "PROGRESS:USERSTRING", "", {0, 3, 141, 10}},
+    {ControlKind::Prompt, "PROGRESS:PCTTEXT", "", {0, 30, 141, 10}},
+    {ControlKind::Button, "PROGRESS:CANCEL", "Cancel", {45, 42, 50, 15}},
+};
+
+}  // namespace
 
 ProgressWindow::ProgressWindow(const Texts& texts, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("PROGRESSWINDOW"));
-  setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
-  const DialogUnits du(font());
+  const WindowLayout layout(this, kWindow, kControls);
   setWindowTitle(texts.caption);
-  setFixedSize(du.size(142, 59));
-
-  m_thermometer = new QProgressBar(this);
-  m_thermometer->setObjectName(QStringLiteral("PROGRESS:THERMOMETER"));
-  m_thermometer->setRange(0, 100);
-  m_thermometer->setValue(0);
-  m_thermometer->setTextVisible(false);
-  placeDlu(du, m_thermometer, 15, 15, 111, 12);
-
-  m_userString = new QLabel(this);
-  m_userString->setObjectName(QStringLiteral("PROGRESS:USERSTRING"));
+  m_thermometer = layout.get<QProgressBar>("PROGRESS:THERMOMETER");
+  m_userString = layout.get<QLabel>("PROGRESS:USERSTRING");
   m_userString->setAlignment(Qt::AlignCenter);
-  placeDlu(du, m_userString, 0, 3, 141, 10);
-
-  m_pctText = new QLabel(this);
-  m_pctText->setObjectName(QStringLiteral("PROGRESS:PCTTEXT"));
+  m_pctText = layout.get<QLabel>("PROGRESS:PCTTEXT");
   m_pctText->setAlignment(Qt::AlignCenter);
-  placeDlu(du, m_pctText, 0, 30, 141, 10);
-
-  m_cancel = new QPushButton(texts.cancel, this);
-  m_cancel->setObjectName(QStringLiteral("PROGRESS:CANCEL"));
-  placeDlu(du, m_cancel, 45, texts.cancelY, 50, 15);
+  m_cancel = layout.get<QPushButton>("PROGRESS:CANCEL");
+  m_cancel->setText(texts.cancel);
+  m_cancel->move(m_cancel->x(), layout.units().y(texts.cancelY));
   m_cancel->setDefault(true);
   connect(m_cancel, &QPushButton::clicked, this, &ProgressWindow::cancelRequested);
 

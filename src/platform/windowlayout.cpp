@@ -80,8 +80,12 @@ WindowLayout::WindowLayout(QWidget* into, const WindowSpec& window, std::span<co
   m_window->setWindowTitle(utf8(window.caption));
   m_window->setFont(fontOf(window.font, QApplication::font()));
   m_designed = m_units.size(window.designed.width(), window.designed.height());
-  m_window->setMinimumSize(m_designed);
-  m_window->resize(m_designed);
+  if (window.resizable) {
+    m_window->setMinimumSize(m_designed);
+    m_window->resize(m_designed);
+  } else {
+    m_window->setFixedSize(m_designed);
+  }
   m_resizer = new Resizer(m_window, m_designed);
   for (const ControlSpec& spec : controls) {
     QWidget* control = make(spec, m_window);

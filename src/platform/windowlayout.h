@@ -54,6 +54,7 @@ struct WindowSpec {
   const char* caption;  // UTF-8
   LayoutFontSpec font;
   QSize designed;  // client size in dialog units; also the smallest size of a resizable window
+  bool resizable = true;  // false: the window keeps its designed size
 };
 
 // A window built from its table. The window is owned by the caller (a window procedure hands

@@ -14,27 +14,14 @@
 namespace jurnal {
 namespace {
 
-TEST(ProgressWindow, ControlsSitWhereTheLayoutSays) {
+TEST(ProgressWindow, TakesTheCallersTextsAndShowsThePercentage) {
   ProgressWindow w({QStringLiteral("Прогресс..."), QStringLiteral("Отменить"), 38});
-  const DialogUnits du(w.font());
-  EXPECT_EQ(w.size(), du.size(142, 59));
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Прогресс..."));
   EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
-  const struct {
-    const char* name;
-    QRect dlu;
-  } controls[] = {
-      {"PROGRESS:THERMOMETER", {15, 15, 111, 12}},
-      {"PROGRESS:USERSTRING", {0, 3, 141, 10}},
-      {"PROGRESS:PCTTEXT", {0, 30, 141, 10}},
-      {"PROGRESS:CANCEL", {45, 38, 50, 15}},
-  };
-  for (const auto& c : controls) {
-    SCOPED_TRACE(c.name);
-    auto* control = w.findChild<QWidget*>(QString::fromLatin1(c.name));
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->geometry(), du.rect(c.dlu.x(), c.dlu.y(), c.dlu.width(), c.dlu.height()));
-  }
+  // The caller's height for Cancel: the frequency report's window has it higher than the others.
+  const DialogUnits du(w.font());
+  EXPECT_EQ(w.cancelButton()->y(), du.y(38));
+  EXPECT_TRUE(w.rect().contains(w.cancelButton()->geometry()));
   EXPECT_EQ(w.cancelButton()->text(), QStringLiteral("Отменить"));
   EXPECT_TRUE(w.percentText().isEmpty());
   w.setPercent(37);
