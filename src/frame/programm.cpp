@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
+#include <string>
 
 #include "frame/pictures.h"
 #include "platform/dialogunits.h"
 #include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
 #include "version.h"
 
 namespace jurnal {
@@ -25,42 +27,25 @@ Programm::Programm(ContextPtr context) : Procedure(name::programm, std::move(con
 }
 
 QWidget* Programm::createWindow() {
-  auto* window = new QWidget;
-  window->setWindowTitle(QString::fromUtf8("О программе"));
-  const DialogUnits units(window->font());
-  window->setFixedSize(units.size(116, 120));
-
-  const auto label = [&](const char* name, const QString& text, int x, int y, int w, int h, const QFont& font) {
-    auto* l = new QLabel(text, window);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font);
-    placeDlu(units, l, x, y, w, h);
-    return l;
-  };
-  const QFont windowFont = window->font();
-  label("STRING1", QString::fromUtf8("Журнал оператора"), 28, 1, 71, 12, windowFont);
-  label("STRING2", QString::fromUtf8("Версия ") + QString::fromLatin1(JURNAL_VERSION), 41, 13, 39, 12, windowFont);
+  // The version and its date are the build's; the rest is fixed.
+  const std::string version = "Версия " JURNAL_VERSION;
   const QDate released = QDate::fromString(QString::fromLatin1(JURNAL_RELEASE_DATE), Qt::ISODate);
-  label("STRING6", QString::fromUtf8("от ") + released.toString(QStringLiteral("dd.MM.yyyy")), 39, 25, 39, 11,
-        layoutFont(QStringLiteral("Arial CYR"), 9, true));
-  QLabel* callsign = label("STRING3", QString::fromLatin1(kCallsign), 38, 38, -1, -1,
-                           layoutFont(QStringLiteral("Arial"), 16, true));
-  callsign->setStyleSheet(QStringLiteral("color: blue"));
-  placeDlu(units, callsign, 38, 38);
-
-  auto* image = new QLabel(window);
-  image->setObjectName(QStringLiteral("IMAGE1"));
+  const std::string date = "от " + released.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+  const WindowSpec about = {"О программе", {}, {116, 120}, false};
+  const ControlSpec controls[] = {
+      {ControlKind::Prompt, "STRING1", "Журнал оператора", {28, 1, 71, 12}},
+      {ControlKind::Prompt, "STRING2", version.c_str(), {41, 13, 39, 12}},
+      {ControlKind::Prompt, "STRING6", date.c_str(), {39, 25, 39, 11}, 0, {"Arial CYR", 9, true}},
+      {ControlKind::Field, "STRING3", kCallsign, {38, 38, -1, -1}, 0, {"Arial", 16, true}},
+      {ControlKind::Prompt, "IMAGE1", "", {26, 54, 64, 40}},
+      {ControlKind::Prompt, "STRING5", kWeb, {30, 97, -1, -1}, 0, {"Arial", 8, true}},
+      {ControlKind::Prompt, "STRING4", kMail, {35, 106, -1, -1}, 0, {"Arial", 8, true}},
+  };
+  const WindowLayout layout(about, controls);
+  auto* image = layout.get<QLabel>("IMAGE1");
   image->setScaledContents(true);
   image->setPixmap(QPixmap::fromImage(transceiverPicture()));
-  placeDlu(units, image, 26, 54, 64, 40);
-
-  QLabel* web = label("STRING5", QString::fromLatin1(kWeb), 30, 97, -1, -1, layoutFont(QStringLiteral("Arial"), 8, true));
-  placeDlu(units, web, 30, 97);
-  QFont mailFont(QStringLiteral("Arial"));
-  mailFont.setBold(true);
-  QLabel* mail = label("STRING4", QString::fromLatin1(kMail), 35, 106, -1, -1, mailFont);
-  placeDlu(units, mail, 35, 106);
-  return window;
+  return layout.window();
 }
 
 }  // namespace jurnal
