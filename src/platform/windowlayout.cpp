@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,7 @@ namespace {
 QString utf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 
 QFont fontOf(const LayoutFontSpec& spec, const QFont& fallback) {
-  return spec.family ? layoutFont(QString::fromLatin1(spec.family), spec.points, spec.bold) : fallback;
+  return spec.family ? layoutFont(QString::fromLatin1(spec.family), spec.points, spec.bold, spec.italic) : fallback;
 }
 
 QWidget* make(const ControlSpec& spec, QWidget* window) {
@@ -57,6 +58,14 @@ QWidget* make(const ControlSpec& spec, QWidget* window) {
       bar->setValue(0);
       bar->setTextVisible(false);
       return bar;
+    }
+    case ControlKind::Combo:
+    case ControlKind::EditCombo: {
+      auto* combo = new QComboBox(window);
+      // The entry is made with the list, so it follows the list in the tab order.
+      combo->setEditable(spec.kind == ControlKind::EditCombo);
+      if (spec.text && *spec.text) combo->addItems(utf8(spec.text).split(QLatin1Char('|')));
+      return combo;
     }
     case ControlKind::List:
       return new QTableView(window);

@@ -27,6 +27,9 @@ enum class ControlKind {
   Tabs,      // tab sheet; text holds the tab captions separated by '|'
   Panel,     // sunken panel behind other controls
   Progress,  // thermometer, 0 to 100, without text
+  Combo,     // drop-down list; text holds its fixed items separated by '|' (an empty text: none,
+             // the window fills them; "|a|b": an empty first item)
+  EditCombo, // drop-down list with an entry to type into; text as for Combo
   List,      // browse list with its own vertical scroll bar (layout label + ":SCROLL") at the
              // right edge of the rectangle; the list stretches both ways, the bar keeps to the right
 };
@@ -36,6 +39,7 @@ struct LayoutFontSpec {
   const char* family = nullptr;
   int points = 8;
   bool bold = false;
+  bool italic = false;
 };
 
 struct ControlSpec {

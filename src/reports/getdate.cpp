@@ -1,17 +1,31 @@
 // getdate, 141 x 50 dialog units, centred: two date entries for GLO:DATE and GLO:DATE2.
 #include "reports/getdate.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include "core/daytime.h"
 #include "core/globals.h"
-#include "platform/dialogunits.h"
 #include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
+namespace {
+
+// The period's first and last dates, a format hint above them, OK and Выход at the right.
+const WindowSpec kWindow = {"Введите даты периода", {"MS Sans Serif", 8}, {141, 50}};
+const ControlSpec kControls[] = {
+    {ControlKind::Prompt, "STRING4", "дд.мм.гггг", {47, 1, 41, 11}, Resizer::Fixed, {"MS Sans Serif", 9, true, true}},
+    {ControlKind::Prompt, "STRING1", "Начала", {14, 13, 28, 13}},
+    {ControlKind::Entry, "GLO:DATE", "", {43, 13, 46, 10}},
+    {ControlKind::Entry, "GLO:DATE2", "", {43, 32, 46, 10}},
+    {ControlKind::Button, "OKBUTTON", "ОК", {100, 7, 35, 14}},
+    {ControlKind::Prompt, "STRING2", "Конца", {15, 31, 22, 11}},
+    {ControlKind::Button, "CANCELBUTTON", "Выход", {100, 28, 36, 14}},
+};
+
+}  // namespace
 
 GetDate::GetDate(ContextPtr context)
     : ReportDialog(name::getdate, name::PrintJurIndex, std::move(context)) {
@@ -59,27 +73,15 @@ std::optional<std::int32_t> GetDate::parseEntry(const QString& text) {
 }
 
 QWidget* GetDate::createWindow() {
-  QWidget* window = newWindow(QStringLiteral("Введите даты периода"), 141, 50);
-  const DialogUnits du(window->font());
-  auto label = [&](const char* name, const QString& text, int x, int y, int w, int h) {
-    auto* l = new QLabel(text, window);
-    l->setObjectName(QString::fromLatin1(name));
-    placeDlu(du, l, x, y, w, h);
-    return l;
-  };
-  QLabel* hint = label("STRING4", QStringLiteral("дд.мм.гггг"), 47, 1, 41, 11);
-  hint->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 9, true, true));
-  label("STRING1", QStringLiteral("Начала"), 14, 13, 28, 13);
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
   const Globals& g = globals();
-  m_start = new QLineEdit(formatEntry(g.date, false), window);
-  m_start->setObjectName(QStringLiteral("GLO:DATE"));
-  placeDlu(du, m_start, 43, 13, 46, 10);
-  m_end = new QLineEdit(formatEntry(g.date2, true), window);
-  m_end->setObjectName(QStringLiteral("GLO:DATE2"));
-  placeDlu(du, m_end, 43, 32, 46, 10);
-  QPushButton* ok = addButton(window, "OKBUTTON", QStringLiteral("ОК"), 100, 7, 35, 14);
-  label("STRING2", QStringLiteral("Конца"), 15, 31, 22, 11);
-  QPushButton* cancel = addButton(window, "CANCELBUTTON", QStringLiteral("Выход"), 100, 28, 36, 14);
+  m_start = layout.get<QLineEdit>("GLO:DATE");
+  m_start->setText(formatEntry(g.date, false));
+  m_end = layout.get<QLineEdit>("GLO:DATE2");
+  m_end->setText(formatEntry(g.date2, true));
+  auto* ok = layout.get<QPushButton>("OKBUTTON");
+  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
   connect(m_start, &QLineEdit::editingFinished, this, [this] { storeEntry(m_start, globals().date, false); });
   connect(m_end, &QLineEdit::editingFinished, this, [this] { storeEntry(m_end, globals().date2, true); });
   connectButtons(window, ok, cancel, {m_start, m_end});

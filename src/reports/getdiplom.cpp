@@ -7,10 +7,21 @@
 
 #include "core/globals.h"
 #include "core/win1251.h"
-#include "platform/dialogunits.h"
 #include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
+namespace {
+
+// The diploma's entry, OK and Выход below it.
+const WindowSpec kWindow = {"Введите диплом", {"MS Sans Serif", 8}, {116, 55}};
+const ControlSpec kControls[] = {
+    {ControlKind::Entry, "GLO:DIPLOM", "", {13, 12, 91, 11}},
+    {ControlKind::Button, "OKBUTTON", "ОК", {20, 32, 30, 15}},
+    {ControlKind::Button, "CANCELBUTTON", "Выход", {65, 32, 30, 15}},
+};
+
+}  // namespace
 
 GetDiplom::GetDiplom(ContextPtr context)
     : ReportDialog(name::GetDiplom, name::PrintJurDiplomKey, std::move(context)) {
@@ -18,16 +29,14 @@ GetDiplom::GetDiplom(ContextPtr context)
 }
 
 QWidget* GetDiplom::createWindow() {
-  QWidget* window = newWindow(QStringLiteral("Введите диплом"), 116, 55);
-  const DialogUnits du(window->font());
-  m_entry = new QLineEdit(window);
-  m_entry->setObjectName(QStringLiteral("GLO:DIPLOM"));
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
+  m_entry = layout.get<QLineEdit>("GLO:DIPLOM");
   m_entry->setMaxLength(20);
   m_entry->setText(QString::fromStdString(cp1251ToUtf8(globals().diplom)));
-  placeDlu(du, m_entry, 13, 12, 91, 11);
   connect(m_entry, &QLineEdit::editingFinished, this, &GetDiplom::storeEntries);
-  QPushButton* ok = addButton(window, "OKBUTTON", QStringLiteral("ОК"), 20, 32, 30, 15);
-  QPushButton* cancel = addButton(window, "CANCELBUTTON", QStringLiteral("Выход"), 65, 32, 30, 15);
+  auto* ok = layout.get<QPushButton>("OKBUTTON");
+  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
   connectButtons(window, ok, cancel, {m_entry});
   QWidget::setTabOrder(m_entry, ok);
   QWidget::setTabOrder(ok, cancel);

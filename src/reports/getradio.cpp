@@ -3,16 +3,27 @@
 // selectable.
 #include "reports/getradio.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "core/globals.h"
 #include "core/win1251.h"
-#include "platform/dialogunits.h"
 #include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
+namespace {
+
+// The callsign's prompt and entry, OK and Cancel at the right.
+const WindowSpec kWindow = {"Окно ввода", {"MS Sans Serif", 8}, {185, 49}};
+const ControlSpec kControls[] = {
+    {ControlKind::Prompt, "GLO:RADIO:PROMPT", "Позывной", {25, 19, 38, 14}},
+    {ControlKind::Entry, "GLO:RADIO", "", {73, 19, 60, 10}},
+    {ControlKind::Button, "OKBUTTON", "OK", {144, 10, 35, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Cancel", {144, 28, 36, 14}},
+};
+
+}  // namespace
 
 GetRadio::GetRadio(ContextPtr context)
     : ReportDialog(name::GetRadio, name::PrintJurRadioKey, std::move(context)) {
@@ -20,19 +31,14 @@ GetRadio::GetRadio(ContextPtr context)
 }
 
 QWidget* GetRadio::createWindow() {
-  QWidget* window = newWindow(QStringLiteral("Окно ввода"), 185, 49);
-  const DialogUnits du(window->font());
-  auto* prompt = new QLabel(QStringLiteral("Позывной"), window);
-  prompt->setObjectName(QStringLiteral("GLO:RADIO:PROMPT"));
-  placeDlu(du, prompt, 25, 19, 38, 14);
-  m_entry = new QLineEdit(window);
-  m_entry->setObjectName(QStringLiteral("GLO:RADIO"));
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
+  m_entry = layout.get<QLineEdit>("GLO:RADIO");
   m_entry->setMaxLength(12);
   m_entry->setText(QString::fromStdString(cp1251ToUtf8(globals().radio.trimmed())));
-  placeDlu(du, m_entry, 73, 19, 60, 10);
   connect(m_entry, &QLineEdit::editingFinished, this, &GetRadio::storeEntries);
-  QPushButton* ok = addButton(window, "OKBUTTON", QStringLiteral("OK"), 144, 10, 35, 14);
-  QPushButton* cancel = addButton(window, "CANCELBUTTON", QStringLiteral("Cancel"), 144, 28, 36, 14);
+  auto* ok = layout.get<QPushButton>("OKBUTTON");
+  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
   connectButtons(window, ok, cancel, {m_entry});
   QWidget::setTabOrder(m_entry, ok);
   QWidget::setTabOrder(ok, cancel);

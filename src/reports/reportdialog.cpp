@@ -1,4 +1,4 @@
-// Report parameter dialogs: common window set-up and the OK / cancel steps.
+// Report parameter dialogs: window settings and the OK / cancel steps.
 #include "reports/reportdialog.h"
 
 #include <QLineEdit>
@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "core/globals.h"
-#include "platform/dialogunits.h"
 #include "platform/runtime.h"
 
 namespace jurnal {
@@ -18,22 +17,6 @@ ReportDialog::ReportDialog(const QString& name, const QString& reportName, Conte
   // No system menu, so no close box: the dialog ends through its two buttons.
   setCloseBox(false);
   setCloseResponse(Response::Cancelled);
-}
-
-QWidget* ReportDialog::newWindow(const QString& caption, int width, int height) {
-  auto* window = new QWidget;
-  window->setWindowTitle(caption);
-  window->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
-  window->setFixedSize(DialogUnits(window->font()).size(width, height));
-  return window;
-}
-
-QPushButton* ReportDialog::addButton(QWidget* window, const char* name, const QString& text, int x, int y, int w,
-                                     int h) {
-  auto* button = new QPushButton(text, window);
-  button->setObjectName(QString::fromLatin1(name));
-  placeDlu(DialogUnits(window->font()), button, x, y, w, h);
-  return button;
 }
 
 void ReportDialog::connectButtons(QWidget* window, QPushButton* ok, QPushButton* cancel,

@@ -1,4 +1,4 @@
-// What the three report parameter dialogs share: window font and placement, OK runs the
+// What the three report parameter dialogs share: placement, OK runs the
 // report on the dialog's own thread and closes the dialog when it returns, the cancel button
 // and Escape close it without a report. Values reach their globals when an entry is left.
 #pragma once
@@ -33,9 +33,6 @@ class ReportDialog : public Procedure {
   // Copies every entry's text into its global (the entry was left).
   virtual void storeEntries() = 0;
 
-  // A new window in the dialogs' font ("MS Sans Serif" 8).
-  QWidget* newWindow(const QString& caption, int width, int height);
-  QPushButton* addButton(QWidget* window, const char* name, const QString& text, int x, int y, int w, int h);
   // Buttons, Enter in an entry (OK) and Escape (cancel).
   void connectButtons(QWidget* window, QPushButton* ok, QPushButton* cancel, const QList<QLineEdit*>& entries);
 

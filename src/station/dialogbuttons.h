@@ -1,5 +1,5 @@
-// The OK and «Отмена» buttons of the station's dialogs, with the keys every dialog has: Enter
-// in one of the dialog's fields is OK, Escape is «Отмена».
+// What the OK and «Отмена» buttons of the station's dialogs do, with the keys every dialog has:
+// Enter in one of the dialog's fields is OK, Escape is «Отмена».
 #pragma once
 
 #include <QList>
@@ -11,7 +11,6 @@ class QWidget;
 
 namespace jurnal {
 
-class DialogUnits;
 class Procedure;
 
 struct DialogButtons {
@@ -19,9 +18,10 @@ struct DialogButtons {
   QPushButton* cancel;
 };
 
-// Places OK at (x, y) and «Отмена» beside it (45 × 14 dialog units each, 4 apart). OK runs
-// `accept`; «Отмена» asks the procedure's window to close. Both are last in the tab order.
-DialogButtons addDialogButtons(Procedure* procedure, QWidget* window, const DialogUnits& units, int x, int y,
-                               std::function<void()> accept, const QList<QLineEdit*>& fields);
+// Wires the window's OK and «Отмена» (from its table, last in it): OK is the default button
+// and runs `accept`; «Отмена» asks the procedure's window to close; «Отмена» follows OK in the
+// tab order.
+void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons buttons, std::function<void()> accept,
+                          const QList<QLineEdit*>& fields);
 
 }  // namespace jurnal

@@ -11,15 +11,35 @@
 #include <QThread>
 #include <memory>
 
-#include "platform/dialogunits.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
 #include "platform/stationstate.h"
+#include "platform/windowlayout.h"
 #include "station/dialogbuttons.h"
 #include "station/rigconnection.h"
 #include "station/stationservice.h"
 
 namespace jurnal {
+namespace {
+
+// The rig's model (filled from the rig library), port and speed, the check with its result,
+// OK and «Отмена».
+const WindowSpec kWindow = {"Трансивер", {"MS Sans Serif", 8}, {250, 112}};
+const ControlSpec kControls[] = {
+    {ControlKind::Prompt, "RIG:MODEL:PROMPT", "&Модель", {8, 10, 40, 10}},
+    {ControlKind::Combo, "RIG:MODEL", "", {50, 8, 192, 12}},
+    {ControlKind::Prompt, "RIG:DEVICE:PROMPT", "&Порт", {8, 26, 40, 10}},
+    {ControlKind::Entry, "RIG:DEVICE", "/dev/ttyUSB0 или localhost:4532", {50, 24, 192, 12}},
+    {ControlKind::Prompt, "RIG:SPEED:PROMPT", "С&корость", {8, 42, 40, 10}},
+    {ControlKind::EditCombo, "RIG:SPEED", "|1200|2400|4800|9600|19200|38400|57600|115200", {50, 40, 60, 12},
+     Resizer::Fixed, {}, nullptr, "Пусто: скорость модели по умолчанию"},
+    {ControlKind::Button, "CHECK", "П&роверить", {8, 62, 50, 14}},
+    {ControlKind::Prompt, "RESULT", "", {64, 64, 178, 10}},
+    {ControlKind::Button, "OKBUTTON", "OK", {148, 92, 45, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Отмена", {197, 92, 45, 14}},
+};
+
+}  // namespace
 
 RigSetup::RigSetup(ContextPtr context) : Procedure(name::RigSetup, std::move(context)) {
   setPlacement(Placement::MdiChild);
@@ -27,23 +47,11 @@ RigSetup::RigSetup(ContextPtr context) : Procedure(name::RigSetup, std::move(con
 }
 
 QWidget* RigSetup::createWindow() {
-  auto* window = new QWidget;
-  window->setWindowTitle(QString::fromUtf8("Трансивер"));
-  window->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
-  const DialogUnits units(window->font());
-  window->setFixedSize(units.size(250, 112));
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
   const RigSettings current = StationService::instance().rigSettings();
 
-  const auto label = [&](const char* name, const QString& text, int x, int y, int w, int h) {
-    auto* l = new QLabel(text, window);
-    l->setObjectName(QString::fromLatin1(name));
-    placeDlu(units, l, x, y, w, h);
-    return l;
-  };
-
-  QLabel* modelPrompt = label("RIG:MODEL:PROMPT", QString::fromUtf8("&Модель"), 8, 10, 40, 10);
-  m_model = new QComboBox(window);
-  m_model->setObjectName(QStringLiteral("RIG:MODEL"));
+  m_model = layout.get<QComboBox>("RIG:MODEL");
   m_model->addItem(QString::fromUtf8("0  нет трансивера"), 0);
   for (const RigModel& m : rigModels())
     m_model->addItem(QStringLiteral("%1  %2 %3").arg(m.number).arg(QString::fromStdString(m.manufacturer),
@@ -51,37 +59,25 @@ QWidget* RigSetup::createWindow() {
                      m.number);
   const int at = m_model->findData(current.model);
   m_model->setCurrentIndex(at < 0 ? 0 : at);
-  placeDlu(units, m_model, 50, 8, 192, 12);
-  modelPrompt->setBuddy(m_model);
+  layout.get<QLabel>("RIG:MODEL:PROMPT")->setBuddy(m_model);
 
-  QLabel* devicePrompt = label("RIG:DEVICE:PROMPT", QString::fromUtf8("&Порт"), 8, 26, 40, 10);
-  m_device = new QLineEdit(QString::fromStdString(current.device), window);
-  m_device->setObjectName(QStringLiteral("RIG:DEVICE"));
-  m_device->setPlaceholderText(QString::fromUtf8("/dev/ttyUSB0 или localhost:4532"));
+  m_device = layout.get<QLineEdit>("RIG:DEVICE");
+  m_device->setText(QString::fromStdString(current.device));
   m_device->setMaxLength(200);
-  placeDlu(units, m_device, 50, 24, 192, 12);
-  devicePrompt->setBuddy(m_device);
+  layout.get<QLabel>("RIG:DEVICE:PROMPT")->setBuddy(m_device);
 
-  QLabel* speedPrompt = label("RIG:SPEED:PROMPT", QString::fromUtf8("С&корость"), 8, 42, 40, 10);
-  m_speed = new QComboBox(window);
-  m_speed->setObjectName(QStringLiteral("RIG:SPEED"));
-  m_speed->setEditable(true);
-  m_speed->addItem(QString());
-  for (int baud : {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200}) m_speed->addItem(QString::number(baud));
+  // The speed is typed or picked; empty leaves the model's own.
+  m_speed = layout.get<QComboBox>("RIG:SPEED");
   m_speed->setValidator(new QIntValidator(1, 10'000'000, m_speed));
   m_speed->setEditText(current.speed > 0 ? QString::number(current.speed) : QString());
-  m_speed->setToolTip(QString::fromUtf8("Пусто: скорость модели по умолчанию"));
-  placeDlu(units, m_speed, 50, 40, 60, 12);
-  speedPrompt->setBuddy(m_speed);
+  layout.get<QLabel>("RIG:SPEED:PROMPT")->setBuddy(m_speed);
 
-  m_check = new QPushButton(QString::fromUtf8("П&роверить"), window);
-  m_check->setObjectName(QStringLiteral("CHECK"));
-  placeDlu(units, m_check, 8, 62, 50, 14);
+  m_check = layout.get<QPushButton>("CHECK");
   connect(m_check, &QPushButton::clicked, this, &RigSetup::check);
-  m_result = label("RESULT", QString(), 64, 64, 178, 10);
+  m_result = layout.get<QLabel>("RESULT");
 
-  const DialogButtons buttons = addDialogButtons(this, window, units, 148, 92, [this] { accept(); },
-                                                 {m_device, m_speed->lineEdit()});
+  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"), layout.get<QPushButton>("CANCELBUTTON")};
+  connectDialogButtons(this, window, buttons, [this] { accept(); }, {m_device, m_speed->lineEdit()});
 
   QWidget::setTabOrder(m_model, m_device);
   QWidget::setTabOrder(m_device, m_speed);

@@ -8,13 +8,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/dialogunits.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
 #include "station/dialogbuttons.h"
 #include "station/stationservice.h"
 
 namespace jurnal {
+namespace {
+
+// Listening on or off, the UDP port and address, the listener's state, OK and «Отмена».
+const WindowSpec kWindow = {"WSJT-X", {"MS Sans Serif", 8}, {220, 96}};
+const ControlSpec kControls[] = {
+    {ControlKind::CheckBox, "WSJTX:LISTEN", "&Принимать проведённые связи", {8, 8, 204, 10}},
+    {ControlKind::Prompt, "WSJTX:PORT:PROMPT", "П&орт UDP", {8, 26, 50, 10}},
+    {ControlKind::Entry, "WSJTX:PORT", "", {60, 24, 40, 12}},
+    {ControlKind::Prompt, "WSJTX:ADDRESS:PROMPT", "&Адрес", {8, 42, 50, 10}},
+    {ControlKind::Entry, "WSJTX:ADDRESS", "", {60, 40, 100, 12}, Resizer::Fixed, {}, nullptr,
+     "127.0.0.1 или группа многоадресной рассылки (224.0.0.1)"},
+    {ControlKind::Prompt, "WSJTX:STATUS", "", {8, 58, 204, 10}},
+    {ControlKind::Button, "OKBUTTON", "OK", {118, 76, 45, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Отмена", {167, 76, 45, 14}},
+};
+
+}  // namespace
 
 WsjtxSetup::WsjtxSetup(ContextPtr context) : Procedure(name::WsjtxSetup, std::move(context)) {
   setPlacement(Placement::MdiChild);
@@ -22,46 +39,28 @@ WsjtxSetup::WsjtxSetup(ContextPtr context) : Procedure(name::WsjtxSetup, std::mo
 }
 
 QWidget* WsjtxSetup::createWindow() {
-  auto* window = new QWidget;
-  window->setWindowTitle(QStringLiteral("WSJT-X"));
-  window->setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
-  const DialogUnits units(window->font());
-  window->setFixedSize(units.size(220, 96));
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
   StationService& service = StationService::instance();
   const WsjtxSettings current = service.wsjtxSettings();
 
-  const auto label = [&](const char* name, const QString& text, int x, int y, int w, int h) {
-    auto* l = new QLabel(text, window);
-    l->setObjectName(QString::fromLatin1(name));
-    placeDlu(units, l, x, y, w, h);
-    return l;
-  };
-
-  m_listen = new QCheckBox(QString::fromUtf8("&Принимать проведённые связи"), window);
-  m_listen->setObjectName(QStringLiteral("WSJTX:LISTEN"));
+  m_listen = layout.get<QCheckBox>("WSJTX:LISTEN");
   m_listen->setChecked(current.listen);
-  placeDlu(units, m_listen, 8, 8, 204, 10);
-
-  QLabel* portPrompt = label("WSJTX:PORT:PROMPT", QString::fromUtf8("П&орт UDP"), 8, 26, 50, 10);
-  m_port = new QLineEdit(QString::number(current.port), window);
-  m_port->setObjectName(QStringLiteral("WSJTX:PORT"));
+  m_port = layout.get<QLineEdit>("WSJTX:PORT");
+  m_port->setText(QString::number(current.port));
   m_port->setValidator(new QIntValidator(1, 65535, m_port));
-  placeDlu(units, m_port, 60, 24, 40, 12);
-  portPrompt->setBuddy(m_port);
-
-  QLabel* addressPrompt = label("WSJTX:ADDRESS:PROMPT", QString::fromUtf8("&Адрес"), 8, 42, 50, 10);
-  m_address = new QLineEdit(QString::fromStdString(current.address), window);
-  m_address->setObjectName(QStringLiteral("WSJTX:ADDRESS"));
-  m_address->setToolTip(QString::fromUtf8("127.0.0.1 или группа многоадресной рассылки (224.0.0.1)"));
+  layout.get<QLabel>("WSJTX:PORT:PROMPT")->setBuddy(m_port);
+  m_address = layout.get<QLineEdit>("WSJTX:ADDRESS");
+  m_address->setText(QString::fromStdString(current.address));
   m_address->setMaxLength(100);
-  placeDlu(units, m_address, 60, 40, 100, 12);
-  addressPrompt->setBuddy(m_address);
+  layout.get<QLabel>("WSJTX:ADDRESS:PROMPT")->setBuddy(m_address);
 
-  m_status = label("WSJTX:STATUS", QString(), 8, 58, 204, 10);
+  m_status = layout.get<QLabel>("WSJTX:STATUS");
   showStatus(service.listenerStatus());
   connect(&service, &StationService::listenerStatusChanged, this, &WsjtxSetup::showStatus);
 
-  const DialogButtons buttons = addDialogButtons(this, window, units, 118, 76, [this] { accept(); }, {m_port, m_address});
+  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"), layout.get<QPushButton>("CANCELBUTTON")};
+  connectDialogButtons(this, window, buttons, [this] { accept(); }, {m_port, m_address});
 
   QWidget::setTabOrder(m_listen, m_port);
   QWidget::setTabOrder(m_port, m_address);
