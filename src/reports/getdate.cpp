@@ -14,7 +14,7 @@ namespace jurnal {
 namespace {
 
 // The period's first and last dates, a format hint above them, OK and Выход at the right.
-const WindowSpec kWindow = {"Введите даты периода", {"MS Sans Serif", 8}, {141, 50}};
+const WindowSpec kWindow = {"Введите даты периода", {"MS Sans Serif", 8}, {141, 50}, false};
 const ControlSpec kControls[] = {
     {ControlKind::Prompt, "STRING4", "дд.мм.гггг", {47, 1, 41, 11}, Resizer::Fixed, {"MS Sans Serif", 9, true, true}},
     {ControlKind::Prompt, "STRING1", "Начала", {14, 13, 28, 13}},

@@ -14,7 +14,7 @@ namespace jurnal {
 namespace {
 
 // The diploma's entry, OK and Выход below it.
-const WindowSpec kWindow = {"Введите диплом", {"MS Sans Serif", 8}, {116, 55}};
+const WindowSpec kWindow = {"Введите диплом", {"MS Sans Serif", 8}, {116, 55}, false};
 const ControlSpec kControls[] = {
     {ControlKind::Entry, "GLO:DIPLOM", "", {13, 12, 91, 11}},
     {ControlKind::Button, "OKBUTTON", "ОК", {20, 32, 30, 15}},

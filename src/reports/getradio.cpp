@@ -15,7 +15,7 @@ namespace jurnal {
 namespace {
 
 // The callsign's prompt and entry, OK and Cancel at the right.
-const WindowSpec kWindow = {"Окно ввода", {"MS Sans Serif", 8}, {185, 49}};
+const WindowSpec kWindow = {"Окно ввода", {"MS Sans Serif", 8}, {185, 49}, false};
 const ControlSpec kControls[] = {
     {ControlKind::Prompt, "GLO:RADIO:PROMPT", "Позывной", {25, 19, 38, 14}},
     {ControlKind::Entry, "GLO:RADIO", "", {73, 19, 60, 10}},

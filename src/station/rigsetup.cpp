@@ -24,7 +24,7 @@ namespace {
 
 // The rig's model (filled from the rig library), port and speed, the check with its result,
 // OK and «Отмена».
-const WindowSpec kWindow = {"Трансивер", {"MS Sans Serif", 8}, {250, 112}};
+const WindowSpec kWindow = {"Трансивер", {"MS Sans Serif", 8}, {250, 112}, false};
 const ControlSpec kControls[] = {
     {ControlKind::Prompt, "RIG:MODEL:PROMPT", "&Модель", {8, 10, 40, 10}},
     {ControlKind::Combo, "RIG:MODEL", "", {50, 8, 192, 12}},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,8 @@ const ControlSpec kControls[] = {
     {ControlKind::Panel, "PANEL", "", {110, 96, 40, 20}},
     {ControlKind::Progress, "THERMOMETER", "", {4, 108, 60, 8}},
     {ControlKind::Button, "OK", "Сохранить", {150, 102, 45, 14}, Resizer::MoveX | Resizer::MoveY},
+    {ControlKind::Combo, "MODE", "|USB|LSB", {70, 108, 30, 10}, Resizer::Fixed, {"MS Sans Serif", 9, true, true}},
+    {ControlKind::EditCombo, "SPEED", "4800|9600", {104, 108, 30, 10}},
 };
 
 template <typename T>
@@ -96,6 +99,16 @@ TEST(WindowLayout, BuildsEveryControlOfTheTableWhereItsRectangleSays) {
   auto* ok = control<QPushButton>(layout, "OK");
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->geometry(), u.rect(150, 102, 45, 14));
+  auto* mode = control<QComboBox>(layout, "MODE");
+  auto* speed = control<QComboBox>(layout, "SPEED");
+  ASSERT_TRUE(mode && speed);
+  EXPECT_EQ(mode->count(), 3);
+  EXPECT_EQ(mode->itemText(0), "") << "a leading '|' gives an empty first item";
+  EXPECT_EQ(mode->itemText(2), "LSB");
+  EXPECT_FALSE(mode->isEditable());
+  EXPECT_TRUE(mode->font().italic());
+  EXPECT_TRUE(speed->isEditable());
+  EXPECT_EQ(speed->count(), 2);
   EXPECT_EQ(layout.control("NONE"), nullptr);
   EXPECT_EQ(layout.get<QPushButton>("ENTRY"), nullptr) << "a label of another kind";
 
