@@ -33,7 +33,8 @@ Run runCli(const std::string& cli, const fs::path& folder, const std::vector<std
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) ::_exit(127);
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+      ::_exit(127);
     std::vector<char*> argv{const_cast<char*>(cli.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -44,7 +45,8 @@ Run runCli(const std::string& cli, const fs::path& folder, const std::vector<std
   rusage u{};
   ::wait4(pid, &r.status, 0, &u);
   r.wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  r.cpu = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  r.cpu = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+          (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
   r.peakMb = static_cast<double>(u.ru_maxrss) / 1024.0;
   return r;
 }
@@ -55,7 +57,8 @@ void removeLog(const fs::path& folder) {
 
 void print(const char* what, const Run& r, const Run* base) {
   std::printf("  %-28s %7.2f s wall %7.2f s cpu %7.1f MB peak", what, r.wall, r.cpu, r.peakMb);
-  if (base) std::printf("   x%.2f wall x%.2f cpu of jurnal.txt", r.wall / base->wall, r.cpu / base->cpu);
+  if (base)
+    std::printf("   x%.2f wall x%.2f cpu of jurnal.txt", r.wall / base->wall, r.cpu / base->cpu);
   if (r.status != 0) std::printf("   (exit status %d)", WEXITSTATUS(r.status));
   std::printf("\n");
   std::fflush(stdout);

@@ -28,23 +28,27 @@ int main(int argc, char** argv) {
   {
     JurnalFile jurnal(folder);
     BonusFile bonus(folder);
-    if (!jurnal.create() || jurnal.open(OpenMode::ReadWrite) != OpenOutcome::Ok || !bonus.create() ||
-        bonus.open(OpenMode::ReadWrite) != OpenOutcome::Ok) {
+    if (!jurnal.create() || jurnal.open(OpenMode::ReadWrite) != OpenOutcome::Ok ||
+        !bonus.create() || bonus.open(OpenMode::ReadWrite) != OpenOutcome::Ok) {
       std::fprintf(stderr, "cannot create the log in %s\n", folder.c_str());
       return 1;
     }
-    if (!Generator::generate(jurnal, count, 1, SystemClock().today()) || !rebuildBonusTotals(jurnal, bonus)) {
+    if (!Generator::generate(jurnal, count, 1, SystemClock().today()) ||
+        !rebuildBonusTotals(jurnal, bonus)) {
       std::fprintf(stderr, "cannot fill the log\n");
       return 1;
     }
   }
-  const double mb = static_cast<double>(fs::file_size(folder + "/JURNAL.db") + fs::file_size(folder + "/BONUS.db")) / 1e6;
+  const double mb = static_cast<double>(fs::file_size(folder + "/JURNAL.db") +
+                                        fs::file_size(folder + "/BONUS.db")) /
+                    1e6;
   std::printf("%lld contacts, %.1f MB in JURNAL.db + BONUS.db\n", count, mb);
   for (int run = 0; run < runs; ++run) {
     const auto wall0 = std::chrono::steady_clock::now();
     const std::clock_t cpu0 = std::clock();
     const BackupResult r = LogBackup::write(folder);
-    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
     if (!r.ok) {
       std::fprintf(stderr, "backup failed: %s\n", r.error.c_str());
       return 1;

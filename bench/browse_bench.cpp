@@ -43,7 +43,9 @@ namespace {
 
 constexpr int kRepeats = 9;
 
-double msSince(Steady::time_point t0) { return std::chrono::duration<double, std::milli>(Steady::now() - t0).count(); }
+double msSince(Steady::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
+}
 
 void pump() {
   for (int i = 0; i < 3; ++i) {
@@ -57,8 +59,8 @@ struct Figures {
   void add(double ms) { times.push_back(ms); }
   void print(const char* what) {
     std::sort(times.begin(), times.end());
-    std::printf("  %-52s %8.2f ms median %8.2f ms worst  (%zu runs)\n", what, times[times.size() / 2], times.back(),
-                times.size());
+    std::printf("  %-52s %8.2f ms median %8.2f ms worst  (%zu runs)\n", what,
+                times[times.size() / 2], times.back(), times.size());
   }
 };
 
@@ -121,7 +123,8 @@ std::string busiestCallsign(const std::string& folder) {
 }
 
 BrowseJurnal* openJournal() {
-  return qobject_cast<BrowseJurnal*>(Runtime::instance().startOnNewThread(QStringLiteral("BrowseJurnal")));
+  return qobject_cast<BrowseJurnal*>(
+      Runtime::instance().startOnNewThread(QStringLiteral("BrowseJurnal")));
 }
 
 void closeJournal(BrowseJurnal* w) {
@@ -129,7 +132,9 @@ void closeJournal(BrowseJurnal* w) {
   pump();
 }
 
-QTabWidget* sheet(BrowseJurnal* w) { return w->window()->findChild<QTabWidget*>(QStringLiteral("CURRENTTAB")); }
+QTabWidget* sheet(BrowseJurnal* w) {
+  return w->window()->findChild<QTabWidget*>(QStringLiteral("CURRENTTAB"));
+}
 
 // The first few characters of the highlighted row's column, as keys to type.
 QString keyFrom(BrowseJurnal* w, int column, int chars) {
@@ -152,7 +157,9 @@ void typeKeys(BrowseJurnal* w, const QString& keys, Figures& f) {
 }
 
 void run(long long count) {
-  const std::string folder = (std::filesystem::temp_directory_path() / ("jurnal-bench-browse-" + std::to_string(count))).string();
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("jurnal-bench-browse-" + std::to_string(count)))
+          .string();
   std::printf("%lld contacts\n", count);
   prepareLog(folder, count);
   QDir::setCurrent(QString::fromStdString(folder));
@@ -175,8 +182,10 @@ void run(long long count) {
   BrowseJurnal* second = openJournal();
   pump();
   std::printf("  page of rows in the list: %d\n", w->browse()->pageSize());
-  std::printf("  growth with two journal windows just opened: %.1f MB own memory + %.1f MB mapped log pages\n",
-              rssMb("RssAnon") - anonBefore, rssMb("RssFile") - fileBefore);
+  std::printf(
+      "  growth with two journal windows just opened: %.1f MB own memory + %.1f MB mapped log "
+      "pages\n",
+      rssMb("RssAnon") - anonBefore, rssMb("RssFile") - fileBefore);
 
   Figures tabs;
   for (int i = 0; i < kRepeats; ++i)
@@ -186,7 +195,8 @@ void run(long long count) {
       tabs.add(msSince(t0));
     }
   tabs.print("tab change (every tab)");
-  if (std::getenv("BENCH_BROWSE_RSS")) std::printf("    mapped: %.1f MB\n", rssMb("RssFile") - fileBefore);
+  if (std::getenv("BENCH_BROWSE_RSS"))
+    std::printf("    mapped: %.1f MB\n", rssMb("RssFile") - fileBefore);
 
   Figures end;
   for (int i = 0; i < kRepeats; ++i)
@@ -198,7 +208,8 @@ void run(long long count) {
       w->browse()->toFirst();
     }
   end.print("Ctrl+End (last row, every tab)");
-  if (std::getenv("BENCH_BROWSE_RSS")) std::printf("    mapped: %.1f MB\n", rssMb("RssFile") - fileBefore);
+  if (std::getenv("BENCH_BROWSE_RSS"))
+    std::printf("    mapped: %.1f MB\n", rssMb("RssFile") - fileBefore);
 
   // Selection keys: the beginning of a field of a row in the middle of each order.
   const struct {
@@ -220,7 +231,8 @@ void run(long long count) {
       typeKeys(w, keys, f);
     }
     f.print(k.what);
-    if (std::getenv("BENCH_BROWSE_RSS")) std::printf("    mapped: %.1f MB\n", rssMb("RssFile") - fileBefore);
+    if (std::getenv("BENCH_BROWSE_RSS"))
+      std::printf("    mapped: %.1f MB\n", rssMb("RssFile") - fileBefore);
   }
   {
     sheet(w)->setCurrentIndex(1);
@@ -239,8 +251,10 @@ void run(long long count) {
   second->browse()->toLast();
   pump();
   const double anon = rssMb("RssAnon") - anonBefore, file = rssMb("RssFile") - fileBefore;
-  std::printf("  growth with two journal windows after the runs above: %.1f MB own memory + %.1f MB mapped log pages = %.1f MB\n",
-              anon, file, anon + file);
+  std::printf(
+      "  growth with two journal windows after the runs above: %.1f MB own memory + %.1f MB mapped "
+      "log pages = %.1f MB\n",
+      anon, file, anon + file);
 
   // F5: rebuild and the diploma list on the screen.
   Figures f5;
@@ -270,14 +284,17 @@ void run(long long count) {
     p->finish(Response::Cancelled);
     pump();
   }
-  look.print(("LookContact of " + cp1251ToUtf8(callsign) + " (" + std::to_string(rows) + " rows on the page)").c_str());
+  look.print(("LookContact of " + cp1251ToUtf8(callsign) + " (" + std::to_string(rows) +
+              " rows on the page)")
+                 .c_str());
   {
     JurnalFile f(folder);
     f.open(OpenMode::ReadOnly);
     JurSelection sel;
     sel.key = JurKey::Radio;
     sel.low = sel.high = KeyValue(callsign);
-    std::printf("  (%zu contacts with that callsign in the log)\n", f.read(sel, std::nullopt, true, true, 1 << 30).size());
+    std::printf("  (%zu contacts with that callsign in the log)\n",
+                f.read(sel, std::nullopt, true, true, 1 << 30).size());
   }
 
   closeJournal(second);

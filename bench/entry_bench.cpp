@@ -71,9 +71,15 @@ void openForms(benchmark::State& state, Request request, bool browseHoldsFile) {
   if (browseHoldsFile) FileManager::jurnal().close(thread->files());
 }
 
-void BM_OpenNewContact(benchmark::State& state) { openForms(state, Request::Insert, true); }
-void BM_OpenChange(benchmark::State& state) { openForms(state, Request::Change, true); }
-void BM_OpenNewContactOpeningTheFile(benchmark::State& state) { openForms(state, Request::Insert, false); }
+void BM_OpenNewContact(benchmark::State& state) {
+  openForms(state, Request::Insert, true);
+}
+void BM_OpenChange(benchmark::State& state) {
+  openForms(state, Request::Change, true);
+}
+void BM_OpenNewContactOpeningTheFile(benchmark::State& state) {
+  openForms(state, Request::Insert, false);
+}
 
 BENCHMARK(BM_OpenNewContact)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenChange)->Unit(benchmark::kMillisecond)->UseRealTime();

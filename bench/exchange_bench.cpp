@@ -5,8 +5,9 @@
 // without its keys, built at the end), each beside the machine's
 // baseline: `cat jurnal.txt > /dev/null`, and the sqlite3 tool importing the same lines into a
 // plain table. Also the resident memory after each phase, to show it does not grow with the
-// file. Each figure is the best of three runs (one run above 200 000 contacts), wall clock and processor time (the process's own,
-// or its children's for the baselines), since the machine is often shared.
+// file. Each figure is the best of three runs (one run above 200 000 contacts), wall clock and
+// processor time (the process's own, or its children's for the baselines), since the machine is
+// often shared.
 //   bench_exchange [count...]      (default: 100000 1000000)
 #include <sys/resource.h>
 #include <unistd.h>
@@ -50,7 +51,8 @@ double residentMb() {
 double cpuMs(bool children) {
   rusage u{};
   ::getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 struct Timing {
@@ -80,7 +82,8 @@ void fail(const std::string& what) {
 }
 
 void openFile(JurnalFile& f) {
-  if (f.open(OpenMode::ReadWrite) == OpenOutcome::NotFound && f.create()) (void)f.open(OpenMode::ReadWrite);
+  if (f.open(OpenMode::ReadWrite) == OpenOutcome::NotFound && f.create())
+    (void)f.open(OpenMode::ReadWrite);
   if (!f.isOpen()) fail("cannot open JURNAL: " + f.errorText());
 }
 
@@ -125,16 +128,19 @@ std::uint64_t importFile(const std::string& folder, const std::string& path, dou
 }
 
 void run(long long count) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "jurnal-exchange-bench-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "jurnal-exchange-bench-XXXXXX").string();
   const std::string root = ::mkdtemp(pattern.data());
-  const std::string source = root + "/source", target = root + "/target", path = root + "/jurnal.txt";
+  const std::string source = root + "/source", target = root + "/target",
+                    path = root + "/jurnal.txt";
   std::filesystem::create_directories(source);
   std::printf("%lld contacts\n", count);
   g_repeats = count > 200000 ? 1 : 3;
   {
     JurnalFile f(source);
     openFile(f);
-    if (const Status s = Generator::generate(f, count, 1, 80000); !s) fail("generate failed: " + s.text);
+    if (const Status s = Generator::generate(f, count, 1, 80000); !s)
+      fail("generate failed: " + s.text);
   }
   const double rssStart = residentMb();
 
@@ -150,20 +156,24 @@ void run(long long count) {
   std::uint64_t added = 0;
   const Timing imported = best([&] { added = importFile(target, path); });
   const double rssImport = residentMb();
-  line("import, menu: read, split, convert, insert (6 keys)", imported, "(" + std::to_string(added) + " added)");
+  line("import, menu: read, split, convert, insert (6 keys)", imported,
+       "(" + std::to_string(added) + " added)");
   line("  the same in one transaction for the run", best([&] { importFile(target, path, 0); }));
-  line("import, jurnal-cli: without keys, keys built at the end", best([&] { importFile(target, path, 500, true); }));
+  line("import, jurnal-cli: without keys, keys built at the end",
+       best([&] { importFile(target, path, 500, true); }));
   const std::string baseDb = root + "/baseline.db";
-  const std::string sqlite = "sqlite3 '" + baseDb +
-                             "' 'CREATE TABLE t(a,b,c,d,e,f,g,h,i,j,k,l,m)' '.mode csv' '.import \"" + path +
-                             "\" t' 2>/dev/null";
+  const std::string sqlite =
+      "sqlite3 '" + baseDb +
+      "' 'CREATE TABLE t(a,b,c,d,e,f,g,h,i,j,k,l,m)' '.mode csv' '.import \"" + path +
+      "\" t' 2>/dev/null";
   const auto sqliteImport = [&] {
     std::filesystem::remove(baseDb);
     (void)std::system(sqlite.c_str());
   };
   line("baseline: sqlite3 .import of the same lines (no keys)", best(sqliteImport, true));
-  std::printf("  %-52s %8.1f / %.1f / %.1f MB\n", "resident memory: before / after export / after import",
-              rssStart, rssExport, rssImport);
+  std::printf("  %-52s %8.1f / %.1f / %.1f MB\n",
+              "resident memory: before / after export / after import", rssStart, rssExport,
+              rssImport);
   std::filesystem::remove_all(root);
 }
 

@@ -31,7 +31,8 @@ double peakMb() {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
   return -1;
 }
 void resetPeak() {
@@ -70,7 +71,8 @@ int main(int argc, char* argv[]) {
   });
   clock.start();
   ticker.start(10);
-  auto* report = qobject_cast<JournalReport*>(Runtime::instance().startOnNewThread(QStringLiteral("PrintJUR:BAND_KEY")));
+  auto* report = qobject_cast<JournalReport*>(
+      Runtime::instance().startOnNewThread(QStringLiteral("PrintJUR:BAND_KEY")));
   if (!report) {
     std::fprintf(stderr, "the frequency report did not start\n");
     return 1;
@@ -85,8 +87,10 @@ int main(int argc, char* argv[]) {
   });
   QTimer::singleShot(120000, &app, &QApplication::quit);
   app.exec();
-  std::printf("contacts %lld  pages %d  menu to first page painted %lld ms  longest event-loop stall %lld ms  "
-              "peak memory %.0f MB (%.0f MB before the report)\n",
-              count, pages, painted, longestStall, peakMb(), base);
+  std::printf(
+      "contacts %lld  pages %d  menu to first page painted %lld ms  longest event-loop stall %lld "
+      "ms  "
+      "peak memory %.0f MB (%.0f MB before the report)\n",
+      count, pages, painted, longestStall, peakMb(), base);
   return painted < 0 ? 1 : 0;
 }

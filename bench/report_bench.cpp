@@ -3,9 +3,9 @@
 // time slice of that walk (how long Cancel may wait), and rendering the pages to PDF.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -97,7 +97,8 @@ void BM_FrequencyReportToPreview(benchmark::State& state) {
   logFolder();
   int pages = 0;
   for (auto _ : state) {
-    auto* report = qobject_cast<JournalReport*>(Runtime::instance().startOnNewThread(QStringLiteral("PrintJUR:BAND_KEY")));
+    auto* report = qobject_cast<JournalReport*>(
+        Runtime::instance().startOnNewThread(QStringLiteral("PrintJUR:BAND_KEY")));
     if (!report) {
       state.SkipWithError("report did not start");
       return;

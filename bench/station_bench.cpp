@@ -9,12 +9,12 @@
 //     the transceiver dialog's model list is built, and a burst of datagrams arrives.
 //   bench_station [changes]      (default: 20)
 #include <QApplication>
-#include <QLabel>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
 #include <algorithm>
@@ -109,8 +109,9 @@ struct Daemon {
   QProcess process;
   // Every wait here spins the event loop, so the stall meter sees only the program's own work.
   bool start() {
-    process.start(QStringLiteral("rigctld"), {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
-                                              QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port)});
+    process.start(QStringLiteral("rigctld"),
+                  {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                   QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port)});
     return spin(3000, [this] { return process.state() == QProcess::Running; }) &&
            spin(3000, [this] { return rigctl({QStringLiteral("f")}); });
   }
@@ -120,8 +121,10 @@ struct Daemon {
   }
   bool rigctl(const QStringList& args) {
     QProcess client;
-    client.start(QStringLiteral("rigctl"), QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
-                                                       QStringLiteral("127.0.0.1:%1").arg(port)} + args);
+    client.start(QStringLiteral("rigctl"),
+                 QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                             QStringLiteral("127.0.0.1:%1").arg(port)} +
+                     args);
     spin(5000, [&] { return client.state() == QProcess::NotRunning; });
     return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
   }
@@ -129,7 +132,8 @@ struct Daemon {
 
 void summary(const char* what, std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  std::printf("%-58s median %7.1f ms   worst %7.1f ms   (%zu runs)\n", what, v[v.size() / 2], v.back(), v.size());
+  std::printf("%-58s median %7.1f ms   worst %7.1f ms   (%zu runs)\n", what, v[v.size() / 2],
+              v.back(), v.size());
 }
 
 QByteArray loggedAdifDatagram(int n) {
@@ -137,8 +141,9 @@ QByteArray loggedAdifDatagram(int n) {
   QDataStream out(&d, QIODevice::WriteOnly);
   out.setVersion(QDataStream::Qt_5_4);
   const QByteArray call = "UA" + QByteArray::number(n) + "AA";
-  const QByteArray adif = "<adif_ver:5>3.1.0<EOH><call:" + QByteArray::number(call.size()) + ">" + call +
-                          "<mode:3>FT8<qso_date:8>20261212<time_on:6>143015<band:3>20m<freq:9>14.075512<EOR>";
+  const QByteArray adif =
+      "<adif_ver:5>3.1.0<EOH><call:" + QByteArray::number(call.size()) + ">" + call +
+      "<mode:3>FT8<qso_date:8>20261212<time_on:6>143015<band:3>20m<freq:9>14.075512<EOR>";
   out << quint32(0xadbccbda) << quint32(3) << quint32(12) << QByteArray("WSJT-X") << adif;
   return d;
 }
@@ -166,11 +171,13 @@ int main(int argc, char** argv) {
   // 0. The machine's own noise: the same meter over an idle event loop, no rig, no listener.
   stall.start();
   spin(3000);
-  std::printf("%-58s %7.2f ms\n", "baseline: longest stall of an idle event loop (3 s)", stall.worstMs());
+  std::printf("%-58s %7.2f ms\n", "baseline: longest stall of an idle event loop (3 s)",
+              stall.worstMs());
 
   // 1. Frequency change to the status zone, at the program's poll interval.
   app.reset();
-  service.applyRig(RigSettings{2, QStringLiteral("127.0.0.1:%1").arg(daemon.port).toStdString(), 0});
+  service.applyRig(
+      RigSettings{2, QStringLiteral("127.0.0.1:%1").arg(daemon.port).toStdString(), 0});
   spin(3000, [&] { return state.rigConnected(); });
   stall.start();
   std::vector<double> delays;
@@ -180,8 +187,10 @@ int main(int argc, char** argv) {
     daemon.rigctl({QStringLiteral("F"), QString::number(hz)});
     QElapsedTimer t;
     t.start();
-    const QString expected = QString::fromStdString(rigZoneText(RigReading{hz, state.rigReading().mode}));
-    if (!spin(5000, [&] { return zone->text() == expected; })) std::printf("change %d never arrived\n", i);
+    const QString expected =
+        QString::fromStdString(rigZoneText(RigReading{hz, state.rigReading().mode}));
+    if (!spin(5000, [&] { return zone->text() == expected; }))
+      std::printf("change %d never arrived\n", i);
     delays.push_back(t.nsecsElapsed() / 1e6);
   }
   summary("rig frequency change -> zone 2 text (poll 1 s)", delays);
@@ -203,7 +212,8 @@ int main(int argc, char** argv) {
   const double backMs = t.nsecsElapsed() / 1e6;
   std::printf("%-58s %7.1f ms\n", "daemon stopped -> \"нет связи с трансивером\"", lostMs);
   std::printf("%-58s %7.1f ms\n", "daemon answering again -> frequency shown", backMs);
-  std::printf("%-58s %7.2f ms\n", "longest window-thread stall through loss and recovery", stall.worstMs());
+  std::printf("%-58s %7.2f ms\n", "longest window-thread stall through loss and recovery",
+              stall.worstMs());
   app.report("longest station event on the window thread (loss, recovery)");
 
   // 3. The transceiver dialog's model list, built on the window thread.
@@ -238,7 +248,8 @@ int main(int argc, char** argv) {
   QElapsedTimer burstClock;
   burstClock.start();
   spin(60000, [&] { return handled == burst; });
-  std::printf("%-58s %7.1f ms\n", "burst: all contacts in the log", burstClock.nsecsElapsed() / 1e6);
+  std::printf("%-58s %7.1f ms\n", "burst: all contacts in the log",
+              burstClock.nsecsElapsed() / 1e6);
   std::printf("%-58s %d of %d\n", "logged-ADIF datagrams handled", handled, burst);
   std::printf("%-58s %7.2f ms\n", "longest window-thread stall during the burst", stall.worstMs());
   app.report("longest station event on the window thread (burst)");

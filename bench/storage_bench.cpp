@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,7 +55,8 @@ Timing measure(const std::string& folder, const std::function<std::size_t(Jurnal
 }
 
 void line(const std::string& what, const Timing& t) {
-  std::printf("  %-44s %8.2f ms median %8.2f ms worst  (%zu rows)\n", what.c_str(), t.median, t.worst, t.rows);
+  std::printf("  %-44s %8.2f ms median %8.2f ms worst  (%zu rows)\n", what.c_str(), t.median,
+              t.worst, t.rows);
 }
 
 void run(long long count) {
@@ -77,8 +78,8 @@ void run(long long count) {
       std::exit(1);
     }
     // Processor time too: on a shared machine the wall clock says more about the neighbours.
-    std::printf("  %-44s %8.0f ms wall %8.0f ms processor\n", "generate (transactions of 50 000)", msSince(t0),
-                1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC);
+    std::printf("  %-44s %8.0f ms wall %8.0f ms processor\n", "generate (transactions of 50 000)",
+                msSince(t0), 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC);
   }
   const auto bytes = std::filesystem::file_size(folder + "/JURNAL.db");
   std::printf("  %-44s %8.1f MB (%.0f bytes per contact)\n", "database size", bytes / 1e6,
@@ -87,25 +88,32 @@ void run(long long count) {
   for (int k = 0; k < kJurKeyCount; ++k) {
     const JurSelection sel{static_cast<JurKey>(k), {}, {}, {}};
     const std::string name = std::string("open + first 50 ") + jurKeyDescription(sel.key);
-    line(name, measure(folder, [&](JurnalFile& f) { return f.read(sel, std::nullopt, true, true, kPage).size(); }));
+    line(name, measure(folder, [&](JurnalFile& f) {
+           return f.read(sel, std::nullopt, true, true, kPage).size();
+         }));
     line(std::string("open + last 50 backwards ") + jurKeyDescription(sel.key),
-         measure(folder, [&](JurnalFile& f) { return f.read(sel, std::nullopt, true, false, kPage).size(); }));
+         measure(folder, [&](JurnalFile& f) {
+           return f.read(sel, std::nullopt, true, false, kPage).size();
+         }));
   }
 
   const struct {
     JurKey key;
     const char* prefix;  // UTF-8
   } prefixes[] = {
-      {JurKey::Band, "14"},   {JurKey::Band, "7"},      {JurKey::Band, "1296"},   {JurKey::Band, "144.1"},
-      {JurKey::Band, "5"},    {JurKey::Band, "9"},      {JurKey::Band, "0.5"},    {JurKey::Band, "-1"},
-      {JurKey::Radio, "UA3"}, {JurKey::Radio, "ua9/"},  {JurKey::Qth, "Моск"},    {JurKey::Diplom, "р-100"},
+      {JurKey::Band, "14"},    {JurKey::Band, "7"},   {JurKey::Band, "1296"},
+      {JurKey::Band, "144.1"}, {JurKey::Band, "5"},   {JurKey::Band, "9"},
+      {JurKey::Band, "0.5"},   {JurKey::Band, "-1"},  {JurKey::Radio, "UA3"},
+      {JurKey::Radio, "ua9/"}, {JurKey::Qth, "Моск"}, {JurKey::Diplom, "р-100"},
   };
   for (const auto& p : prefixes) {
     const JurSelection sel{p.key, {}, {}, utf8ToCp1251(p.prefix)};
     for (bool forward : {true, false}) {
       const std::string name = std::string("open + ") + (forward ? "first" : "last") + " 50 " +
                                jurKeyDescription(p.key) + " prefix \"" + p.prefix + "\"";
-      line(name, measure(folder, [&](JurnalFile& f) { return f.read(sel, std::nullopt, true, forward, kPage).size(); }));
+      line(name, measure(folder, [&](JurnalFile& f) {
+             return f.read(sel, std::nullopt, true, forward, kPage).size();
+           }));
     }
   }
 

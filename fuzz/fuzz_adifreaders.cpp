@@ -23,12 +23,12 @@ using namespace jurnal;
 namespace {
 
 // A broken invariant stops the run with its condition, so that an artifact says what broke.
-#define check(condition)                                                   \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
+#define check(condition)                                                    \
+  do {                                                                      \
+    if (!(condition)) {                                                     \
       std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__); \
-      std::abort();                                                        \
-    }                                                                      \
+      std::abort();                                                         \
+    }                                                                       \
   } while (0)
 
 bool validUtf8(std::string_view text) {
@@ -49,7 +49,8 @@ void readAll(std::string_view input) {
     check(reader.position() <= input.size());
     for (const AdifField& f : record) {
       check(!f.name.empty() && !f.value.empty());
-      check(f.value.size() <= Reader::kMaxValue * 3);  // Windows-1251 grows up to three times as UTF-8
+      check(f.value.size() <=
+            Reader::kMaxValue * 3);  // Windows-1251 grows up to three times as UTF-8
       check(validUtf8(f.value));
     }
     if (!adifToContact(record, contact, why)) continue;

@@ -27,7 +27,8 @@ namespace {
 constexpr int kColumns = 16;
 constexpr const char* kInsert =
     "INSERT INTO jurnal(date, uts, band, radio, rss, rsr, qth, operator, diplom, bonus, remarks,"
-    " qsl_res, qls_send, radio_u, qth_u, diplom_u) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
+    " qsl_res, qls_send, radio_u, qth_u, diplom_u) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+    "?11,"
     " ?12, ?13, ?14, ?15, ?16)";
 
 struct Input {
@@ -74,8 +75,12 @@ struct Log {
 
 void bindColumn(sqlite3_stmt* st, int index, Input& in) {
   switch (in.byte() % 6) {
-    case 0: sqlite3_bind_int64(st, index, in.value<std::int64_t>()); break;
-    case 1: sqlite3_bind_double(st, index, in.value<double>()); break;
+    case 0:
+      sqlite3_bind_int64(st, index, in.value<std::int64_t>());
+      break;
+    case 1:
+      sqlite3_bind_double(st, index, in.value<double>());
+      break;
     case 2: {
       const std::string_view t = in.bytes();  // any bytes, valid UTF-8 or not
       sqlite3_bind_text(st, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
@@ -87,11 +92,15 @@ void bindColumn(sqlite3_stmt* st, int index, Input& in) {
       break;
     }
     case 4: {
-      const std::string longText(static_cast<std::size_t>(in.byte()) * 40, static_cast<char>(in.byte()));
-      sqlite3_bind_text(st, index, longText.data(), static_cast<int>(longText.size()), SQLITE_TRANSIENT);
+      const std::string longText(static_cast<std::size_t>(in.byte()) * 40,
+                                 static_cast<char>(in.byte()));
+      sqlite3_bind_text(st, index, longText.data(), static_cast<int>(longText.size()),
+                        SQLITE_TRANSIENT);
       break;
     }
-    default: sqlite3_bind_null(st, index); break;
+    default:
+      sqlite3_bind_null(st, index);
+      break;
   }
 }
 
@@ -134,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   bool ok = false;
-  for (const BonusRecord& total : computeBonusTotals(*log.file, &ok)) check(total.summa.get() >= -99999);
+  for (const BonusRecord& total : computeBonusTotals(*log.file, &ok))
+    check(total.summa.get() >= -99999);
   return 0;
 }

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::string_view expected = trimBlanks(value);
-  if (value.size() > kProfileMaxValue) expected = trimBlanks(std::string_view(value).substr(0, kProfileMaxValue));
+  if (value.size() > kProfileMaxValue)
+    expected = trimBlanks(std::string_view(value).substr(0, kProfileMaxValue));
   check(getProfileString(path, section, key) == expected);
 
   // Earlier sections stay, in their order; the written one may have been added at the end.

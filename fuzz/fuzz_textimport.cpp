@@ -71,11 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(file.recordLine() == memory.recordLine() && file.position() == memory.position());
   }
   check(!file.next(b) && file.error() == 0);
-  check(file.torn() == memory.torn() && file.tornLine() == memory.tornLine() && file.utf8() == memory.utf8());
+  check(file.torn() == memory.torn() && file.tornLine() == memory.tornLine() &&
+        file.utf8() == memory.utf8());
 
   for (std::size_t length : {std::size_t{8}, std::size_t{20}, size}) {
-    convertExact(bytes, length, [](std::string_view t) { check(readDate(t) == 0 || isValidDate(readDate(t))); });
-    convertExact(bytes, length, [](std::string_view t) { check(readTime(t) == 0 || isValidTime(readTime(t))); });
+    convertExact(bytes, length,
+                 [](std::string_view t) { check(readDate(t) == 0 || isValidDate(readDate(t))); });
+    convertExact(bytes, length,
+                 [](std::string_view t) { check(readTime(t) == 0 || isValidTime(readTime(t))); });
     convertExact(bytes, length, [](std::string_view t) { check(std::isfinite(readFrequency(t))); });
     convertExact(bytes, length, [](std::string_view t) { readPoints(t); });
   }

@@ -14,9 +14,12 @@ int main(int argc, char** argv) {
   }
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
-    const QString dir = QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(size);
-    if (size <= 0 || !QDir().mkpath(dir) || !jurnal::programIcon(size).save(dir + QStringLiteral("/jurnal.png"))) {
-      std::fprintf(stderr, "jurnal-makeicons: cannot write the %s pixel icon into %s\n", argv[i], argv[1]);
+    const QString dir =
+        QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(size);
+    if (size <= 0 || !QDir().mkpath(dir) ||
+        !jurnal::programIcon(size).save(dir + QStringLiteral("/jurnal.png"))) {
+      std::fprintf(stderr, "jurnal-makeicons: cannot write the %s pixel icon into %s\n", argv[i],
+                   argv[1]);
       return 1;
     }
   }

@@ -68,7 +68,8 @@ constexpr const char* kUsage =
     "usage: jurnal [FOLDER]\n"
     "       jurnal --help | --version\n\n"
     "Starts the log book on the log in FOLDER (created when missing). Without FOLDER it uses the\n"
-    "working directory, or ~/jurnal when started in the home folder, the root or the program's own\n"
+    "working directory, or ~/jurnal when started in the home folder, the root or the program's "
+    "own\n"
     "folder (as from the desktop's menu).\n";
 
 // What the command line asks for before any window: 0 go on, else the exit status + 1.
@@ -90,14 +91,16 @@ int earlyOptions(int argc, char* argv[]) {
 // Qt's Wayland platform is not installed): there the keys are mapped by the program, while
 // under XWayland the keyboard-layout switch would change only XWayland's copy of the layout.
 void preferWayland() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "wayland;xcb");
 }
 
 // The program's icon in the sizes window lists and task bars ask for.
 QIcon windowIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(programIcon(size)));
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addPixmap(QPixmap::fromImage(programIcon(size)));
   return icon;
 }
 
@@ -111,7 +114,8 @@ bool enterDataFolder(const QStringList& args) {
   const std::string folder =
       chooseDataFolder(given, QDir::currentPath().toStdString(), QDir::homePath().toStdString(),
                        QCoreApplication::applicationDirPath().toStdString());
-  if (!QDir().mkpath(QString::fromStdString(folder)) || !QDir::setCurrent(QString::fromStdString(folder))) {
+  if (!QDir().mkpath(QString::fromStdString(folder)) ||
+      !QDir::setCurrent(QString::fromStdString(folder))) {
     std::fprintf(stderr, "jurnal: cannot use the folder %s\n", folder.c_str());
     return false;
   }
@@ -126,7 +130,8 @@ void backupOnClosing(const std::string& ini) {
   if (keep <= 0 || !LogBackup::changedSinceLastBackup({})) return;
   const BackupResult r = LogBackup::write({});
   if (!r.ok) {
-    ErrorManager::instance().notice(MessageCode::BackupNotWritten, {QString::fromStdString(r.error)});
+    ErrorManager::instance().notice(MessageCode::BackupNotWritten,
+                                    {QString::fromStdString(r.error)});
     return;
   }
   LogBackup::prune(LogBackup::defaultDestination({}), keep);
@@ -155,7 +160,8 @@ int main(int argc, char* argv[]) {
   // 2. Error manager.
   ErrorManager::instance().init();
   // 3. File managers of JURNAL, VIV, TXT, BONUS; nothing is opened here.
-  for (FileId file : {FileId::Jurnal, FileId::Viv, FileId::Txt, FileId::Bonus}) FileManager::of(file);
+  for (FileId file : {FileId::Jurnal, FileId::Viv, FileId::Txt, FileId::Bonus})
+    FileManager::of(file);
   // 4. Fuzzy matcher: case-insensitive on, whole words off.
   FuzzyMatcher::instance().init();
   FuzzyMatcher::instance().setCaseInsensitive(true);

@@ -44,11 +44,15 @@ QString text(const char (&field)[N]) {
   return fieldString(field);
 }
 
-QString dateText(std::int32_t date) { return shortDateText(date); }
+QString dateText(std::int32_t date) {
+  return shortDateText(date);
+}
 
 QString timeText(std::int32_t time) {
   const auto t = clockFromTime(time);
-  return t ? QStringLiteral("%1:%2").arg(t->hour, 2, 10, QLatin1Char('0')).arg(t->minute, 2, 10, QLatin1Char('0'))
+  return t ? QStringLiteral("%1:%2")
+                 .arg(t->hour, 2, 10, QLatin1Char('0'))
+                 .arg(t->minute, 2, 10, QLatin1Char('0'))
            : QString();
 }
 
@@ -93,7 +97,13 @@ constexpr int kBottomRight = Resizer::MoveX | Resizer::MoveY;
 
 const ControlSpec kControls[] = {
     {ControlKind::Tabs, "CURRENTTAB", "", {2, 4, 423, 249}, Resizer::StretchX | Resizer::StretchY},
-    {ControlKind::List, "BROWSE:1", "", {8, 20, 414, 210}, 0, {"Arial", 8, true}, "Browsing Records"},
+    {ControlKind::List,
+     "BROWSE:1",
+     "",
+     {8, 20, 414, 210},
+     0,
+     {"Arial", 8, true},
+     "Browsing Records"},
     {ControlKind::Prompt, "STRING9:3", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
     {ControlKind::Field, "JUR:BAND", "", {298, 236, 47, 11}, kBottom, kFieldFont},
     {ControlKind::Prompt, "STRING9", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
@@ -105,14 +115,33 @@ const ControlSpec kControls[] = {
     {ControlKind::Button, "INSERT:2", "&Вставить (Ins)", {18, 234, 57, 15}, kBottom},
     {ControlKind::Button, "CHANGE:2", "&Изменить (F4)", {83, 234, 57, 15}, kBottom},
     {ControlKind::Button, "DELETE:2", "&Удалить (Del)", {144, 234, 57, 15}, kBottom},
-    {ControlKind::Button, "BUTTON6", "Диплом (F5)", {295, 266, 50, 15}, kBottomRight, {"Arial", 8}, "Диплом",
+    {ControlKind::Button,
+     "BUTTON6",
+     "Диплом (F5)",
+     {295, 266, 50, 15},
+     kBottomRight,
+     {"Arial", 8},
+     "Диплом",
      "Отчет по проведенным связям на Дипломы.\nБыстрый вызов F5"},
     {ControlKind::Button, "CLOSE", "Закрыть", {364, 266, 50, 15}, kBottomRight},
-    {ControlKind::CheckBox, "GLO:RADIO2", " Режим RADIO", {217, 270, 69, 14}, kBottom, kPromptFont,
+    {ControlKind::CheckBox,
+     "GLO:RADIO2",
+     " Режим RADIO",
+     {217, 270, 69, 14},
+     kBottom,
+     kPromptFont,
      "Вкл/Выкл Режима Радио",
-     "Режим Radio позволяет получить отчет по связям\nпосле введения позывного при заполнении новой \nсвязи."},
-    {ControlKind::CheckBox, "GLO:CQ", " Режим CQ", {217, 257, 52, 13}, kBottom, kPromptFont, "Вкл/Выкл Режима CQ",
-     "При вклченном режиме CQ (галочка стоит) будет \nавтоматичеки подставлятся последняя введенная \n"
+     "Режим Radio позволяет получить отчет по связям\nпосле введения позывного при заполнении "
+     "новой \nсвязи."},
+    {ControlKind::CheckBox,
+     "GLO:CQ",
+     " Режим CQ",
+     {217, 257, 52, 13},
+     kBottom,
+     kPromptFont,
+     "Вкл/Выкл Режима CQ",
+     "При вклченном режиме CQ (галочка стоит) будет \nавтоматичеки подставлятся последняя "
+     "введенная \n"
      "ЧАСТОТА в режимах Редактирования (Изменить) и \nВставки."},
     {ControlKind::Prompt, "STRING3", "QSL карточка:", {25, 278, 51, 10}, kBottom, kPromptFont},
     {ControlKind::Field, "LOC:QS", "", {82, 278, 55, 10}, kBottom, kFieldFont},
@@ -167,7 +196,9 @@ BrowseJurnal::BrowseJurnal(ContextPtr context) : Procedure(name::BrowseJurnal, s
 
 BrowseJurnal::~BrowseJurnal() = default;
 
-int BrowseJurnal::orderForTab(int tab) { return tab >= 1 && tab <= 5 ? tab - 1 : 5; }
+int BrowseJurnal::orderForTab(int tab) {
+  return tab >= 1 && tab <= 5 ? tab - 1 : 5;
+}
 
 void BrowseJurnal::fillRow(const JurnalRecord& rec, BrowseRow& row) {
   const bool hasRemark = !isBlank(fieldView(rec.remarks));
@@ -242,7 +273,8 @@ QWidget* BrowseJurnal::createWindow() {
   auto* remove = layout.get<QPushButton>("DELETE:2");
   auto* diplom = layout.get<QPushButton>("BUTTON6");
   auto* close = layout.get<QPushButton>("CLOSE");
-  for (QWidget* b : {static_cast<QWidget*>(insert), static_cast<QWidget*>(change), static_cast<QWidget*>(remove)})
+  for (QWidget* b : {static_cast<QWidget*>(insert), static_cast<QWidget*>(change),
+                     static_cast<QWidget*>(remove)})
     b->setFocusPolicy(Qt::TabFocus);
 
   auto* radio = layout.get<QCheckBox>("GLO:RADIO2");
@@ -250,7 +282,8 @@ QWidget* BrowseJurnal::createWindow() {
   for (QCheckBox* box : {radio, cq}) box->setFocusPolicy(Qt::TabFocus);
   radio->setChecked(isOn(globals().radio2));
   cq->setChecked(isOn(globals().cq));
-  connect(radio, &QCheckBox::toggled, this, [](bool on) { globals().radio2.set(on ? "ON" : "OFF"); });
+  connect(radio, &QCheckBox::toggled, this,
+          [](bool on) { globals().radio2.set(on ? "ON" : "OFF"); });
   connect(cq, &QCheckBox::toggled, this, [](bool on) { globals().cq.set(on ? "ON" : "OFF"); });
 
   m_sent = layout.get<QLabel>("LOC:QS");
@@ -260,20 +293,26 @@ QWidget* BrowseJurnal::createWindow() {
 
   // The browse: six orders in registration order, the by-date one last and in force first.
   std::vector<JurSelection> orders;
-  for (JurKey key : {JurKey::Band, JurKey::Radio, JurKey::Qth, JurKey::Diplom, JurKey::Bonus, JurKey::Index}) {
+  for (JurKey key :
+       {JurKey::Band, JurKey::Radio, JurKey::Qth, JurKey::Diplom, JurKey::Bonus, JurKey::Index}) {
     JurSelection sel;
     sel.key = key;
     orders.push_back(sel);
   }
-  auto view = std::make_unique<BrowseJurnalView>(context().files(), std::move(orders), &BrowseJurnal::fillRow);
+  auto view = std::make_unique<BrowseJurnalView>(context().files(), std::move(orders),
+                                                 &BrowseJurnal::fillRow);
   m_browse = new BrowseManager(m_list, bar, std::move(view), this);
   m_browse->setColumns(journalColumns(), u);
   fitWindowToColumns(w, m_list, m_browse->columnsWidth(), designed);
-  for (int order = 0; order < 4; ++order) m_browse->setLocator(order, {BrowseManager::LocatorKind::SelectionKey, {}});
+  for (int order = 0; order < 4; ++order)
+    m_browse->setLocator(order, {BrowseManager::LocatorKind::SelectionKey, {}});
   m_browse->setLocator(4, {BrowseManager::LocatorKind::Incremental, typedPoints});
   m_browse->setLocator(5, {BrowseManager::LocatorKind::Incremental, typedDate});
-  m_browse->setOrderChoiceHook([this] { return orderForTab(m_sheet ? m_sheet->currentIndex() : 0); });
-  m_browse->setUpdateHook([this](Request request, std::function<void(Response)> done) { callForm(request, std::move(done)); });
+  m_browse->setOrderChoiceHook(
+      [this] { return orderForTab(m_sheet ? m_sheet->currentIndex() : 0); });
+  m_browse->setUpdateHook([this](Request request, std::function<void(Response)> done) {
+    callForm(request, std::move(done));
+  });
   m_browse->setUpdateControls(insert, change, remove);
   connect(m_browse, &BrowseManager::highlightChanged, this, &BrowseJurnal::showHighlighted);
   connect(m_browse, &BrowseManager::locatorChanged, this, &BrowseJurnal::showSelectionKey);
@@ -382,7 +421,8 @@ void BrowseJurnal::showDiplomas() {
   }
   FileManager::bonus().close(files);
   if (!status)
-    ErrorManager::instance().notice(MessageCode::TotalsNotRebuilt, {QString::fromStdString(status.text)});
+    ErrorManager::instance().notice(MessageCode::TotalsNotRebuilt,
+                                    {QString::fromStdString(status.text)});
   Runtime::instance().call(this, name::Diplom);
 }
 

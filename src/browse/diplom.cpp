@@ -78,9 +78,10 @@ QWidget* Diplom::createWindow() {
 
   auto view = std::make_unique<BrowseBonusView>(context().files(), &Diplom::fillRow);
   m_browse = new BrowseManager(list, bar, std::move(view), this);
-  m_browse->setColumns({{QStringLiteral("Диплом"), 100, Qt::AlignLeft, Qt::AlignLeft, 2, true, 0, longest::kDiplom},
-                        {QStringLiteral("Сумма"), 10, Qt::AlignHCenter, Qt::AlignRight, 2, true, 0, longest::kSum}},
-                       u);
+  m_browse->setColumns(
+      {{QStringLiteral("Диплом"), 100, Qt::AlignLeft, Qt::AlignLeft, 2, true, 0, longest::kDiplom},
+       {QStringLiteral("Сумма"), 10, Qt::AlignHCenter, Qt::AlignRight, 2, true, 0, longest::kSum}},
+      u);
   fitWindowToColumns(w, list, m_browse->columnsWidth(), designed);
   // The sum column is designed narrower than "99,999": it takes the rest of the list's width.
   list->horizontalHeader()->setStretchLastSection(true);

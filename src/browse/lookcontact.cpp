@@ -39,7 +39,11 @@ QString raw(const char (&field)[N]) {
 // Earlier contacts with one callsign: one list on a one-tab sheet, Close and Help below.
 const WindowSpec kWindow = {"Browse the Jurnal File", {"MS Sans Serif", 8}, {358, 188}};
 const ControlSpec kControls[] = {
-    {ControlKind::Tabs, "CURRENTTAB", "По RADIO", {4, 4, 350, 162}, Resizer::StretchX | Resizer::StretchY},
+    {ControlKind::Tabs,
+     "CURRENTTAB",
+     "По RADIO",
+     {4, 4, 350, 162},
+     Resizer::StretchX | Resizer::StretchY},
     {ControlKind::List, "BROWSE:1", "", {8, 20, 342, 146}, 0, {}, "Browsing Records"},
     {ControlKind::Button, "CLOSE", "Close", {260, 170, 45, 14}, Resizer::MoveX | Resizer::MoveY},
     {ControlKind::Button, "HELP", "Help", {309, 170, 45, 14}, Resizer::MoveX | Resizer::MoveY},
@@ -58,7 +62,8 @@ LookContact::~LookContact() = default;
 void LookContact::fillRow(const JurnalRecord& rec, BrowseRow& row) {
   const auto t = clockFromTime(rec.uts);
   row.values = {shortDateText(rec.date),
-                t ? QLocale().toString(QTime(t->hour, t->minute, t->second), QLocale::ShortFormat) : QString(),
+                t ? QLocale().toString(QTime(t->hour, t->minute, t->second), QLocale::ShortFormat)
+                  : QString(),
                 QString::number(rec.band, 'f', 3),
                 text(rec.radio),
                 text(rec.rss),
@@ -94,9 +99,8 @@ QWidget* LookContact::createWindow() {
   auto* help = layout.get<QPushButton>("HELP");
   for (QWidget* b : {close, help}) b->setFocusPolicy(Qt::TabFocus);
   connect(close, &QPushButton::clicked, this, &LookContact::requestClose);
-  connect(help, &QPushButton::clicked, this, [] {
-    ErrorManager::instance().notice(MessageCode::LookContactHelp);
-  });
+  connect(help, &QPushButton::clicked, this,
+          [] { ErrorManager::instance().notice(MessageCode::LookContactHelp); });
 
   JurSelection sel;
   sel.key = JurKey::Radio;

@@ -15,7 +15,8 @@ int runBackup(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   // Only the folder the log keeps its own sets in is pruned: DEST belongs to the user.
-  if (dest.empty()) LogBackup::prune(LogBackup::defaultDestination({}), LogBackup::keepSetting("config.ini"));
+  if (dest.empty())
+    LogBackup::prune(LogBackup::defaultDestination({}), LogBackup::keepSetting("config.ini"));
   std::printf("backup written: %s\n", r.jurnalCopy.c_str());
   return kExitOk;
 }
@@ -26,10 +27,12 @@ int runRestore(const std::vector<std::string>& args) {
   if (!r.ok) {
     std::fprintf(stderr, "jurnal-cli restore: %s\n", r.error.c_str());
     if (!r.jurnalCopy.empty())
-      std::fprintf(stderr, "jurnal-cli restore: the log before the restore is saved as %s\n", r.jurnalCopy.c_str());
+      std::fprintf(stderr, "jurnal-cli restore: the log before the restore is saved as %s\n",
+                   r.jurnalCopy.c_str());
     return kExitFailed;
   }
-  if (!r.jurnalCopy.empty()) std::printf("the log before the restore was saved as %s\n", r.jurnalCopy.c_str());
+  if (!r.jurnalCopy.empty())
+    std::printf("the log before the restore was saved as %s\n", r.jurnalCopy.c_str());
   std::printf("restored from %s\n", args[0].c_str());
   return kExitOk;
 }

@@ -14,28 +14,37 @@ int runRig(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
-      {"generate", "--count N [--seed S]", "add N synthetic contacts to JURNAL in the working directory",
-       runGenerate},
+      {"generate", "--count N [--seed S]",
+       "add N synthetic contacts to JURNAL in the working directory", runGenerate},
       {"export", "[FILE | FILE.adi|.adif|.adx [--from D.M.YYYY] [--to D.M.YYYY]]",
-       "write the whole log as text to FILE (jurnal.txt in the working directory by default), or the contacts\n"
+       "write the whole log as text to FILE (jurnal.txt in the working directory by default), or "
+       "the contacts\n"
        "      of a date range to an ADIF file",
        runExport},
       {"import", "[FILE | FILE.adi|.adif|.adx]",
-       "add every record of the text file FILE (jurnal.txt in the working directory by default), or of an ADIF\n"
+       "add every record of the text file FILE (jurnal.txt in the working directory by default), "
+       "or of an ADIF\n"
        "      file (duplicates skipped), to the log",
        runImport},
-      {"report", "date --from D.M.YYYY --to D.M.YYYY | band | radio --radio CALL | diplom --diplom NAME, then --pdf FILE",
+      {"report",
+       "date --from D.M.YYYY --to D.M.YYYY | band | radio --radio CALL | diplom --diplom NAME, "
+       "then --pdf FILE",
        "print a journal report of the working directory's log to a PDF file", runReport},
-      {"totals", "", "rebuild BONUS from JURNAL in the working directory and print each diploma's total", runTotals},
+      {"totals", "",
+       "rebuild BONUS from JURNAL in the working directory and print each diploma's total",
+       runTotals},
       {"backup", "[DEST]",
-       "copy JURNAL.db and BONUS.db consistently, even while the log is in use, into DEST or into backup/ of\n"
+       "copy JURNAL.db and BONUS.db consistently, even while the log is in use, into DEST or into "
+       "backup/ of\n"
        "      the log's folder (the newest [Backup] Keep sets are kept there, 10 by default)",
        runBackup},
       {"restore", "FILE",
-       "put the backup FILE (its JURNAL or BONUS file) back as the log, after saving the current log into\n"
+       "put the backup FILE (its JURNAL or BONUS file) back as the log, after saving the current "
+       "log into\n"
        "      backup/; refused while the log book or another jurnal-cli has the log open",
        runRestore, true},
-      {"rig", "", "read the transceiver of ./config.ini once and print its frequency (MHz) and mode", runRig},
+      {"rig", "",
+       "read the transceiver of ./config.ini once and print its frequency (MHz) and mode", runRig},
   };
   return commands;
 }

@@ -1,7 +1,8 @@
 // jurnal-cli export [FILE] [--from D.M.YYYY --to D.M.YYYY]: without FILE writes the whole log
 // of the working directory to jurnal.txt there, as "Выгрузить базу  в текст" does (to FILE in
-// the same format when FILE is not an ADIF name); with FILE (.adi, .adif or .adx) writes the contacts of the range, or all, as ADIF, as "Экспорт в
-// ADIF..." does. Progress on stderr when it is a terminal; a summary line at the end.
+// the same format when FILE is not an ADIF name); with FILE (.adi, .adif or .adx) writes the
+// contacts of the range, or all, as ADIF, as "Экспорт в ADIF..." does. Progress on stderr when it
+// is a terminal; a summary line at the end.
 #include <QString>
 #include <cstdio>
 #include <optional>
@@ -46,11 +47,13 @@ int exportAdif(const ExportArgs& a) {
   settings.path = a.file;
   const auto form = adifFormOfPath(a.file);
   if (!form) {
-    std::fprintf(stderr, "jurnal-cli export: %s: the file must end in .adi, .adif or .adx\n", a.file.c_str());
+    std::fprintf(stderr, "jurnal-cli export: %s: the file must end in .adi, .adif or .adx\n",
+                 a.file.c_str());
     return kExitUsage;
   }
   settings.form = *form;
-  for (const auto& [text, have, date] : {std::tuple{a.from, a.haveFrom, &settings.from}, std::tuple{a.to, a.haveTo, &settings.to}}) {
+  for (const auto& [text, have, date] :
+       {std::tuple{a.from, a.haveFrom, &settings.from}, std::tuple{a.to, a.haveTo, &settings.to}}) {
     if (!have) continue;
     const auto parsed = GetDate::parseEntry(QString::fromStdString(text));
     if (!parsed || *parsed == 0) {
@@ -69,14 +72,15 @@ int exportAdif(const ExportArgs& a) {
   progress.finish();
   if (!result.error.empty()) {
     std::fprintf(stderr, "jurnal-cli export: %s\n", result.error.c_str());
-    std::printf("%llu contacts written to %s, export failed\n", static_cast<unsigned long long>(result.written),
-                a.file.c_str());
+    std::printf("%llu contacts written to %s, export failed\n",
+                static_cast<unsigned long long>(result.written), a.file.c_str());
     return kExitFailed;
   }
   if (result.outcome == ProcessManager::Outcome::NoRecords)
-    std::fprintf(stderr, "jurnal-cli export: no contact in the range, %s holds the header only\n", a.file.c_str());
-  std::printf("%llu contacts written to %s, 0 failures\n", static_cast<unsigned long long>(result.written),
-              a.file.c_str());
+    std::fprintf(stderr, "jurnal-cli export: no contact in the range, %s holds the header only\n",
+                 a.file.c_str());
+  std::printf("%llu contacts written to %s, 0 failures\n",
+              static_cast<unsigned long long>(result.written), a.file.c_str());
   return kExitOk;
 }
 
@@ -92,19 +96,19 @@ int runExport(const std::vector<std::string>& args) {
   const std::string name = a.file.empty() ? std::string("jurnal.txt") : a.file;
   ProgressLine progress("выгрузка");
   ThreadFiles files;
-  const ExportResult result =
-      runExportHeadless(files, [&progress](int percent) { progress.show(percent); }, a.file);
+  const ExportResult result = runExportHeadless(
+      files, [&progress](int percent) { progress.show(percent); }, a.file);
   progress.finish();
   if (!result.error.empty()) {
     std::fprintf(stderr, "jurnal-cli export: %s\n", result.error.c_str());
-    std::printf("%llu contacts written to %s, export failed\n", static_cast<unsigned long long>(result.lines),
-                name.c_str());
+    std::printf("%llu contacts written to %s, export failed\n",
+                static_cast<unsigned long long>(result.lines), name.c_str());
     return kExitFailed;
   }
   if (result.outcome == ProcessManager::Outcome::NoRecords)
     std::fprintf(stderr, "jurnal-cli export: the log is empty, %s emptied\n", name.c_str());
-  std::printf("%llu contacts written to %s, 0 failures\n", static_cast<unsigned long long>(result.lines),
-              name.c_str());
+  std::printf("%llu contacts written to %s, 0 failures\n",
+              static_cast<unsigned long long>(result.lines), name.c_str());
   return kExitOk;
 }
 

@@ -52,8 +52,9 @@ int runGenerate(const std::vector<std::string>& args) {
   }
   const std::int64_t before = jurnal->count();
   ProgressLine progress("generate");
-  const Status s = Generator::generate(*jurnal, static_cast<std::int64_t>(count), seed, Clock::current().today(),
-                                       [&](std::int64_t done) { progress.show(static_cast<int>(done * 100 / count)); });
+  const Status s = Generator::generate(
+      *jurnal, static_cast<std::int64_t>(count), seed, Clock::current().today(),
+      [&](std::int64_t done) { progress.show(static_cast<int>(done * 100 / count)); });
   progress.finish();
   const std::int64_t added = jurnal->count() - before;
   manager.close(files);

@@ -19,18 +19,20 @@ namespace {
 int importAdif(const std::string& path) {
   const auto form = adifFormOfPath(path);
   if (!form) {
-    std::fprintf(stderr, "jurnal-cli import: %s: the file must end in .adi, .adif or .adx\n", path.c_str());
+    std::fprintf(stderr, "jurnal-cli import: %s: the file must end in .adi, .adif or .adx\n",
+                 path.c_str());
     return kExitUsage;
   }
   ThreadFiles files;
   ProgressLine progress("импорт из ADIF");
-  const AdifImportResult result =
-      runAdifImportHeadless(files, path, *form, [&progress](int percent) { progress.show(percent); });
+  const AdifImportResult result = runAdifImportHeadless(
+      files, path, *form, [&progress](int percent) { progress.show(percent); });
   progress.finish();
   if (!result.error.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.error.c_str());
   std::printf("%s\n", adifImportSummary(result.added, result.duplicates, result.failed).c_str());
   if (result.failed > 0)
-    std::printf("first failure: record %llu: %s\n", static_cast<unsigned long long>(result.firstFailedRecord),
+    std::printf("first failure: record %llu: %s\n",
+                static_cast<unsigned long long>(result.firstFailedRecord),
                 result.firstFailure.c_str());
   return result.error.empty() && result.failed == 0 ? kExitOk : kExitFailed;
 }
@@ -38,7 +40,8 @@ int importAdif(const std::string& path) {
 }  // namespace
 
 int runImport(const std::vector<std::string>& args) {
-  if (args.size() > 1 || (args.size() == 1 && (args[0].empty() || args[0][0] == '-'))) return kExitUsage;
+  if (args.size() > 1 || (args.size() == 1 && (args[0].empty() || args[0][0] == '-')))
+    return kExitUsage;
   const CliApplication app(CliApplication::Kind::Core);
 
   if (args.size() == 1 && adifFormOfPath(args[0])) return importAdif(args[0]);
@@ -46,22 +49,27 @@ int runImport(const std::vector<std::string>& args) {
   const std::string path = args.empty() ? std::string() : args[0];
   ProgressLine progress("загрузка");
   ThreadFiles files;
-  const ImportResult result =
-      runImportHeadless(files, [&progress](int percent) { progress.show(percent); }, path);
+  const ImportResult result = runImportHeadless(
+      files, [&progress](int percent) { progress.show(percent); }, path);
   progress.finish();
   if (!result.error.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.error.c_str());
-  if (!result.failures.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.failures.c_str());
+  if (!result.failures.empty())
+    std::fprintf(stderr, "jurnal-cli import: %s\n", result.failures.c_str());
   if (result.outcome == ProcessManager::Outcome::NoRecords && result.error.empty())
-    std::fprintf(stderr, "jurnal-cli import: %s holds no records\n", path.empty() ? "jurnal.txt" : path.c_str());
+    std::fprintf(stderr, "jurnal-cli import: %s holds no records\n",
+                 path.empty() ? "jurnal.txt" : path.c_str());
   std::printf("%llu contacts added", static_cast<unsigned long long>(result.added));
   if (result.firstFailedLine != 0)
-    std::printf(", stopped at line %llu (start the next import there)", static_cast<unsigned long long>(result.firstFailedLine));
+    std::printf(", stopped at line %llu (start the next import there)",
+                static_cast<unsigned long long>(result.firstFailedLine));
   else
     std::printf(", 0 failures");
   if (result.tornLine != 0)
-    std::printf(", torn last line %llu not added", static_cast<unsigned long long>(result.tornLine));
+    std::printf(", torn last line %llu not added",
+                static_cast<unsigned long long>(result.tornLine));
   std::printf("\n");
-  return result.error.empty() && result.firstFailedLine == 0 && result.tornLine == 0 ? kExitOk : kExitFailed;
+  return result.error.empty() && result.firstFailedLine == 0 && result.tornLine == 0 ? kExitOk
+                                                                                     : kExitFailed;
 }
 
 }  // namespace jurnal::cli

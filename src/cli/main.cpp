@@ -20,11 +20,12 @@ void printCommand(std::FILE* out, const CliCommand& c) {
 }
 
 void printUsage(std::FILE* out) {
-  std::fprintf(out,
-               "usage: jurnal-cli [-C DIR | --dir DIR] <command> [arguments]\n"
-               "       jurnal-cli --help | --version | help <command>\n\n"
-               "Works on the log (JURNAL.db, BONUS.db, config.ini, jurnal.txt) in the working directory,\n"
-               "or in DIR with -C (relative file names are then taken from DIR too).\n\ncommands:\n");
+  std::fprintf(
+      out,
+      "usage: jurnal-cli [-C DIR | --dir DIR] <command> [arguments]\n"
+      "       jurnal-cli --help | --version | help <command>\n\n"
+      "Works on the log (JURNAL.db, BONUS.db, config.ini, jurnal.txt) in the working directory,\n"
+      "or in DIR with -C (relative file names are then taken from DIR too).\n\ncommands:\n");
   for (const auto& c : jurnal::cli::cliCommands()) printCommand(out, c);
 }
 
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
       if (!o.error.empty()) std::fprintf(stderr, "jurnal-cli: %s\n", o.error.c_str());
       printUsage(stderr);
       return kExitUsage;
-    case CliOptions::Action::Run: break;
+    case CliOptions::Action::Run:
+      break;
   }
 
   const CliCommand* c = findCommand(o.command);

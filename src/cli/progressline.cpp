@@ -10,7 +10,9 @@ namespace jurnal::cli {
 ProgressLine::ProgressLine(std::string label)
     : m_label(std::move(label)), m_terminal(::isatty(STDERR_FILENO) != 0) {}
 
-ProgressLine::~ProgressLine() { finish(); }
+ProgressLine::~ProgressLine() {
+  finish();
+}
 
 void ProgressLine::show(int percent) {
   if (!m_terminal || percent == m_shown) return;

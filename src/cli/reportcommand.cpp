@@ -32,12 +32,18 @@ bool parseArgs(const std::vector<std::string>& args, ReportArgs& out) {
     if (i + 1 == args.size()) return false;
     const std::string& key = args[i];
     const std::string& value = args[++i];
-    if (key == "--from") out.from = value, out.haveFrom = true;
-    else if (key == "--to") out.to = value, out.haveTo = true;
-    else if (key == "--radio") out.radio = value, out.haveRadio = true;
-    else if (key == "--diplom") out.diplom = value, out.haveDiplom = true;
-    else if (key == "--pdf") out.pdf = value;
-    else return false;
+    if (key == "--from")
+      out.from = value, out.haveFrom = true;
+    else if (key == "--to")
+      out.to = value, out.haveTo = true;
+    else if (key == "--radio")
+      out.radio = value, out.haveRadio = true;
+    else if (key == "--diplom")
+      out.diplom = value, out.haveDiplom = true;
+    else if (key == "--pdf")
+      out.pdf = value;
+    else
+      return false;
   }
   if (out.pdf.empty()) return false;
   if (out.kind == "date") return out.haveFrom && out.haveTo && !out.haveRadio && !out.haveDiplom;
@@ -94,7 +100,8 @@ int runReport(const std::vector<std::string>& args) {
 
   ThreadFiles files;
   ProgressLine progress("отчёт");
-  const HeadlessReport report = runReportHeadless(definition, files, [&](int percent) { progress.show(percent); });
+  const HeadlessReport report =
+      runReportHeadless(definition, files, [&](int percent) { progress.show(percent); });
   progress.finish();
   printMessages();
   switch (report.outcome) {
@@ -109,7 +116,8 @@ int runReport(const std::vector<std::string>& args) {
   }
   const QString pdf = QString::fromLocal8Bit(a.pdf.c_str());
   ProgressLine drawing("PDF");
-  if (!ReportEngine::renderToPdf(pdf, report.pages, definition.name, [&](int percent) { drawing.show(percent); })) {
+  if (!ReportEngine::renderToPdf(pdf, report.pages, definition.name,
+                                 [&](int percent) { drawing.show(percent); })) {
     drawing.finish();
     std::fprintf(stderr, "jurnal-cli report: cannot write %s\n", a.pdf.c_str());
     return kExitFailed;

@@ -12,7 +12,9 @@ int runRig(const std::vector<std::string>& args) {
   if (!args.empty()) return kExitUsage;
   const RigSettings settings = loadRigSettings("./config.ini");
   if (!settings.enabled()) {
-    std::fprintf(stderr, "jurnal-cli rig: no transceiver in ./config.ini (section [Rig], Model is 0 or missing)\n");
+    std::fprintf(
+        stderr,
+        "jurnal-cli rig: no transceiver in ./config.ini (section [Rig], Model is 0 or missing)\n");
     return kExitFailed;
   }
   RigConnection::prepareProcess();
@@ -21,7 +23,8 @@ int runRig(const std::vector<std::string>& args) {
   std::optional<RigReading> reading;
   if (rig.open(settings, &error)) reading = rig.read(&error);
   if (!reading) {
-    std::fprintf(stderr, "jurnal-cli rig: model %d on \"%s\": %s\n", settings.model, settings.device.c_str(), error.c_str());
+    std::fprintf(stderr, "jurnal-cli rig: model %d on \"%s\": %s\n", settings.model,
+                 settings.device.c_str(), error.c_str());
     return kExitFailed;
   }
   std::printf("%s\n", rigFullText(*reading).c_str());

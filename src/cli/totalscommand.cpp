@@ -26,11 +26,13 @@ int runTotals(const std::vector<std::string>& args) {
   const Status s = rebuildBonusTotals(*files.jurnalFile(), bonus);
   int status = kExitOk;
   if (!s) {
-    std::fprintf(stderr, "jurnal-cli totals: the totals were not rebuilt, BONUS is unchanged: %s\n", s.text.c_str());
+    std::fprintf(stderr, "jurnal-cli totals: the totals were not rebuilt, BONUS is unchanged: %s\n",
+                 s.text.c_str());
     status = kExitFailed;
   } else {
     for (const BonusRow& row : bonus.readAll())
-      std::printf("%s\t%d\n", cp1251ToUtf8(fieldText(row.rec.diplomName)).c_str(), static_cast<int>(row.rec.summa.get()));
+      std::printf("%s\t%d\n", cp1251ToUtf8(fieldText(row.rec.diplomName)).c_str(),
+                  static_cast<int>(row.rec.summa.get()));
   }
   FileManager::bonus().close(files);
   FileManager::jurnal().close(files);

@@ -19,9 +19,12 @@ constexpr const char* kByCallSql =
     " WHERE coalesce(j.radio_u, j.radio) = ?1 AND j.radio <> '' AND j.date = ?2";
 
 // Minute of a time number; -1 for no time.
-int minuteOf(std::int32_t uts) { return uts > 0 ? (uts - 1) / 6000 : -1; }
+int minuteOf(std::int32_t uts) {
+  return uts > 0 ? (uts - 1) / 6000 : -1;
+}
 
-bool sameMatch(const AdifContact& c, std::int32_t uts, double band, std::string_view mode, std::string_view keptBand) {
+bool sameMatch(const AdifContact& c, std::int32_t uts, double band, std::string_view mode,
+               std::string_view keptBand) {
   if (minuteOf(uts) != minuteOf(c.rec.uts)) return false;
   JurnalRecord other{};
   other.band = band;
@@ -41,7 +44,9 @@ void AdifAdder::setLoadingEmptyLog(bool on) {
   m_prepared = false;
 }
 
-const char* AdifAdder::loadKey() { return jurKeyStorage(JurKey::Index).index; }
+const char* AdifAdder::loadKey() {
+  return jurKeyStorage(JurKey::Index).index;
+}
 
 bool AdifAdder::seenBefore(const JurnalRecord& rec, bool remember) {
   constexpr std::size_t kWords = (std::size_t{16} << 20) / sizeof(std::uint64_t);  // 16 MiB
@@ -58,7 +63,8 @@ bool AdifAdder::seenBefore(const JurnalRecord& rec, bool remember) {
     h *= 1099511628211ull;
   }
   std::uint64_t& word = m_filter[(h >> 18) % kWords];
-  const std::uint64_t mask = (std::uint64_t{1} << (h & 63)) | (std::uint64_t{1} << ((h >> 6) & 63)) |
+  const std::uint64_t mask = (std::uint64_t{1} << (h & 63)) |
+                             (std::uint64_t{1} << ((h >> 6) & 63)) |
                              (std::uint64_t{1} << ((h >> 12) & 63));
   const bool all = (word & mask) == mask;
   if (remember) word |= mask;
@@ -77,7 +83,8 @@ bool AdifAdder::prepare(std::string& why) {
   }
   sqlite3* db = m_file.connection();
   // In an empty log every kept field is left over from contacts removed by other programs.
-  if (m_emptyLog && sqlite3_exec(db, "DELETE FROM jurnal_extra", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (m_emptyLog &&
+      sqlite3_exec(db, "DELETE FROM jurnal_extra", nullptr, nullptr, nullptr) != SQLITE_OK) {
     why = sqlite3_errmsg(db);
     return false;
   }
@@ -95,7 +102,8 @@ bool AdifAdder::isDuplicate(const AdifContact& c) {
   m_byCall.bind(2, std::int64_t{c.rec.date});
   bool found = false;
   while (!found && m_byCall.step() == SQLITE_ROW)
-    found = sameMatch(c, static_cast<std::int32_t>(m_byCall.int64(0)), m_byCall.real(1), m_byCall.text(2), m_byCall.text(3));
+    found = sameMatch(c, static_cast<std::int32_t>(m_byCall.int64(0)), m_byCall.real(1),
+                      m_byCall.text(2), m_byCall.text(3));
   m_byCall.reset();
   return found;
 }
@@ -141,8 +149,12 @@ AdifAddResult addAdifRecords(JurnalFile& file, const std::vector<AdifRecord>& re
   for (const AdifRecord& r : records) {
     ++number;
     switch (adder.add(r, why)) {
-      case AdifAdder::Outcome::Added: ++result.added; break;
-      case AdifAdder::Outcome::Duplicate: ++result.duplicates; break;
+      case AdifAdder::Outcome::Added:
+        ++result.added;
+        break;
+      case AdifAdder::Outcome::Duplicate:
+        ++result.duplicates;
+        break;
       case AdifAdder::Outcome::Failed:
         if (result.failed++ == 0) {
           result.firstFailedRecord = number;

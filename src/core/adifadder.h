@@ -6,7 +6,8 @@
 //   JurnalFile& file = *files.jurnalFile();            // open read/write
 //   const auto records = parseAdi(adiText);            // core/adireader.h
 //   AdifAddResult r = addAdifRecords(file, records);   // r.added, r.duplicates, r.failed,
-//                                                      // r.firstFailedRecord (from 1), r.firstFailure
+//                                                      // r.firstFailedRecord (from 1),
+//                                                      r.firstFailure
 // addAdifRecords() commits its own transaction unless the caller holds one. For long runs use
 // AdifAdder record by record inside the caller's transactions.
 #pragma once

@@ -29,11 +29,15 @@ int number(std::string_view t) {
   return v;
 }
 
-std::string upperAscii(std::string_view t) { return adifName(t); }
+std::string upperAscii(std::string_view t) {
+  return adifName(t);
+}
 
 // The text a field of the log holds, as UTF-8.
 template <std::size_t N>
-std::string fieldUtf8(const char (&field)[N]) { return cp1251ToUtf8(fieldText(field)); }
+std::string fieldUtf8(const char (&field)[N]) {
+  return cp1251ToUtf8(fieldText(field));
+}
 
 // Stores `value` into a field; true when the field holds it whole (nothing cut or replaced).
 template <std::size_t N>
@@ -52,11 +56,31 @@ bool stillHolds(const char (&field)[N], std::string_view whole) {
 }
 
 // Fields the log's record takes in, in this order; everything else is kept.
-enum Taken { kCall, kDate, kTime, kFreq, kBand, kRstSent, kRstRcvd, kName, kNameIntl, kQth, kQthIntl, kComment,
-             kCommentIntl, kQslSent, kQslRcvd, kDiplom, kPoints, kTakenCount };
+enum Taken {
+  kCall,
+  kDate,
+  kTime,
+  kFreq,
+  kBand,
+  kRstSent,
+  kRstRcvd,
+  kName,
+  kNameIntl,
+  kQth,
+  kQthIntl,
+  kComment,
+  kCommentIntl,
+  kQslSent,
+  kQslRcvd,
+  kDiplom,
+  kPoints,
+  kTakenCount
+};
 constexpr std::string_view kTakenNames[kTakenCount] = {
-    "CALL", "QSO_DATE", "TIME_ON", "FREQ", "BAND", "RST_SENT", "RST_RCVD", "NAME", "NAME_INTL", "QTH",
-    "QTH_INTL", "COMMENT", "COMMENT_INTL", "QSL_SENT", "QSL_RCVD", kAdifDiplomField, kAdifPointsField};
+    "CALL",           "QSO_DATE",      "TIME_ON",      "FREQ",      "BAND",
+    "RST_SENT",       "RST_RCVD",      "NAME",         "NAME_INTL", "QTH",
+    "QTH_INTL",       "COMMENT",       "COMMENT_INTL", "QSL_SENT",  "QSL_RCVD",
+    kAdifDiplomField, kAdifPointsField};
 
 // Which of them a name is (upper case), or kTakenCount.
 int takenIndex(std::string_view name) {
@@ -65,12 +89,14 @@ int takenIndex(std::string_view name) {
   return kTakenCount;
 }
 
-bool isLogField(std::string_view name) { return takenIndex(name) != kTakenCount; }
+bool isLogField(std::string_view name) {
+  return takenIndex(name) != kTakenCount;
+}
 
 // A text field with an international twin (NAME and NAME_INTL, ...).
 template <std::size_t N>
-void takeIntl(std::string_view plain, std::string_view intl, std::string_view name, std::string_view intlName,
-              char (&field)[N], AdifRecord& kept) {
+void takeIntl(std::string_view plain, std::string_view intl, std::string_view name,
+              std::string_view intlName, char (&field)[N], AdifRecord& kept) {
   const std::string_view value = intl.empty() ? plain : intl;
   const bool whole = storeText(field, value);
   if (intl.empty()) {
@@ -128,8 +154,8 @@ std::string_view asciiOf(std::string_view cp1251, std::string& scratch) {
 
 // The original text of a field with an international twin, and its ASCII twin.
 template <std::size_t N>
-void putIntl(const char (&field)[N], const AdifRecord& kept, std::string_view name, std::string_view intlName,
-             bool adx, AdifRecord& out, std::string& scratch) {
+void putIntl(const char (&field)[N], const AdifRecord& kept, std::string_view name,
+             std::string_view intlName, bool adx, AdifRecord& out, std::string& scratch) {
   const std::string_view keptIntl = kept.get(intlName);
   const std::string_view keptPlain = kept.get(name);
   if (keptIntl.empty() && keptPlain.empty()) {
@@ -192,7 +218,8 @@ std::int32_t adifDate(std::string_view t) {
 
 std::int32_t adifTime(std::string_view t) {
   if ((t.size() != 4 && t.size() != 6) || !isDigits(t)) return 0;
-  const int h = number(t.substr(0, 2)), m = number(t.substr(2, 2)), s = t.size() == 6 ? number(t.substr(4, 2)) : 0;
+  const int h = number(t.substr(0, 2)), m = number(t.substr(2, 2)),
+            s = t.size() == 6 ? number(t.substr(4, 2)) : 0;
   if (h > 23 || m > 59 || s > 59) return 0;
   return timeFromClock(h, m, s);
 }
@@ -241,7 +268,8 @@ std::string adifFrequencyText(double mhz) {
 }
 
 std::string_view modeFromReports(const JurnalRecord& rec, std::string_view fallback) {
-  const std::string_view reports[2] = {trimRight(fieldText(rec.rss)), trimRight(fieldText(rec.rsr))};
+  const std::string_view reports[2] = {trimRight(fieldText(rec.rss)),
+                                       trimRight(fieldText(rec.rsr))};
   for (std::string_view r : reports)
     if (r.size() == 3 && isDigits(r)) return "CW";
   for (std::string_view r : reports)
@@ -313,7 +341,8 @@ bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why) {
   if (!points.empty()) {
     long long n = 0;
     const auto res = std::from_chars(points.data(), points.data() + points.size(), n);
-    const bool exact = res.ec == std::errc() && res.ptr == points.data() + points.size() && n >= -32768 && n <= 32767;
+    const bool exact = res.ec == std::errc() && res.ptr == points.data() + points.size() &&
+                       n >= -32768 && n <= 32767;
     if (exact) r.bonus = static_cast<std::int16_t>(n);
     if (!exact || std::to_string(n) != points) kept.set(kAdifPointsField, points);
   }
@@ -365,8 +394,10 @@ void contactToAdif(const JurnalRecord& r, const AdifRecord& kept, const AdifExpo
   {
     long long v = 0;
     const auto res = std::from_chars(keptPoints.data(), keptPoints.data() + keptPoints.size(), v);
-    const bool same = !keptPoints.empty() && res.ec == std::errc() && v >= -32768 && v <= 32767 && v == r.bonus;
-    const bool keptStands = !keptPoints.empty() && (same || (r.bonus == 0 && res.ec != std::errc()));
+    const bool same =
+        !keptPoints.empty() && res.ec == std::errc() && v >= -32768 && v <= 32767 && v == r.bonus;
+    const bool keptStands =
+        !keptPoints.empty() && (same || (r.bonus == 0 && res.ec != std::errc()));
     if (keptStands)
       add(out, kAdifPointsField, keptPoints, 'N');
     else if (r.bonus != 0)

@@ -28,9 +28,9 @@ inline constexpr std::string_view kAdifPointsField = "APP_JURNAL_POINTS";
 
 struct AdifContact {
   JurnalRecord rec{};
-  AdifRecord kept;    // fields kept beside the contact
-  std::string band;   // ADIF band (lower case), "" when unknown
-  std::string mode;   // MODE (upper case), "" when none
+  AdifRecord kept;   // fields kept beside the contact
+  std::string band;  // ADIF band (lower case), "" when unknown
+  std::string mode;  // MODE (upper case), "" when none
 };
 
 // The record as a contact. False, with `why` (Russian) set, when it cannot be one: no CALL,
@@ -46,8 +46,8 @@ struct AdifExportOptions {
 // transliteration; international fields left out), for ADX the same plus NAME_INTL, QTH_INTL,
 // COMMENT_INTL where the original is not ASCII, and this program's own fields with the
 // original text.
-void contactToAdif(const JurnalRecord& rec, const AdifRecord& kept, const AdifExportOptions& options,
-                   AdifRecord& out);
+void contactToAdif(const JurnalRecord& rec, const AdifRecord& kept,
+                   const AdifExportOptions& options, AdifRecord& out);
 
 // MODE for a contact without one: three-digit reports CW, two-digit SSB, else `fallback`.
 std::string_view modeFromReports(const JurnalRecord& rec, std::string_view fallback);

@@ -6,7 +6,9 @@
 namespace jurnal {
 namespace {
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -36,13 +38,16 @@ AdifField* AdifRecord::find(std::string_view name) {
   return nullptr;
 }
 
-bool AdifRecord::has(std::string_view name) const { return !get(name).empty(); }
+bool AdifRecord::has(std::string_view name) const {
+  return !get(name).empty();
+}
 
 void AdifRecord::set(std::string_view name, std::string_view value, char type) {
   for (std::size_t i = 0; i < m_count; ++i) {
     if (!sameAdifName(m_fields[i].name, name)) continue;
     if (value.empty()) {
-      std::rotate(m_fields.begin() + static_cast<std::ptrdiff_t>(i), m_fields.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+      std::rotate(m_fields.begin() + static_cast<std::ptrdiff_t>(i),
+                  m_fields.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                   m_fields.begin() + static_cast<std::ptrdiff_t>(m_count));
       --m_count;
     } else {
@@ -58,7 +63,9 @@ void AdifRecord::set(std::string_view name, std::string_view value, char type) {
   f.type = type;
 }
 
-void AdifRecord::remove(std::string_view name) { set(name, {}); }
+void AdifRecord::remove(std::string_view name) {
+  set(name, {});
+}
 
 AdifField& AdifRecord::append() {
   if (m_count == m_fields.size()) m_fields.emplace_back();
@@ -74,7 +81,8 @@ bool AdifRecord::sameFields(const AdifRecord& other) const {
   for (std::size_t i = 0; i < m_count; ++i) {
     bool found = false;
     for (std::size_t j = 0; j < other.m_count && !found; ++j)
-      found = other.m_fields[j].name == m_fields[i].name && other.m_fields[j].value == m_fields[i].value;
+      found = other.m_fields[j].name == m_fields[i].name &&
+              other.m_fields[j].value == m_fields[i].value;
     if (!found) return false;
   }
   return true;

@@ -39,7 +39,9 @@ class AdifRecord {
   // storage is reused from earlier records, so a reader allocates nothing per record.
   AdifField& append();
   // Drops the field appended last.
-  void dropLast() { if (m_count > 0) --m_count; }
+  void dropLast() {
+    if (m_count > 0) --m_count;
+  }
 
   // Equal fields in any order (type indicators aside).
   bool sameFields(const AdifRecord& other) const;

@@ -35,13 +35,27 @@ void appendTag(std::string& out, std::string_view name, std::string_view value, 
 void appendXmlText(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\r': out += "&#13;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\t': out += "&#9;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
       default:
         out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
     }
@@ -51,7 +65,8 @@ void appendXmlText(std::string& out, std::string_view text) {
 bool isXmlName(std::string_view name) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
   for (char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     if (!ok) return false;
   }
   return true;
@@ -95,7 +110,8 @@ void appendAdxRecord(std::string& out, const AdifRecord& record) {
   for (const AdifField& f : record) {
     const std::string_view name = f.name;
     const std::size_t split = name.size() > 4 ? name.find('_', 4) : std::string_view::npos;
-    if (name.substr(0, 4) == "APP_" && split != std::string_view::npos && split > 4 && split + 1 < name.size()) {
+    if (name.substr(0, 4) == "APP_" && split != std::string_view::npos && split > 4 &&
+        split + 1 < name.size()) {
       out += "<APP PROGRAMID=\"";
       appendXmlText(out, name.substr(4, split - 4));
       out += "\" FIELDNAME=\"";
@@ -124,7 +140,9 @@ void appendAdxRecord(std::string& out, const AdifRecord& record) {
   out += "</RECORD>";
 }
 
-void appendAdxTrailer(std::string& out) { out += "</RECORDS>\r\n</ADX>"; }
+void appendAdxTrailer(std::string& out) {
+  out += "</RECORDS>\r\n</ADX>";
+}
 
 std::string adifTimestampNow() {
   const std::time_t now = std::time(nullptr);

@@ -8,12 +8,19 @@
 namespace jurnal {
 namespace {
 
-constexpr std::size_t kMaxTag = 1024;   // longest tag looked at, '<' to '>'
-constexpr std::size_t kLookAhead = 256;  // bytes after a value looked at for the character-count check
+constexpr std::size_t kMaxTag = 1024;  // longest tag looked at, '<' to '>'
+constexpr std::size_t kLookAhead =
+    256;  // bytes after a value looked at for the character-count check
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The bytes from `pos` up to the next '<' (or the end of what is at hand) are blanks only.
 bool cleanUpToTag(std::string_view d, std::size_t pos) {
@@ -62,7 +69,8 @@ bool parseTag(std::string_view d, Tag& tag) {
     std::string_view type = rest.substr(c2 + 1);
     if (type.find(':') != std::string_view::npos) return false;
     // A type indicator is one letter; anything else is as good as none.
-    if (type.size() == 1 && ((type[0] >= 'a' && type[0] <= 'z') || (type[0] >= 'A' && type[0] <= 'Z')))
+    if (type.size() == 1 &&
+        ((type[0] >= 'a' && type[0] <= 'z') || (type[0] >= 'A' && type[0] <= 'Z')))
       tag.type = type[0] >= 'a' ? static_cast<char>(type[0] - 32) : type[0];
   }
   return true;
@@ -106,7 +114,9 @@ bool AdiReader::open(const std::string& path) {
   return m_in.error() == 0;
 }
 
-void AdiReader::decideEncoding() { m_cp1251 = !readsAsUtf8(m_in); }
+void AdiReader::decideEncoding() {
+  m_cp1251 = !readsAsUtf8(m_in);
+}
 
 bool AdiReader::readValue(std::size_t length, std::string& raw) {
   raw.clear();

@@ -40,18 +40,24 @@ void decodeEntities(std::string_view in, std::string& out) {
       continue;
     }
     const std::string_view e = in.substr(i + 1, semi - i - 1);
-    if (e == "lt") out += '<';
-    else if (e == "gt") out += '>';
-    else if (e == "amp") out += '&';
-    else if (e == "quot") out += '"';
-    else if (e == "apos") out += '\'';
+    if (e == "lt")
+      out += '<';
+    else if (e == "gt")
+      out += '>';
+    else if (e == "amp")
+      out += '&';
+    else if (e == "quot")
+      out += '"';
+    else if (e == "apos")
+      out += '\'';
     else if (e.size() > 1 && e[0] == '#') {
       const bool hex = e[1] == 'x' || e[1] == 'X';
       const std::string_view digits = e.substr(hex ? 2 : 1);
       std::uint32_t cp = 0;
-      const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
-      if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || cp == 0 || cp > 0x10FFFF ||
-          (cp >= 0xD800 && cp <= 0xDFFF)) {
+      const auto r =
+          std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+      if (r.ec != std::errc() || r.ptr != digits.data() + digits.size() || cp == 0 ||
+          cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         out.push_back('&');
         continue;
       }
@@ -64,13 +70,16 @@ void decodeEntities(std::string_view in, std::string& out) {
   }
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // A name a field can have in either form: printable ASCII without blanks and , : < > { }.
 bool isFieldName(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name)
-    if (c <= ' ' || c > '~' || c == ',' || c == ':' || c == '<' || c == '>' || c == '{' || c == '}') return false;
+    if (c <= ' ' || c > '~' || c == ',' || c == ':' || c == '<' || c == '>' || c == '{' || c == '}')
+      return false;
   return true;
 }
 
@@ -133,18 +142,21 @@ bool AdxReader::readUntil(std::string_view end, std::string* into) {
     const std::string_view d = m_in.ahead(BlockReader::kBlock);
     const std::size_t found = d.find(end);
     if (found != std::string_view::npos) {
-      if (into && into->size() < kMaxValue) into->append(d.data(), std::min(found, kMaxValue - into->size()));
+      if (into && into->size() < kMaxValue)
+        into->append(d.data(), std::min(found, kMaxValue - into->size()));
       m_in.skip(found + end.size());
       return true;
     }
     // Keep a tail that may hold the start of `end`, unless the input ends here.
     if (d.size() < BlockReader::kBlock || d.size() < end.size()) {
-      if (into && into->size() < kMaxValue) into->append(d.data(), std::min(d.size(), kMaxValue - into->size()));
+      if (into && into->size() < kMaxValue)
+        into->append(d.data(), std::min(d.size(), kMaxValue - into->size()));
       m_in.skip(d.size());
       return false;
     }
     const std::size_t take = d.size() - (end.size() - 1);
-    if (into && into->size() < kMaxValue) into->append(d.data(), std::min(take, kMaxValue - into->size()));
+    if (into && into->size() < kMaxValue)
+      into->append(d.data(), std::min(take, kMaxValue - into->size()));
     m_in.skip(take);
   }
 }
@@ -154,7 +166,8 @@ void AdxReader::startField(std::string_view tag) {
   m_value.clear();
   m_fieldType = 0;
   if (name == "APP") {
-    m_fieldName = "APP_" + adifName(attribute(tag, "PROGRAMID")) + "_" + adifName(attribute(tag, "FIELDNAME"));
+    m_fieldName = "APP_" + adifName(attribute(tag, "PROGRAMID")) + "_" +
+                  adifName(attribute(tag, "FIELDNAME"));
     const std::string type = adifName(attribute(tag, "TYPE"));
     if (type.size() == 1 && type[0] >= 'A' && type[0] <= 'Z') m_fieldType = type[0];
   } else if (name == "USERDEF" && m_place == Place::Record) {

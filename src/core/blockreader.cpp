@@ -11,7 +11,9 @@
 
 namespace jurnal {
 
-BlockReader::~BlockReader() { close(); }
+BlockReader::~BlockReader() {
+  close();
+}
 
 void BlockReader::openMemory(std::string_view bytes) {
   close();
@@ -103,7 +105,8 @@ bool BlockReader::fill(std::size_t want) {
 }
 
 std::string_view BlockReader::ahead(std::size_t want) {
-  if (m_data.size() - m_pos < want && !m_memory && m_fd >= 0 && !m_eof) fill(want < kBlock ? kBlock : want);
+  if (m_data.size() - m_pos < want && !m_memory && m_fd >= 0 && !m_eof)
+    fill(want < kBlock ? kBlock : want);
   return m_data.substr(m_pos);
 }
 
@@ -125,6 +128,8 @@ void BlockReader::skip(std::size_t n) {
   }
 }
 
-bool BlockReader::atEnd() { return ahead(1).empty(); }
+bool BlockReader::atEnd() {
+  return ahead(1).empty();
+}
 
 }  // namespace jurnal

@@ -48,9 +48,9 @@ class BlockReader {
   int m_error = 0;
   bool m_eof = false;
   std::string m_buffer;
-  std::string_view m_data;      // the window: the memory text, or the filled part of m_buffer
-  std::size_t m_pos = 0;        // in m_data
-  std::uint64_t m_base = 0;     // input offset of m_data[0]
+  std::string_view m_data;   // the window: the memory text, or the filled part of m_buffer
+  std::size_t m_pos = 0;     // in m_data
+  std::uint64_t m_base = 0;  // input offset of m_data[0]
   std::uint64_t m_size = 0;
 };
 

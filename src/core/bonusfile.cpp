@@ -27,7 +27,8 @@ constexpr const char* kLayoutRows =
     "INSERT INTO layout VALUES\n"
     " ('BON:DIPLOM_NAME','field','string',0,20,'diplom_name',NULL,NULL),\n"
     " ('BON:SUMMA','field','packed decimal',20,3,'summa',NULL,NULL),\n"
-    " ('BON:KeyDiplom_Name','key','string',NULL,NULL,'bon_keydiplom_name',NULL,'BON:KeyDiplom_Name')";
+    " ('BON:KeyDiplom_Name','key','string',NULL,NULL,'bon_keydiplom_name',NULL,'BON:KeyDiplom_Name'"
+    ")";
 
 SqliteSchema bonusSchema() {
   SqliteSchema s;
@@ -51,13 +52,16 @@ constexpr const char* kSelect = "SELECT id, diplom_name, summa FROM bonus";
 
 BonusFile::BonusFile(std::string folder) : SqliteKeyedFile(std::move(folder), bonusSchema()) {}
 
-BonusFile::~BonusFile() { close(); }
+BonusFile::~BonusFile() {
+  close();
+}
 
 void BonusFile::opened() {
-  m_insert = SqliteStatement(m_db.handle(),
-                             "INSERT INTO bonus(diplom_name, summa, diplom_name_u) VALUES(?1, ?2, ?3)");
-  m_update = SqliteStatement(m_db.handle(),
-                             "UPDATE bonus SET diplom_name = ?1, summa = ?2, diplom_name_u = ?3 WHERE id = ?4");
+  m_insert = SqliteStatement(
+      m_db.handle(), "INSERT INTO bonus(diplom_name, summa, diplom_name_u) VALUES(?1, ?2, ?3)");
+  m_update = SqliteStatement(
+      m_db.handle(),
+      "UPDATE bonus SET diplom_name = ?1, summa = ?2, diplom_name_u = ?3 WHERE id = ?4");
   m_remove = SqliteStatement(m_db.handle(), "DELETE FROM bonus WHERE id = ?4");
 }
 
@@ -67,8 +71,10 @@ void BonusFile::closing() {
   m_remove = SqliteStatement();
 }
 
-Status BonusFile::write(SqliteStatement& st, const BonusRecord* rec, std::int64_t id, bool mustChange) {
-  if (!isOpen() || !st.valid()) return Status::failure(ErrorCode::RecordWriteError, "file is not open");
+Status BonusFile::write(SqliteStatement& st, const BonusRecord* rec, std::int64_t id,
+                        bool mustChange) {
+  if (!isOpen() || !st.valid())
+    return Status::failure(ErrorCode::RecordWriteError, "file is not open");
   st.reset();
   if (rec) {
     const std::string_view name = fieldText(rec->diplomName);
@@ -88,7 +94,8 @@ Status BonusFile::write(SqliteStatement& st, const BonusRecord* rec, std::int64_
     return s;
   }
   st.reset();
-  if (mustChange && m_db.changes() == 0) return Status::failure(ErrorCode::RecordWriteError, "record not found");
+  if (mustChange && m_db.changes() == 0)
+    return Status::failure(ErrorCode::RecordWriteError, "record not found");
   noteWrite();
   return Status::success();
 }
@@ -99,9 +106,13 @@ Status BonusFile::insert(const BonusRecord& rec, std::int64_t* newId) {
   return s;
 }
 
-Status BonusFile::update(std::int64_t id, const BonusRecord& rec) { return write(m_update, &rec, id, true); }
+Status BonusFile::update(std::int64_t id, const BonusRecord& rec) {
+  return write(m_update, &rec, id, true);
+}
 
-Status BonusFile::remove(std::int64_t id) { return write(m_remove, nullptr, id, true); }
+Status BonusFile::remove(std::int64_t id) {
+  return write(m_remove, nullptr, id, true);
+}
 
 Status BonusFile::replaceAll(const std::vector<BonusRecord>& records) {
   if (!isOpen()) return Status::failure(ErrorCode::RecordWriteError, "file is not open");
@@ -110,7 +121,8 @@ Status BonusFile::replaceAll(const std::vector<BonusRecord>& records) {
     if (Status s = begin(); !s) return s;
   }
   Status result;
-  if (!m_db.exec("DELETE FROM bonus;")) result = Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
+  if (!m_db.exec("DELETE FROM bonus;"))
+    result = Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
   for (std::size_t i = 0; result && i < records.size(); ++i) result = insert(records[i]);
   if (own) {
     if (result)
@@ -124,9 +136,10 @@ Status BonusFile::replaceAll(const std::vector<BonusRecord>& records) {
 std::vector<BonusRow> BonusFile::readAll() {
   std::vector<BonusRow> rows;
   if (!isOpen()) return rows;
-  SqliteStatement st(m_db.handle(), std::string(kSelect) +
-                                        " INDEXED BY bon_keydiplom_name WHERE diplom_name <> '' ORDER BY " +
-                                        kKeyExpr + ", id");
+  SqliteStatement st(m_db.handle(),
+                     std::string(kSelect) +
+                         " INDEXED BY bon_keydiplom_name WHERE diplom_name <> '' ORDER BY " +
+                         kKeyExpr + ", id");
   BonusRow row;
   while (st.valid() && st.step() == SQLITE_ROW) {
     rowFromColumns(st, row);
@@ -138,7 +151,8 @@ std::vector<BonusRow> BonusFile::readAll() {
 std::optional<BonusRow> BonusFile::find(std::string_view cp1251Name) {
   const std::string_view name = trimRight(cp1251Name);
   if (!isOpen() || name.empty()) return std::nullopt;
-  SqliteStatement st(m_db.handle(), std::string(kSelect) + " WHERE diplom_name <> '' AND " + kKeyExpr + " = ?1");
+  SqliteStatement st(m_db.handle(),
+                     std::string(kSelect) + " WHERE diplom_name <> '' AND " + kKeyExpr + " = ?1");
   st.bind(1, cp1251ToUtf8(upperCp1251(name)));
   if (!st.valid() || st.step() != SQLITE_ROW) return std::nullopt;
   BonusRow row;
@@ -156,6 +170,8 @@ std::optional<BonusRecord> BonusFile::fetch(std::int64_t id) {
   return row.rec;
 }
 
-std::int64_t BonusFile::count() { return isOpen() ? m_db.queryInt("SELECT count(*) FROM bonus", 0) : 0; }
+std::int64_t BonusFile::count() {
+  return isOpen() ? m_db.queryInt("SELECT count(*) FROM bonus", 0) : 0;
+}
 
 }  // namespace jurnal

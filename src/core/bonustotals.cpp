@@ -36,19 +36,22 @@ std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok, std::s
     return totals;
   };
   // The walk reads the file as the log's own connection does (on read-only media, as it stands).
-  if (db.open(jurnal.path(), true, false, jurnal.immutable()) != SQLITE_OK) return failed(SQLITE_OK);
+  if (db.open(jurnal.path(), true, false, jurnal.immutable()) != SQLITE_OK)
+    return failed(SQLITE_OK);
   sqlite3_busy_timeout(db.handle(), SqliteKeyedFile::kBusyTimeoutMs);
   db.exec("PRAGMA mmap_size=1073741824;");  // quick scan: one pass over the whole log
   const JurKeyStorage& key = jurKeyStorage(JurKey::Diplom);
-  SqliteStatement st(db.handle(), std::string("SELECT diplom, sum(bonus), min(id) FROM jurnal WHERE ") + key.where +
-                                      " GROUP BY " + key.expr + " ORDER BY " + key.expr);
+  SqliteStatement st(db.handle(),
+                     std::string("SELECT diplom, sum(bonus), min(id) FROM jurnal WHERE ") +
+                         key.where + " GROUP BY " + key.expr + " ORDER BY " + key.expr);
   if (!st.valid()) return failed(st.prepareCode());
   int rc = SQLITE_ROW;
   while ((rc = st.step()) == SQLITE_ROW) {
     BonusRecord rec;
     rec.clear();
     setField(rec.diplomName, trimRight(utf8ToCp1251(st.text(0))));
-    rec.summa.set(static_cast<std::int32_t>(std::clamp<std::int64_t>(st.int64(1), -kSummaMax, kSummaMax)));
+    rec.summa.set(
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(st.int64(1), -kSummaMax, kSummaMax)));
     totals.push_back(rec);
   }
   // A damaged page met on the way: nothing is written from a partial walk.
@@ -61,7 +64,8 @@ Status rebuildBonusTotals(JurnalFile& jurnal, BonusFile& bonus) {
   bool ok = false;
   std::string why;
   const std::vector<BonusRecord> totals = computeBonusTotals(jurnal, &ok, &why);
-  if (!ok) return Status::failure(ErrorCode::FileAccessError, "the contact log could not be read: " + why);
+  if (!ok)
+    return Status::failure(ErrorCode::FileAccessError, "the contact log could not be read: " + why);
   return bonus.replaceAll(totals);
 }
 

@@ -20,7 +20,8 @@ class BonusFile;
 // (-99999 or 99999). Empty when the log could not be read (`ok` false then).
 // Reads the committed contents of the file through a read-only connection of its own.
 // `why` receives the storage engine's message when the log could not be read to its end.
-std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok = nullptr, std::string* why = nullptr);
+std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok = nullptr,
+                                            std::string* why = nullptr);
 
 // Computes the totals and replaces the contents of `bonus` with them in one transaction:
 // other readers of BONUS see the old totals or the new ones, never a half-written file.

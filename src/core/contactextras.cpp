@@ -25,19 +25,22 @@ void ContactExtras::detach() {
 
 void ContactExtras::refresh() {
   if (!m_db || m_exists) return;
-  SqliteStatement probe(m_db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='jurnal_extra'");
+  SqliteStatement probe(m_db,
+                        "SELECT 1 FROM sqlite_master WHERE type='table' AND name='jurnal_extra'");
   m_exists = probe.valid() && probe.step() == SQLITE_ROW;
 }
 
 Status ContactExtras::failure(int code) const {
-  return Status::failure(ErrorCode::RecordWriteError, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
+  return Status::failure(ErrorCode::RecordWriteError,
+                         m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
 }
 
 Status ContactExtras::ensure() {
   if (!m_db) return Status::failure(ErrorCode::RecordWriteError, "file is not open");
   refresh();
   if (m_exists) return Status::success();
-  if (m_readOnly) return Status::failure(ErrorCode::RecordWriteError, "attempt to write a readonly database");
+  if (m_readOnly)
+    return Status::failure(ErrorCode::RecordWriteError, "attempt to write a readonly database");
   const std::string sql = std::string(kTableSql).insert(13, "IF NOT EXISTS ");
   const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(rc);
@@ -49,11 +52,14 @@ bool ContactExtras::prepare() {
   if (m_prepared) return true;
   if (!m_db || !m_exists) return false;
   m_get = SqliteStatement(m_db, "SELECT value FROM jurnal_extra WHERE contact = ?1 AND name = ?2");
-  m_getAll = SqliteStatement(m_db, "SELECT name, value FROM jurnal_extra WHERE contact = ?1 ORDER BY name");
-  m_set = SqliteStatement(m_db, "INSERT OR REPLACE INTO jurnal_extra(contact, name, value) VALUES(?1, ?2, ?3)");
+  m_getAll = SqliteStatement(
+      m_db, "SELECT name, value FROM jurnal_extra WHERE contact = ?1 ORDER BY name");
+  m_set = SqliteStatement(
+      m_db, "INSERT OR REPLACE INTO jurnal_extra(contact, name, value) VALUES(?1, ?2, ?3)");
   m_remove = SqliteStatement(m_db, "DELETE FROM jurnal_extra WHERE contact = ?1 AND name = ?2");
   m_removeAll = SqliteStatement(m_db, "DELETE FROM jurnal_extra WHERE contact = ?1");
-  m_prepared = m_get.valid() && m_getAll.valid() && m_set.valid() && m_remove.valid() && m_removeAll.valid();
+  m_prepared =
+      m_get.valid() && m_getAll.valid() && m_set.valid() && m_remove.valid() && m_removeAll.valid();
   return m_prepared;
 }
 

@@ -6,13 +6,15 @@
 namespace jurnal {
 namespace fs = std::filesystem;
 
-std::string chooseDataFolder(const std::string& given, const std::string& workingDir, const std::string& home,
-                             const std::string& programDir) {
+std::string chooseDataFolder(const std::string& given, const std::string& workingDir,
+                             const std::string& home, const std::string& programDir) {
   if (!given.empty()) return given;
   const auto same = [](const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() && fs::path(a).lexically_normal() / "" == fs::path(b).lexically_normal() / "";
+    return !a.empty() && !b.empty() &&
+           fs::path(a).lexically_normal() / "" == fs::path(b).lexically_normal() / "";
   };
-  if (!workingDir.empty() && !same(workingDir, "/") && !same(workingDir, home) && !same(workingDir, programDir))
+  if (!workingDir.empty() && !same(workingDir, "/") && !same(workingDir, home) &&
+      !same(workingDir, programDir))
     return workingDir;
   return (fs::path(home.empty() ? "/" : home) / kDefaultDataFolderName).string();
 }

@@ -12,7 +12,7 @@ inline constexpr const char* kDefaultDataFolderName = "jurnal";
 
 // `given` the folder named on the command line ("" when none), `workingDir`, `home` and
 // `programDir` as absolute paths. Returns the folder to use (not created here).
-std::string chooseDataFolder(const std::string& given, const std::string& workingDir, const std::string& home,
-                             const std::string& programDir);
+std::string chooseDataFolder(const std::string& given, const std::string& workingDir,
+                             const std::string& home, const std::string& programDir);
 
 }  // namespace jurnal

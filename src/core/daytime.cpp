@@ -46,20 +46,26 @@ std::int32_t dateFromCalendar(int year, int month, int day) {
   return static_cast<std::int32_t>(first + (day - 1) - kEpoch);
 }
 
-bool isValidDate(std::int32_t date) { return date >= kFirstValidDate && date <= kLastValidDate; }
+bool isValidDate(std::int32_t date) {
+  return date >= kFirstValidDate && date <= kLastValidDate;
+}
 
 std::optional<CalendarDate> calendarFromDate(std::int32_t date) {
   if (!isValidDate(date)) return std::nullopt;
   return civilFromDays(kEpoch + date);
 }
 
-int weekday(std::int32_t date) { return ((date % 7) + 7) % 7; }
+int weekday(std::int32_t date) {
+  return ((date % 7) + 7) % 7;
+}
 
 std::int32_t timeFromClock(int hour, int minute, int second, int hundredths) {
   return hour * kTimePerHour + minute * kTimePerMinute + second * 100 + hundredths + 1;
 }
 
-bool isValidTime(std::int32_t time) { return time >= 1 && time <= kLastValidTime; }
+bool isValidTime(std::int32_t time) {
+  return time >= 1 && time <= kLastValidTime;
+}
 
 std::optional<ClockTime> clockFromTime(std::int32_t time) {
   if (!isValidTime(time)) return std::nullopt;
@@ -79,7 +85,9 @@ const Clock& Clock::current() {
   return g_clock ? *g_clock : system;
 }
 
-void Clock::setCurrent(const Clock* clock) { g_clock = clock; }
+void Clock::setCurrent(const Clock* clock) {
+  g_clock = clock;
+}
 
 namespace {
 std::tm localNow(int* hundredths) {
@@ -88,7 +96,9 @@ std::tm localNow(int* hundredths) {
   std::tm tm{};
   localtime_r(&t, &tm);
   if (hundredths) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
     *hundredths = static_cast<int>(ms / 10);
   }
   return tm;

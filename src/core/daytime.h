@@ -25,8 +25,8 @@ struct ClockTime {
   bool operator==(const ClockTime&) const = default;
 };
 
-inline constexpr std::int32_t kFirstValidDate = 4;         // 1 January 1801
-inline constexpr std::int32_t kLastValidDate = 2994626;    // 31 December 9999
+inline constexpr std::int32_t kFirstValidDate = 4;       // 1 January 1801
+inline constexpr std::int32_t kLastValidDate = 2994626;  // 31 December 9999
 inline constexpr std::int32_t kTimePerHour = 360000;
 inline constexpr std::int32_t kTimePerMinute = 6000;
 inline constexpr std::int32_t kLastValidTime = 8640000;
@@ -35,7 +35,9 @@ inline constexpr std::int32_t kLastValidTime = 8640000;
 // months and years (31/02 is 3 March, or 2 March in a leap year); month 0 is December of the
 // year before.
 std::int32_t dateFromCalendar(int year, int month, int day);
-inline std::int32_t dateFromCalendar(const CalendarDate& d) { return dateFromCalendar(d.year, d.month, d.day); }
+inline std::int32_t dateFromCalendar(const CalendarDate& d) {
+  return dateFromCalendar(d.year, d.month, d.day);
+}
 
 bool isValidDate(std::int32_t date);
 // The calendar date of a valid day number; nullopt for 0 and dates out of range.
@@ -73,7 +75,10 @@ class FixedClock final : public Clock {
   FixedClock(std::int32_t today, std::int32_t now) : m_today(today), m_now(now) {}
   std::int32_t today() const override { return m_today; }
   std::int32_t now() const override { return m_now; }
-  void set(std::int32_t today, std::int32_t now) { m_today = today; m_now = now; }
+  void set(std::int32_t today, std::int32_t now) {
+    m_today = today;
+    m_now = now;
+  }
 
  private:
   std::int32_t m_today;

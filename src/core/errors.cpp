@@ -50,8 +50,9 @@ const ErrorEntry* find(ErrorCode code) {
 // Replaces every occurrence of `name`; the values are inserted once, never rescanned.
 std::string fill(std::string_view pattern, std::string_view file, std::string_view errorText,
                  std::string_view message) {
-  const struct { std::string_view name, value; } fields[] = {
-      {"%File", file}, {"%ErrorText", errorText}, {"%Message", message}};
+  const struct {
+    std::string_view name, value;
+  } fields[] = {{"%File", file}, {"%ErrorText", errorText}, {"%Message", message}};
   std::string out;
   for (std::size_t i = 0; i < pattern.size();) {
     bool replaced = false;
@@ -95,8 +96,12 @@ ErrorReport makeErrorReport(ErrorCode code, std::string_view file, std::string_v
   return r;
 }
 
-void setErrorSink(ErrorSink* sink) { g_sink = sink; }
-ErrorSink* errorSink() { return g_sink; }
+void setErrorSink(ErrorSink* sink) {
+  g_sink = sink;
+}
+ErrorSink* errorSink() {
+  return g_sink;
+}
 
 void reportError(const ErrorReport& report) {
   if (g_sink) {

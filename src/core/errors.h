@@ -19,7 +19,7 @@ enum class ErrorCode {
   KeyNotBuilt,
   FileAccessError,
   DuplicateKey,
-  RecordWriteError,   // an insert, change or delete refused by the file (read-only, full disk)
+  RecordWriteError,  // an insert, change or delete refused by the file (read-only, full disk)
   RecordUpdateError,
   RecordDeleteError,
   ChangesLost,

@@ -16,7 +16,9 @@ constexpr const char* kTextFileName = "jurnal.txt";
 
 FileManager::FileManager(FileId id, std::string displayName, bool createWhenMissing,
                          const char* keyDescription)
-    : m_id(id), m_displayName(std::move(displayName)), m_createWhenMissing(createWhenMissing),
+    : m_id(id),
+      m_displayName(std::move(displayName)),
+      m_createWhenMissing(createWhenMissing),
       m_keyDescription(keyDescription) {}
 
 FileManager& FileManager::jurnal() {
@@ -38,16 +40,24 @@ FileManager& FileManager::bonus() {
 
 FileManager& FileManager::of(FileId file) {
   switch (file) {
-    case FileId::Jurnal: return jurnal();
-    case FileId::Viv: return viv();
-    case FileId::Txt: return txt();
-    case FileId::Bonus: return bonus();
+    case FileId::Jurnal:
+      return jurnal();
+    case FileId::Viv:
+      return viv();
+    case FileId::Txt:
+      return txt();
+    case FileId::Bonus:
+      return bonus();
   }
   return jurnal();
 }
 
-void FileManager::setFolder(std::string folder) { g_folder = std::move(folder); }
-const std::string& FileManager::folder() { return g_folder; }
+void FileManager::setFolder(std::string folder) {
+  g_folder = std::move(folder);
+}
+const std::string& FileManager::folder() {
+  return g_folder;
+}
 
 void FileManager::resetAll() {
   for (FileManager* m : {&jurnal(), &viv(), &txt(), &bonus()}) {
@@ -57,15 +67,20 @@ void FileManager::resetAll() {
   g_folder.clear();
 }
 
-void FileManager::setDriverFactory(DriverFactory factory) { m_factory = std::move(factory); }
+void FileManager::setDriverFactory(DriverFactory factory) {
+  m_factory = std::move(factory);
+}
 
 std::unique_ptr<FileDriver> FileManager::makeDriver() const {
   if (m_factory) return m_factory(g_folder);
   switch (m_id) {
-    case FileId::Jurnal: return std::make_unique<JurnalFile>(g_folder);
-    case FileId::Bonus: return std::make_unique<BonusFile>(g_folder);
+    case FileId::Jurnal:
+      return std::make_unique<JurnalFile>(g_folder);
+    case FileId::Bonus:
+      return std::make_unique<BonusFile>(g_folder);
     case FileId::Viv:
-    case FileId::Txt: return std::make_unique<TextFileDriver>(g_folder, kTextFileName);
+    case FileId::Txt:
+      return std::make_unique<TextFileDriver>(g_folder, kTextFileName);
   }
   return nullptr;
 }

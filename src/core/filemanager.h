@@ -58,7 +58,8 @@ class FileManager {
   Status remove(ThreadFiles& thread, std::int64_t id);
 
  private:
-  FileManager(FileId id, std::string displayName, bool createWhenMissing, const char* keyDescription);
+  FileManager(FileId id, std::string displayName, bool createWhenMissing,
+              const char* keyDescription);
   std::unique_ptr<FileDriver> makeDriver() const;
   Status reportWrite(Status status, bool reportOther) const;
 

@@ -17,7 +17,9 @@ inline std::string_view trimRight(std::string_view text) {
   return text.substr(0, n);
 }
 
-inline bool isBlank(std::string_view text) { return trimRight(text).empty(); }
+inline bool isBlank(std::string_view text) {
+  return trimRight(text).empty();
+}
 
 // Stores text into a field of `width` bytes: cut to the width, padded with blanks.
 inline void storeField(char* field, std::size_t width, std::string_view text) {
@@ -47,10 +49,16 @@ struct FixedText {
 
 // Field access for raw char arrays inside packed record layouts.
 template <std::size_t N>
-std::string_view fieldView(const char (&field)[N]) { return std::string_view(field, N); }
+std::string_view fieldView(const char (&field)[N]) {
+  return std::string_view(field, N);
+}
 template <std::size_t N>
-std::string_view fieldText(const char (&field)[N]) { return trimRight(std::string_view(field, N)); }
+std::string_view fieldText(const char (&field)[N]) {
+  return trimRight(std::string_view(field, N));
+}
 template <std::size_t N>
-void setField(char (&field)[N], std::string_view text) { storeField(field, N, text); }
+void setField(char (&field)[N], std::string_view text) {
+  storeField(field, N, text);
+}
 
 }  // namespace jurnal

@@ -15,10 +15,11 @@ namespace jurnal {
 namespace {
 
 const char* const kPrefixes[] = {
-    "UA1", "UA3", "UA4", "UA6", "UA9", "UA0", "RA3", "RA9", "RV6", "RW4", "RK9", "RN3", "RZ1", "R2",
-    "UR5", "UT2", "UX0", "EW1", "EU6", "4L1", "4K9", "UN7", "ES2", "YL2", "LY1", "SP5", "OK1", "OM3",
-    "DL1", "DJ5", "DK0", "G4", "M0", "F5", "I2", "IK4", "EA3", "W1", "K2", "N5", "KC0", "VE3",
-    "JA1", "VK2", "ZS6", "PY2", "LU1", "OH2", "SM5", "LZ1", "YO3", "HA5", "9A2", "S5", "EA8",
+    "UA1", "UA3", "UA4", "UA6", "UA9", "UA0", "RA3", "RA9", "RV6", "RW4", "RK9",
+    "RN3", "RZ1", "R2",  "UR5", "UT2", "UX0", "EW1", "EU6", "4L1", "4K9", "UN7",
+    "ES2", "YL2", "LY1", "SP5", "OK1", "OM3", "DL1", "DJ5", "DK0", "G4",  "M0",
+    "F5",  "I2",  "IK4", "EA3", "W1",  "K2",  "N5",  "KC0", "VE3", "JA1", "VK2",
+    "ZS6", "PY2", "LU1", "OH2", "SM5", "LZ1", "YO3", "HA5", "9A2", "S5",  "EA8",
 };
 const char* const kPortable[] = {"/P", "/M", "/MM", "/QRP", "/AM"};
 const char* const kVisited[] = {"UA9/", "EA8/", "SV9/", "4K0/", "R1FJ/", "UA0/"};
@@ -26,16 +27,21 @@ const char* const kVisited[] = {"UA9/", "EA8/", "SV9/", "4K0/", "R1FJ/", "UA0/"}
 const char* const kReports[] = {"59", "59", "59", "57", "599", "599", "58", "579", "55"};
 
 const char* const kPlaces[] = {
-    "Москва", "Санкт-Петербург", "Новосибирск", "Екатеринбург", "Нижний Новгород", "Казань",
-    "Самара", "Омск", "Челябинск", "Ростов-на-Дону", "Уфа", "Волгоград", "Пермь", "Красноярск",
-    "Воронеж", "Саратов", "Краснодар", "Тверь", "Киров", "Орёл", "Ёлкино", "Минск", "Киев", "Рига",
-    "Вильнюс", "Таллин", "Алматы", "Баку", "Ереван", "Тбилиси", "Берлин", "Прага", "Варшава",
-    "Токио", "Нью-Йорк", "Сидней", "о. Врангеля", "Мурманск", "Якутск", "Магадан", "Сочи",
+    "Москва",  "Санкт-Петербург", "Новосибирск", "Екатеринбург", "Нижний Новгород",
+    "Казань",  "Самара",          "Омск",        "Челябинск",    "Ростов-на-Дону",
+    "Уфа",     "Волгоград",       "Пермь",       "Красноярск",   "Воронеж",
+    "Саратов", "Краснодар",       "Тверь",       "Киров",        "Орёл",
+    "Ёлкино",  "Минск",           "Киев",        "Рига",         "Вильнюс",
+    "Таллин",  "Алматы",          "Баку",        "Ереван",       "Тбилиси",
+    "Берлин",  "Прага",           "Варшава",     "Токио",        "Нью-Йорк",
+    "Сидней",  "о. Врангеля",     "Мурманск",    "Якутск",       "Магадан",
+    "Сочи",
 };
 const char* const kNames[] = {
-    "Александр", "Сергей", "Владимир", "Андрей", "Алексей", "Николай", "Михаил", "Игорь", "Юрий",
-    "Олег", "Виктор", "Евгений", "Дмитрий", "Пётр", "Фёдор", "Семён", "Артём", "Ольга", "Наталья",
-    "Татьяна", "Елена", "John", "Hans", "Pierre", "Jan", "Taro", "Carlos", "Иван Ёлкин",
+    "Александр", "Сергей", "Владимир", "Андрей", "Алексей", "Николай", "Михаил",
+    "Игорь",     "Юрий",   "Олег",     "Виктор", "Евгений", "Дмитрий", "Пётр",
+    "Фёдор",     "Семён",  "Артём",    "Ольга",  "Наталья", "Татьяна", "Елена",
+    "John",      "Hans",   "Pierre",   "Jan",    "Taro",    "Carlos",  "Иван Ёлкин",
 };
 struct Diploma {
   const char* name;
@@ -43,24 +49,28 @@ struct Diploma {
 };
 const Diploma kDiplomas[] = {
     {"Р-100-О", 5}, {"W-100-U", 3}, {"R-15-R", 2}, {"R-6-K", 6}, {"Р-150-С", 10}, {"RDA", 1},
-    {"WAZ", 1},     {"DXCC", 1},    {"Р-10-Р", 4}, {"ЮГ", 3},     {"Сибирь", 5},  {"Полярник", 8},
+    {"WAZ", 1},     {"DXCC", 1},    {"Р-10-Р", 4}, {"ЮГ", 3},    {"Сибирь", 5},   {"Полярник", 8},
 };
 const char* const kRemarks[] = {
-    "QSL via bureau", "QSL direct", "Тест", "Полевой день", "QRP 5 Вт", "Контест", "eQSL",
-    "Экспедиция", "Плохое прохождение", "Дальний QSO", "Первая связь", "LoTW",
+    "QSL via bureau",     "QSL direct",  "Тест",         "Полевой день",
+    "QRP 5 Вт",           "Контест",     "eQSL",         "Экспедиция",
+    "Плохое прохождение", "Дальний QSO", "Первая связь", "LoTW",
 };
 struct BandRange {
   double low, high;  // MHz
   int weight;
 };
 const BandRange kBands[] = {
-    {1.81, 2.0, 4},    {3.5, 3.8, 12},     {7.0, 7.2, 18},     {10.1, 10.15, 4},   {14.0, 14.35, 22},
-    {18.068, 18.168, 4}, {21.0, 21.45, 12}, {24.89, 24.99, 3},  {28.0, 29.7, 9},    {50.0, 54.0, 3},
-    {144.0, 146.0, 6}, {430.0, 440.0, 2},  {1296.0, 1298.0, 1},
+    {1.81, 2.0, 4},      {3.5, 3.8, 12},      {7.0, 7.2, 18},    {10.1, 10.15, 4},
+    {14.0, 14.35, 22},   {18.068, 18.168, 4}, {21.0, 21.45, 12}, {24.89, 24.99, 3},
+    {28.0, 29.7, 9},     {50.0, 54.0, 3},     {144.0, 146.0, 6}, {430.0, 440.0, 2},
+    {1296.0, 1298.0, 1},
 };
 
 template <std::size_t N>
-const char* pick(const char* const (&list)[N], int i) { return list[static_cast<std::size_t>(i) % N]; }
+const char* pick(const char* const (&list)[N], int i) {
+  return list[static_cast<std::size_t>(i) % N];
+}
 
 // Windows-1251 copies of the UTF-8 lists above, made once.
 const std::vector<std::string>& cp1251List(const char* const* list, std::size_t n, int which) {
@@ -155,7 +165,9 @@ JurnalRecord Generator::next() {
     if (chance(3)) place = upperCp1251(place);
     setField(r.qth, place);
   }
-  if (!chance(8)) setField(r.operatorName, names[static_cast<std::size_t>(below(static_cast<int>(names.size())))]);
+  if (!chance(8))
+    setField(r.operatorName,
+             names[static_cast<std::size_t>(below(static_cast<int>(names.size())))]);
   if (!chance(40)) {
     const int d = below(static_cast<int>(std::size(kDiplomas)));
     std::string name = diplomas[static_cast<std::size_t>(d)];
@@ -163,16 +175,20 @@ JurnalRecord Generator::next() {
     setField(r.diplom, name);
     const int points = kDiplomas[d].maxPoints;
     const int roll = below(100);
-    r.bonus = static_cast<std::int16_t>(roll < 5 ? 0 : roll < 10 ? -(1 + below(points)) : 1 + below(points));
+    r.bonus = static_cast<std::int16_t>(roll < 5    ? 0
+                                        : roll < 10 ? -(1 + below(points))
+                                                    : 1 + below(points));
   }
-  if (chance(10)) setField(r.remarks, remarks[static_cast<std::size_t>(below(static_cast<int>(remarks.size())))]);
+  if (chance(10))
+    setField(r.remarks, remarks[static_cast<std::size_t>(below(static_cast<int>(remarks.size())))]);
   if (chance(30)) r.qslRes[0] = '#';
   if (chance(50)) r.qlsSend[0] = '#';
   return r;
 }
 
-Status Generator::generate(JurnalFile& file, std::int64_t count, std::uint64_t seed, std::int32_t lastDay,
-                           const std::function<void(std::int64_t)>& progress, int batch) {
+Status Generator::generate(JurnalFile& file, std::int64_t count, std::uint64_t seed,
+                           std::int32_t lastDay, const std::function<void(std::int64_t)>& progress,
+                           int batch) {
   Generator gen(seed, count, lastDay);
   if (batch < 1) batch = 1;
   // A new log is loaded without its keys and keyed once at the end, when the disk has room for

@@ -25,7 +25,8 @@ class Generator {
 
   // Adds `count` contacts to `file` in transactions of `batch`; `progress` hears the running
   // total after each. Stops at the first failure, keeping the batches committed before it.
-  static Status generate(JurnalFile& file, std::int64_t count, std::uint64_t seed, std::int32_t lastDay,
+  static Status generate(JurnalFile& file, std::int64_t count, std::uint64_t seed,
+                         std::int32_t lastDay,
                          const std::function<void(std::int64_t)>& progress = {}, int batch = 50000);
 
  private:

@@ -27,11 +27,15 @@ Globals& globals() {
   return instance;
 }
 
-void resetGlobals() { globals() = Globals{}; }
+void resetGlobals() {
+  globals() = Globals{};
+}
 
 void loadPreserved(const std::string& iniPath) {
   Globals& g = globals();
-  auto fetch = [&](std::string_view key) { return getProfileString(iniPath, kPreservedSection, key); };
+  auto fetch = [&](std::string_view key) {
+    return getProfileString(iniPath, kPreservedSection, key);
+  };
   g.utsEdit.set(fetch(kUtsEditKey));
   g.band = parsePlainDecimal(fetch(kBandKey));
   g.cq.set(fetch(kCqKey));

@@ -86,22 +86,28 @@ constexpr const char* kUpdateSql =
     " radio_u = ?14, qth_u = ?15, diplom_u = ?16 WHERE id = ?17";
 
 template <std::size_t N>
-void loadText(char (&field)[N], std::string_view utf8) { setField(field, utf8ToCp1251(utf8)); }
+void loadText(char (&field)[N], std::string_view utf8) {
+  setField(field, utf8ToCp1251(utf8));
+}
 
 }  // namespace
 
 const char* const JurnalFile::kColumns =
-    "id, date, uts, band, radio, rss, rsr, qth, operator, diplom, bonus, remarks, qsl_res, qls_send";
+    "id, date, uts, band, radio, rss, rsr, qth, operator, diplom, bonus, remarks, qsl_res, "
+    "qls_send";
 
 JurnalFile::JurnalFile(std::string folder) : SqliteKeyedFile(std::move(folder), jurnalSchema()) {}
 
-JurnalFile::~JurnalFile() { close(); }
+JurnalFile::~JurnalFile() {
+  close();
+}
 
 void JurnalFile::opened() {
   m_insert = SqliteStatement(m_db.handle(), kInsertSql);
   m_update = SqliteStatement(m_db.handle(), kUpdateSql);
   m_remove = SqliteStatement(m_db.handle(), "DELETE FROM jurnal WHERE id = ?1");
-  m_fetch = SqliteStatement(m_db.handle(), std::string("SELECT ") + kColumns + " FROM jurnal WHERE id = ?1");
+  m_fetch = SqliteStatement(m_db.handle(),
+                            std::string("SELECT ") + kColumns + " FROM jurnal WHERE id = ?1");
   m_extras.attach(m_db.handle(), m_db.readOnly());
 }
 
@@ -238,7 +244,8 @@ Status JurnalFile::remove(std::int64_t id) {
     return undo(s);
   }
   m_remove.reset();
-  if (m_db.changes() == 0) return undo(Status::failure(ErrorCode::RecordWriteError, "record not found"));
+  if (m_db.changes() == 0)
+    return undo(Status::failure(ErrorCode::RecordWriteError, "record not found"));
   if (withExtras) {
     if (Status s = m_extras.removeAll(id); !s) return undo(s);
     if (!m_db.exec("RELEASE remove_contact;")) return undo(failure(m_db.errorCode()));
@@ -284,8 +291,9 @@ std::unique_ptr<JurnalScan> JurnalFile::scanFrom(const JurSelection& sel,
   return std::make_unique<JurnalScan>(*this, sel, from, inclusive, forward);
 }
 
-std::vector<JurnalRow> JurnalFile::read(const JurSelection& sel, const std::optional<JurPosition>& from,
-                                        bool inclusive, bool forward, int limit) {
+std::vector<JurnalRow> JurnalFile::read(const JurSelection& sel,
+                                        const std::optional<JurPosition>& from, bool inclusive,
+                                        bool forward, int limit) {
   std::vector<JurnalRow> rows;
   if (limit <= 0) return rows;
   rows.reserve(static_cast<std::size_t>(std::min(limit, 1000)));

@@ -36,8 +36,9 @@ class JurnalFile final : public SqliteKeyedFile {
                               bool inclusive, bool forward, int limit);
   // A walk over the whole selection, row by row. Valid while this file stays open.
   std::unique_ptr<JurnalScan> scan(const JurSelection& sel, bool forward = true);
-  std::unique_ptr<JurnalScan> scanFrom(const JurSelection& sel, const std::optional<JurPosition>& from,
-                                       bool inclusive, bool forward);
+  std::unique_ptr<JurnalScan> scanFrom(const JurSelection& sel,
+                                       const std::optional<JurPosition>& from, bool inclusive,
+                                       bool forward);
   std::optional<JurnalRow> first(const JurSelection& sel);
   std::optional<JurnalRow> last(const JurSelection& sel);
   std::optional<JurnalRecord> fetch(std::int64_t id);

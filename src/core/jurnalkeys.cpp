@@ -22,31 +22,49 @@ constexpr const char* kDescriptions[kJurKeyCount] = {
 
 }  // namespace
 
-const char* jurKeyDescription(JurKey key) { return kDescriptions[static_cast<int>(key)]; }
-const JurKeyStorage& jurKeyStorage(JurKey key) { return kStorage[static_cast<int>(key)]; }
+const char* jurKeyDescription(JurKey key) {
+  return kDescriptions[static_cast<int>(key)];
+}
+const JurKeyStorage& jurKeyStorage(JurKey key) {
+  return kStorage[static_cast<int>(key)];
+}
 
 KeyValue keyValueOf(JurKey key, const JurnalRecord& rec) {
   switch (key) {
-    case JurKey::Index: return std::int64_t{rec.date};
-    case JurKey::Band: return rec.band;
-    case JurKey::Radio: return upperCp1251(fieldText(rec.radio));
-    case JurKey::Qth: return upperCp1251(fieldText(rec.qth));
-    case JurKey::Diplom: return upperCp1251(fieldText(rec.diplom));
-    case JurKey::Bonus: return std::int64_t{rec.bonus};
+    case JurKey::Index:
+      return std::int64_t{rec.date};
+    case JurKey::Band:
+      return rec.band;
+    case JurKey::Radio:
+      return upperCp1251(fieldText(rec.radio));
+    case JurKey::Qth:
+      return upperCp1251(fieldText(rec.qth));
+    case JurKey::Diplom:
+      return upperCp1251(fieldText(rec.diplom));
+    case JurKey::Bonus:
+      return std::int64_t{rec.bonus};
   }
   return std::int64_t{0};
 }
 
-JurPosition positionOf(JurKey key, const JurnalRow& row) { return {keyValueOf(key, row.rec), row.id}; }
+JurPosition positionOf(JurKey key, const JurnalRow& row) {
+  return {keyValueOf(key, row.rec), row.id};
+}
 
 bool inKey(JurKey key, const JurnalRecord& rec) {
   switch (key) {
-    case JurKey::Index: return true;
-    case JurKey::Band: return rec.band != 0.0;
-    case JurKey::Radio: return !isBlank(fieldView(rec.radio));
-    case JurKey::Qth: return !isBlank(fieldView(rec.qth));
-    case JurKey::Diplom: return !isBlank(fieldView(rec.diplom));
-    case JurKey::Bonus: return rec.bonus != 0;
+    case JurKey::Index:
+      return true;
+    case JurKey::Band:
+      return rec.band != 0.0;
+    case JurKey::Radio:
+      return !isBlank(fieldView(rec.radio));
+    case JurKey::Qth:
+      return !isBlank(fieldView(rec.qth));
+    case JurKey::Diplom:
+      return !isBlank(fieldView(rec.diplom));
+    case JurKey::Bonus:
+      return rec.bonus != 0;
   }
   return false;
 }

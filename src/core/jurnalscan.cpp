@@ -28,13 +28,16 @@ constexpr double kLargestDecade = 1e21;
 // 15 significant digits.
 constexpr double kRoundingSlack = 1e-14;
 
-bool isNumericKey(JurKey key) { return key == JurKey::Band; }
+bool isNumericKey(JurKey key) {
+  return key == JurKey::Band;
+}
 
 // A bound or position in the form the key's column holds: integers for date and points, a
 // double for the frequency, upper-case UTF-8 without trailing blanks for texts.
 KeyValue stored(JurKey key, const KeyValue& v) {
   if (jurKeyStorage(key).text) {
-    if (const auto* s = std::get_if<std::string>(&v)) return cp1251ToUtf8(upperCp1251(trimRight(*s)));
+    if (const auto* s = std::get_if<std::string>(&v))
+      return cp1251ToUtf8(upperCp1251(trimRight(*s)));
     if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
     return formatPlainDecimal(std::get<double>(v));
   }
@@ -91,7 +94,8 @@ std::vector<JurnalScan::Segment> bandSegmentsOf(const std::string& prefix) {
       out.push_back({KeyValue(base * scale * (1 - kRoundingSlack)), KeyValue((base + 1) * scale)});
     return out;
   }
-  const bool digitsDotDigits = dot != std::string::npos && dot > 0 && allDigits(prefix.substr(0, dot)) &&
+  const bool digitsDotDigits = dot != std::string::npos && dot > 0 &&
+                               allDigits(prefix.substr(0, dot)) &&
                                (dot + 1 == prefix.size() || allDigits(prefix.substr(dot + 1)));
   if (digitsDotDigits || allDigits(prefix)) {
     // "14.07", "7.", "0", "0.5": one range, as wide as the last digit given.
@@ -109,8 +113,8 @@ std::vector<JurnalScan::Segment> JurnalScan::bandSegments(const std::string& pre
   return bandSegmentsOf(prefix);
 }
 
-JurnalScan::JurnalScan(JurnalFile& file, const JurSelection& sel, const std::optional<JurPosition>& from,
-                       bool inclusive, bool forward)
+JurnalScan::JurnalScan(JurnalFile& file, const JurSelection& sel,
+                       const std::optional<JurPosition>& from, bool inclusive, bool forward)
     : m_file(file), m_sel(sel), m_from(from), m_inclusive(inclusive), m_forward(forward) {
   const std::string_view prefix = sel.key == JurKey::Index || sel.key == JurKey::Bonus
                                       ? std::string_view()
@@ -138,8 +142,10 @@ JurnalScan::~JurnalScan() = default;
 void JurnalScan::dropSegmentsOutside() {
   if (!m_file.isOpen()) return;
   const auto end = [this](const char* dir) -> std::optional<double> {
-    SqliteStatement st(m_file.m_db.handle(), std::string("SELECT band FROM jurnal INDEXED BY jur_band_key"
-                                                         " WHERE band <> 0 ORDER BY band ") + dir + " LIMIT 1");
+    SqliteStatement st(m_file.m_db.handle(),
+                       std::string("SELECT band FROM jurnal INDEXED BY jur_band_key"
+                                   " WHERE band <> 0 ORDER BY band ") +
+                           dir + " LIMIT 1");
     if (!st.valid() || st.step() != SQLITE_ROW) return std::nullopt;
     return st.real(0);
   };
@@ -149,7 +155,8 @@ void JurnalScan::dropSegmentsOutside() {
     return;
   }
   std::erase_if(m_segments, [&](const Segment& s) {
-    return (s.low && std::get<double>(*s.low) > *highest) || (s.high && std::get<double>(*s.high) <= *lowest);
+    return (s.low && std::get<double>(*s.low) > *highest) ||
+           (s.high && std::get<double>(*s.high) <= *lowest);
   });
 }
 
@@ -157,8 +164,8 @@ bool JurnalScan::openSegment() {
   const JurKeyStorage& ks = jurKeyStorage(m_sel.key);
   const Segment& seg = m_segments[m_segment];
   const std::string k = ks.expr;
-  std::string sql = std::string("SELECT ") + JurnalFile::kColumns + " FROM jurnal INDEXED BY " + ks.index +
-                    " WHERE 1";
+  std::string sql = std::string("SELECT ") + JurnalFile::kColumns + " FROM jurnal INDEXED BY " +
+                    ks.index + " WHERE 1";
   if (*ks.where) sql += std::string(" AND ") + ks.where;
   std::vector<KeyValue> params;
   auto param = [&](const KeyValue& v) {
@@ -186,21 +193,28 @@ bool JurnalScan::openSegment() {
     m_file.noteReadError(m_stmt.prepareCode());
     return false;
   }
-  for (std::size_t i = 0; i < params.size(); ++i) bindValue(m_stmt, static_cast<int>(i + 1), params[i]);
+  for (std::size_t i = 0; i < params.size(); ++i)
+    bindValue(m_stmt, static_cast<int>(i + 1), params[i]);
   return true;
 }
 
 bool JurnalScan::passes(const JurnalRecord& rec) const {
   if (!m_residual) return true;
   const std::string_view prefix = m_sel.prefix;
-  if (m_sel.key == JurKey::Band)
-    return formatPlainDecimal(rec.band).starts_with(trimRight(prefix));
+  if (m_sel.key == JurKey::Band) return formatPlainDecimal(rec.band).starts_with(trimRight(prefix));
   std::string_view field;
   switch (m_sel.key) {
-    case JurKey::Radio: field = fieldView(rec.radio); break;
-    case JurKey::Qth: field = fieldView(rec.qth); break;
-    case JurKey::Diplom: field = fieldView(rec.diplom); break;
-    default: return true;
+    case JurKey::Radio:
+      field = fieldView(rec.radio);
+      break;
+    case JurKey::Qth:
+      field = fieldView(rec.qth);
+      break;
+    case JurKey::Diplom:
+      field = fieldView(rec.diplom);
+      break;
+    default:
+      return true;
   }
   // Compared as the blank-padded field, so a prefix ending in blanks still matches.
   return upperCp1251(field).starts_with(upperCp1251(prefix));

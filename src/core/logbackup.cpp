@@ -34,14 +34,16 @@ std::string stampNow() {
   const auto day = calendarFromDate(clock.today());
   const auto time = clockFromTime(clock.now());
   char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d%02d%02d", day ? day->year : 0, day ? day->month : 0,
-                day ? day->day : 0, time ? time->hour : 0, time ? time->minute : 0, time ? time->second : 0);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d%02d%02d", day ? day->year : 0,
+                day ? day->month : 0, day ? day->day : 0, time ? time->hour : 0,
+                time ? time->minute : 0, time ? time->second : 0);
   return text;
 }
 
 // "JURNAL-<stamp>[-n].db": the part after the prefix without ".db", or "" for other names.
 std::string setTail(const std::string& name, const std::string& prefix) {
-  if (name.size() < prefix.size() + kStampLength + 3 || name.compare(0, prefix.size(), prefix) != 0) return {};
+  if (name.size() < prefix.size() + kStampLength + 3 || name.compare(0, prefix.size(), prefix) != 0)
+    return {};
   if (name.compare(name.size() - 3, 3, ".db") != 0) return {};
   std::string tail = name.substr(prefix.size(), name.size() - prefix.size() - 3);
   if (tail[4] != '-' || tail[7] != '-' || tail[10] != '_') return {};
@@ -51,7 +53,8 @@ std::string setTail(const std::string& name, const std::string& prefix) {
 
 // Orders sets by their stamp, then by the number added when two fell into one second.
 std::pair<std::string, long> setOrder(const std::string& tail) {
-  const long n = tail.size() > kStampLength ? std::strtol(tail.c_str() + kStampLength + 1, nullptr, 10) : 1;
+  const long n =
+      tail.size() > kStampLength ? std::strtol(tail.c_str() + kStampLength + 1, nullptr, 10) : 1;
   return {tail.substr(0, kStampLength), n};
 }
 
@@ -64,8 +67,8 @@ bool failed(std::error_code& ec, std::string& error, const std::string& what) {
 // Copies schema `schema` of `source` into the file `target` (its content replaced). A
 // `standalone` copy is switched out of write-ahead logging, so opening it later, even only to
 // read it, leaves no -wal and -shm files beside it.
-bool copyDatabase(sqlite3* source, const char* schema, const std::string& target, std::string& error,
-                  bool standalone) {
+bool copyDatabase(sqlite3* source, const char* schema, const std::string& target,
+                  std::string& error, bool standalone) {
   SqliteDb dest;
   if (dest.open(target, false, true) != SQLITE_OK) {
     error = target + ": " + dest.errorText();
@@ -121,7 +124,8 @@ bool checkCopy(const std::string& path, const char* table, std::string& error) {
     error = path + ": not a sound log file (" + (check.empty() ? db.errorText() : check) + ")";
     return false;
   }
-  const std::string sql = std::string("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='") + table + "'";
+  const std::string sql =
+      std::string("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='") + table + "'";
   if (db.queryInt(sql) != 1) {
     error = path + ": holds no " + table + " table";
     return false;
@@ -131,11 +135,14 @@ bool checkCopy(const std::string& path, const char* table, std::string& error) {
 
 }  // namespace
 
-std::string LogBackup::defaultDestination(const std::string& folder) { return inFolder(folder, kFolderName); }
+std::string LogBackup::defaultDestination(const std::string& folder) {
+  return inFolder(folder, kFolderName);
+}
 
 int LogBackup::keepSetting(const std::string& iniPath) {
   const std::string text = getProfileString(iniPath, "Backup", "Keep");
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6) return kDefaultKeep;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6)
+    return kDefaultKeep;
   return std::stoi(text);
 }
 
@@ -182,8 +189,9 @@ BackupResult LogBackup::write(const std::string& folder, const std::string& dest
   const fs::path bonusCopy = fs::path(dest) / (kBonusPrefix + tail + ".db");
   const auto part = [](const fs::path& p) { return p.string() + ".part"; };
 
-  bool ok = copyDatabase(source.handle(), "main", part(jurnalCopy), result.error, true) &&
-            (!withBonus || copyDatabase(source.handle(), "bonus", part(bonusCopy), result.error, true));
+  bool ok =
+      copyDatabase(source.handle(), "main", part(jurnalCopy), result.error, true) &&
+      (!withBonus || copyDatabase(source.handle(), "bonus", part(bonusCopy), result.error, true));
   source.exec("COMMIT");
   if (ok && withBonus) {
     fs::rename(part(bonusCopy), bonusCopy, ec);
@@ -210,7 +218,8 @@ std::vector<std::string> LogBackup::sets(const std::string& destination) {
   for (fs::directory_iterator it(destination, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     const std::string tail = setTail(name, kJurnalPrefix);
-    if (!tail.empty() && it->is_regular_file(ec)) found.push_back({setOrder(tail), it->path().string()});
+    if (!tail.empty() && it->is_regular_file(ec))
+      found.push_back({setOrder(tail), it->path().string()});
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> paths;

@@ -10,11 +10,17 @@
 
 namespace jurnal {
 
-LogLock::~LogLock() { unlock(); }
+LogLock::~LogLock() {
+  unlock();
+}
 
-bool LogLock::lockShared(const std::string& folder) { return take(folder, LOCK_SH); }
+bool LogLock::lockShared(const std::string& folder) {
+  return take(folder, LOCK_SH);
+}
 
-bool LogLock::tryLockExclusive(const std::string& folder) { return take(folder, LOCK_EX | LOCK_NB); }
+bool LogLock::tryLockExclusive(const std::string& folder) {
+  return take(folder, LOCK_EX | LOCK_NB);
+}
 
 bool LogLock::take(const std::string& folder, int operation) {
   unlock();

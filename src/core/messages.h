@@ -7,27 +7,27 @@
 namespace jurnal {
 
 enum class MessageCode {
-  PrintFailed,          // the printer refused the report
-  PdfNotWritten,        // %1 the PDF file
-  BackupNotWritten,     // %1 the reason
-  FormUnavailable,      // %1 the contact form's procedure name
-  TotalsNotRebuilt,     // %1 the storage engine's message
+  PrintFailed,       // the printer refused the report
+  PdfNotWritten,     // %1 the PDF file
+  BackupNotWritten,  // %1 the reason
+  FormUnavailable,   // %1 the contact form's procedure name
+  TotalsNotRebuilt,  // %1 the storage engine's message
   LookContactHelp,
-  JurnalReadError,      // %1 the storage engine's message
-  ExportNotOpened,      // %1 the file, %2 the reason
-  ExportWriteFailed,    // %1 the file, %2 the reason, %3 whole lines written
-  ImportReadError,      // %1 the reason
-  ImportStopped,        // %1 the summary of what was added and where to start again
-  AdifWrongExtension,   // %1 the file (export)
-  AdifExportNotOpened,  // %1 the file, %2 the reason
-  AdifExportWriteFailed,  // %1 the file, %2 the reason, %3 contacts written
-  AdifExportCancelled,  // %1 the file, %2 contacts written
-  AdifExportDone,       // %1 the file, %2 contacts written
+  JurnalReadError,           // %1 the storage engine's message
+  ExportNotOpened,           // %1 the file, %2 the reason
+  ExportWriteFailed,         // %1 the file, %2 the reason, %3 whole lines written
+  ImportReadError,           // %1 the reason
+  ImportStopped,             // %1 the summary of what was added and where to start again
+  AdifWrongExtension,        // %1 the file (export)
+  AdifExportNotOpened,       // %1 the file, %2 the reason
+  AdifExportWriteFailed,     // %1 the file, %2 the reason, %3 contacts written
+  AdifExportCancelled,       // %1 the file, %2 contacts written
+  AdifExportDone,            // %1 the file, %2 contacts written
   AdifImportWrongExtension,  // %1 the file
-  AdifImportNotOpened,  // %1 the file, %2 the reason
-  AdifImportDone,       // %1 the summary of the import
-  AdifImportReadError,  // %1 the file, %2 the reason, %3 the summary
-  AdifImportCancelled,  // %1 the summary
+  AdifImportNotOpened,       // %1 the file, %2 the reason
+  AdifImportDone,            // %1 the summary of the import
+  AdifImportReadError,       // %1 the file, %2 the reason, %3 the summary
+  AdifImportCancelled,       // %1 the summary
   AdifImportEmpty,
   WsjtxSettingsNotSaved,  // %1 the settings file
   WsjtxContactNotSaved,   // %1 the callsign, %2 the reason

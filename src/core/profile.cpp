@@ -2,20 +2,22 @@
 // original bytes and replaces the file through a temporary file in the same folder.
 #include "core/profile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace jurnal {
 namespace {
 
 constexpr std::string_view kEol = "\r\n";
 
-bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+bool isBlankChar(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view trimBoth(std::string_view s) {
   while (!s.empty() && isBlankChar(s.front())) s.remove_prefix(1);
@@ -28,7 +30,9 @@ std::string_view trimTrailing(std::string_view s) {
   return s;
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+char asciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -49,18 +53,20 @@ std::string_view normalName(std::string_view name) {
 enum class LineKind { Other, Section, Entry };
 
 struct Line {
-  std::size_t begin = 0;    // first byte of the line
-  std::size_t end = 0;      // end of its text, before CR LF or LF
-  std::size_t next = 0;     // first byte of the following line
+  std::size_t begin = 0;  // first byte of the line
+  std::size_t end = 0;    // end of its text, before CR LF or LF
+  std::size_t next = 0;   // first byte of the following line
   LineKind kind = LineKind::Other;
-  std::string_view name;    // section name or key, trimmed
-  std::string_view value;   // entry value, trimmed
+  std::string_view name;   // section name or key, trimmed
+  std::string_view value;  // entry value, trimmed
   bool blank = false;
 };
 
 // The line end that completes a file's last line: a CR already there (a line end the reader
 // takes as such at the very end) only needs its LF, or it would become part of the line.
-std::string_view lineEndAfter(std::string_view text) { return !text.empty() && text.back() == '\r' ? "\n" : kEol; }
+std::string_view lineEndAfter(std::string_view text) {
+  return !text.empty() && text.back() == '\r' ? "\n" : kEol;
+}
 
 std::vector<Line> parseLines(std::string_view text) {
   std::vector<Line> lines;
@@ -97,7 +103,8 @@ std::vector<Line> parseLines(std::string_view text) {
 
 // Index of the first line of the named section, or npos; `stop` receives the index of the
 // next section's header (or the line count).
-std::size_t findSection(const std::vector<Line>& lines, std::string_view section, std::size_t& stop) {
+std::size_t findSection(const std::vector<Line>& lines, std::string_view section,
+                        std::size_t& stop) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section)) {
       stop = i + 1;
@@ -150,7 +157,8 @@ bool replaceFile(const std::string& path, std::string_view data, bool existed) {
     std::free(real);
   }
   const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
 
   std::string temp;
   int fd = -1;
@@ -183,7 +191,8 @@ bool hasLineBreakOrNul(std::string_view s) {
 
 }  // namespace
 
-std::string getProfileString(const std::string& path, std::string_view section, std::string_view key) {
+std::string getProfileString(const std::string& path, std::string_view section,
+                             std::string_view key) {
   std::string text;
   if (readAll(path, text) != ReadResult::Ok) return {};
   section = normalName(section);
@@ -193,21 +202,24 @@ std::string getProfileString(const std::string& path, std::string_view section, 
   const std::size_t head = findSection(lines, section, stop);
   if (head == std::string::npos) return {};
   for (std::size_t i = head + 1; i < stop; ++i) {
-    if (lines[i].kind == LineKind::Entry && sameName(lines[i].name, key)) return std::string(lines[i].value);
+    if (lines[i].kind == LineKind::Entry && sameName(lines[i].name, key))
+      return std::string(lines[i].value);
   }
   return {};
 }
 
 bool writeProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
-  if (hasLineBreakOrNul(section) || hasLineBreakOrNul(key) || hasLineBreakOrNul(value)) return false;
+  if (hasLineBreakOrNul(section) || hasLineBreakOrNul(key) || hasLineBreakOrNul(value))
+    return false;
   section = normalName(section);
   key = normalName(key);
   if (value.size() > kProfileMaxValue) value = value.substr(0, kProfileMaxValue);
   value = trimTrailing(value);
   if (section.empty() || key.empty()) return false;
   if (section.find(']') != std::string_view::npos) return false;
-  if (key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';') return false;
+  if (key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
+    return false;
 
   std::string text;
   const ReadResult read = readAll(path, text);
@@ -252,7 +264,8 @@ bool writeProfileString(const std::string& path, std::string_view section, std::
     }
     const Line& after = lines[last];
     out.append(text, 0, after.next);
-    if (after.next == text.size() && text.back() != '\n') out += lineEndAfter(text);  // last line had no line end
+    if (after.next == text.size() && text.back() != '\n')
+      out += lineEndAfter(text);  // last line had no line end
     out += key;
     out += '=';
     out += value;

@@ -16,7 +16,8 @@ inline constexpr std::size_t kProfileMaxName = 64;     // characters of a sectio
 // The value of `key` in `section`, without surrounding blanks; empty when the file, the
 // section or the key is missing. Names are matched regardless of ASCII letter case; when a
 // name occurs twice the first one counts.
-std::string getProfileString(const std::string& path, std::string_view section, std::string_view key);
+std::string getProfileString(const std::string& path, std::string_view section,
+                             std::string_view key);
 
 // Writes one entry and leaves every other byte of the file as it was. Creates the file and
 // the section when missing; a new section goes at the end, after an empty line unless the

@@ -46,15 +46,15 @@ struct PackedDecimal3 {
 
 // The points total of one diploma (file BONUS, prefix BON).
 struct BonusRecord {
-  char diplomName[20];    // 0   BON:DIPLOM_NAME
-  PackedDecimal3 summa;   // 20  BON:SUMMA
+  char diplomName[20];   // 0   BON:DIPLOM_NAME
+  PackedDecimal3 summa;  // 20  BON:SUMMA
 
   void clear();
 };
 
 // One output line of the text export (file VIV).
 struct VivRecord {
-  char str1[256];         // 0   VIV:STR_1
+  char str1[256];  // 0   VIV:STR_1
 
   void clear();
 };

@@ -73,7 +73,8 @@ std::string formatReportNumber(std::string_view text) {
   }
   double value = 0.0;
   // Only digits with at most one decimal point: no exponent, no hex, no text after it.
-  const bool plain = !number.empty() && number.find_first_not_of("0123456789.") == std::string_view::npos &&
+  const bool plain = !number.empty() &&
+                     number.find_first_not_of("0123456789.") == std::string_view::npos &&
                      number.find('.') == number.rfind('.') && number != ".";
   if (plain) {
     const auto res = std::from_chars(number.data(), number.data() + number.size(), value,

@@ -13,8 +13,9 @@ std::string withMode(std::int64_t hz, int decimals, const std::string& mode) {
   const std::int64_t scale = decimals == 3 ? 1000 : 1;
   const std::int64_t units = decimals == 3 ? (hz + (hz >= 0 ? 500 : -500)) / 1000 : hz;
   const std::int64_t perMhz = 1'000'000 / scale;
-  std::snprintf(buf, sizeof buf, "%s%lld.%0*lld", units < 0 ? "-" : "", static_cast<long long>(std::llabs(units) / perMhz),
-                decimals, static_cast<long long>(std::llabs(units) % perMhz));
+  std::snprintf(buf, sizeof buf, "%s%lld.%0*lld", units < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(units) / perMhz), decimals,
+                static_cast<long long>(std::llabs(units) % perMhz));
   std::string s = buf;
   if (!mode.empty()) s += " " + mode;
   return s;
@@ -22,8 +23,12 @@ std::string withMode(std::int64_t hz, int decimals, const std::string& mode) {
 
 }  // namespace
 
-std::string rigZoneText(const RigReading& reading) { return withMode(reading.hz, 3, reading.mode); }
-std::string rigFullText(const RigReading& reading) { return withMode(reading.hz, 6, reading.mode); }
+std::string rigZoneText(const RigReading& reading) {
+  return withMode(reading.hz, 3, reading.mode);
+}
+std::string rigFullText(const RigReading& reading) {
+  return withMode(reading.hz, 6, reading.mode);
+}
 
 AdifMode adifModeOfRig(std::string_view m) {
   if (m == "USB" || m == "LSB") return {"SSB", std::string(m)};

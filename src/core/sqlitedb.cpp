@@ -7,7 +7,9 @@
 
 namespace jurnal {
 
-SqliteDb::~SqliteDb() { close(); }
+SqliteDb::~SqliteDb() {
+  close();
+}
 
 namespace {
 
@@ -36,7 +38,8 @@ int SqliteDb::open(const std::string& path, bool readOnly, bool create, bool imm
   flags |= SQLITE_OPEN_NOMUTEX;
   if (immutable) flags |= SQLITE_OPEN_URI;
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(immutable ? immutableUri(path).c_str() : path.c_str(), &db, flags, nullptr);
+  const int rc =
+      sqlite3_open_v2(immutable ? immutableUri(path).c_str() : path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     setError(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);
@@ -90,7 +93,9 @@ void SqliteDb::setCheckpointOnClose(bool on) {
   if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
 }
 
-int SqliteDb::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int SqliteDb::changes() const {
+  return m_db ? sqlite3_changes(m_db) : 0;
+}
 
 void SqliteDb::captureError(int code) {
   setError(code, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));

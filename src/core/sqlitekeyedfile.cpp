@@ -61,8 +61,9 @@ bool noWriteAheadLog(const std::string& path) {
 // Failures that come from the disk being full rather than from the file: the shared-memory
 // index or the log beside the file could not be made or grown.
 bool lackOfSpace(int code) {
-  return (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_SHMOPEN ||
-         code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE;
+  return (code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE ||
+         code == SQLITE_IOERR_SHMOPEN || code == SQLITE_IOERR_WRITE ||
+         code == SQLITE_IOERR_TRUNCATE;
 }
 
 // Loads without keys in progress, by folder. The folder's lock (flock on the folder itself: no
@@ -159,14 +160,16 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   // A file without any write permission refuses writing to everyone, the superuser included,
   // as a read-only file does on other systems; access() alone would let root through. A folder
   // that cannot be written refuses it too: the write-ahead log could not be made there.
-  if (!readOnly && ((st.st_mode & 0222) == 0 || ::access(m_path.c_str(), W_OK) != 0 || folderRefusesWrites(m_folder))) {
+  if (!readOnly && ((st.st_mode & 0222) == 0 || ::access(m_path.c_str(), W_OK) != 0 ||
+                    folderRefusesWrites(m_folder))) {
     m_errorText = kAccessDenied;
     return OpenOutcome::AccessRefused;
   }
   int rc = m_db.open(m_path, readOnly, false);
   if (rc != SQLITE_OK) {
     m_errorText = m_db.errorText();
-    return isBusy(rc) || (rc & 0xff) == SQLITE_PERM ? OpenOutcome::AccessRefused : OpenOutcome::OtherError;
+    return isBusy(rc) || (rc & 0xff) == SQLITE_PERM ? OpenOutcome::AccessRefused
+                                                    : OpenOutcome::OtherError;
   }
   auto fail = [this](OpenOutcome outcome) {
     m_errorText = m_db.errorText();
@@ -184,11 +187,13 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   std::vector<SchemaObject> objects;
   const auto readSchema = [&]() {
     objects.clear();
-    SqliteStatement q(m_db.handle(), "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master");
+    SqliteStatement q(m_db.handle(),
+                      "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master");
     if (!q.valid()) return q.prepareCode();
     int step;
     while ((step = q.step()) == SQLITE_ROW)
-      objects.push_back({std::string(q.text(0)), std::string(q.text(1)), std::string(q.text(2)), std::string(q.text(3))});
+      objects.push_back({std::string(q.text(0)), std::string(q.text(1)), std::string(q.text(2)),
+                         std::string(q.text(3))});
     return step == SQLITE_DONE ? SQLITE_OK : step;
   };
   rc = readSchema();
@@ -228,7 +233,8 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   m_db.setCheckpointOnClose(true);
   if (!applyConnectionSettings()) {
     const int code = m_db.errorCode();
-    return fail(isBusy(code) || lackOfSpace(code) ? OpenOutcome::AccessRefused : OpenOutcome::OtherError);
+    return fail(isBusy(code) || lackOfSpace(code) ? OpenOutcome::AccessRefused
+                                                  : OpenOutcome::OtherError);
   }
   if (finding.verdict == SchemaVerdict::KeysDamaged) {
     loadRunning = loadedElsewhere(m_folder);
@@ -253,7 +259,8 @@ bool SqliteKeyedFile::create() {
   bool ok = false;
   for (auto waited = std::chrono::milliseconds(0);; waited += kRetryPause) {
     ok = m_db.exec("PRAGMA journal_mode=WAL;");
-    if (ok || !isBusy(m_db.errorCode()) || waited >= std::chrono::milliseconds(kBusyTimeoutMs)) break;
+    if (ok || !isBusy(m_db.errorCode()) || waited >= std::chrono::milliseconds(kBusyTimeoutMs))
+      break;
     std::this_thread::sleep_for(kRetryPause);
   }
   if (ok) {
@@ -368,7 +375,8 @@ Status SqliteKeyedFile::endBulkLoad(bool* removed) {
     for (const auto& index : m_schema.indexes) {
       if (!ok) break;
       // Another opener may have rebuilt the keys meanwhile; those stand.
-      SqliteStatement probe(m_db.handle(), "SELECT 1 FROM sqlite_master WHERE type='index' AND name=?1");
+      SqliteStatement probe(m_db.handle(),
+                            "SELECT 1 FROM sqlite_master WHERE type='index' AND name=?1");
       probe.bind(1, std::string_view(index.first));
       const int step = probe.step();
       ok = probe.valid() && (step == SQLITE_ROW || step == SQLITE_DONE);
@@ -385,10 +393,12 @@ Status SqliteKeyedFile::endBulkLoad(bool* removed) {
     SqliteTransaction transaction(m_db);
     bool emptied = transaction.active() && m_db.exec("DELETE FROM " + m_schema.tableName + ";");
     for (const auto& index : m_schema.indexes)
-      emptied = emptied && m_db.exec("DROP INDEX IF EXISTS " + index.first + ";") && m_db.exec(index.second);
+      emptied = emptied && m_db.exec("DROP INDEX IF EXISTS " + index.first + ";") &&
+                m_db.exec(index.second);
     emptied = emptied && transaction.commit();
     if (removed) *removed = emptied;
-    text = emptied ? "database or disk is full: no room for the keys, the records of this load were removed"
+    text = emptied ? "database or disk is full: no room for the keys, the records of this load "
+                     "were removed"
                    : "database or disk is full: no room for the keys";
   }
   m_db.exec("PRAGMA threads=0;");
@@ -402,7 +412,8 @@ Status SqliteKeyedFile::endBulkLoad(bool* removed) {
 Status SqliteKeyedFile::begin() {
   if (m_inTransaction) return Status::success();
   m_db.exec(kBatchCache);
-  if (!m_db.exec("BEGIN IMMEDIATE;")) return Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
+  if (!m_db.exec("BEGIN IMMEDIATE;"))
+    return Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
   m_inTransaction = true;
   return Status::success();
 }
@@ -424,7 +435,8 @@ Status SqliteKeyedFile::rollback() {
   if (!m_inTransaction) return Status::success();
   m_inTransaction = false;
   m_db.exec(kNormalCache);
-  if (!m_db.exec("ROLLBACK;")) return Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
+  if (!m_db.exec("ROLLBACK;"))
+    return Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
   return Status::success();
 }
 

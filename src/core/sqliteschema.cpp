@@ -15,7 +15,8 @@ SchemaFinding checkSchema(const SqliteSchema& expected, const std::vector<Schema
   const auto table = std::find_if(found.begin(), found.end(), [&](const SchemaObject& o) {
     return o.type == "table" && o.name == expected.tableName;
   });
-  if (table == found.end()) return {SchemaVerdict::Foreign, "table " + expected.tableName + " is missing"};
+  if (table == found.end())
+    return {SchemaVerdict::Foreign, "table " + expected.tableName + " is missing"};
   if (table->sql != expected.tableSql)
     return {SchemaVerdict::Foreign, "table " + expected.tableName + " has an unexpected layout"};
 
@@ -32,7 +33,9 @@ SchemaFinding checkSchema(const SqliteSchema& expected, const std::vector<Schema
     if (o.type != "index" || o.table != expected.tableName) continue;
     const bool known = std::any_of(expected.indexes.begin(), expected.indexes.end(),
                                    [&](const auto& index) { return index.first == o.name; });
-    if (!known) return {SchemaVerdict::Foreign, "table " + expected.tableName + " has an unknown index " + o.name};
+    if (!known)
+      return {SchemaVerdict::Foreign,
+              "table " + expected.tableName + " has an unknown index " + o.name};
   }
   if (!damaged.empty()) return {SchemaVerdict::KeysDamaged, damaged};
   return {SchemaVerdict::Sound, {}};

@@ -14,16 +14,16 @@
 namespace jurnal {
 
 struct SqliteSchema {
-  std::string fileName;    // on disk, e.g. "JURNAL.db"
-  std::string tableName;   // the records' table
-  std::string tableSql;    // its CREATE TABLE, exactly as stored
+  std::string fileName;                                      // on disk, e.g. "JURNAL.db"
+  std::string tableName;                                     // the records' table
+  std::string tableSql;                                      // its CREATE TABLE, exactly as stored
   std::vector<std::pair<std::string, std::string>> indexes;  // name, CREATE INDEX as stored
   std::vector<std::string> setupSql;  // further statements run once at creation (layout table)
 };
 
 // One row of sqlite_master.
 struct SchemaObject {
-  std::string type;   // "table", "index", "view", "trigger"
+  std::string type;  // "table", "index", "view", "trigger"
   std::string name;
   std::string table;  // tbl_name: the table an index or trigger belongs to
   std::string sql;    // empty for indexes SQLite makes itself

@@ -7,9 +7,13 @@
 
 namespace jurnal {
 
-SqliteTransaction::SqliteTransaction(SqliteDb& db) : m_db(db) { m_active = m_db.exec("BEGIN IMMEDIATE;"); }
+SqliteTransaction::SqliteTransaction(SqliteDb& db) : m_db(db) {
+  m_active = m_db.exec("BEGIN IMMEDIATE;");
+}
 
-SqliteTransaction::~SqliteTransaction() { rollback(); }
+SqliteTransaction::~SqliteTransaction() {
+  rollback();
+}
 
 bool SqliteTransaction::commit() {
   if (!m_active) return false;

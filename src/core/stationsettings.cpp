@@ -42,7 +42,9 @@ WsjtxSettings loadWsjtxSettings(const std::string& iniPath) {
 bool saveRigSettings(const std::string& iniPath, const RigSettings& s) {
   bool ok = writeProfileString(iniPath, kRigSection, "Model", std::to_string(s.model));
   ok = writeProfileString(iniPath, kRigSection, "Device", s.device) && ok;
-  ok = writeProfileString(iniPath, kRigSection, "Speed", s.speed > 0 ? std::to_string(s.speed) : std::string()) && ok;
+  ok = writeProfileString(iniPath, kRigSection, "Speed",
+                          s.speed > 0 ? std::to_string(s.speed) : std::string()) &&
+       ok;
   return ok;
 }
 

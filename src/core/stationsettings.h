@@ -21,9 +21,9 @@ struct WsjtxSettings {
   static constexpr std::uint16_t kDefaultPort = 2237;
   static constexpr const char* kDefaultAddress = "127.0.0.1";
 
-  bool listen = false;                   // on only when "ON"
-  std::uint16_t port = kDefaultPort;     // UDP port; a missing or unreadable value: 2237
-  std::string address = kDefaultAddress; // unicast address or multicast group
+  bool listen = false;                    // on only when "ON"
+  std::uint16_t port = kDefaultPort;      // UDP port; a missing or unreadable value: 2237
+  std::string address = kDefaultAddress;  // unicast address or multicast group
 
   bool operator==(const WsjtxSettings&) const = default;
 };

@@ -16,7 +16,7 @@ namespace jurnal {
 namespace {
 
 constexpr std::size_t kFlushAt = 256 * 1024;  // bytes of whole lines kept before a write
-constexpr std::size_t kLongestBand = 16;       // characters of the longest frequency written
+constexpr std::size_t kLongestBand = 16;      // characters of the longest frequency written
 
 void putTwo(std::string& out, int value, char leading) {
   out += value >= 10 ? static_cast<char>('0' + value / 10 % 10) : leading;
@@ -46,9 +46,9 @@ void putTime(std::string& out, std::int32_t uts) {
 void putBand(std::string& out, double band) {
   if (band == 0.0) band = 0.0;  // no "-0.000"
   char text[kLongestBand];
-  const auto result =
-      std::isfinite(band) ? std::to_chars(text, text + sizeof text, band, std::chars_format::fixed, 3)
-                          : std::to_chars_result{text, std::errc::value_too_large};
+  const auto result = std::isfinite(band) ? std::to_chars(text, text + sizeof text, band,
+                                                          std::chars_format::fixed, 3)
+                                          : std::to_chars_result{text, std::errc::value_too_large};
   if (result.ec != std::errc()) {
     out += "##.###";
     return;
@@ -116,7 +116,9 @@ std::string exportLine(const JurnalRecord& record) {
   return out;
 }
 
-TextExport::~TextExport() { close(); }
+TextExport::~TextExport() {
+  close();
+}
 
 bool TextExport::open(const std::string& path) {
   close();

@@ -18,7 +18,7 @@
 namespace jurnal {
 namespace {
 
-constexpr int kCtrlZ = 0x1A;               // end-of-file mark
+constexpr int kCtrlZ = 0x1A;  // end-of-file mark
 
 constexpr int kFields = 13;
 // Offset and width of each TXT field in TxtRecord, in file order.
@@ -26,7 +26,9 @@ constexpr std::size_t kOffset[kFields] = {0, 20, 40, 60, 72, 77, 82, 97, 117, 13
 constexpr std::size_t kWidth[kFields] = {20, 20, 20, 12, 5, 5, 15, 20, 20, 20, 30, 1, 1};
 static_assert(kOffset[kFields - 1] + kWidth[kFields - 1] == sizeof(TxtRecord));
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::size_t skipBlanks(std::string_view text, std::size_t pos) {
   while (pos < text.size() && text[pos] == ' ') ++pos;
@@ -61,7 +63,9 @@ TextImport::TextImport(std::string_view bytes)
       m_end(bytes.data() + bytes.size()),
       m_size(bytes.size()) {}
 
-TextImport::~TextImport() { close(); }
+TextImport::~TextImport() {
+  close();
+}
 
 bool TextImport::open(const std::string& path, std::size_t blockSize) {
   close();
@@ -137,7 +141,8 @@ void TextImport::skipByteOrderMark() {
     return;
   }
   char head[3];
-  if (::pread(m_fd, head, 3, 0) == 3 && std::memcmp(head, kMark, 3) == 0 && ::lseek(m_fd, 3, SEEK_SET) == 3) {
+  if (::pread(m_fd, head, 3, 0) == 3 && std::memcmp(head, kMark, 3) == 0 &&
+      ::lseek(m_fd, 3, SEEK_SET) == 3) {
     m_base = 3;
     m_encoding = Encoding::Utf8;
   }
@@ -169,9 +174,12 @@ void TextImport::decideEncoding() {
       ++p;
       continue;
     }
-    if (b >= 0xC2 && b <= 0xDF) extra = 1;
-    else if (b >= 0xE0 && b <= 0xEF) extra = 2;
-    else if (b >= 0xF0 && b <= 0xF4) extra = 3;
+    if (b >= 0xC2 && b <= 0xDF)
+      extra = 1;
+    else if (b >= 0xE0 && b <= 0xEF)
+      extra = 2;
+    else if (b >= 0xF0 && b <= 0xF4)
+      extra = 3;
     else {
       m_encoding = Encoding::Cp1251;
       return;
@@ -320,7 +328,9 @@ bool TextImport::fieldEnds(int c, int field, int& fields, End& end) {
   return true;
 }
 
-std::int32_t readDate(std::string_view text) { return readDate(text, currentYear()); }
+std::int32_t readDate(std::string_view text) {
+  return readDate(text, currentYear());
+}
 
 std::int32_t readDate(std::string_view text, int year) {
   std::size_t pos = skipBlanks(text, 0);
@@ -333,7 +343,8 @@ std::int32_t readDate(std::string_view text, int year) {
   if (digits == 0) return 0;
   // The year ending in yy within [current - 80, current + 19].
   const int first = year - 80;
-  const std::int32_t date = dateFromCalendar(first + (((yy - first) % 100) + 100) % 100, month, day);
+  const std::int32_t date =
+      dateFromCalendar(first + (((yy - first) % 100) + 100) % 100, month, day);
   return isValidDate(date) ? date : 0;
 }
 
@@ -373,7 +384,8 @@ double readFrequency(std::string_view text) {
   }
   double value = 0.0;
   // Only the validated span is handed over, so "inf", "nan" and hex forms never get through.
-  const auto result = std::from_chars(text.data() + start, text.data() + p, value, std::chars_format::general);
+  const auto result =
+      std::from_chars(text.data() + start, text.data() + p, value, std::chars_format::general);
   if (result.ec != std::errc()) return 0.0;
   return negative ? -value : value;
 }
@@ -406,7 +418,8 @@ std::int16_t readPoints(std::string_view text) {
     if (q < n && (text[q] == '+' || text[q] == '-')) exponentNegative = text[q++] == '-';
     long long exponent = 0;
     const std::size_t exponentStart = q;
-    for (; q < n && isDigit(text[q]); ++q) exponent = std::min(exponent * 10 + (text[q] - '0'), 100000LL);
+    for (; q < n && isDigit(text[q]); ++q)
+      exponent = std::min(exponent * 10 + (text[q] - '0'), 100000LL);
     if (q > exponentStart) point += exponentNegative ? -exponent : exponent;
   }
   // The whole number (fraction dropped) modulo 2^16, exactly: digits before the point, then
@@ -414,13 +427,17 @@ std::int16_t readPoints(std::string_view text) {
   // zeros already give 0.
   unsigned value = 0;
   const long long used = std::min<long long>(point, static_cast<long long>(digits.size()));
-  for (long long i = 0; i < used; ++i) value = (value * 10 + static_cast<unsigned>(digits[i] - '0')) & 0xFFFF;
-  for (long long zeros = std::min<long long>(point - used, 16); zeros > 0; --zeros) value = (value * 10) & 0xFFFF;
+  for (long long i = 0; i < used; ++i)
+    value = (value * 10 + static_cast<unsigned>(digits[i] - '0')) & 0xFFFF;
+  for (long long zeros = std::min<long long>(point - used, 16); zeros > 0; --zeros)
+    value = (value * 10) & 0xFFFF;
   if (negative) value = (0x10000 - value) & 0xFFFF;
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
-JurnalRecord txtToJurnal(const TxtRecord& txt) { return txtToJurnal(txt, currentYear()); }
+JurnalRecord txtToJurnal(const TxtRecord& txt) {
+  return txtToJurnal(txt, currentYear());
+}
 
 JurnalRecord txtToJurnal(const TxtRecord& txt, int year) {
   JurnalRecord r;

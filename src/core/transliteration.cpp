@@ -11,14 +11,22 @@ namespace {
 // spelling; quotes, dashes and the like by their ASCII look-alikes. "" for characters that
 // have none (written '?').
 constexpr const char* kUpper[128] = {
-    "DJ", "GJ", ",", "gj", "\"", "...", "+", "++", "EUR", "%o", "LJ", "<", "NJ", "KJ", "C", "DZ",      // 80
-    "dj", "'", "'", "\"", "\"", "*", "-", "-", "", "TM", "lj", ">", "nj", "kj", "c", "dz",              // 90
-    " ", "U", "u", "J", "", "G", "|", "S", "E", "(c)", "IE", "\"", "-", "-", "(R)", "I",              // A0
-    "o", "+-", "I", "i", "g", "u", "P", ".", "e", "N", "ie", "\"", "j", "DZ", "dz", "i",               // B0
-    "A", "B", "V", "G", "D", "E", "ZH", "Z", "I", "I", "K", "L", "M", "N", "O", "P",                 // C0 А..П
-    "R", "S", "T", "U", "F", "KH", "TS", "CH", "SH", "SHCH", "IE", "Y", "", "E", "IU", "IA",          // D0 Р..Я
-    "a", "b", "v", "g", "d", "e", "zh", "z", "i", "i", "k", "l", "m", "n", "o", "p",                 // E0 а..п
-    "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "ie", "y", "", "e", "iu", "ia",          // F0 р..я
+    "DJ",  "GJ",   ",",  "gj", "\"", "...", "+",   "++",
+    "EUR", "%o",   "LJ", "<",  "NJ", "KJ",  "C",   "DZ",  // 80
+    "dj",  "'",    "'",  "\"", "\"", "*",   "-",   "-",
+    "",    "TM",   "lj", ">",  "nj", "kj",  "c",   "dz",  // 90
+    " ",   "U",    "u",  "J",  "",   "G",   "|",   "S",
+    "E",   "(c)",  "IE", "\"", "-",  "-",   "(R)", "I",  // A0
+    "o",   "+-",   "I",  "i",  "g",  "u",   "P",   ".",
+    "e",   "N",    "ie", "\"", "j",  "DZ",  "dz",  "i",  // B0
+    "A",   "B",    "V",  "G",  "D",  "E",   "ZH",  "Z",
+    "I",   "I",    "K",  "L",  "M",  "N",   "O",   "P",  // C0 А..П
+    "R",   "S",    "T",  "U",  "F",  "KH",  "TS",  "CH",
+    "SH",  "SHCH", "IE", "Y",  "",   "E",   "IU",  "IA",  // D0 Р..Я
+    "a",   "b",    "v",  "g",  "d",  "e",   "zh",  "z",
+    "i",   "i",    "k",  "l",  "m",  "n",   "o",   "p",  // E0 а..п
+    "r",   "s",    "t",  "u",  "f",  "kh",  "ts",  "ch",
+    "sh",  "shch", "ie", "y",  "",   "e",   "iu",  "ia",  // F0 р..я
 };
 
 // Letter case of every byte of the page, from the upper-casing table.

@@ -27,9 +27,21 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
 
 // Lower-case letters of the upper half that are not in the а..я run, with their capitals.
 constexpr std::array<std::pair<unsigned char, unsigned char>, 15> kOtherCases = {{
-    {0x90, 0x80}, {0x83, 0x81}, {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9D, 0x8D},
-    {0x9E, 0x8E}, {0x9F, 0x8F}, {0xA2, 0xA1}, {0xBC, 0xA3}, {0xB4, 0xA5},
-    {0xB8, 0xA8}, {0xBA, 0xAA}, {0xB3, 0xB2}, {0xBF, 0xAF}, {0xBE, 0xBD},
+    {0x90, 0x80},
+    {0x83, 0x81},
+    {0x9A, 0x8A},
+    {0x9C, 0x8C},
+    {0x9D, 0x8D},
+    {0x9E, 0x8E},
+    {0x9F, 0x8F},
+    {0xA2, 0xA1},
+    {0xBC, 0xA3},
+    {0xB4, 0xA5},
+    {0xB8, 0xA8},
+    {0xBA, 0xAA},
+    {0xB3, 0xB2},
+    {0xBF, 0xAF},
+    {0xBE, 0xBD},
 }};
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -86,22 +98,46 @@ std::string utf8ToCp1251(std::string_view utf8) {
     }
     int extra = 0;
     char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else { out.push_back('?'); ++i; continue; }
+    if ((b0 & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = b0 & 0x07;
+    } else {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
-      if (i + k >= n) { ok = false; break; }
+      if (i + k >= n) {
+        ok = false;
+        break;
+      }
       const auto b = static_cast<unsigned char>(utf8[i + k]);
-      if ((b & 0xC0) != 0x80) { ok = false; break; }
+      if ((b & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (b & 0x3F);
     }
-    if (!ok) { out.push_back('?'); ++i; continue; }
+    if (!ok) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
     // An overlong form (C0 80 for NUL, E0 80 AF for '/') is invalid: it would smuggle
     // control characters and separators past checks made on the UTF-8 text.
     static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[extra]) { out.push_back('?'); i += extra + 1; continue; }
+    if (cp < kMinimum[extra]) {
+      out.push_back('?');
+      i += extra + 1;
+      continue;
+    }
     out.push_back(unicodeToCp1251(cp));
     i += extra + 1;
   }

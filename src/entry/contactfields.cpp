@@ -15,11 +15,15 @@ namespace jurnal {
 QString formatContactDate(std::int32_t date) {
   const auto cal = calendarFromDate(date);
   if (!cal) return {};
-  return QStringLiteral("%1.%2.%3").arg(cal->day).arg(cal->month, 2, 10, QLatin1Char('0')).arg(cal->year, 4, 10, QLatin1Char('0'));
+  return QStringLiteral("%1.%2.%3")
+      .arg(cal->day)
+      .arg(cal->month, 2, 10, QLatin1Char('0'))
+      .arg(cal->year, 4, 10, QLatin1Char('0'));
 }
 
 std::int32_t parseContactDate(const QString& text) {
-  const QStringList parts = text.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts);
+  const QStringList parts =
+      text.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts);
   if (parts.size() != 3) return 0;
   const int day = parts[0].toInt();
   const int month = parts[1].toInt();
@@ -40,7 +44,8 @@ std::int32_t parseContactTime(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return 0;
   QStringList parts = t.split(QRegularExpression(QStringLiteral("[:.]")));
-  if (parts.size() == 1 && t.size() >= 3 && t.size() <= 4) parts = {t.left(t.size() - 2), t.right(2)};
+  if (parts.size() == 1 && t.size() >= 3 && t.size() <= 4)
+    parts = {t.left(t.size() - 2), t.right(2)};
   if (parts.size() > 3) return 0;
   int values[3] = {0, 0, 0};
   for (int i = 0; i < parts.size(); ++i) {
@@ -48,7 +53,9 @@ std::int32_t parseContactTime(const QString& text) {
     values[i] = parts[i].toInt(&ok);
     if (!ok) return 0;
   }
-  if (values[0] < 0 || values[0] > 23 || values[1] < 0 || values[1] > 59 || values[2] < 0 || values[2] > 59) return 0;
+  if (values[0] < 0 || values[0] > 23 || values[1] < 0 || values[1] > 59 || values[2] < 0 ||
+      values[2] > 59)
+    return 0;
   return timeFromClock(values[0], values[1], values[2]);
 }
 
@@ -62,7 +69,9 @@ double parseContactBand(const QString& text) {
   return parsePlainDecimal(t.toStdString());
 }
 
-QString formatCqBand(double band) { return QString::number(band, 'f', 3); }
+QString formatCqBand(double band) {
+  return QString::number(band, 'f', 3);
+}
 
 QString formatContactBonus(std::int16_t bonus) {
   QString digits = QString::number(std::abs(static_cast<int>(bonus)));
@@ -75,8 +84,10 @@ std::int16_t parseContactBonus(const QString& text) {
   t.remove(QLatin1Char(','));
   t.remove(QLatin1Char(' '));
   const double value = std::round(parsePlainDecimal(t.toStdString()));
-  if (value <= std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
-  if (value >= std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+  if (value <= std::numeric_limits<std::int16_t>::min())
+    return std::numeric_limits<std::int16_t>::min();
+  if (value >= std::numeric_limits<std::int16_t>::max())
+    return std::numeric_limits<std::int16_t>::max();
   return static_cast<std::int16_t>(value);
 }
 
@@ -130,7 +141,8 @@ void fillNewContactDefaults(JurnalRecord& rec, const Clock& clock) {
   // Time numbers run 1..8 640 000 for one day; wrap the corrected time into the day and carry
   // whole days into the date.
   const std::int64_t day = kLastValidTime;
-  const std::int64_t corrected = static_cast<std::int64_t>(rec.uts) - 1 + utcOffsetHundredths(g.utsEdit.view());
+  const std::int64_t corrected =
+      static_cast<std::int64_t>(rec.uts) - 1 + utcOffsetHundredths(g.utsEdit.view());
   std::int64_t days = corrected / day;
   std::int64_t rest = corrected % day;
   if (rest < 0) {

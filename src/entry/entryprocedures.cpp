@@ -10,9 +10,11 @@
 namespace jurnal {
 
 void registerEntryProcedures(ProcedureRegistry& registry) {
-  registry.add(name::UpdateJurnal, [](ContextPtr context) { return new UpdateJurnal(std::move(context)); });
+  registry.add(name::UpdateJurnal,
+               [](ContextPtr context) { return new UpdateJurnal(std::move(context)); });
   registry.add(name::setings, [](ContextPtr context) { return new Setings(std::move(context)); });
-  registry.add(name::phonetics, [](ContextPtr context) { return new Phonetics(std::move(context)); });
+  registry.add(name::phonetics,
+               [](ContextPtr context) { return new Phonetics(std::move(context)); });
 }
 
 }  // namespace jurnal

@@ -1,6 +1,6 @@
 // The settings dialog "setings": the station clock's offset from UTC, the automatic keyboard
-// switching and the ADIF export's default mode, written straight into their globals (kept in the settings file at
-// shutdown). OK and Cancel both just close: nothing is undone.
+// switching and the ADIF export's default mode, written straight into their globals (kept in the
+// settings file at shutdown). OK and Cancel both just close: nothing is undone.
 #pragma once
 
 #include <QWidget>

@@ -47,14 +47,19 @@ JurnalRecord& recallRecord() {
   return rec;
 }
 
-QString fromCp1251(std::string_view text) { return QString::fromStdString(cp1251ToUtf8(trimRight(text))); }
-std::string toCp1251(const QString& text) { return utf8ToCp1251(text.toStdString()); }
+QString fromCp1251(std::string_view text) {
+  return QString::fromStdString(cp1251ToUtf8(trimRight(text)));
+}
+std::string toCp1251(const QString& text) {
+  return utf8ToCp1251(text.toStdString());
+}
 
 // The layout each data control asks for when it receives the focus; the check boxes ask for
 // none. The date entry asks on every event it gets, not only the focus.
 const char* const kFieldLayout[] = {
-    kLayoutEnglish, kLayoutEnglish, kLayoutEnglish, kLayoutEnglish, kLayoutEnglish, kLayoutEnglish, kLayoutRussian,
-    kLayoutRussian, kLayoutRussian, kLayoutEnglish, kLayoutRussian, nullptr,        nullptr,
+    kLayoutEnglish, kLayoutEnglish, kLayoutEnglish, kLayoutEnglish, kLayoutEnglish,
+    kLayoutEnglish, kLayoutRussian, kLayoutRussian, kLayoutRussian, kLayoutEnglish,
+    kLayoutRussian, nullptr,        nullptr,
 };
 
 // Each data control's layout label, in the order of the fields, and how many characters an
@@ -63,9 +68,10 @@ const struct {
   const char* label;
   int maxLength;
 } kFieldControl[] = {
-    {"JUR:DATE", 10},   {"JUR:UTS", 8},      {"JUR:BAND", 6},      {"JUR:RADIO", 12},    {"JUR:RSS", 5},
-    {"JUR:RSR", 5},     {"JUR:QTH", 15},     {"JUR:OPERATOR", 12}, {"JUR:DIPLOM", 18},   {"JUR:BONUS", 10},
-    {"JUR:REMARKS", 20}, {"JUR:QLS_SEND", 0}, {"JUR:QSL_RES", 0},
+    {"JUR:DATE", 10},   {"JUR:UTS", 8},    {"JUR:BAND", 6},     {"JUR:RADIO", 12},
+    {"JUR:RSS", 5},     {"JUR:RSR", 5},    {"JUR:QTH", 15},     {"JUR:OPERATOR", 12},
+    {"JUR:DIPLOM", 18}, {"JUR:BONUS", 10}, {"JUR:REMARKS", 20}, {"JUR:QLS_SEND", 0},
+    {"JUR:QSL_RES", 0},
 };
 
 // The contact form: one tab with the fields, the QSL card check boxes, the status area (CQ
@@ -76,7 +82,11 @@ constexpr LayoutFontSpec kStatusFont = {"MS Sans Serif", 8, true};
 constexpr int kBottom = Resizer::MoveY;
 
 const ControlSpec kControls[] = {
-    {ControlKind::Tabs, "CURRENTTAB", "Работа с записью", {4, 3, 147, 237}, Resizer::StretchX | Resizer::StretchY},
+    {ControlKind::Tabs,
+     "CURRENTTAB",
+     "Работа с записью",
+     {4, 3, 147, 237},
+     Resizer::StretchX | Resizer::StretchY},
     {ControlKind::Prompt, "JUR:DATE:PROMPT", "Дата", {46, 21, 19, 10}},
     {ControlKind::Entry, "JUR:DATE", "Дата", {32, 32, 48, 10}, 0, {}, nullptr, "Дата"},
     {ControlKind::Prompt, "JUR:UTS:PROMPT", "Время", {86, 21, -1, -1}},
@@ -100,7 +110,14 @@ const ControlSpec kControls[] = {
     {ControlKind::Prompt, "JUR:BONUS:PROMPT", "Очки", {9, 144, -1, -1}},
     {ControlKind::Entry, "JUR:BONUS", "", {45, 144, 26, 10}},
     {ControlKind::Prompt, "JUR:REMARKS:PROMPT", "Пометки", {9, 160, -1, -1}},
-    {ControlKind::Entry, "JUR:REMARKS", "Примечание", {45, 160, 84, 10}, 0, {}, nullptr, "Примечание"},
+    {ControlKind::Entry,
+     "JUR:REMARKS",
+     "Примечание",
+     {45, 160, 84, 10},
+     0,
+     {},
+     nullptr,
+     "Примечание"},
     {ControlKind::CheckBox, "JUR:QLS_SEND", "Отправлена", {74, 176, -1, -1}},
     {ControlKind::Prompt, "STRING3", "QSL кароточка", {18, 184, 46, 15}, 0, {"Arial CYR", 8}},
     {ControlKind::CheckBox, "JUR:QSL_RES", "Получена", {74, 189, -1, -1}},
@@ -140,9 +157,13 @@ UpdateJurnal::UpdateJurnal(ContextPtr context) : Procedure(name::UpdateJurnal, s
   setCloseResponse(Response::Cancelled);
 }
 
-void UpdateJurnal::clearRecallRecord() { recallRecord().clear(); }
+void UpdateJurnal::clearRecallRecord() {
+  recallRecord().clear();
+}
 
-JurnalRecord& UpdateJurnal::record() const { return context().files().jurnal; }
+JurnalRecord& UpdateJurnal::record() const {
+  return context().files().jurnal;
+}
 
 bool UpdateJurnal::openFiles() {
   m_jurnalOpen = FileManager::jurnal().open(context().files());
@@ -163,14 +184,21 @@ QWidget* UpdateJurnal::createWindow() {
 
   const WindowLayout layout(kWindow, kControls);
   QWidget* window = layout.window();
-  m_controlEvents = new ControlEvents(window, [this](QObject* watched, QEvent* event) {
-    return controlEvent(watched, event);
-  });
+  m_controlEvents = new ControlEvents(
+      window, [this](QObject* watched, QEvent* event) { return controlEvent(watched, event); });
   switch (request()) {
-    case Request::View: window->setWindowTitle(QStringLiteral("View Record")); break;
-    case Request::Insert: window->setWindowTitle(QStringLiteral("Adding a Jurnal Record")); break;
-    case Request::Change: window->setWindowTitle(QStringLiteral("Changing a Jurnal Record")); break;
-    default: window->setWindowTitle(QString()); break;
+    case Request::View:
+      window->setWindowTitle(QStringLiteral("View Record"));
+      break;
+    case Request::Insert:
+      window->setWindowTitle(QStringLiteral("Adding a Jurnal Record"));
+      break;
+    case Request::Change:
+      window->setWindowTitle(QStringLiteral("Changing a Jurnal Record"));
+      break;
+    default:
+      window->setWindowTitle(QString());
+      break;
   }
 
   m_tabs = layout.get<QTabWidget>("CURRENTTAB");
@@ -255,20 +283,47 @@ void UpdateJurnal::display(int field) {
   const JurnalRecord& rec = record();
   QString text;
   switch (field) {
-    case Date: text = formatContactDate(rec.date); break;
-    case Uts: text = formatContactTime(rec.uts); break;
-    case Band: text = formatContactBand(rec.band); break;
-    case Radio: text = fromCp1251(fieldView(rec.radio)); break;
-    case Rss: text = fromCp1251(fieldView(rec.rss)); break;
-    case Rsr: text = fromCp1251(fieldView(rec.rsr)); break;
-    case Qth: text = fromCp1251(fieldView(rec.qth)); break;
-    case Operator: text = fromCp1251(fieldView(rec.operatorName)); break;
-    case Diplom: text = fromCp1251(fieldView(rec.diplom)); break;
-    case Bonus: text = formatContactBonus(rec.bonus); break;
-    case Remarks: text = fromCp1251(fieldView(rec.remarks)); break;
-    case QlsSend: text = rec.qlsSend[0] == '#' ? QStringLiteral("#") : QString(); break;
-    case QslRes: text = rec.qslRes[0] == '#' ? QStringLiteral("#") : QString(); break;
-    default: return;
+    case Date:
+      text = formatContactDate(rec.date);
+      break;
+    case Uts:
+      text = formatContactTime(rec.uts);
+      break;
+    case Band:
+      text = formatContactBand(rec.band);
+      break;
+    case Radio:
+      text = fromCp1251(fieldView(rec.radio));
+      break;
+    case Rss:
+      text = fromCp1251(fieldView(rec.rss));
+      break;
+    case Rsr:
+      text = fromCp1251(fieldView(rec.rsr));
+      break;
+    case Qth:
+      text = fromCp1251(fieldView(rec.qth));
+      break;
+    case Operator:
+      text = fromCp1251(fieldView(rec.operatorName));
+      break;
+    case Diplom:
+      text = fromCp1251(fieldView(rec.diplom));
+      break;
+    case Bonus:
+      text = formatContactBonus(rec.bonus);
+      break;
+    case Remarks:
+      text = fromCp1251(fieldView(rec.remarks));
+      break;
+    case QlsSend:
+      text = rec.qlsSend[0] == '#' ? QStringLiteral("#") : QString();
+      break;
+    case QslRes:
+      text = rec.qslRes[0] == '#' ? QStringLiteral("#") : QString();
+      break;
+    default:
+      return;
   }
   if (auto* e = qobject_cast<QLineEdit*>(m_controls[field])) {
     e->setText(text);
@@ -295,18 +350,41 @@ void UpdateJurnal::collect(int field, JurnalRecord& rec) const {
   if (!e || e->text() == m_shown[field]) return;
   const QString text = e->text();
   switch (field) {
-    case Date: rec.date = parseContactDate(text); break;
-    case Uts: rec.uts = parseContactTime(text); break;
-    case Band: rec.band = parseContactBand(text); break;
-    case Radio: setField(rec.radio, toCp1251(text)); break;
-    case Rss: setField(rec.rss, toCp1251(text)); break;
-    case Rsr: setField(rec.rsr, toCp1251(text)); break;
-    case Qth: setField(rec.qth, toCp1251(text)); break;
-    case Operator: setField(rec.operatorName, toCp1251(text)); break;
-    case Diplom: setField(rec.diplom, toCp1251(text)); break;
-    case Bonus: rec.bonus = parseContactBonus(text); break;
-    case Remarks: setField(rec.remarks, toCp1251(text)); break;
-    default: break;
+    case Date:
+      rec.date = parseContactDate(text);
+      break;
+    case Uts:
+      rec.uts = parseContactTime(text);
+      break;
+    case Band:
+      rec.band = parseContactBand(text);
+      break;
+    case Radio:
+      setField(rec.radio, toCp1251(text));
+      break;
+    case Rss:
+      setField(rec.rss, toCp1251(text));
+      break;
+    case Rsr:
+      setField(rec.rsr, toCp1251(text));
+      break;
+    case Qth:
+      setField(rec.qth, toCp1251(text));
+      break;
+    case Operator:
+      setField(rec.operatorName, toCp1251(text));
+      break;
+    case Diplom:
+      setField(rec.diplom, toCp1251(text));
+      break;
+    case Bonus:
+      rec.bonus = parseContactBonus(text);
+      break;
+    case Remarks:
+      setField(rec.remarks, toCp1251(text));
+      break;
+    default:
+      break;
   }
 }
 
@@ -356,20 +434,47 @@ void UpdateJurnal::recall(int field) {
   const JurnalRecord& from = recallRecord();
   JurnalRecord& rec = record();
   switch (field) {
-    case Date: rec.date = from.date; break;
-    case Uts: rec.uts = from.uts; break;
-    case Band: rec.band = from.band; break;
-    case Radio: std::copy_n(from.radio, sizeof rec.radio, rec.radio); break;
-    case Rss: std::copy_n(from.rss, sizeof rec.rss, rec.rss); break;
-    case Rsr: std::copy_n(from.rsr, sizeof rec.rsr, rec.rsr); break;
-    case Qth: std::copy_n(from.qth, sizeof rec.qth, rec.qth); break;
-    case Operator: std::copy_n(from.operatorName, sizeof rec.operatorName, rec.operatorName); break;
-    case Diplom: std::copy_n(from.diplom, sizeof rec.diplom, rec.diplom); break;
-    case Bonus: rec.bonus = from.bonus; break;
-    case Remarks: std::copy_n(from.remarks, sizeof rec.remarks, rec.remarks); break;
-    case QlsSend: rec.qlsSend[0] = from.qlsSend[0]; break;
-    case QslRes: rec.qslRes[0] = from.qslRes[0]; break;
-    default: return;
+    case Date:
+      rec.date = from.date;
+      break;
+    case Uts:
+      rec.uts = from.uts;
+      break;
+    case Band:
+      rec.band = from.band;
+      break;
+    case Radio:
+      std::copy_n(from.radio, sizeof rec.radio, rec.radio);
+      break;
+    case Rss:
+      std::copy_n(from.rss, sizeof rec.rss, rec.rss);
+      break;
+    case Rsr:
+      std::copy_n(from.rsr, sizeof rec.rsr, rec.rsr);
+      break;
+    case Qth:
+      std::copy_n(from.qth, sizeof rec.qth, rec.qth);
+      break;
+    case Operator:
+      std::copy_n(from.operatorName, sizeof rec.operatorName, rec.operatorName);
+      break;
+    case Diplom:
+      std::copy_n(from.diplom, sizeof rec.diplom, rec.diplom);
+      break;
+    case Bonus:
+      rec.bonus = from.bonus;
+      break;
+    case Remarks:
+      std::copy_n(from.remarks, sizeof rec.remarks, rec.remarks);
+      break;
+    case QlsSend:
+      rec.qlsSend[0] = from.qlsSend[0];
+      break;
+    case QslRes:
+      rec.qslRes[0] = from.qslRes[0];
+      break;
+    default:
+      return;
   }
   display(field);
 }
@@ -384,7 +489,8 @@ bool UpdateJurnal::controlEvent(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn: {
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) focusEntered(field);
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        focusEntered(field);
       break;
     }
     case QEvent::FocusOut: {
@@ -405,7 +511,8 @@ bool UpdateJurnal::controlEvent(QObject* watched, QEvent* event) {
         return true;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return false;
 }
@@ -454,11 +561,13 @@ void UpdateJurnal::save() {
     finish(Response::Cancelled);
     return;
   }
-  const ErrorCode question = req == Request::Change ? ErrorCode::RecordUpdateError : ErrorCode::RecordDeleteError;
+  const ErrorCode question =
+      req == Request::Change ? ErrorCode::RecordUpdateError : ErrorCode::RecordDeleteError;
   const Answer defaultAnswer = req == Request::Change ? Answer::Yes : Answer::Cancel;
   for (;;) {
-    const Status status = req == Request::Change ? FileManager::jurnal().update(files, files.jurnalId)
-                                                 : FileManager::jurnal().remove(files, files.jurnalId);
+    const Status status = req == Request::Change
+                              ? FileManager::jurnal().update(files, files.jurnalId)
+                              : FileManager::jurnal().remove(files, files.jurnalId);
     if (status) {
       finish(Response::Completed);
       return;
@@ -469,8 +578,8 @@ void UpdateJurnal::save() {
       return;
     }
     const ErrorReport report = makeErrorReport(question);
-    const Answer answer = errors.questionYesNoCancel(QString::fromStdString(report.title),
-                                                     QString::fromStdString(report.text), defaultAnswer);
+    const Answer answer = errors.questionYesNoCancel(
+        QString::fromStdString(report.title), QString::fromStdString(report.text), defaultAnswer);
     if (answer == Answer::Yes) continue;
     if (answer == Answer::No) {
       finish(Response::Cancelled);

@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <array>
 
-#include "core/records.h"
 #include <QWidget>
+#include "core/records.h"
 
 #include "platform/procedure.h"
 
@@ -39,7 +39,22 @@ class UpdateJurnal final : public Procedure {
 
  private:
   // The thirteen data controls in their order on the form.
-  enum Field { Date, Uts, Band, Radio, Rss, Rsr, Qth, Operator, Diplom, Bonus, Remarks, QlsSend, QslRes, kFieldCount };
+  enum Field {
+    Date,
+    Uts,
+    Band,
+    Radio,
+    Rss,
+    Rsr,
+    Qth,
+    Operator,
+    Diplom,
+    Bonus,
+    Remarks,
+    QlsSend,
+    QslRes,
+    kFieldCount
+  };
 
   JurnalRecord& record() const;
   // Focus, leaving and key events of the data controls and the Save button.
@@ -60,11 +75,11 @@ class UpdateJurnal final : public Procedure {
   // The transceiver's mode, when the form opened with one, kept with the new contact `id`.
   void keepRigMode(std::int64_t id);
 
-  JurnalRecord m_snapshot{};   // the record as it came in, against which Cancel decides
-  bool m_okFlag = false;       // Save has had the focus: the callsign no longer opens the lookup
+  JurnalRecord m_snapshot{};  // the record as it came in, against which Cancel decides
+  bool m_okFlag = false;      // Save has had the focus: the callsign no longer opens the lookup
   bool m_lookupRunning = false;
   bool m_jurnalOpen = false;
-  QString m_rigMode;           // the transceiver's mode when a new contact opened
+  QString m_rigMode;  // the transceiver's mode when a new contact opened
 
   std::array<QWidget*, kFieldCount> m_controls{};
   std::array<QString, kFieldCount> m_shown;  // what each control was last given to show

@@ -16,7 +16,9 @@ AdifExportRun::AdifExportRun(ThreadFiles& files, AdifExportSettings settings)
   m_options.defaultMode = m_settings.defaultMode;
 }
 
-AdifExportRun::~AdifExportRun() { finish(); }
+AdifExportRun::~AdifExportRun() {
+  finish();
+}
 
 void AdifExportRun::attach(ProcessManager& manager) {
   manager.setSource(this);
@@ -81,7 +83,9 @@ bool AdifExportRun::step() {
   return true;
 }
 
-int AdifExportRun::percentage() const { return m_estimator.percentage(static_cast<double>(m_files.jurnal.date)); }
+int AdifExportRun::percentage() const {
+  return m_estimator.percentage(static_cast<double>(m_files.jurnal.date));
+}
 
 bool AdifExportRun::finish() {
   m_walk.reset();
@@ -107,10 +111,12 @@ AdifExportResult runAdifExportHeadless(ThreadFiles& files, const AdifExportSetti
     result.outcome = manager.outcome();
     result.written = run.written();
     if (run.openError()) {
-      result.error = "файл " + settings.path + " не открыт для записи: " + exchangeErrorReason(run.openError());
+      result.error = "файл " + settings.path +
+                     " не открыт для записи: " + exchangeErrorReason(run.openError());
     } else if (!written) {
       result.outcome = ProcessManager::Outcome::Failed;
-      result.error = "ошибка записи в " + settings.path + ": " + exchangeErrorReason(run.writeError());
+      result.error =
+          "ошибка записи в " + settings.path + ": " + exchangeErrorReason(run.writeError());
     } else if (result.outcome == ProcessManager::Outcome::Failed) {
       result.error = "ошибка чтения файла Jurnal: " + run.readError();
     }

@@ -37,7 +37,8 @@ bool AdifImportRun::rewind() {
   JurnalFile* file = m_files.jurnalFile();
   if (!file) return false;
   // The callsign key stays while an empty log is loaded: the duplicate check reads it.
-  if (m_allowBulk && !m_bulk) m_bulk = file->beginBulkLoad(m_reader.size() * 5 / 2, AdifAdder::loadKey());
+  if (m_allowBulk && !m_bulk)
+    m_bulk = file->beginBulkLoad(m_reader.size() * 5 / 2, AdifAdder::loadKey());
   m_adder = std::make_unique<AdifAdder>(*file);
   m_adder->setLoadingEmptyLog(m_bulk);
   return true;
@@ -78,7 +79,8 @@ bool AdifImportRun::step() {
 }
 
 int AdifImportRun::percentage() const {
-  return ProcessManager::percentOf(static_cast<qint64>(m_reader.position()), static_cast<qint64>(m_reader.size()));
+  return ProcessManager::percentOf(static_cast<qint64>(m_reader.position()),
+                                   static_cast<qint64>(m_reader.size()));
 }
 
 void AdifImportRun::commit() {
@@ -106,7 +108,8 @@ void AdifImportRun::finish() {
   if (const Status s = file->endBulkLoad(); !s) m_keyError = s.text;
 }
 
-void AdifImportRun::noteFailure(std::uint64_t count, std::uint64_t record, const std::string& text) {
+void AdifImportRun::noteFailure(std::uint64_t count, std::uint64_t record,
+                                const std::string& text) {
   if (count == 0) {
     if (m_firstFailure.empty()) m_firstFailure = text;
     return;
@@ -133,8 +136,8 @@ bool AdifImportRun::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std::uint64_t failed) {
-  return std::to_string(added) + " contacts added, " + std::to_string(duplicates) + " duplicates skipped, " +
-         std::to_string(failed) + " failures";
+  return std::to_string(added) + " contacts added, " + std::to_string(duplicates) +
+         " duplicates skipped, " + std::to_string(failed) + " failures";
 }
 
 std::string adifImportNotice(const AdifImportRun& run) {
@@ -142,7 +145,8 @@ std::string adifImportNotice(const AdifImportRun& run) {
                      ", пропущено повторов: " + std::to_string(run.duplicates()) +
                      ", ошибок: " + std::to_string(run.failed()) + ".";
   if (run.failed() > 0)
-    text += "\nПервая ошибка — запись " + std::to_string(run.firstFailedRecord()) + ": " + run.firstFailure() + ".";
+    text += "\nПервая ошибка — запись " + std::to_string(run.firstFailedRecord()) + ": " +
+            run.firstFailure() + ".";
   return text;
 }
 

@@ -20,10 +20,11 @@ namespace {
 const QString kTitle = QStringLiteral("Экспорт в ADIF");
 }
 
-AdifVyvod::AdifVyvod(ContextPtr context) : ExchangeProcedure(name::AdifVyvod, std::move(context)) {
-}
+AdifVyvod::AdifVyvod(ContextPtr context) : ExchangeProcedure(name::AdifVyvod, std::move(context)) {}
 
-AdifVyvod::~AdifVyvod() { delete m_chooser; }
+AdifVyvod::~AdifVyvod() {
+  delete m_chooser;
+}
 
 void AdifVyvod::finishRun() {
   if (m_run) m_run->finish();
@@ -51,9 +52,13 @@ void AdifVyvod::periodChosen(Response response) {
   m_chooser->setNameFilters(adifNameFilters());
   m_chooser->setDefaultSuffix(QStringLiteral("adi"));
   // The suffix follows the filter chosen.
-  connect(m_chooser, &QFileDialog::filterSelected, m_chooser, [chooser = m_chooser](const QString& filter) {
-    if (chooser) chooser->setDefaultSuffix(filter.contains(QStringLiteral("adx")) ? QStringLiteral("adx") : QStringLiteral("adi"));
-  });
+  connect(m_chooser, &QFileDialog::filterSelected, m_chooser,
+          [chooser = m_chooser](const QString& filter) {
+            if (chooser)
+              chooser->setDefaultSuffix(filter.contains(QStringLiteral("adx"))
+                                            ? QStringLiteral("adx")
+                                            : QStringLiteral("adi"));
+          });
   connect(m_chooser, &QFileDialog::fileSelected, this, &AdifVyvod::fileChosen);
   connect(m_chooser, &QFileDialog::rejected, this, [this] {
     if (isRunning()) finish(Response::Cancelled);
@@ -89,10 +94,12 @@ void AdifVyvod::runEnded(ProcessManager::Outcome outcome) {
   const QString file = QString::fromStdString(m_run->settings().path);
   ErrorManager& errors = ErrorManager::instance();
   if (m_run->openError()) {
-    errors.notice(MessageCode::AdifExportNotOpened, {file, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
+    errors.notice(MessageCode::AdifExportNotOpened,
+                  {file, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
   } else if (!written) {
-    errors.notice(MessageCode::AdifExportWriteFailed, {file, QString::fromStdString(exchangeErrorReason(m_run->writeError())),
-                                                       QString::number(m_run->written())});
+    errors.notice(MessageCode::AdifExportWriteFailed,
+                  {file, QString::fromStdString(exchangeErrorReason(m_run->writeError())),
+                   QString::number(m_run->written())});
   } else if (outcome == ProcessManager::Outcome::Failed) {
     errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(m_run->readError())});
   } else if (outcome == ProcessManager::Outcome::Cancelled) {
@@ -100,7 +107,8 @@ void AdifVyvod::runEnded(ProcessManager::Outcome outcome) {
   } else {
     errors.notice(MessageCode::AdifExportDone, {file, QString::number(m_run->written())});
   }
-  finish(written && outcome != ProcessManager::Outcome::Failed && outcome != ProcessManager::Outcome::Cancelled
+  finish(written && outcome != ProcessManager::Outcome::Failed &&
+                 outcome != ProcessManager::Outcome::Cancelled
              ? Response::Completed
              : Response::Cancelled);
 }

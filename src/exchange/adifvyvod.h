@@ -10,7 +10,6 @@
 
 #include "exchange/exchangeprocedure.h"
 
-
 namespace jurnal {
 
 class AdifExportRun;

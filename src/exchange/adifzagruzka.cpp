@@ -18,10 +18,12 @@ namespace {
 const QString kTitle = QStringLiteral("Импорт из ADIF");
 }
 
-AdifZagruzka::AdifZagruzka(ContextPtr context) : ExchangeProcedure(name::AdifZagruzka, std::move(context)) {
-}
+AdifZagruzka::AdifZagruzka(ContextPtr context)
+    : ExchangeProcedure(name::AdifZagruzka, std::move(context)) {}
 
-AdifZagruzka::~AdifZagruzka() { delete m_chooser; }
+AdifZagruzka::~AdifZagruzka() {
+  delete m_chooser;
+}
 
 void AdifZagruzka::finishRun() {
   // What was added so far stays, committed, whole contacts only.
@@ -58,8 +60,9 @@ void AdifZagruzka::fileChosen(const QString& path) {
   rememberAdifFolder(path);
   m_run = std::make_unique<AdifImportRun>(context().files(), file, *form);
   if (!m_run->openFile()) {
-    ErrorManager::instance().notice(MessageCode::AdifImportNotOpened,
-                                    {path, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
+    ErrorManager::instance().notice(
+        MessageCode::AdifImportNotOpened,
+        {path, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
     m_run.reset();
     finish(Response::Cancelled);
     return;
@@ -79,8 +82,8 @@ void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
   const QString summary = QString::fromStdString(adifImportNotice(*m_run));
   if (outcome == ProcessManager::Outcome::Failed)
     errors.notice(MessageCode::AdifImportReadError,
-                  {QString::fromStdString(m_run->path()), QString::fromStdString(exchangeErrorReason(m_run->readError())),
-                   summary});
+                  {QString::fromStdString(m_run->path()),
+                   QString::fromStdString(exchangeErrorReason(m_run->readError())), summary});
   else if (outcome == ProcessManager::Outcome::Cancelled)
     errors.notice(MessageCode::AdifImportCancelled, {summary});
   else if (outcome == ProcessManager::Outcome::NoRecords)

@@ -6,7 +6,8 @@
 
 namespace jurnal {
 
-ExchangeProcedure::ExchangeProcedure(const QString& name, ContextPtr context) : Procedure(name, std::move(context)) {
+ExchangeProcedure::ExchangeProcedure(const QString& name, ContextPtr context)
+    : Procedure(name, std::move(context)) {
   setPlacement(Placement::TopLevel);
   setCentered(true);
   setCloseBox(false);

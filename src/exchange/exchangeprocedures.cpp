@@ -13,8 +13,10 @@ namespace jurnal {
 void registerExchangeProcedures(ProcedureRegistry& registry) {
   registry.add(name::Vyvod, [](ContextPtr context) { return new Vyvod(std::move(context)); });
   registry.add(name::zagruzka, [](ContextPtr context) { return new Zagruzka(std::move(context)); });
-  registry.add(name::AdifVyvod, [](ContextPtr context) { return new AdifVyvod(std::move(context)); });
-  registry.add(name::AdifZagruzka, [](ContextPtr context) { return new AdifZagruzka(std::move(context)); });
+  registry.add(name::AdifVyvod,
+               [](ContextPtr context) { return new AdifVyvod(std::move(context)); });
+  registry.add(name::AdifZagruzka,
+               [](ContextPtr context) { return new AdifZagruzka(std::move(context)); });
 }
 
 }  // namespace jurnal

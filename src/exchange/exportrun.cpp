@@ -40,7 +40,8 @@ std::string exchangeErrorReason(int e) {
   }
 }
 
-ExportRun::ExportRun(ThreadFiles& files, std::string path) : m_files(files), m_path(std::move(path)) {}
+ExportRun::ExportRun(ThreadFiles& files, std::string path)
+    : m_files(files), m_path(std::move(path)) {}
 
 ExportRun::~ExportRun() = default;
 
@@ -81,7 +82,9 @@ bool ExportRun::step() {
   return false;
 }
 
-int ExportRun::percentage() const { return m_estimator.percentage(static_cast<double>(m_files.jurnal.date)); }
+int ExportRun::percentage() const {
+  return m_estimator.percentage(static_cast<double>(m_files.jurnal.date));
+}
 
 bool ExportRun::finish() {
   m_walk.reset();
@@ -124,7 +127,8 @@ ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)
     result.outcome = manager.outcome();
     result.lines = run.linesWritten();
     if (run.openError()) {
-      result.error = "файл " + target + " не открыт для записи: " + exchangeErrorReason(run.openError());
+      result.error =
+          "файл " + target + " не открыт для записи: " + exchangeErrorReason(run.openError());
     } else if (!written) {
       result.outcome = ProcessManager::Outcome::Failed;
       result.error = "ошибка записи в " + target + ": " + exchangeErrorReason(run.writeError());

@@ -79,9 +79,9 @@ struct ExportResult {
 };
 
 // The whole export without windows, in the same slices and with the same code as on screen.
-// JURNAL is opened and closed through its file manager; jurnal.txt is created by the run. `progress` hears each
-// new percentage.
-// `path` is the file written, jurnal.txt in the log's folder when empty.
+// JURNAL is opened and closed through its file manager; jurnal.txt is created by the run.
+// `progress` hears each new percentage. `path` is the file written, jurnal.txt in the log's folder
+// when empty.
 ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)>& progress = {},
                                const std::string& path = {});
 

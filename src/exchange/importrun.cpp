@@ -84,7 +84,8 @@ bool ImportRun::step() {
 }
 
 int ImportRun::percentage() const {
-  return ProcessManager::percentOf(static_cast<qint64>(m_reader.position()), static_cast<qint64>(m_reader.size()));
+  return ProcessManager::percentOf(static_cast<qint64>(m_reader.position()),
+                                   static_cast<qint64>(m_reader.size()));
 }
 
 void ImportRun::commit() {
@@ -152,13 +153,15 @@ std::string importFailureText(const ImportRun& run) {
   std::string text;
   if (run.stopped()) {
     const std::string line = std::to_string(run.firstFailedLine());
-    text = "Загрузка остановлена на строке " + line + " файла jurnal.txt.  Ошибка: " + run.firstFailure() +
-           ".  Добавлено записей: " + std::to_string(run.added()) + "; следующую загрузку начните со строки " +
-           line + ".";
+    text = "Загрузка остановлена на строке " + line +
+           " файла jurnal.txt.  Ошибка: " + run.firstFailure() +
+           ".  Добавлено записей: " + std::to_string(run.added()) +
+           "; следующую загрузку начните со строки " + line + ".";
   }
   if (run.tornLine() != 0) {
     if (!text.empty()) text += "  ";
-    text += "Неполная последняя строка " + std::to_string(run.tornLine()) + " файла jurnal.txt не добавлена.";
+    text += "Неполная последняя строка " + std::to_string(run.tornLine()) +
+            " файла jurnal.txt не добавлена.";
   }
   return text;
 }

@@ -3,11 +3,12 @@
 // transaction per time slice: the transaction is closed before the event loop hands any event
 // to anyone, so the other windows never wait for the import's write lock. The first add or
 // commit that fails (a full disk, a log that refuses writes) stops the run: what was committed
-// is then a prefix of the file, and the summary names the line to start again from and why. Headless, into an empty log, the contacts may be loaded without the
-// keys, built once at the end (a sort per key instead of a tree insert per contact and key);
-// not under windows: the build is one long step, and a window opening the log meanwhile would
-// find its keys missing and rebuild them under the load. zagruzka drives it under the progress window; jurnal-cli drives the
-// same run without windows.
+// is then a prefix of the file, and the summary names the line to start again from and why.
+// Headless, into an empty log, the contacts may be loaded without the keys, built once at the end
+// (a sort per key instead of a tree insert per contact and key); not under windows: the build is
+// one long step, and a window opening the log meanwhile would find its keys missing and rebuild
+// them under the load. zagruzka drives it under the progress window; jurnal-cli drives the same run
+// without windows.
 #pragma once
 
 #include <QObject>
@@ -97,8 +98,8 @@ class ImportRun final : public QObject, public RecordSource {
   bool m_bulk = false;
   int m_openError = 0;
   std::uint64_t m_added = 0;
-  std::uint64_t m_pending = 0;             // added in the open transaction
-  std::uint64_t m_pendingFirstLine = 0;    // line of the first of them
+  std::uint64_t m_pending = 0;           // added in the open transaction
+  std::uint64_t m_pendingFirstLine = 0;  // line of the first of them
   std::uint64_t m_failed = 0;
   std::uint64_t m_firstFailedLine = 0;
   std::string m_firstFailure;
@@ -111,7 +112,7 @@ struct ImportResult {
   std::uint64_t failed = 0;
   std::uint64_t firstFailedLine = 0;  // the line to start again from; 0 when nothing failed
   std::uint64_t tornLine = 0;
-  std::string error;  // why the file could not be read, or the keys built; else empty
+  std::string error;     // why the file could not be read, or the keys built; else empty
   std::string failures;  // the summary of a stopped run or a torn last line, else empty
 };
 

@@ -1,7 +1,6 @@
 // The export procedure's steps around the process manager.
 #include "exchange/vyvod.h"
 
-
 #include "core/errors.h"
 #include "core/globals.h"
 #include "exchange/exchangewindow.h"
@@ -34,16 +33,19 @@ void Vyvod::runEnded(ProcessManager::Outcome outcome) {
   const QString file = QStringLiteral("jurnal.txt");
   ErrorManager& errors = ErrorManager::instance();
   if (m_run->openError()) {
-    errors.notice(MessageCode::ExportNotOpened, {file, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
+    errors.notice(MessageCode::ExportNotOpened,
+                  {file, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
   } else if (!written) {
-    errors.notice(MessageCode::ExportWriteFailed, {file, QString::fromStdString(exchangeErrorReason(m_run->writeError())),
-                                                   QString::number(m_run->linesWritten())});
+    errors.notice(MessageCode::ExportWriteFailed,
+                  {file, QString::fromStdString(exchangeErrorReason(m_run->writeError())),
+                   QString::number(m_run->linesWritten())});
   } else if (outcome == ProcessManager::Outcome::NoRecords) {
     errors.notice(ErrorCode::NoRecords);
   } else if (outcome == ProcessManager::Outcome::Failed) {
     errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(m_run->readError())});
   }
-  finish(written && outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
+  finish(written && outcome == ProcessManager::Outcome::Completed ? Response::Completed
+                                                                  : Response::Cancelled);
 }
 
 }  // namespace jurnal

@@ -43,7 +43,8 @@ bool Zagruzka::openFiles() {
   // jurnal.txt first: without it the run ends here with a notice and the program goes on.
   m_run = std::make_unique<ImportRun>(context().files(), exchangeFilePath());
   if (!m_run->openFile()) {
-    ErrorReport report = makeErrorReport(ErrorCode::FileAccessError, "jurnal.txt", openErrorText(m_run->openError()));
+    ErrorReport report = makeErrorReport(ErrorCode::FileAccessError, "jurnal.txt",
+                                         openErrorText(m_run->openError()));
     report.level = ErrorLevel::Notice;
     ErrorManager::instance().report(report);
     m_run.reset();
@@ -77,7 +78,8 @@ void Zagruzka::runEnded(ProcessManager::Outcome outcome) {
   if (outcome == ProcessManager::Outcome::NoRecords) {
     errors.notice(ErrorCode::NoRecords);
   } else if (outcome == ProcessManager::Outcome::Failed) {
-    errors.notice(MessageCode::ImportReadError, {QString::fromStdString(exchangeErrorReason(m_run->readError()))});
+    errors.notice(MessageCode::ImportReadError,
+                  {QString::fromStdString(exchangeErrorReason(m_run->readError()))});
   }
   if (const std::string summary = importFailureText(*m_run); !summary.empty())
     errors.notice(MessageCode::ImportStopped, {QString::fromStdString(summary)});

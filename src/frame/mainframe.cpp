@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -37,12 +37,12 @@ namespace {
 enum Mode { NewThread, FrameThread, Builtin };
 
 struct MenuItem {
-  const char* caption;           // as shown; "&" marks the access letter, text after a tab is the key label
-  const char* label;             // control label without "?", also the action's objectName
-  const char* message;           // zone-1 text
-  QLatin1StringView procedure;   // procedure started, or the built-in command
+  const char* caption;  // as shown; "&" marks the access letter, text after a tab is the key label
+  const char* label;    // control label without "?", also the action's objectName
+  const char* message;  // zone-1 text
+  QLatin1StringView procedure;  // procedure started, or the built-in command
   int mode;
-  const char* key;               // shortcut, when the item has one
+  const char* key;  // shortcut, when the item has one
 };
 
 // The frame's own commands, dispatched like procedure names.
@@ -68,7 +68,9 @@ class BackgroundArea final : public QMdiArea {
   QPixmap m_picture;
 };
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 }  // namespace
 
@@ -101,9 +103,11 @@ MainFrame::MainFrame() {
   // Zone 2 shows the transceiver while one is set up; it widens for a text longer than 80 units.
   connect(&StationState::instance(), &StationState::rigChanged, this, &MainFrame::showRig);
   // A contact logged by the digital-mode program is announced in zone 1 for a while.
-  connect(&StationState::instance(), &StationState::contactLogged, this, [this](const QString& callsign) {
-    statusBar()->showMessage(QString::fromUtf8("Связь %1 из WSJT-X записана в журнал").arg(callsign), 15000);
-  });
+  connect(&StationState::instance(), &StationState::contactLogged, this,
+          [this](const QString& callsign) {
+            statusBar()->showMessage(
+                QString::fromUtf8("Связь %1 из WSJT-X записана в журнал").arg(callsign), 15000);
+          });
   showRig();
 
   m_clock = new QTimer(this);
@@ -128,7 +132,8 @@ void MainFrame::buildMenu() {
     if (item.message) action->setStatusTip(text(item.message));
     const QString procedure = item.procedure;
     const int mode = item.mode;
-    connect(action, &QAction::triggered, this, [this, procedure, mode] { dispatch(procedure, mode); });
+    connect(action, &QAction::triggered, this,
+            [this, procedure, mode] { dispatch(procedure, mode); });
     if (item.key) {
       auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(item.key)), this);
       connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
@@ -146,32 +151,46 @@ void MainFrame::buildMenu() {
 
   QMenu* file = addMenu("&Файл", "FILEMENU", nullptr);
   addItem(file, {"Выгрузить базу  в текст", "SOHR", nullptr, name::Vyvod, NewThread, nullptr});
-  addItem(file, {"Загрузка базы из текста", "ZAGRUZ", nullptr, name::zagruzka, FrameThread, nullptr});
+  addItem(file,
+          {"Загрузка базы из текста", "ZAGRUZ", nullptr, name::zagruzka, FrameThread, nullptr});
   addItem(file, {"Экспорт в ADIF...", "ADIFEXPORT", nullptr, name::AdifVyvod, NewThread, nullptr});
-  addItem(file, {"Импорт из ADIF...", "ADIFIMPORT", nullptr, name::AdifZagruzka, FrameThread, nullptr});
+  addItem(file,
+          {"Импорт из ADIF...", "ADIFIMPORT", nullptr, name::AdifZagruzka, FrameThread, nullptr});
   file->addSeparator();
-  addItem(file, {"&Настройки принтера", "PRINTSETUP", "Setup printer", kPrinterSetup, Builtin, nullptr});
+  addItem(file,
+          {"&Настройки принтера", "PRINTSETUP", "Setup printer", kPrinterSetup, Builtin, nullptr});
   file->addSeparator();
   addItem(file, {"E&xit\tF10Key", "EXIT", "Exit this application", kExit, Builtin, "F10"});
 
   QMenu* browse = addMenu("&Открыть", "BROWSEMENU", nullptr);
-  addItem(browse, {"Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal", name::BrowseJurnal, NewThread, "F3"});
+  addItem(browse,
+          {"Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal", name::BrowseJurnal, NewThread, "F3"});
 
   QMenu* reports = addMenu("&Отчеты", "REPORTMENU", "Report data");
-  addItem(reports, {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND", name::PrintJurBandKey, NewThread, nullptr});
-  addItem(reports, {"Отчет по  Позывному", "PRINTJUR:RADIO_KEY", "Print ordered by По RADIO", name::GetRadio, NewThread, nullptr});
-  addItem(reports, {"Отчет по  Диплому", "PRINTJUR:DIPLOM_KEY", "Print ordered by По диплому", name::GetDiplom, NewThread, nullptr});
-  addItem(reports, {"Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате", name::getdate, NewThread, nullptr});
+  addItem(reports, {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND",
+                    name::PrintJurBandKey, NewThread, nullptr});
+  addItem(reports, {"Отчет по  Позывному", "PRINTJUR:RADIO_KEY", "Print ordered by По RADIO",
+                    name::GetRadio, NewThread, nullptr});
+  addItem(reports, {"Отчет по  Диплому", "PRINTJUR:DIPLOM_KEY", "Print ordered by По диплому",
+                    name::GetDiplom, NewThread, nullptr});
+  addItem(reports, {"Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате", name::getdate,
+                    NewThread, nullptr});
 
   QMenu* settings = addMenu("&Настройки", "НАСТРОЙКИ", "Настройки программы");
-  addItem(settings, {"Открыть", "НАСТРОЙКИITEM15", "Открыть настройки", name::setings, FrameThread, nullptr});
-  addItem(settings, {"&Трансивер...", "RIGSETUP", "Трансивер: модель, порт, скорость", name::RigSetup, FrameThread, nullptr});
-  addItem(settings, {"&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X", name::WsjtxSetup, FrameThread, nullptr});
+  addItem(settings,
+          {"Открыть", "НАСТРОЙКИITEM15", "Открыть настройки", name::setings, FrameThread, nullptr});
+  addItem(settings, {"&Трансивер...", "RIGSETUP", "Трансивер: модель, порт, скорость",
+                     name::RigSetup, FrameThread, nullptr});
+  addItem(settings, {"&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X", name::WsjtxSetup,
+                     FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
-  addItem(m_windowMenu, {"T&ile", "TILE", "Make all open windows visible", kTile, Builtin, nullptr});
-  addItem(m_windowMenu, {"&Cascade", "CASCADE", "Stack all open windows", kCascade, Builtin, nullptr});
-  addItem(m_windowMenu, {"&Arrange Icons", "ARRANGE", "Align all window icons", kArrange, Builtin, nullptr});
+  addItem(m_windowMenu,
+          {"T&ile", "TILE", "Make all open windows visible", kTile, Builtin, nullptr});
+  addItem(m_windowMenu,
+          {"&Cascade", "CASCADE", "Stack all open windows", kCascade, Builtin, nullptr});
+  addItem(m_windowMenu,
+          {"&Arrange Icons", "ARRANGE", "Align all window icons", kArrange, Builtin, nullptr});
   connect(m_windowMenu, &QMenu::aboutToShow, this, &MainFrame::fillWindowMenu);
 
   // "О программе" sits on the menu bar itself.
@@ -193,7 +212,8 @@ void MainFrame::start() {
   // Restored before showing, so that the window manager places the frame, not the client
   // area, at the saved position.
   m_sizeSaved = fetchWindow(name::Main, this, true);
-  connect(&Runtime::instance(), &Runtime::childNeedsRoom, this, &MainFrame::makeRoomFor, Qt::UniqueConnection);
+  connect(&Runtime::instance(), &Runtime::childNeedsRoom, this, &MainFrame::makeRoomFor,
+          Qt::UniqueConnection);
   show();
   m_started = true;
   // The frame declares no timer, so it ticks at the largest interval allowed: once a second.
@@ -206,7 +226,8 @@ void MainFrame::makeRoomFor(QSize child) {
   // settings file kept stays as it is, and the window opens at the area's edge instead.
   if (m_sizeSaved || isMaximized() || isFullScreen() || !isVisible()) return;
   const QSize area = m_area->viewport()->size();
-  const QSize grow(std::max(0, child.width() - area.width()), std::max(0, child.height() - area.height()));
+  const QSize grow(std::max(0, child.width() - area.width()),
+                   std::max(0, child.height() - area.height()));
   if (grow.width() == 0 && grow.height() == 0) return;
   QScreen* screen = this->screen();
   if (!screen) return;
@@ -216,8 +237,10 @@ void MainFrame::makeRoomFor(QSize child) {
   if (wanted == size()) return;
   // Stays on the screen: moves left or up as far as the larger frame needs.
   QPoint place = pos();
-  place.setX(std::max(avail.left(), std::min(place.x(), avail.right() + 1 - wanted.width() - decoration.width())));
-  place.setY(std::max(avail.top(), std::min(place.y(), avail.bottom() + 1 - wanted.height() - decoration.height())));
+  place.setX(std::max(
+      avail.left(), std::min(place.x(), avail.right() + 1 - wanted.width() - decoration.width())));
+  place.setY(std::max(avail.top(), std::min(place.y(), avail.bottom() + 1 - wanted.height() -
+                                                           decoration.height())));
   resize(wanted);
   move(place);
 }
@@ -227,8 +250,10 @@ void MainFrame::showFocusTip(QWidget* /*old*/, QWidget* now) {
   // that takes the focus (or of the nearest part of its window that has one).
   if (!now) return;
   QString tip;
-  for (QWidget* w = now; w && tip.isEmpty(); w = w->isWindow() ? nullptr : w->parentWidget()) tip = w->statusTip();
-  if (now->window() != this && !m_area->isAncestorOf(now)) return;  // windows of their own keep their tips
+  for (QWidget* w = now; w && tip.isEmpty(); w = w->isWindow() ? nullptr : w->parentWidget())
+    tip = w->statusTip();
+  if (now->window() != this && !m_area->isAncestorOf(now))
+    return;  // windows of their own keep their tips
   statusBar()->showMessage(tip);
 }
 
@@ -241,8 +266,9 @@ void MainFrame::refreshStatus() {
 void MainFrame::showRig() {
   const QString text = StationState::instance().rigZoneText();
   m_zone2->setText(text);
-  m_zone2->setFixedWidth(std::max(DialogUnits(font()).x(80),
-                                  m_zone2->fontMetrics().horizontalAdvance(text) + 2 * m_zone2->frameWidth() + 6));
+  m_zone2->setFixedWidth(
+      std::max(DialogUnits(font()).x(80),
+               m_zone2->fontMetrics().horizontalAdvance(text) + 2 * m_zone2->frameWidth() + 6));
 }
 
 void MainFrame::dispatch(const QString& procedure, int mode) {
@@ -284,7 +310,8 @@ void MainFrame::fillWindowMenu() {
   m_windowListActions.push_back(m_windowMenu->addSeparator());
   int n = 1;
   for (QMdiSubWindow* window : windows) {
-    auto* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(window->windowTitle()));
+    auto* action =
+        m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(window->windowTitle()));
     action->setCheckable(true);
     action->setChecked(window == m_area->activeSubWindow());
     connect(action, &QAction::triggered, this, [this, window] {
@@ -313,9 +340,12 @@ void MainFrame::tileWindows() {
     const int row = i / columns, column = i % columns;
     // The last row's windows share its whole width.
     const int inRow = row == rows - 1 ? count - row * columns : columns;
-    const QRect tile(area.x() + column * area.width() / inRow, area.y() + row * area.height() / rows,
-                     area.width() / inRow, area.height() / rows);
-    const QSize size = tile.size().expandedTo(window->minimumSize()).boundedTo(area.size().expandedTo(window->minimumSize()));
+    const QRect tile(area.x() + column * area.width() / inRow,
+                     area.y() + row * area.height() / rows, area.width() / inRow,
+                     area.height() / rows);
+    const QSize size = tile.size()
+                           .expandedTo(window->minimumSize())
+                           .boundedTo(area.size().expandedTo(window->minimumSize()));
     const int x = std::max(area.x(), std::min(tile.x(), area.x() + area.width() - size.width()));
     const int y = std::max(area.y(), std::min(tile.y(), area.y() + area.height() - size.height()));
     window->setGeometry(QRect(QPoint(x, y), size));

@@ -65,7 +65,8 @@ QImage backgroundPicture() {
   p.drawLine(QPointF(baseX - 120, topY - 20), QPointF(baseX + 120, topY - 20));
   for (int e = -3; e <= 3; ++e) {
     const double len = 70 - std::abs(e) * 6;
-    p.drawLine(QPointF(baseX + e * 38, topY - 20 - len / 2), QPointF(baseX + e * 38, topY - 20 + len / 2));
+    p.drawLine(QPointF(baseX + e * 38, topY - 20 - len / 2),
+               QPointF(baseX + e * 38, topY - 20 + len / 2));
   }
 
   // Waves leaving the antenna.
@@ -116,7 +117,8 @@ QImage transceiverPicture() {
   p.setPen(QPen(QColor(60, 60, 60), 1.5));
   for (int i = 0; i <= 9; ++i) {
     const double a = (200 - i * 22) * M_PI / 180.0;
-    p.drawLine(QPointF(84 + 34 * std::cos(a), 126 - 34 * std::sin(a)), QPointF(84 + 42 * std::cos(a), 126 - 42 * std::sin(a)));
+    p.drawLine(QPointF(84 + 34 * std::cos(a), 126 - 34 * std::sin(a)),
+               QPointF(84 + 42 * std::cos(a), 126 - 42 * std::sin(a)));
   }
   p.setPen(QPen(QColor(200, 20, 20), 2));
   p.drawLine(QPointF(84, 126), QPointF(84 + 40 * std::cos(1.0), 126 - 40 * std::sin(1.0)));

@@ -9,16 +9,21 @@ namespace {
 constexpr char kDayNames[] = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
 static_assert(sizeof(kDayNames) == 63 + 1);
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
-QString blankPadded(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char(' ')); }
+QString twoDigits(int value) {
+  return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+QString blankPadded(int value) {
+  return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char(' '));
+}
 }  // namespace
 
 QString statusDateText(std::int32_t date) {
   const QString name = QString::fromLatin1(kDayNames + weekday(date) * 9, 9).trimmed();
   const auto cal = calendarFromDate(date);
   if (!cal) return name + QStringLiteral(", ");
-  return name + QStringLiteral(", ") + blankPadded(cal->day) + QLatin1Char('/') + twoDigits(cal->month) +
-         QLatin1Char('/') + QStringLiteral("%1").arg(cal->year, 4, 10, QLatin1Char('0'));
+  return name + QStringLiteral(", ") + blankPadded(cal->day) + QLatin1Char('/') +
+         twoDigits(cal->month) + QLatin1Char('/') +
+         QStringLiteral("%1").arg(cal->year, 4, 10, QLatin1Char('0'));
 }
 
 QString statusTimeText(std::int32_t time) {

@@ -20,7 +20,9 @@ std::string upperKey(const KeyValue& v) {
 BrowseBonusView::BrowseBonusView(ThreadFiles& files, RowFill rowFill)
     : m_files(files), m_rowFill(std::move(rowFill)) {}
 
-void BrowseBonusView::setSelectionKey(const std::string& cp1251Key) { m_key = upperCp1251(cp1251Key); }
+void BrowseBonusView::setSelectionKey(const std::string& cp1251Key) {
+  m_key = upperCp1251(cp1251Key);
+}
 
 void BrowseBonusView::refresh() {
   BonusFile* file = m_files.bonusFile();

@@ -10,9 +10,11 @@
 
 namespace jurnal {
 
-BrowseItemDelegate::BrowseItemDelegate(double dluX, QObject* parent) : QStyledItemDelegate(parent), m_dluX(dluX) {}
+BrowseItemDelegate::BrowseItemDelegate(double dluX, QObject* parent)
+    : QStyledItemDelegate(parent), m_dluX(dluX) {}
 
-void BrowseItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void BrowseItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
   QStyleOptionViewItem opt(option);
   initStyleOption(&opt, index);
   const QWidget* widget = opt.widget;
@@ -22,7 +24,8 @@ void BrowseItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   opt.text.clear();
   style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-  const int indent = static_cast<int>(std::lround(index.data(BrowseModel::IndentRole).toInt() * m_dluX));
+  const int indent =
+      static_cast<int>(std::lround(index.data(BrowseModel::IndentRole).toInt() * m_dluX));
   const int margin = 1;  // the columns are designed narrow: the indent is the only gap
   QRect r = opt.rect.adjusted(margin, 0, -margin, 0);
   const Qt::Alignment align = opt.displayAlignment;
@@ -34,7 +37,8 @@ void BrowseItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->save();
   painter->setFont(opt.font);
   painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-  painter->drawText(r, static_cast<int>(align | Qt::AlignVCenter), opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
+  painter->drawText(r, static_cast<int>(align | Qt::AlignVCenter),
+                    opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
   painter->restore();
 }
 

@@ -12,7 +12,8 @@ class BrowseItemDelegate final : public QStyledItemDelegate {
   // `dluX`: pixels per horizontal dialog unit of the list's window.
   BrowseItemDelegate(double dluX, QObject* parent);
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
 
  private:
   double m_dluX;

@@ -8,7 +8,8 @@
 
 namespace jurnal {
 
-BrowseJurnalView::BrowseJurnalView(ThreadFiles& files, std::vector<JurSelection> orders, RowFill rowFill)
+BrowseJurnalView::BrowseJurnalView(ThreadFiles& files, std::vector<JurSelection> orders,
+                                   RowFill rowFill)
     : m_files(files), m_orders(std::move(orders)), m_rowFill(std::move(rowFill)) {
   if (m_orders.empty()) m_orders.push_back({});
   m_sel = m_orders.front();
@@ -24,15 +25,17 @@ void BrowseJurnalView::setSelectionKey(const std::string& cp1251Key) {
   m_sel.prefix = cp1251Key;
 }
 
-bool BrowseJurnalView::textKey() const { return jurKeyStorage(m_sel.key).text; }
+bool BrowseJurnalView::textKey() const {
+  return jurKeyStorage(m_sel.key).text;
+}
 
 std::vector<BrowseRow> BrowseJurnalView::read(const std::optional<JurPosition>& from, Bound bound,
                                               Direction direction, int limit) {
   std::vector<BrowseRow> rows;
   JurnalFile* file = m_files.jurnalFile();
   if (!file || limit <= 0) return rows;
-  const std::vector<JurnalRow> read = file->read(m_sel, from, bound == Bound::Inclusive,
-                                                         direction == Direction::Forward, limit);
+  const std::vector<JurnalRow> read =
+      file->read(m_sel, from, bound == Bound::Inclusive, direction == Direction::Forward, limit);
   rows.reserve(read.size());
   for (const JurnalRow& r : read) {
     BrowseRow row;

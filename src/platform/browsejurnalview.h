@@ -25,8 +25,8 @@ class BrowseJurnalView final : public BrowseView {
   int order() const override { return m_order; }
   void setSelectionKey(const std::string& cp1251Key) override;
   bool textKey() const override;
-  std::vector<BrowseRow> read(const std::optional<JurPosition>& from, Bound bound, Direction direction,
-                              int limit) override;
+  std::vector<BrowseRow> read(const std::optional<JurPosition>& from, Bound bound,
+                              Direction direction, int limit) override;
   bool reload(std::int64_t id) override;
   std::optional<JurPosition> positionOfBuffer(std::optional<std::int64_t> id) override;
   std::int64_t dataVersion() override;

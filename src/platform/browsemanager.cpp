@@ -29,7 +29,9 @@ constexpr int kScaleMax = 1000;
 // Bytes of a text key that the value scale looks at.
 constexpr int kScaleBytes = 6;
 
-std::string toCp1251(const QString& text) { return utf8ToCp1251(text.toStdString()); }
+std::string toCp1251(const QString& text) {
+  return utf8ToCp1251(text.toStdString());
+}
 
 // A key value on a line: numbers as they are, texts as base-256 fractions of their first bytes.
 double scaleOf(const KeyValue& v) {
@@ -63,9 +65,13 @@ KeyValue valueAt(double fraction, const KeyValue& lo, const KeyValue& hi) {
 
 }  // namespace
 
-BrowseManager::BrowseManager(QTableView* list, QScrollBar* scrollBar, std::unique_ptr<BrowseView> view,
-                             QObject* parent)
-    : QObject(parent), m_list(list), m_scrollBar(scrollBar), m_view(std::move(view)), m_model(new BrowseModel(this)),
+BrowseManager::BrowseManager(QTableView* list, QScrollBar* scrollBar,
+                             std::unique_ptr<BrowseView> view, QObject* parent)
+    : QObject(parent),
+      m_list(list),
+      m_scrollBar(scrollBar),
+      m_view(std::move(view)),
+      m_model(new BrowseModel(this)),
       m_watch(new QTimer(this)) {
   m_locators.resize(m_view->orderCount());
   list->setModel(m_model);
@@ -122,11 +128,16 @@ void BrowseManager::setColumns(const QVector<BrowseColumn>& columns, const Dialo
   const int margin = units.x(4) + 2 * units.x(2);
   for (int c = 0; c < columns.size(); ++c) {
     const BrowseColumn& column = columns[c];
-    const int minimum = std::max({heads.horizontalAdvance(column.header),
-                                  cells.horizontalAdvance(QString(column.formatChars, QLatin1Char('0'))),
-                                  cells.horizontalAdvance(column.sample)}) + margin;
-    m_list->setColumnWidth(c, std::max(units.x(column.width), column.width > 10 || !column.sample.isEmpty() ? minimum : 0));
-    header->setSectionResizeMode(c, columns[c].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+    const int minimum =
+        std::max({heads.horizontalAdvance(column.header),
+                  cells.horizontalAdvance(QString(column.formatChars, QLatin1Char('0'))),
+                  cells.horizontalAdvance(column.sample)}) +
+        margin;
+    m_list->setColumnWidth(c,
+                           std::max(units.x(column.width),
+                                    column.width > 10 || !column.sample.isEmpty() ? minimum : 0));
+    header->setSectionResizeMode(
+        c, columns[c].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
   }
 }
 
@@ -141,7 +152,8 @@ void BrowseManager::setUpdateHook(UpdateHook hook) {
   const struct {
     const char* text;
     Request request;
-  } items[] = {{"&Insert", Request::Insert}, {"&Change", Request::Change}, {"&Delete", Request::Delete}};
+  } items[] = {
+      {"&Insert", Request::Insert}, {"&Change", Request::Change}, {"&Delete", Request::Delete}};
   for (const auto& item : items) {
     QAction* action = m_popup->addAction(QString::fromUtf8(item.text));
     action->setObjectName(QString::fromUtf8(item.text).remove(QLatin1Char('&')).toUpper());
@@ -150,7 +162,8 @@ void BrowseManager::setUpdateHook(UpdateHook hook) {
   updateControls();
 }
 
-void BrowseManager::setUpdateControls(QAbstractButton* insert, QAbstractButton* change, QAbstractButton* remove) {
+void BrowseManager::setUpdateControls(QAbstractButton* insert, QAbstractButton* change,
+                                      QAbstractButton* remove) {
   m_insert = insert;
   m_change = change;
   m_delete = remove;
@@ -212,9 +225,11 @@ void BrowseManager::fillAt(const std::optional<JurPosition>& pos, int row) {
   if (wantBefore > 0) before = m_view->read(pos, Bound::Exclusive, Direction::Backward, wantBefore);
   std::vector<BrowseRow> rows;
   rows.reserve(before.size() + after.size());
-  rows.insert(rows.end(), std::make_move_iterator(before.rbegin()), std::make_move_iterator(before.rend()));
+  rows.insert(rows.end(), std::make_move_iterator(before.rbegin()),
+              std::make_move_iterator(before.rend()));
   const int current = static_cast<int>(rows.size());
-  rows.insert(rows.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+  rows.insert(rows.end(), std::make_move_iterator(after.begin()),
+              std::make_move_iterator(after.end()));
   if (static_cast<int>(rows.size()) > page) rows.resize(static_cast<std::size_t>(page));
   setRows(std::move(rows), current);
 }
@@ -260,20 +275,25 @@ void BrowseManager::scrollBy(int rows) {
   std::vector<BrowseRow> now(page.begin(), page.end());
   int current = m_current;
   if (rows > 0) {
-    std::vector<BrowseRow> more = m_view->read(now.back().position, Bound::Exclusive, Direction::Forward, rows);
+    std::vector<BrowseRow> more =
+        m_view->read(now.back().position, Bound::Exclusive, Direction::Forward, rows);
     if (more.empty()) return;
-    now.insert(now.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    now.insert(now.end(), std::make_move_iterator(more.begin()),
+               std::make_move_iterator(more.end()));
     const int drop = std::max(0, static_cast<int>(now.size()) - size);
     now.erase(now.begin(), now.begin() + drop);
     current -= drop;
   } else {
-    std::vector<BrowseRow> more = m_view->read(now.front().position, Bound::Exclusive, Direction::Backward, -rows);
+    std::vector<BrowseRow> more =
+        m_view->read(now.front().position, Bound::Exclusive, Direction::Backward, -rows);
     if (more.empty()) return;
     const int added = static_cast<int>(more.size());
     std::vector<BrowseRow> merged;
     merged.reserve(more.size() + now.size());
-    merged.insert(merged.end(), std::make_move_iterator(more.rbegin()), std::make_move_iterator(more.rend()));
-    merged.insert(merged.end(), std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+    merged.insert(merged.end(), std::make_move_iterator(more.rbegin()),
+                  std::make_move_iterator(more.rend()));
+    merged.insert(merged.end(), std::make_move_iterator(now.begin()),
+                  std::make_move_iterator(now.end()));
     if (static_cast<int>(merged.size()) > size) merged.resize(static_cast<std::size_t>(size));
     now = std::move(merged);
     current += added;
@@ -311,10 +331,13 @@ void BrowseManager::pageUp() {
   if (current() && current()->position.id == before.position.id) setCurrentRow(0);
 }
 
-void BrowseManager::toFirst() { fillAt(std::nullopt, 0); }
+void BrowseManager::toFirst() {
+  fillAt(std::nullopt, 0);
+}
 
 void BrowseManager::toLast() {
-  std::vector<BrowseRow> back = m_view->read(std::nullopt, Bound::Inclusive, Direction::Backward, pageSize());
+  std::vector<BrowseRow> back =
+      m_view->read(std::nullopt, Bound::Inclusive, Direction::Backward, pageSize());
   std::reverse(back.begin(), back.end());
   const int last = static_cast<int>(back.size()) - 1;
   setRows(std::move(back), last);
@@ -425,7 +448,9 @@ void BrowseManager::syncScrollBar() {
         const double lo = scaleOf(first.front().position.key);
         const double hi = scaleOf(last.front().position.key);
         const double x = scaleOf(row->position.key);
-        if (hi > lo) value = std::clamp(static_cast<int>(std::lround((x - lo) / (hi - lo) * kScaleMax)), 1, kScaleMax - 1);
+        if (hi > lo)
+          value = std::clamp(static_cast<int>(std::lround((x - lo) / (hi - lo) * kScaleMax)), 1,
+                             kScaleMax - 1);
       }
     }
   }
@@ -435,13 +460,26 @@ void BrowseManager::syncScrollBar() {
 
 void BrowseManager::scrollBarAction(int action) {
   switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: moveBy(1); break;
-    case QAbstractSlider::SliderSingleStepSub: moveBy(-1); break;
-    case QAbstractSlider::SliderPageStepAdd: pageDown(); break;
-    case QAbstractSlider::SliderPageStepSub: pageUp(); break;
-    case QAbstractSlider::SliderToMinimum: toFirst(); break;
-    case QAbstractSlider::SliderToMaximum: toLast(); break;
-    default: return;
+    case QAbstractSlider::SliderSingleStepAdd:
+      moveBy(1);
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      moveBy(-1);
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      pageDown();
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      pageUp();
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      toFirst();
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      toLast();
+      break;
+    default:
+      return;
   }
   // The slider applies its own step after this signal; put the thumb back where the list is.
   QTimer::singleShot(0, this, &BrowseManager::syncScrollBar);
@@ -456,8 +494,8 @@ void BrowseManager::scrollBarMoved(int value) {
     const auto first = m_view->read(std::nullopt, Bound::Inclusive, Direction::Forward, 1);
     const auto last = m_view->read(std::nullopt, Bound::Inclusive, Direction::Backward, 1);
     if (first.empty() || last.empty()) return;
-    const KeyValue key =
-        valueAt(static_cast<double>(value) / kScaleMax, first.front().position.key, last.front().position.key);
+    const KeyValue key = valueAt(static_cast<double>(value) / kScaleMax, first.front().position.key,
+                                 last.front().position.key);
     fillAt(JurPosition{key, kBeforeAnyId}, 0);
   }
   // Dragging keeps the thumb where the user holds it.
@@ -468,12 +506,24 @@ void BrowseManager::scrollBarMoved(int value) {
 bool BrowseManager::handleKey(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   switch (event->key()) {
-    case Qt::Key_Up: moveBy(-1); return true;
-    case Qt::Key_Down: moveBy(1); return true;
-    case Qt::Key_PageUp: pageUp(); return true;
-    case Qt::Key_PageDown: pageDown(); return true;
-    case Qt::Key_Home: toFirst(); return true;
-    case Qt::Key_End: toLast(); return true;
+    case Qt::Key_Up:
+      moveBy(-1);
+      return true;
+    case Qt::Key_Down:
+      moveBy(1);
+      return true;
+    case Qt::Key_PageUp:
+      pageUp();
+      return true;
+    case Qt::Key_PageDown:
+      pageDown();
+      return true;
+    case Qt::Key_Home:
+      toFirst();
+      return true;
+    case Qt::Key_End:
+      toLast();
+      return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (mods & Qt::ControlModifier && m_updateHook) {
@@ -489,8 +539,11 @@ bool BrowseManager::handleKey(QKeyEvent* event) {
       if (!m_updateHook) return false;
       update(Request::Delete);
       return true;
-    case Qt::Key_Backspace: backspace(); return true;
-    default: break;
+    case Qt::Key_Backspace:
+      backspace();
+      return true;
+    default:
+      break;
   }
   if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   const QString text = event->text();

@@ -7,10 +7,10 @@
 // file changes (refresh watch) keeping the highlighted record.
 #pragma once
 
+#include <QAbstractButton>
 #include <QObject>
 #include <QPointer>
 #include <QScrollBar>
-#include <QAbstractButton>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -19,10 +19,9 @@
 
 #include "core/globals.h"
 #include "platform/browsemodel.h"
+#include "platform/browseview.h"
 #include "platform/dialogunits.h"
 #include "platform/resizer.h"
-#include "platform/browseview.h"
-
 
 class QKeyEvent;
 class QMenu;
@@ -45,7 +44,8 @@ class BrowseManager final : public QObject {
   };
   // Called for insert (1), change (2) and delete (3) with the highlighted record re-read into
   // the thread's buffer; it must call `done` with the outcome (1 completed, 2 cancelled).
-  using UpdateHook = std::function<void(Request request, std::function<void(Response response)> done)>;
+  using UpdateHook =
+      std::function<void(Request request, std::function<void(Response response)> done)>;
 
   // Locators hold at most this many characters.
   static constexpr int kLocatorMax = 39;
@@ -54,7 +54,8 @@ class BrowseManager final : public QObject {
 
   // `list` shows the rows; `scrollBar` (placed by the caller beside it) stands for the
   // position in the whole order. The manager owns `view`.
-  BrowseManager(QTableView* list, QScrollBar* scrollBar, std::unique_ptr<BrowseView> view, QObject* parent);
+  BrowseManager(QTableView* list, QScrollBar* scrollBar, std::unique_ptr<BrowseView> view,
+                QObject* parent);
   ~BrowseManager() override;
 
   void setColumns(const QVector<BrowseColumn>& columns, const DialogUnits& units);

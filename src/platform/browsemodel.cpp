@@ -22,10 +22,13 @@ int BrowseModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int BrowseModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns.size(); }
+int BrowseModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : m_columns.size();
+}
 
 QVariant BrowseModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()) || index.column() >= m_columns.size())
+  if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()) ||
+      index.column() >= m_columns.size())
     return {};
   const BrowseColumn& column = m_columns[index.column()];
   switch (role) {
@@ -45,7 +48,8 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const {
 QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size()) return {};
   if (role == Qt::DisplayRole) return m_columns[section].header;
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(m_columns[section].headerAlignment | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue(m_columns[section].headerAlignment | Qt::AlignVCenter);
   return {};
 }
 

@@ -43,8 +43,8 @@ class BrowseView {
 
   // At most `limit` rows from `from` (nullopt: the start going forward, the end going
   // backward), in the direction read.
-  virtual std::vector<BrowseRow> read(const std::optional<JurPosition>& from, Bound bound, Direction direction,
-                                      int limit) = 0;
+  virtual std::vector<BrowseRow> read(const std::optional<JurPosition>& from, Bound bound,
+                                      Direction direction, int limit) = 0;
   // Re-reads the record of `id` into the thread's record buffer; false when it is gone.
   virtual bool reload(std::int64_t id) = 0;
   // The position, in the order in force, of the record in the thread's record buffer:

@@ -50,7 +50,8 @@ QFont layoutFont(const QString& family, int points, bool bold = false, bool ital
 
 // Places a control at a rectangle in dialog units of `units`. A negative width or height means
 // the control's own natural size.
-void placeDlu(const DialogUnits& units, QWidget* control, int x, int y, int width = -1, int height = -1);
+void placeDlu(const DialogUnits& units, QWidget* control, int x, int y, int width = -1,
+              int height = -1);
 
 // Widens a placed entry, keeping its left edge, until `longest` (the longest value its display
 // format gives) shows whole: the layouts were drawn for a narrower font than ours.

@@ -25,16 +25,16 @@ QString shortDateText(std::int32_t date);
 // length in capitals (as most logs hold them), not strings of the widest letter, so the lists
 // still fit a screen.
 namespace longest {
-QString date();                               // a date with two-digit day and month
+QString date();  // a date with two-digit day and month
 inline const QString kTime = QStringLiteral("23:59");
-inline const QString kBand = QStringLiteral("10368.000");    // from 100 MHz up, in full
+inline const QString kBand = QStringLiteral("10368.000");         // from 100 MHz up, in full
 inline const QString kCallsign = QStringLiteral("RW9WMM/MM0AW");  // 12 characters
-inline const QString kReport = QStringLiteral("59+40");          // 5 characters
-inline const QString kQth = QStringLiteral("САНКТ-ПЕТЕРБУРГ");   // 15 characters
+inline const QString kReport = QStringLiteral("59+40");           // 5 characters
+inline const QString kQth = QStringLiteral("САНКТ-ПЕТЕРБУРГ");    // 15 characters
 inline const QString kOperator = QStringLiteral("АЛЕКСАНДР МИХАЙЛОВИЧ");  // 20 characters
 inline const QString kDiplom = QStringLiteral("ВСЕ ОБЛАСТИ РОССИИ-3");    // 20 characters
-inline const QString kPoints = QStringLiteral("-32768");         // the field's whole range
-inline const QString kSum = QStringLiteral("99,999");            // the largest total
+inline const QString kPoints = QStringLiteral("-32768");                  // the field's whole range
+inline const QString kSum = QStringLiteral("99,999");                     // the largest total
 }  // namespace longest
 
 }  // namespace jurnal

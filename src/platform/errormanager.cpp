@@ -2,8 +2,8 @@
 // can be clicked while one is up.
 #include "platform/errormanager.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <cstdlib>
 
@@ -14,17 +14,25 @@ ErrorManager& ErrorManager::instance() {
   return manager;
 }
 
-void ErrorManager::init() { setErrorSink(this); }
+void ErrorManager::init() {
+  setErrorSink(this);
+}
 
-void ErrorManager::release() { setErrorSink(nullptr); }
+void ErrorManager::release() {
+  setErrorSink(nullptr);
+}
 
-void ErrorManager::setProcedureName(const QString& name) { m_names.push_back(name); }
+void ErrorManager::setProcedureName(const QString& name) {
+  m_names.push_back(name);
+}
 
 void ErrorManager::restoreProcedureName() {
   if (!m_names.isEmpty()) m_names.pop_back();
 }
 
-QString ErrorManager::procedureName() const { return m_names.isEmpty() ? QString() : m_names.back(); }
+QString ErrorManager::procedureName() const {
+  return m_names.isEmpty() ? QString() : m_names.back();
+}
 
 namespace {
 
@@ -67,9 +75,15 @@ void ErrorManager::report(const ErrorReport& r) {
   const QString title = QString::fromStdString(r.title);
   const QString text = QString::fromStdString(r.text);
   switch (r.level) {
-    case ErrorLevel::Notice: notice(title, text); break;
-    case ErrorLevel::Question: question(title, text); break;
-    case ErrorLevel::Fatal: fatal(title, text); break;
+    case ErrorLevel::Notice:
+      notice(title, text);
+      break;
+    case ErrorLevel::Question:
+      question(title, text);
+      break;
+    case ErrorLevel::Fatal:
+      fatal(title, text);
+      break;
   }
 }
 
@@ -81,7 +95,10 @@ void keepButtonNames(QMessageBox& box) {
   const struct {
     QMessageBox::StandardButton button;
     const char* name;
-  } names[] = {{QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}, {QMessageBox::Cancel, "Cancel"}};
+  } names[] = {{QMessageBox::Ok, "OK"},
+               {QMessageBox::Yes, "Yes"},
+               {QMessageBox::No, "No"},
+               {QMessageBox::Cancel, "Cancel"}};
   for (const auto& n : names)
     if (QAbstractButton* b = box.button(n.button)) b->setText(QString::fromLatin1(n.name));
 }
@@ -93,7 +110,8 @@ void ErrorManager::notice(const QString& title, const QString& text) {
     m_messages.push_back({ErrorLevel::Notice, title, text});
     return;
   }
-  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   keepButtonNames(box);
   box.exec();
@@ -113,12 +131,14 @@ bool ErrorManager::question(const QString& title, const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
-Answer ErrorManager::questionYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) {
+Answer ErrorManager::questionYesNoCancel(const QString& title, const QString& text,
+                                         Answer defaultAnswer) {
   if (m_capture) {
     m_messages.push_back({ErrorLevel::Question, title, text});
     return nextScriptedAnswer(defaultAnswer);
   }
-  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+  QMessageBox box(QMessageBox::Question, title, text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                   QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   keepButtonNames(box);
@@ -127,9 +147,12 @@ Answer ErrorManager::questionYesNoCancel(const QString& title, const QString& te
                                                      : QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return Answer::Cancel;
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
   }
 }
 
@@ -139,8 +162,9 @@ void ErrorManager::fatal(const QString& title, const QString& text) {
     return;
   }
   {
-    QMessageBox box(QMessageBox::Critical, title, text + QStringLiteral("  Press OK to end this application"),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, title,
+                    text + QStringLiteral("  Press OK to end this application"), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     keepButtonNames(box);
     box.exec();
@@ -162,7 +186,9 @@ void ErrorManager::setCaptureMode(bool on) {
   m_answers.clear();
 }
 
-void ErrorManager::scriptAnswers(const QList<Answer>& answers) { m_answers = answers; }
+void ErrorManager::scriptAnswers(const QList<Answer>& answers) {
+  m_answers = answers;
+}
 
 QList<ErrorManager::Message> ErrorManager::takeMessages() {
   QList<Message> out;

@@ -30,8 +30,12 @@ bool readInt(const QString& section, const char* key, int* out) {
 
 }  // namespace
 
-QString iniFilePath() { return g_iniPath; }
-void setIniFilePath(const QString& path) { g_iniPath = path; }
+QString iniFilePath() {
+  return g_iniPath;
+}
+void setIniFilePath(const QString& path) {
+  g_iniPath = path;
+}
 
 bool fetchWindow(const QString& section, QWidget* window, bool resizable) {
   const std::string maximize = fetch(section, "Maximize");
@@ -47,8 +51,10 @@ bool fetchWindow(const QString& section, QWidget* window, bool resizable) {
       sized = true;
     }
   }
-  if (maximize == "Yes") window->showMaximized();
-  else if (window->isMaximized()) window->showNormal();
+  if (maximize == "Yes")
+    window->showMaximized();
+  else if (window->isMaximized())
+    window->showNormal();
   return sized || maximize == "Yes";
 }
 

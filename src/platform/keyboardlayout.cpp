@@ -25,13 +25,16 @@ KeyboardLayout& KeyboardLayout::current() {
         if (auto x11 = KeyboardLayoutX11::open()) return x11;
       return std::make_unique<KeyboardLayoutMapping>();  // X11 without the keyboard extension
     }
-    if (platform.startsWith(QLatin1String("wayland"))) return std::make_unique<KeyboardLayoutMapping>();
+    if (platform.startsWith(QLatin1String("wayland")))
+      return std::make_unique<KeyboardLayoutMapping>();
     return std::make_unique<KeyboardLayoutNull>();
   }();
   return *backend;
 }
 
-void KeyboardLayout::setCurrent(KeyboardLayout* backend) { g_override = backend; }
+void KeyboardLayout::setCurrent(KeyboardLayout* backend) {
+  g_override = backend;
+}
 
 std::string KeyboardLayout::identifierOfLayoutCode(const std::string& code) {
   if (code == "us") return kLayoutEnglish;

@@ -3,7 +3,8 @@
 
 namespace jurnal {
 
-KeyboardLayoutFake::KeyboardLayoutFake(std::vector<std::string> installed) : m_installed(std::move(installed)) {}
+KeyboardLayoutFake::KeyboardLayoutFake(std::vector<std::string> installed)
+    : m_installed(std::move(installed)) {}
 
 std::string KeyboardLayoutFake::activeName() {
   return m_active < m_installed.size() ? m_installed[m_active] : std::string();

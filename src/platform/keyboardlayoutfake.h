@@ -12,7 +12,8 @@ namespace jurnal {
 class KeyboardLayoutFake final : public KeyboardLayout {
  public:
   // Installed layouts by identifier, in the system's order; the first is active.
-  explicit KeyboardLayoutFake(std::vector<std::string> installed = {kLayoutEnglish, kLayoutRussian});
+  explicit KeyboardLayoutFake(std::vector<std::string> installed = {kLayoutEnglish,
+                                                                    kLayoutRussian});
 
   std::string activeName() override;
   void activateNext() override;

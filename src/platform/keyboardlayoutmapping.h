@@ -33,9 +33,10 @@ class KeyboardLayoutMapping final : public KeyboardLayout {
 
   // The text the key gives in `layout`: by its XKB key code (`scanCode`, 0 when unknown), else
   // by the character `text` the desktop's layout gave (only a character the wanted layout
-  // cannot type itself). Empty when there is nothing to map. `shift`: the Shift key is down (the case of a typed letter wins,
-  // so Caps Lock carries over).
-  static QString mapKey(const std::string& layout, quint32 scanCode, const QString& text, bool shift);
+  // cannot type itself). Empty when there is nothing to map. `shift`: the Shift key is down (the
+  // case of a typed letter wins, so Caps Lock carries over).
+  static QString mapKey(const std::string& layout, quint32 scanCode, const QString& text,
+                        bool shift);
 
   // The window whose keys are mapped (tests); null when none.
   QWidget* scope() const { return m_scope; }
@@ -46,8 +47,8 @@ class KeyboardLayoutMapping final : public KeyboardLayout {
   std::size_t m_active = 0;  // index in {English, Russian}
   QPointer<QWidget> m_scope;
   QPointer<QWidget> m_lastFocus;  // the last widget a focus event went to
-  QPointer<QObject> m_filter;  // owned by the application, so it never outlives it
-  bool m_sending = false;      // the mapped event is on its way: let it pass
+  QPointer<QObject> m_filter;     // owned by the application, so it never outlives it
+  bool m_sending = false;         // the mapped event is on its way: let it pass
 };
 
 }  // namespace jurnal

@@ -11,15 +11,18 @@ namespace jurnal {
 
 #ifdef JURNAL_HAVE_X11
 namespace {
-Display* dpy(void* d) { return static_cast<Display*>(d); }
+Display* dpy(void* d) {
+  return static_cast<Display*>(d);
+}
 }  // namespace
 
 std::unique_ptr<KeyboardLayoutX11> KeyboardLayoutX11::open(const std::string& displayName) {
   int major = XkbMajorVersion;
   int minor = XkbMinorVersion;
   int reason = 0;
-  Display* d = XkbOpenDisplay(displayName.empty() ? nullptr : const_cast<char*>(displayName.c_str()), nullptr,
-                              nullptr, &major, &minor, &reason);
+  Display* d =
+      XkbOpenDisplay(displayName.empty() ? nullptr : const_cast<char*>(displayName.c_str()),
+                     nullptr, nullptr, &major, &minor, &reason);
   if (!d) return nullptr;
   return std::unique_ptr<KeyboardLayoutX11>(new KeyboardLayoutX11(d));
 }
@@ -44,8 +47,9 @@ std::vector<std::string> KeyboardLayoutX11::layoutCodes() {
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, DefaultRootWindow(d), names, 0, 1024, False, XA_STRING, &type, &format, &count, &after,
-                         &data) != Success || !data)
+  if (XGetWindowProperty(d, DefaultRootWindow(d), names, 0, 1024, False, XA_STRING, &type, &format,
+                         &count, &after, &data) != Success ||
+      !data)
     return codes;
   // Zero-separated: rules, model, layout, variant, options. The layouts are comma-separated.
   std::vector<std::string> parts;
@@ -103,12 +107,22 @@ void KeyboardLayoutX11::activateNext() {
 
 #else
 
-std::unique_ptr<KeyboardLayoutX11> KeyboardLayoutX11::open(const std::string&) { return nullptr; }
+std::unique_ptr<KeyboardLayoutX11> KeyboardLayoutX11::open(const std::string&) {
+  return nullptr;
+}
 KeyboardLayoutX11::~KeyboardLayoutX11() = default;
-int KeyboardLayoutX11::activeGroup() { return -1; }
-std::vector<std::string> KeyboardLayoutX11::layoutCodes() { return {}; }
-int KeyboardLayoutX11::groupCount() { return 0; }
-std::string KeyboardLayoutX11::activeName() { return {}; }
+int KeyboardLayoutX11::activeGroup() {
+  return -1;
+}
+std::vector<std::string> KeyboardLayoutX11::layoutCodes() {
+  return {};
+}
+int KeyboardLayoutX11::groupCount() {
+  return 0;
+}
+std::string KeyboardLayoutX11::activeName() {
+  return {};
+}
 void KeyboardLayoutX11::activateNext() {}
 
 #endif

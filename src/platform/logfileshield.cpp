@@ -21,7 +21,8 @@ class NameOnlyIcons : public QAbstractFileIconProvider {
   QString type(const QFileInfo& info) const override {
     if (info.isDir()) return QStringLiteral("Папка");
     const QString suffix = info.suffix();
-    return suffix.isEmpty() ? QStringLiteral("Файл") : QStringLiteral("Файл %1").arg(suffix.toUpper());
+    return suffix.isEmpty() ? QStringLiteral("Файл")
+                            : QStringLiteral("Файл %1").arg(suffix.toUpper());
   }
 };
 
@@ -66,7 +67,8 @@ void installLogFileTypes() {
     file.close();
     if (!QDir().mkpath(packages)) return;
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size()) return;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size())
+      return;
   }
   // Searched first; the system's own folders keep their default when the variable is unset.
   QByteArray dirs = qgetenv("XDG_DATA_DIRS");

@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -49,8 +49,10 @@ bool Procedure::start() {
 
   QMdiArea* area = Runtime::instance().mdiArea();
   Qt::WindowFlags flags = Qt::WindowTitleHint;
-  if (m_closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  else flags |= Qt::CustomizeWindowHint;
+  if (m_closeBox)
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  else
+    flags |= Qt::CustomizeWindowHint;
   if (m_resizable && m_closeBox) flags |= Qt::WindowMinMaxButtonsHint;
 
   if (m_placement == Placement::MdiChild && area) {
@@ -62,8 +64,10 @@ bool Procedure::start() {
     sub->setFont(content->font());
     area->addSubWindow(sub);
     sub->adjustSize();
-    if (!m_resizable) sub->setFixedSize(sub->sizeHint());
-    else sub->setMinimumSize(sub->minimumSizeHint());
+    if (!m_resizable)
+      sub->setFixedSize(sub->sizeHint());
+    else
+      sub->setMinimumSize(sub->minimumSizeHint());
     if (m_centered) {
       const QRect r = area->viewport()->rect();
       sub->move(r.center() - QPoint(sub->width() / 2, sub->height() / 2));
@@ -77,8 +81,9 @@ bool Procedure::start() {
     if (m_centered) {
       QWidget* anchor = area ? area->window() : nullptr;
       const QRect r = anchor ? anchor->geometry()
-                             : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                 : QRect(0, 0, 800, 600));
+                             : (QGuiApplication::primaryScreen()
+                                    ? QGuiApplication::primaryScreen()->availableGeometry()
+                                    : QRect(0, 0, 800, 600));
       content->move(r.center() - QPoint(content->width() / 2, content->height() / 2));
     }
     m_frame = content;
@@ -88,8 +93,10 @@ bool Procedure::start() {
     if (!m_ended) end(m_closeResponse);
   });
   fetchWindow(m_section, m_frame, m_resizable);
-  if (qobject_cast<QMdiSubWindow*>(m_frame.data())) Runtime::instance().makeRoomFor(m_frame->size());
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(m_frame.data()); sub && (sub->x() < 0 || sub->y() < 0)) {
+  if (qobject_cast<QMdiSubWindow*>(m_frame.data()))
+    Runtime::instance().makeRoomFor(m_frame->size());
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(m_frame.data());
+      sub && (sub->x() < 0 || sub->y() < 0)) {
     // A child window wider or taller than the frame's area opens at its left or top edge, so
     // its caption and its first columns show, never above or left of the area.
     sub->move(std::max(0, sub->x()), std::max(0, sub->y()));
@@ -106,10 +113,13 @@ void Procedure::requestClose() {
   if (m_frame && !m_ended) m_frame->close();
 }
 
-void Procedure::finish(Response response) { end(response); }
+void Procedure::finish(Response response) {
+  end(response);
+}
 
 bool Procedure::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_frame && event->type() == QEvent::KeyPress && !m_ended && handleWindowKey(static_cast<QKeyEvent*>(event)))
+  if (watched == m_frame && event->type() == QEvent::KeyPress && !m_ended &&
+      handleWindowKey(static_cast<QKeyEvent*>(event)))
     return true;
   if (watched == m_frame && event->type() == QEvent::Close && !m_ended) {
     if (!isEnabledToClose()) {

@@ -47,7 +47,9 @@ void ProcessManager::setProgressWindow(ProgressWindow* window) {
   if (window) connect(window, &ProgressWindow::cancelRequested, this, &ProcessManager::cancel);
 }
 
-qint64 ProcessManager::now() const { return m_clock(); }
+qint64 ProcessManager::now() const {
+  return m_clock();
+}
 
 bool ProcessManager::start() {
   m_processed = 0;
@@ -137,7 +139,8 @@ void ProcessManager::finish(Outcome outcome) {
   m_running = false;
   m_outcome = outcome;
   m_timer.stop();
-  QMetaObject::invokeMethod(this, [this, outcome] { emit finished(outcome); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, outcome] { emit finished(outcome); }, Qt::QueuedConnection);
 }
 
 }  // namespace jurnal

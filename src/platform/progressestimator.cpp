@@ -35,7 +35,9 @@ std::u16string lettersOf(std::string_view text) {
   return out;
 }
 
-int rankAt(const std::u16string& letters, std::size_t i) { return i < letters.size() ? letters[i] : 0; }
+int rankAt(const std::u16string& letters, std::size_t i) {
+  return i < letters.size() ? letters[i] : 0;
+}
 
 }  // namespace
 

@@ -37,7 +37,7 @@ class ProgressEstimator {
   Kind m_kind;
   double m_first = 0.0;
   double m_last = 0.0;
-  std::u16string m_prefix;     // common beginning of the two text limits (letters and digits)
+  std::u16string m_prefix;  // common beginning of the two text limits (letters and digits)
   double m_firstPos = 0.0;  // positions of the text limits after the common beginning
   double m_lastPos = 0.0;
 };

@@ -49,9 +49,13 @@ ProgressWindow::ProgressWindow(const Texts& texts, QWidget* parent)
   centre();
 }
 
-void ProgressWindow::setCancelText(const QString& text) { m_cancel->setText(text); }
+void ProgressWindow::setCancelText(const QString& text) {
+  m_cancel->setText(text);
+}
 
-void ProgressWindow::setUserString(const QString& text) { m_userString->setText(text); }
+void ProgressWindow::setUserString(const QString& text) {
+  m_userString->setText(text);
+}
 
 void ProgressWindow::setPercent(int percent) {
   m_thermometer->setValue(percent);
@@ -63,9 +67,13 @@ void ProgressWindow::resetProgress() {
   m_pctText->clear();
 }
 
-int ProgressWindow::percent() const { return m_thermometer->value(); }
+int ProgressWindow::percent() const {
+  return m_thermometer->value();
+}
 
-QString ProgressWindow::percentText() const { return m_pctText->text(); }
+QString ProgressWindow::percentText() const {
+  return m_pctText->text();
+}
 
 void ProgressWindow::centre() {
   QRect area;

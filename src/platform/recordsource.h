@@ -23,9 +23,12 @@ class RecordSource {
   // The next step of a walk over the log, as next() returns it.
   static Read readFrom(JurnalWalk& walk) {
     switch (walk.next()) {
-      case JurnalWalk::Step::Record: return Read::Record;
-      case JurnalWalk::Step::End: return Read::End;
-      case JurnalWalk::Step::Error: break;
+      case JurnalWalk::Step::Record:
+        return Read::Record;
+      case JurnalWalk::Step::End:
+        return Read::End;
+      case JurnalWalk::Step::Error:
+        break;
     }
     return Read::Error;
   }

@@ -21,7 +21,8 @@ ReportItem ReportItem::label(const QRect& rect, const QString& text, const Repor
   return item;
 }
 
-ReportItem ReportItem::field(const QRect& rect, int value, const ReportFont& font, Qt::Alignment align) {
+ReportItem ReportItem::field(const QRect& rect, int value, const ReportFont& font,
+                             Qt::Alignment align) {
   ReportItem item;
   item.kind = Kind::Value;
   item.rect = rect;
@@ -46,9 +47,12 @@ ReportItem ReportItem::line(int x, int y, int length) {
   return item;
 }
 
-ReportEngine::ReportEngine(ReportLayout layout) : m_layout(std::make_shared<const ReportLayout>(std::move(layout))) {}
+ReportEngine::ReportEngine(ReportLayout layout)
+    : m_layout(std::make_shared<const ReportLayout>(std::move(layout))) {}
 
-QSizeF ReportEngine::defaultPaperMils() { return {8267.7, 11692.9}; }
+QSizeF ReportEngine::defaultPaperMils() {
+  return {8267.7, 11692.9};
+}
 
 namespace {
 
@@ -169,7 +173,8 @@ void ReportEngine::renderPage(QPainter& painter, const ReportPage& page) {
         break;
       case ReportItem::Kind::Line:
         painter.setPen(QPen(Qt::black, kLineWidth));
-        painter.drawLine(op.rect.left(), op.rect.top(), op.rect.left() + op.rect.width(), op.rect.top());
+        painter.drawLine(op.rect.left(), op.rect.top(), op.rect.left() + op.rect.width(),
+                         op.rect.top());
         break;
       case ReportItem::Kind::Text:
       case ReportItem::Kind::Value: {
@@ -189,15 +194,16 @@ void ReportEngine::renderPage(QPainter& painter, const ReportPage& page) {
         }
         if (rect.height() <= 0) rect.setHeight(painter.fontMetrics().height());
         // Texts never clip: a long value runs past its box rather than lose characters.
-        painter.drawText(rect, int(align | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine, op.text);
+        painter.drawText(rect, int(align | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
+                         op.text);
         break;
       }
     }
   }
 }
 
-bool ReportEngine::render(QPagedPaintDevice& device, const std::vector<ReportPage>& pages, int first, int last,
-                          const std::function<void(int)>& progress) {
+bool ReportEngine::render(QPagedPaintDevice& device, const std::vector<ReportPage>& pages,
+                          int first, int last, const std::function<void(int)>& progress) {
   const int count = static_cast<int>(pages.size());
   if (first <= 0) first = 1;
   if (last <= 0 || last > count) last = count;
@@ -215,7 +221,8 @@ bool ReportEngine::render(QPagedPaintDevice& device, const std::vector<ReportPag
   return painter.end();
 }
 
-bool ReportEngine::render(QPrinter& printer, const std::vector<ReportPage>& pages, int first, int last) {
+bool ReportEngine::render(QPrinter& printer, const std::vector<ReportPage>& pages, int first,
+                          int last) {
   printer.setFullPage(true);
   printer.setPageOrientation(QPageLayout::Portrait);
   if (first <= 0 && last <= 0 && printer.printRange() == QPrinter::PageRange) {
@@ -225,8 +232,8 @@ bool ReportEngine::render(QPrinter& printer, const std::vector<ReportPage>& page
   return render(static_cast<QPagedPaintDevice&>(printer), pages, first, last);
 }
 
-bool ReportEngine::renderToPdf(const QString& path, const std::vector<ReportPage>& pages, const QString& title,
-                               const std::function<void(int)>& progress) {
+bool ReportEngine::renderToPdf(const QString& path, const std::vector<ReportPage>& pages,
+                               const QString& title, const std::function<void(int)>& progress) {
   QPdfWriter writer(path);
   writer.setPageSize(QPageSize(QPageSize::A4));
   writer.setPageOrientation(QPageLayout::Portrait);

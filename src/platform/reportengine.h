@@ -79,13 +79,14 @@ class ReportEngine {
   static void renderPage(QPainter& painter, const ReportPage& page);
   // Renders pages first..last (1-based, inclusive; 0 for all) on a printer or a PDF writer,
   // each on a new sheet, from the paper's corner. False when painting could not begin.
-  static bool render(QPrinter& printer, const std::vector<ReportPage>& pages, int first = 0, int last = 0);
+  static bool render(QPrinter& printer, const std::vector<ReportPage>& pages, int first = 0,
+                     int last = 0);
   // The same on any paged device already set up to paint from the paper's corner; `progress`
   // hears the percentage of the pages drawn.
-  static bool render(QPagedPaintDevice& device, const std::vector<ReportPage>& pages, int first, int last,
-                     const std::function<void(int)>& progress = {});
-  static bool renderToPdf(const QString& path, const std::vector<ReportPage>& pages, const QString& title = {},
-                          const std::function<void(int)>& progress = {});
+  static bool render(QPagedPaintDevice& device, const std::vector<ReportPage>& pages, int first,
+                     int last, const std::function<void(int)>& progress = {});
+  static bool renderToPdf(const QString& path, const std::vector<ReportPage>& pages,
+                          const QString& title = {}, const std::function<void(int)>& progress = {});
 
   // The font of a report item on a painter in thousandths of an inch.
   static QFont qfont(const ReportFont& font);

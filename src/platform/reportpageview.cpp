@@ -15,7 +15,8 @@ constexpr double kSmallestZoom = 0.01, kLargestZoom = 0.6;
 
 }  // namespace
 
-ReportPageView::ReportPageView(const std::vector<ReportPage>& pages, QSizeF paperMils, QWidget* parent)
+ReportPageView::ReportPageView(const std::vector<ReportPage>& pages, QSizeF paperMils,
+                               QWidget* parent)
     : QAbstractScrollArea(parent), m_pages(pages), m_paper(paperMils) {
   setObjectName(QStringLiteral("PREVIEW"));
   setFocusPolicy(Qt::StrongFocus);
@@ -29,7 +30,9 @@ QSize ReportPageView::pageSize() const {
           std::max(1, static_cast<int>(std::lround(m_paper.height() * m_zoom)))};
 }
 
-int ReportPageView::pageTop(int index) const { return kGap + index * (pageSize().height() + kGap); }
+int ReportPageView::pageTop(int index) const {
+  return kGap + index * (pageSize().height() + kGap);
+}
 
 int ReportPageView::currentPage() const {
   if (m_pages.empty()) return 0;
@@ -56,7 +59,8 @@ void ReportPageView::setZoom(double zoom) {
 
 void ReportPageView::fitToWidth() {
   const int page = currentPage();
-  m_zoom = std::clamp((viewport()->width() - 2 * kGap) / m_paper.width(), kSmallestZoom, kLargestZoom);
+  m_zoom =
+      std::clamp((viewport()->width() - 2 * kGap) / m_paper.width(), kSmallestZoom, kLargestZoom);
   m_fitWidth = true;
   updateScrollBars();
   setCurrentPage(page);
@@ -86,8 +90,10 @@ void ReportPageView::updateScrollBars() {
 
 void ReportPageView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  if (m_fitWidth) fitToWidth();
-  else updateScrollBars();
+  if (m_fitWidth)
+    fitToWidth();
+  else
+    updateScrollBars();
 }
 
 void ReportPageView::scrollContentsBy(int, int) {

@@ -15,13 +15,15 @@
 #include <memory>
 
 #include "platform/errormanager.h"
-#include "platform/logfileshield.h"
 #include "platform/inisections.h"
+#include "platform/logfileshield.h"
 
 namespace jurnal {
 
 ReportPreview::ReportPreview(std::vector<ReportPage> pages, const QString& title, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_pages(std::move(pages)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QWidget(parent, Qt::Window),
+      m_pages(std::move(pages)),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   setObjectName(QStringLiteral("PreviewWindow"));
   setWindowTitle(title.isEmpty() ? QStringLiteral("Предварительный просмотр")
                                  : QStringLiteral("Предварительный просмотр: ") + title);
@@ -34,30 +36,42 @@ ReportPreview::ReportPreview(std::vector<ReportPage> pages, const QString& title
   connect(m_preview, &ReportPageView::currentPageChanged, this, &ReportPreview::updatePageLabel);
 
   auto* bar = new QToolBar(this);
-  auto add = [this, bar](const QString& name, const QString& text, const QKeySequence& key, auto slot) {
+  auto add = [this, bar](const QString& name, const QString& text, const QKeySequence& key,
+                         auto slot) {
     QAction* action = bar->addAction(text);
     action->setObjectName(name);
     if (!key.isEmpty()) action->setShortcut(key);
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  add(QStringLiteral("PRINT"), QStringLiteral("Печать..."), QKeySequence::Print, [this] { print(); });
-  add(QStringLiteral("SAVEPDF"), QStringLiteral("Сохранить в PDF..."), QKeySequence::Save, [this] { savePdf(); });
+  add(QStringLiteral("PRINT"), QStringLiteral("Печать..."), QKeySequence::Print,
+      [this] { print(); });
+  add(QStringLiteral("SAVEPDF"), QStringLiteral("Сохранить в PDF..."), QKeySequence::Save,
+      [this] { savePdf(); });
   bar->addSeparator();
-  add(QStringLiteral("ZOOMIN"), QStringLiteral("Крупнее"), QKeySequence(Qt::Key_Plus), [this] { m_preview->zoomIn(1.25); });
-  add(QStringLiteral("ZOOMOUT"), QStringLiteral("Мельче"), QKeySequence(Qt::Key_Minus), [this] { m_preview->zoomOut(1.25); });
-  add(QStringLiteral("FITWIDTH"), QStringLiteral("По ширине"), QKeySequence(), [this] { m_preview->fitToWidth(); });
-  add(QStringLiteral("FITPAGE"), QStringLiteral("Страница целиком"), QKeySequence(), [this] { m_preview->fitInView(); });
+  add(QStringLiteral("ZOOMIN"), QStringLiteral("Крупнее"), QKeySequence(Qt::Key_Plus),
+      [this] { m_preview->zoomIn(1.25); });
+  add(QStringLiteral("ZOOMOUT"), QStringLiteral("Мельче"), QKeySequence(Qt::Key_Minus),
+      [this] { m_preview->zoomOut(1.25); });
+  add(QStringLiteral("FITWIDTH"), QStringLiteral("По ширине"), QKeySequence(),
+      [this] { m_preview->fitToWidth(); });
+  add(QStringLiteral("FITPAGE"), QStringLiteral("Страница целиком"), QKeySequence(),
+      [this] { m_preview->fitInView(); });
   bar->addSeparator();
-  add(QStringLiteral("PREVPAGE"), QStringLiteral("<"), QKeySequence(Qt::Key_PageUp),
-      [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); updatePageLabel(); });
+  add(QStringLiteral("PREVPAGE"), QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), [this] {
+    m_preview->setCurrentPage(m_preview->currentPage() - 1);
+    updatePageLabel();
+  });
   m_pageLabel = new QLabel(this);
   m_pageLabel->setObjectName(QStringLiteral("PAGE"));
   bar->addWidget(m_pageLabel);
-  add(QStringLiteral("NEXTPAGE"), QStringLiteral(">"), QKeySequence(Qt::Key_PageDown),
-      [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); updatePageLabel(); });
+  add(QStringLiteral("NEXTPAGE"), QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), [this] {
+    m_preview->setCurrentPage(m_preview->currentPage() + 1);
+    updatePageLabel();
+  });
   bar->addSeparator();
-  add(QStringLiteral("CLOSE"), QStringLiteral("Закрыть"), QKeySequence(Qt::Key_Escape), [this] { close(); });
+  add(QStringLiteral("CLOSE"), QStringLiteral("Закрыть"), QKeySequence(Qt::Key_Escape),
+      [this] { close(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -104,8 +118,8 @@ void ReportPreview::print() {
 }
 
 void ReportPreview::savePdf() {
-  std::unique_ptr<QFileDialog> chooser(
-      newFileChooser(this, QStringLiteral("Сохранить отчет в PDF"), QString(), QFileDialog::AcceptSave));
+  std::unique_ptr<QFileDialog> chooser(newFileChooser(this, QStringLiteral("Сохранить отчет в PDF"),
+                                                      QString(), QFileDialog::AcceptSave));
   chooser->setObjectName(QStringLiteral("PDFFILE"));
   chooser->setNameFilter(QStringLiteral("PDF (*.pdf)"));
   chooser->setDefaultSuffix(QStringLiteral("pdf"));

@@ -6,11 +6,14 @@
 
 namespace jurnal {
 
-Resizer::Resizer(QWidget* window, QSize designed) : QObject(window), m_window(window), m_designed(designed) {
+Resizer::Resizer(QWidget* window, QSize designed)
+    : QObject(window), m_window(window), m_designed(designed) {
   window->installEventFilter(this);
 }
 
-void Resizer::add(QWidget* control, int anchors) { m_items.push_back({control, control->geometry(), anchors}); }
+void Resizer::add(QWidget* control, int anchors) {
+  m_items.push_back({control, control->geometry(), anchors});
+}
 
 void Resizer::apply() {
   const int dx = std::max(0, m_window->width() - m_designed.width());
@@ -18,10 +21,14 @@ void Resizer::apply() {
   for (const Item& item : m_items) {
     if (!item.control) continue;
     QRect r = item.designed;
-    if (item.anchors & StretchX) r.setWidth(r.width() + dx);
-    else if (item.anchors & MoveX) r.moveLeft(r.left() + dx);
-    if (item.anchors & StretchY) r.setHeight(r.height() + dy);
-    else if (item.anchors & MoveY) r.moveTop(r.top() + dy);
+    if (item.anchors & StretchX)
+      r.setWidth(r.width() + dx);
+    else if (item.anchors & MoveX)
+      r.moveLeft(r.left() + dx);
+    if (item.anchors & StretchY)
+      r.setHeight(r.height() + dy);
+    else if (item.anchors & MoveY)
+      r.moveTop(r.top() + dy);
     item.control->setGeometry(r);
   }
 }

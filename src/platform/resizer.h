@@ -18,10 +18,10 @@ class Resizer final : public QObject {
  public:
   enum Anchor {
     Fixed = 0,
-    MoveX = 1,       // keeps its distance to the right edge
-    MoveY = 2,       // keeps its distance to the bottom edge
-    StretchX = 4,    // grows with the width
-    StretchY = 8,    // grows with the height
+    MoveX = 1,     // keeps its distance to the right edge
+    MoveY = 2,     // keeps its distance to the bottom edge
+    StretchX = 4,  // grows with the width
+    StretchY = 8,  // grows with the height
   };
 
   // `window` is the widget whose size drives the layout; `designed` its designed client size.

@@ -31,8 +31,10 @@ ReturnPoint rememberFocus(QWidget* window) {
   if (!window) return point;
   point.window = window;
   point.maximized = window->isMaximized();
-  if (focus && window->isAncestorOf(focus)) point.focus = focus;
-  else point.focus = window->focusWidget();
+  if (focus && window->isAncestorOf(focus))
+    point.focus = focus;
+  else
+    point.focus = window->focusWidget();
   return point;
 }
 
@@ -58,7 +60,9 @@ void giveBackFocus(const ReturnPoint& point, bool enable) {
 
 }  // namespace
 
-void ProcedureRegistry::add(const QString& name, ProcedureFactory factory) { m_factories.insert(name, std::move(factory)); }
+void ProcedureRegistry::add(const QString& name, ProcedureFactory factory) {
+  m_factories.insert(name, std::move(factory));
+}
 
 Procedure* ProcedureRegistry::create(const QString& name, ContextPtr context) const {
   const auto it = m_factories.find(name);
@@ -84,7 +88,8 @@ Procedure* Runtime::startOnNewThread(const QString& name) {
   return guard.data();
 }
 
-Procedure* Runtime::call(Procedure* caller, const QString& name, std::function<void(Response)> done) {
+Procedure* Runtime::call(Procedure* caller, const QString& name,
+                         std::function<void(Response)> done) {
   Procedure* callee = m_registry.create(name, caller ? caller->contextPtr() : frameContext());
   if (!callee) {
     if (done) done(Response::Cancelled);
@@ -99,10 +104,11 @@ Procedure* Runtime::call(Procedure* caller, Procedure* callee, std::function<voi
   const ReturnPoint back = callerWindow ? rememberFocus(callerWindow) : ReturnPoint();
   if (callerWindow) callerWindow->setEnabled(false);
   const bool hadCaller = caller != nullptr;
-  QObject::connect(callee, &Procedure::finished, callee, [hadCaller, callerGuard, back, done](Response response) {
-    giveBackFocus(back, true);
-    if (done && (!hadCaller || callerGuard)) done(response);
-  });
+  QObject::connect(callee, &Procedure::finished, callee,
+                   [hadCaller, callerGuard, back, done](Response response) {
+                     giveBackFocus(back, true);
+                     if (done && (!hadCaller || callerGuard)) done(response);
+                   });
   QPointer<Procedure> guard(callee);
   callee->start();
   return guard.data();

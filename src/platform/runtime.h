@@ -53,15 +53,18 @@ class Runtime final : public QObject {
   // disabled until the called window ends; then `done` runs with its outcome (only if the
   // caller is still alive). Returns the started procedure, or null when it ended at once
   // (its `done` has then run already).
-  Procedure* call(Procedure* caller, const QString& name, std::function<void(Response response)> done = {});
-  Procedure* call(Procedure* caller, Procedure* callee, std::function<void(Response response)> done = {});
+  Procedure* call(Procedure* caller, const QString& name,
+                  std::function<void(Response response)> done = {});
+  Procedure* call(Procedure* caller, Procedure* callee,
+                  std::function<void(Response response)> done = {});
 
   // Runs a procedure on the frame's own thread: the frame's menu and clock are suspended
   // until it ends; windows of other threads go on working.
-  Procedure* runOnFrameThread(const QString& name, std::function<void(Response response)> done = {});
+  Procedure* runOnFrameThread(const QString& name,
+                              std::function<void(Response response)> done = {});
   bool frameSuspended() const { return m_frameSuspension > 0; }
 
- // A child window of `size` (its frame included) has opened in the frame's area: the frame
+  // A child window of `size` (its frame included) has opened in the frame's area: the frame
   // may grow to show it whole.
   void makeRoomFor(QSize size) { emit childNeedsRoom(size); }
 

@@ -10,9 +10,12 @@ StationState& StationState::instance() {
 
 QString StationState::rigZoneText() const {
   switch (m_link) {
-    case RigLink::Connected: return QString::fromStdString(jurnal::rigZoneText(m_reading));
-    case RigLink::Lost: return QString::fromUtf8("нет связи с трансивером");
-    case RigLink::None: break;
+    case RigLink::Connected:
+      return QString::fromStdString(jurnal::rigZoneText(m_reading));
+    case RigLink::Lost:
+      return QString::fromUtf8("нет связи с трансивером");
+    case RigLink::None:
+      break;
   }
   return QString();
 }

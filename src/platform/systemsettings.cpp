@@ -10,7 +10,9 @@ class NoDragSetting final : public DragFullWindowsSetting {
 };
 }  // namespace
 
-std::unique_ptr<DragFullWindowsSetting> DragFullWindowsSetting::system() { return std::make_unique<NoDragSetting>(); }
+std::unique_ptr<DragFullWindowsSetting> DragFullWindowsSetting::system() {
+  return std::make_unique<NoDragSetting>();
+}
 
 FuzzyMatcher& FuzzyMatcher::instance() {
   static FuzzyMatcher matcher;

@@ -16,10 +16,14 @@ namespace jurnal {
 
 namespace {
 
-QString utf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString utf8(const char* text) {
+  return text ? QString::fromUtf8(text) : QString();
+}
 
 QFont fontOf(const LayoutFontSpec& spec, const QFont& fallback) {
-  return spec.family ? layoutFont(QString::fromLatin1(spec.family), spec.points, spec.bold, spec.italic) : fallback;
+  return spec.family
+             ? layoutFont(QString::fromLatin1(spec.family), spec.points, spec.bold, spec.italic)
+             : fallback;
 }
 
 QWidget* make(const ControlSpec& spec, QWidget* window) {
@@ -84,7 +88,8 @@ QWidget* make(const ControlSpec& spec, QWidget* window) {
 WindowLayout::WindowLayout(const WindowSpec& window, std::span<const ControlSpec> controls)
     : WindowLayout(new QWidget, window, controls) {}
 
-WindowLayout::WindowLayout(QWidget* into, const WindowSpec& window, std::span<const ControlSpec> controls)
+WindowLayout::WindowLayout(QWidget* into, const WindowSpec& window,
+                           std::span<const ControlSpec> controls)
     : m_window(into), m_units(fontOf(window.font, QApplication::font())) {
   m_window->setWindowTitle(utf8(window.caption));
   m_window->setFont(fontOf(window.font, QApplication::font()));
@@ -107,7 +112,8 @@ WindowLayout::WindowLayout(QWidget* into, const WindowSpec& window, std::span<co
       auto* bar = new QScrollBar(Qt::Vertical, m_window);
       bar->setObjectName(control->objectName() + QStringLiteral(":SCROLL"));
       const int barWidth = bar->sizeHint().width();
-      const QRect rect = m_units.rect(spec.dlu.x(), spec.dlu.y(), spec.dlu.width(), spec.dlu.height());
+      const QRect rect =
+          m_units.rect(spec.dlu.x(), spec.dlu.y(), spec.dlu.width(), spec.dlu.height());
       control->setGeometry(rect.adjusted(0, 0, -barWidth, 0));
       bar->setGeometry(rect.right() - barWidth + 1, rect.top(), barWidth, rect.height());
       m_resizer->add(control, Resizer::StretchX | Resizer::StretchY);

@@ -18,20 +18,20 @@ class QWidget;
 namespace jurnal {
 
 enum class ControlKind {
-  Button,    // push button; text is its caption
-  CheckBox,  // check box; text is its caption
-  Prompt,    // fixed text
-  Field,     // value shown, read-only, blue; text is its initial value
-  Entry,     // one-line entry; text is its placeholder
-  Line,      // horizontal line
-  Tabs,      // tab sheet; text holds the tab captions separated by '|'
-  Panel,     // sunken panel behind other controls
-  Progress,  // thermometer, 0 to 100, without text
-  Combo,     // drop-down list; text holds its fixed items separated by '|' (an empty text: none,
-             // the window fills them; "|a|b": an empty first item)
-  EditCombo, // drop-down list with an entry to type into; text as for Combo
-  List,      // browse list with its own vertical scroll bar (layout label + ":SCROLL") at the
-             // right edge of the rectangle; the list stretches both ways, the bar keeps to the right
+  Button,     // push button; text is its caption
+  CheckBox,   // check box; text is its caption
+  Prompt,     // fixed text
+  Field,      // value shown, read-only, blue; text is its initial value
+  Entry,      // one-line entry; text is its placeholder
+  Line,       // horizontal line
+  Tabs,       // tab sheet; text holds the tab captions separated by '|'
+  Panel,      // sunken panel behind other controls
+  Progress,   // thermometer, 0 to 100, without text
+  Combo,      // drop-down list; text holds its fixed items separated by '|' (an empty text: none,
+              // the window fills them; "|a|b": an empty first item)
+  EditCombo,  // drop-down list with an entry to type into; text as for Combo
+  List,       // browse list with its own vertical scroll bar (layout label + ":SCROLL") at the
+         // right edge of the rectangle; the list stretches both ways, the bar keeps to the right
 };
 
 // A font as the layouts name it; an empty family means the window's own font.
@@ -44,10 +44,10 @@ struct LayoutFontSpec {
 
 struct ControlSpec {
   ControlKind kind;
-  const char* name;      // the layout label, which is the control's object name
-  const char* text;      // UTF-8
-  QRect dlu;             // x, y, width, height in dialog units; a width or height of -1: natural
-                         // size; a text is never cut (a label is at least as wide as its text)
+  const char* name;  // the layout label, which is the control's object name
+  const char* text;  // UTF-8
+  QRect dlu;         // x, y, width, height in dialog units; a width or height of -1: natural
+                     // size; a text is never cut (a label is at least as wide as its text)
   int anchors = Resizer::Fixed;
   LayoutFontSpec font = {};
   const char* statusTip = nullptr;  // zone 1 of the status bar while the control has the focus

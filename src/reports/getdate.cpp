@@ -16,7 +16,12 @@ namespace {
 // The period's first and last dates, a format hint above them, OK and Выход at the right.
 const WindowSpec kWindow = {"Введите даты периода", {"MS Sans Serif", 8}, {141, 50}, false};
 const ControlSpec kControls[] = {
-    {ControlKind::Prompt, "STRING4", "дд.мм.гггг", {47, 1, 41, 11}, Resizer::Fixed, {"MS Sans Serif", 9, true, true}},
+    {ControlKind::Prompt,
+     "STRING4",
+     "дд.мм.гггг",
+     {47, 1, 41, 11},
+     Resizer::Fixed,
+     {"MS Sans Serif", 9, true, true}},
     {ControlKind::Prompt, "STRING1", "Начала", {14, 13, 28, 13}},
     {ControlKind::Entry, "GLO:DATE", "", {43, 13, 46, 10}},
     {ControlKind::Entry, "GLO:DATE2", "", {43, 32, 46, 10}},
@@ -64,8 +69,10 @@ std::optional<std::int32_t> GetDate::parseEntry(const QString& text) {
   const int day = parts[0].toInt();
   const int month = parts[1].toInt();
   int year = parts[2].toInt();
-  if (parts[2].size() <= 2) year += year < 50 ? 2000 : 1900;
-  else if (parts[2].size() != 4) return std::nullopt;
+  if (parts[2].size() <= 2)
+    year += year < 50 ? 2000 : 1900;
+  else if (parts[2].size() != 4)
+    return std::nullopt;
   const std::int32_t date = dateFromCalendar(year, month, day);
   const auto back = calendarFromDate(date);
   if (!back || back->day != day || back->month != month || back->year != year) return std::nullopt;
@@ -82,8 +89,10 @@ QWidget* GetDate::createWindow() {
   m_end->setText(formatEntry(g.date2, true));
   auto* ok = layout.get<QPushButton>("OKBUTTON");
   auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
-  connect(m_start, &QLineEdit::editingFinished, this, [this] { storeEntry(m_start, globals().date, false); });
-  connect(m_end, &QLineEdit::editingFinished, this, [this] { storeEntry(m_end, globals().date2, true); });
+  connect(m_start, &QLineEdit::editingFinished, this,
+          [this] { storeEntry(m_start, globals().date, false); });
+  connect(m_end, &QLineEdit::editingFinished, this,
+          [this] { storeEntry(m_end, globals().date2, true); });
   connectButtons(window, ok, cancel, {m_start, m_end});
   QWidget::setTabOrder(m_start, m_end);
   QWidget::setTabOrder(m_end, ok);

@@ -1,8 +1,8 @@
 // PrintJUR:BAND_KEY, the report by frequency: every contact whose frequency is not zero, in
 // frequency order. The only report whose progress window speaks Russian.
 #include "core/reportformat.h"
-#include "reports/reportdefinition.h"
 #include "platform/procedurenames.h"
+#include "reports/reportdefinition.h"
 
 namespace jurnal {
 
@@ -29,7 +29,8 @@ ReportDefinition printJurBandKey() {
 
   l.header.area = QRect(281, 73, 7458, 427);
   l.header.items = {
-      ReportItem::label(QRect(0, 0, 7500, 208), QStringLiteral("Отчет по Журналу (сортировка по BAND)"), bold,
+      ReportItem::label(QRect(0, 0, 7500, 208),
+                        QStringLiteral("Отчет по Журналу (сортировка по BAND)"), bold,
                         Qt::AlignHCenter),
       ReportItem::box(QRect(0, 208, 7500, 208), QColor(192, 192, 192)),
       ReportItem::label(QRect(250, 229, 417, 167), QStringLiteral("Дата"), regular),

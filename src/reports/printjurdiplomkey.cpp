@@ -33,7 +33,8 @@ ReportDefinition printJurDiplomKey() {
 
   l.header.area = QRect(479, 333, 7250, 656);
   l.header.items = {
-      ReportItem::label(QRect(1979, 0, 1458, 208), QStringLiteral("Отчет по Диплому"), bold, Qt::AlignHCenter),
+      ReportItem::label(QRect(1979, 0, 1458, 208), QStringLiteral("Отчет по Диплому"), bold,
+                        Qt::AlignHCenter),
       ReportItem::field(QRect(3542, 0, 0, 208), 0, bold8),
       ReportItem::line(-21, 229, 7292),
       ReportItem::label(QRect(250, 292, 521, 208), QStringLiteral("Дата"), regular),

@@ -14,7 +14,8 @@ ReportDefinition printJurIndex() {
   d.estimator = ProgressEstimator::Kind::Numeric;
   d.selection = [] {
     const Globals& g = globals();
-    return JurSelection{JurKey::Index, KeyValue(std::int64_t(g.date)), KeyValue(std::int64_t(g.date2)), {}};
+    return JurSelection{
+        JurKey::Index, KeyValue(std::int64_t(g.date)), KeyValue(std::int64_t(g.date2)), {}};
   };
 
   const ReportFont regular;
@@ -28,7 +29,8 @@ ReportDefinition printJurIndex() {
 
   l.header.area = QRect(250, 188, 7500, 646);
   l.header.items = {
-      ReportItem::label(QRect(2000, 21, 1375, 208), QStringLiteral("Отчет за период с"), bold, Qt::AlignHCenter),
+      ReportItem::label(QRect(2000, 21, 1375, 208), QStringLiteral("Отчет за период с"), bold,
+                        Qt::AlignHCenter),
       ReportItem::field(QRect(3365, 31, 802, 208), 0, bold),
       ReportItem::label(QRect(4125, 42, 0, 208), QStringLiteral("по"), bold),
       ReportItem::field(QRect(4333, 42, 0, 208), 1, bold),

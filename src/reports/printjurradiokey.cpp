@@ -28,7 +28,8 @@ ReportDefinition printJurRadioKey() {
 
   l.header.area = QRect(250, 323, 7490, 500);
   l.header.items = {
-      ReportItem::label(QRect(10, 31, 7479, 219), QStringLiteral("Отчет по позывному"), bold, Qt::AlignHCenter),
+      ReportItem::label(QRect(10, 31, 7479, 219), QStringLiteral("Отчет по позывному"), bold,
+                        Qt::AlignHCenter),
       ReportItem::box(QRect(0, 260, 7510, 250), QColor(192, 192, 192)),
       ReportItem::label(QRect(229, 281, 417, 167), QStringLiteral("Дата"), regular),
       ReportItem::label(QRect(948, 281, 427, 167), QStringLiteral("Время"), regular),

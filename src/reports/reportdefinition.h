@@ -50,9 +50,9 @@ struct ReportDefinition {
 QStringList detailValues(const JurnalRecord& rec);
 
 // The four reports.
-ReportDefinition printJurIndex();     // by date for the period GLO:DATE..GLO:DATE2
-ReportDefinition printJurBandKey();   // by frequency, every contact with a frequency
-ReportDefinition printJurRadioKey();  // by callsign GLO:RADIO
-ReportDefinition printJurDiplomKey(); // by diploma GLO:DIPLOM
+ReportDefinition printJurIndex();      // by date for the period GLO:DATE..GLO:DATE2
+ReportDefinition printJurBandKey();    // by frequency, every contact with a frequency
+ReportDefinition printJurRadioKey();   // by callsign GLO:RADIO
+ReportDefinition printJurDiplomKey();  // by diploma GLO:DIPLOM
 
 }  // namespace jurnal

@@ -26,7 +26,8 @@ void ReportDialog::connectButtons(QWidget* window, QPushButton* ok, QPushButton*
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &ReportDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &ReportDialog::reject);
-  for (QLineEdit* entry : entries) connect(entry, &QLineEdit::returnPressed, this, &ReportDialog::accept);
+  for (QLineEdit* entry : entries)
+    connect(entry, &QLineEdit::returnPressed, this, &ReportDialog::accept);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
   connect(escape, &QShortcut::activated, this, &ReportDialog::reject);
 }

@@ -10,7 +10,6 @@
 
 class QLineEdit;
 
-
 namespace jurnal {
 
 class ReportDialog : public Procedure {
@@ -34,7 +33,8 @@ class ReportDialog : public Procedure {
   virtual void storeEntries() = 0;
 
   // Buttons, Enter in an entry (OK) and Escape (cancel).
-  void connectButtons(QWidget* window, QPushButton* ok, QPushButton* cancel, const QList<QLineEdit*>& entries);
+  void connectButtons(QWidget* window, QPushButton* ok, QPushButton* cancel,
+                      const QList<QLineEdit*>& entries);
 
  private:
   QString m_reportName;

@@ -13,7 +13,9 @@ namespace jurnal {
 void registerReportProcedures(ProcedureRegistry& registry) {
   const auto report = [&registry](ReportDefinition (*definition)()) {
     const QString name = definition().name;
-    registry.add(name, [definition](ContextPtr context) { return new JournalReport(definition(), std::move(context)); });
+    registry.add(name, [definition](ContextPtr context) {
+      return new JournalReport(definition(), std::move(context));
+    });
   };
   report(&printJurIndex);
   report(&printJurBandKey);
@@ -23,7 +25,9 @@ void registerReportProcedures(ProcedureRegistry& registry) {
   registry.add(name::GetDiplom, [](ContextPtr c) { return new GetDiplom(std::move(c)); });
   registry.add(name::getdate, [](ContextPtr c) { return new GetDate(std::move(c)); });
   // The period of the ADIF export: the same dialog, asking only.
-  registry.add(name::getdateADIF, [](ContextPtr c) { return new GetDate(std::move(c), name::getdateADIF, QString()); });
+  registry.add(name::getdateADIF, [](ContextPtr c) {
+    return new GetDate(std::move(c), name::getdateADIF, QString());
+  });
 }
 
 }  // namespace jurnal

@@ -27,7 +27,8 @@ std::string textProgress(JurKey key, const JurnalRecord& rec) {
 ReportRun::ReportRun(const ReportDefinition& definition, ThreadFiles& files)
     : m_definition(definition),
       m_files(files),
-      m_selection(definition.selection ? definition.selection() : JurSelection{definition.key, {}, {}, {}}),
+      m_selection(definition.selection ? definition.selection()
+                                       : JurSelection{definition.key, {}, {}, {}}),
       m_estimator(definition.estimator),
       m_engine(definition.layout) {
   m_engine.setHeaderValues([this](int page) {
@@ -70,7 +71,8 @@ bool ReportRun::rewind() {
 RecordSource::Read ReportRun::next() {
   const Read read = readFrom(m_walk);
   if (read == Read::Error)
-    ErrorManager::instance().notice(MessageCode::JurnalReadError, {QString::fromStdString(m_walk.error())});
+    ErrorManager::instance().notice(MessageCode::JurnalReadError,
+                                    {QString::fromStdString(m_walk.error())});
   return read;
 }
 
@@ -88,9 +90,13 @@ int ReportRun::percentage() const {
   return m_estimator.percentage(textProgress(m_selection.key, rec));
 }
 
-void ReportRun::finish() { m_engine.endPage(); }
+void ReportRun::finish() {
+  m_engine.endPage();
+}
 
-std::vector<ReportPage> ReportRun::takePages() { return m_engine.takePages(); }
+std::vector<ReportPage> ReportRun::takePages() {
+  return m_engine.takePages();
+}
 
 HeadlessReport runReportHeadless(const ReportDefinition& definition, ThreadFiles& files,
                                  const std::function<void(int)>& progress) {

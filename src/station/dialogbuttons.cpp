@@ -9,15 +9,17 @@
 
 namespace jurnal {
 
-void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons buttons, std::function<void()> accept,
-                          const QList<QLineEdit*>& fields) {
+void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons buttons,
+                          std::function<void()> accept, const QList<QLineEdit*>& fields) {
   auto [ok, cancel] = buttons;
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, procedure, std::move(accept));
-  for (QLineEdit* field : fields) QObject::connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
-  QObject::connect(cancel, &QPushButton::clicked, procedure, [procedure] { procedure->requestClose(); });
-  QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel,
-                   &QPushButton::click);
+  for (QLineEdit* field : fields)
+    QObject::connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+  QObject::connect(cancel, &QPushButton::clicked, procedure,
+                   [procedure] { procedure->requestClose(); });
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated,
+                   cancel, &QPushButton::click);
   QWidget::setTabOrder(ok, cancel);
 }
 

@@ -21,7 +21,7 @@ struct DialogButtons {
 // Wires the window's OK and «Отмена» (from its table, last in it): OK is the default button
 // and runs `accept`; «Отмена» asks the procedure's window to close; «Отмена» follows OK in the
 // tab order.
-void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons buttons, std::function<void()> accept,
-                          const QList<QLineEdit*>& fields);
+void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons buttons,
+                          std::function<void()> accept, const QList<QLineEdit*>& fields);
 
 }  // namespace jurnal

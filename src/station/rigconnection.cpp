@@ -11,7 +11,9 @@
 
 namespace jurnal {
 
-void RigConnection::prepareProcess() { std::setlocale(LC_NUMERIC, "C"); }
+void RigConnection::prepareProcess() {
+  std::setlocale(LC_NUMERIC, "C");
+}
 
 namespace {
 
@@ -34,13 +36,19 @@ bool setConf(RIG* rig, const char* name, const std::string& value) {
 // own short text for the rest.
 std::string libraryError(int code) {
   switch (code < 0 ? -code : code) {
-    case RIG_ETIMEOUT: return "трансивер не отвечает";
-    case RIG_EIO: return "порт не открывается или соединение закрыто";
-    case RIG_EPROTO: return "непонятный ответ трансивера";
+    case RIG_ETIMEOUT:
+      return "трансивер не отвечает";
+    case RIG_EIO:
+      return "порт не открывается или соединение закрыто";
+    case RIG_EPROTO:
+      return "непонятный ответ трансивера";
     case RIG_ENIMPL:
-    case RIG_ENAVAIL: return "модель не умеет читать частоту";
-    case RIG_EINVAL: return "неверный порт или параметр";
-    default: break;
+    case RIG_ENAVAIL:
+      return "модель не умеет читать частоту";
+    case RIG_EINVAL:
+      return "неверный порт или параметр";
+    default:
+      break;
   }
   const char* text = rigerror2(code);
   std::string s = text ? text : "";
@@ -50,7 +58,9 @@ std::string libraryError(int code) {
 
 }  // namespace
 
-RigConnection::~RigConnection() { close(); }
+RigConnection::~RigConnection() {
+  close();
+}
 
 bool RigConnection::open(const RigSettings& settings, std::string* error) {
   close();

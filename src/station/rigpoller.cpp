@@ -5,7 +5,8 @@
 
 namespace jurnal {
 
-RigPoller::RigPoller(RigSettings settings, int intervalMs) : m_settings(std::move(settings)), m_intervalMs(intervalMs) {}
+RigPoller::RigPoller(RigSettings settings, int intervalMs)
+    : m_settings(std::move(settings)), m_intervalMs(intervalMs) {}
 
 RigPoller::~RigPoller() = default;
 

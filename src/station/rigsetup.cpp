@@ -31,8 +31,14 @@ const ControlSpec kControls[] = {
     {ControlKind::Prompt, "RIG:DEVICE:PROMPT", "&Порт", {8, 26, 40, 10}},
     {ControlKind::Entry, "RIG:DEVICE", "/dev/ttyUSB0 или localhost:4532", {50, 24, 192, 12}},
     {ControlKind::Prompt, "RIG:SPEED:PROMPT", "С&корость", {8, 42, 40, 10}},
-    {ControlKind::EditCombo, "RIG:SPEED", "|1200|2400|4800|9600|19200|38400|57600|115200", {50, 40, 60, 12},
-     Resizer::Fixed, {}, nullptr, "Пусто: скорость модели по умолчанию"},
+    {ControlKind::EditCombo,
+     "RIG:SPEED",
+     "|1200|2400|4800|9600|19200|38400|57600|115200",
+     {50, 40, 60, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Пусто: скорость модели по умолчанию"},
     {ControlKind::Button, "CHECK", "П&роверить", {8, 62, 50, 14}},
     {ControlKind::Prompt, "RESULT", "", {64, 64, 178, 10}},
     {ControlKind::Button, "OKBUTTON", "OK", {148, 92, 45, 14}},
@@ -54,9 +60,11 @@ QWidget* RigSetup::createWindow() {
   m_model = layout.get<QComboBox>("RIG:MODEL");
   m_model->addItem(QString::fromUtf8("0  нет трансивера"), 0);
   for (const RigModel& m : rigModels())
-    m_model->addItem(QStringLiteral("%1  %2 %3").arg(m.number).arg(QString::fromStdString(m.manufacturer),
-                                                                    QString::fromStdString(m.name)),
-                     m.number);
+    m_model->addItem(
+        QStringLiteral("%1  %2 %3")
+            .arg(m.number)
+            .arg(QString::fromStdString(m.manufacturer), QString::fromStdString(m.name)),
+        m.number);
   const int at = m_model->findData(current.model);
   m_model->setCurrentIndex(at < 0 ? 0 : at);
   layout.get<QLabel>("RIG:MODEL:PROMPT")->setBuddy(m_model);
@@ -76,8 +84,10 @@ QWidget* RigSetup::createWindow() {
   connect(m_check, &QPushButton::clicked, this, &RigSetup::check);
   m_result = layout.get<QLabel>("RESULT");
 
-  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"), layout.get<QPushButton>("CANCELBUTTON")};
-  connectDialogButtons(this, window, buttons, [this] { accept(); }, {m_device, m_speed->lineEdit()});
+  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"),
+                                 layout.get<QPushButton>("CANCELBUTTON")};
+  connectDialogButtons(this, window, buttons, [this] { accept(); },
+                       {m_device, m_speed->lineEdit()});
 
   QWidget::setTabOrder(m_model, m_device);
   QWidget::setTabOrder(m_device, m_speed);

@@ -10,7 +10,8 @@ namespace jurnal {
 
 void registerStationProcedures(ProcedureRegistry& registry) {
   registry.add(name::RigSetup, [](ContextPtr context) { return new RigSetup(std::move(context)); });
-  registry.add(name::WsjtxSetup, [](ContextPtr context) { return new WsjtxSetup(std::move(context)); });
+  registry.add(name::WsjtxSetup,
+               [](ContextPtr context) { return new WsjtxSetup(std::move(context)); });
 }
 
 }  // namespace jurnal

@@ -47,9 +47,10 @@ void StationService::applyRig(const RigSettings& settings) {
   // A reading of a poller already replaced may still be on its way: only the current
   // generation counts.
   const int generation = ++m_rigGeneration;
-  connect(poller, &RigPoller::readingTaken, this, [this, generation](qint64 hz, const QString& mode) {
-    if (generation == m_rigGeneration) rigReading(hz, mode);
-  });
+  connect(poller, &RigPoller::readingTaken, this,
+          [this, generation](qint64 hz, const QString& mode) {
+            if (generation == m_rigGeneration) rigReading(hz, mode);
+          });
   connect(poller, &RigPoller::linkLost, this, [this, generation] {
     if (generation == m_rigGeneration) StationState::instance().setRigLost();
   });
@@ -77,7 +78,8 @@ void StationService::applyWsjtx(const WsjtxSettings& settings) {
   connect(m_listenerThread, &QThread::finished, listener, &QObject::deleteLater);
   const int generation = ++m_listenerGeneration;
   connect(listener, &WsjtxListener::listening, this, [this, generation](quint16 port) {
-    if (generation == m_listenerGeneration) setListenerStatus(QString::fromUtf8("приём на порту %1").arg(port));
+    if (generation == m_listenerGeneration)
+      setListenerStatus(QString::fromUtf8("приём на порту %1").arg(port));
   });
   connect(listener, &WsjtxListener::failed, this, [this, generation](const QString& why) {
     if (generation == m_listenerGeneration) setListenerStatus(why);

@@ -15,7 +15,6 @@
 #include "core/stationsettings.h"
 #include "station/wsjtxlistener.h"
 
-
 namespace jurnal {
 
 class RigPoller;

@@ -18,22 +18,27 @@ WsjtxListener::~WsjtxListener() = default;
 void WsjtxListener::start() {
   const QHostAddress address(QString::fromStdString(m_settings.address));
   if (address.isNull()) {
-    emit failed(QString::fromUtf8("неверный адрес: %1").arg(QString::fromStdString(m_settings.address)));
+    emit failed(
+        QString::fromUtf8("неверный адрес: %1").arg(QString::fromStdString(m_settings.address)));
     return;
   }
   m_socket = new QUdpSocket(this);
   // Several programs may listen to one multicast group on one machine: share the port.
   const auto mode = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
   const bool multicast = address.isMulticast();
-  const QHostAddress bindTo = multicast ? (address.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress(QHostAddress::AnyIPv6)
-                                                                                               : QHostAddress(QHostAddress::AnyIPv4))
+  const QHostAddress bindTo = multicast ? (address.protocol() == QAbstractSocket::IPv6Protocol
+                                               ? QHostAddress(QHostAddress::AnyIPv6)
+                                               : QHostAddress(QHostAddress::AnyIPv4))
                                         : address;
   if (!m_socket->bind(bindTo, m_settings.port, mode)) {
-    emit failed(QString::fromUtf8("порт %1 не открыт: %2").arg(m_settings.port).arg(m_socket->errorString()));
+    emit failed(QString::fromUtf8("порт %1 не открыт: %2")
+                    .arg(m_settings.port)
+                    .arg(m_socket->errorString()));
     return;
   }
   if (multicast && !m_socket->joinMulticastGroup(address)) {
-    emit failed(QString::fromUtf8("группа %1 недоступна: %2").arg(address.toString(), m_socket->errorString()));
+    emit failed(QString::fromUtf8("группа %1 недоступна: %2")
+                    .arg(address.toString(), m_socket->errorString()));
     return;
   }
   // Room for a few hundred datagrams while a contact is being written.
@@ -56,7 +61,8 @@ void WsjtxListener::readPending() {
 }
 
 void WsjtxListener::handle(const QByteArray& datagram) {
-  const auto message = decodeWsjtxMessage(std::string_view(datagram.constData(), static_cast<std::size_t>(datagram.size())));
+  const auto message = decodeWsjtxMessage(
+      std::string_view(datagram.constData(), static_cast<std::size_t>(datagram.size())));
   if (!message || message->type != WsjtxMessage::kLoggedAdif || !m_store) {
     // Heartbeats and status messages are expected and carry nothing for the log.
     emit datagramIgnored();

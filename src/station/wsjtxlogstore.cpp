@@ -7,7 +7,8 @@
 
 namespace jurnal {
 
-WsjtxLogStore::WsjtxLogStore(std::string folder) : m_file(std::make_unique<JurnalFile>(std::move(folder))) {}
+WsjtxLogStore::WsjtxLogStore(std::string folder)
+    : m_file(std::make_unique<JurnalFile>(std::move(folder))) {}
 
 WsjtxLogStore::~WsjtxLogStore() {
   if (m_file->isOpen()) m_file->close();
@@ -18,7 +19,8 @@ bool WsjtxLogStore::open(std::string& why) {
   // The same fallbacks as the file manager's, without its messages: the window thread shows
   // what failed.
   OpenOutcome outcome = m_file->open(OpenMode::ReadWrite);
-  if (outcome == OpenOutcome::NotFound && m_file->create()) outcome = m_file->open(OpenMode::ReadWrite);
+  if (outcome == OpenOutcome::NotFound && m_file->create())
+    outcome = m_file->open(OpenMode::ReadWrite);
   if (outcome == OpenOutcome::KeysDamaged && m_file->rebuildKeys()) outcome = OpenOutcome::Ok;
   if (outcome == OpenOutcome::Ok && m_file->readOnly()) {
     m_file->close();

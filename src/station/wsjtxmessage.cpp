@@ -69,7 +69,8 @@ std::optional<WsjtxMessage> decodeWsjtxMessage(std::string_view datagram) {
     case WsjtxMessage::kLoggedAdif:
       if (!in.utf8(m.adif)) return std::nullopt;
       break;
-    default: break;
+    default:
+      break;
   }
   return m;
 }

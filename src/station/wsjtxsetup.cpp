@@ -24,7 +24,13 @@ const ControlSpec kControls[] = {
     {ControlKind::Prompt, "WSJTX:PORT:PROMPT", "П&орт UDP", {8, 26, 50, 10}},
     {ControlKind::Entry, "WSJTX:PORT", "", {60, 24, 40, 12}},
     {ControlKind::Prompt, "WSJTX:ADDRESS:PROMPT", "&Адрес", {8, 42, 50, 10}},
-    {ControlKind::Entry, "WSJTX:ADDRESS", "", {60, 40, 100, 12}, Resizer::Fixed, {}, nullptr,
+    {ControlKind::Entry,
+     "WSJTX:ADDRESS",
+     "",
+     {60, 40, 100, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
      "127.0.0.1 или группа многоадресной рассылки (224.0.0.1)"},
     {ControlKind::Prompt, "WSJTX:STATUS", "", {8, 58, 204, 10}},
     {ControlKind::Button, "OKBUTTON", "OK", {118, 76, 45, 14}},
@@ -59,7 +65,8 @@ QWidget* WsjtxSetup::createWindow() {
   showStatus(service.listenerStatus());
   connect(&service, &StationService::listenerStatusChanged, this, &WsjtxSetup::showStatus);
 
-  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"), layout.get<QPushButton>("CANCELBUTTON")};
+  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"),
+                                 layout.get<QPushButton>("CANCELBUTTON")};
   connectDialogButtons(this, window, buttons, [this] { accept(); }, {m_port, m_address});
 
   QWidget::setTabOrder(m_listen, m_port);
@@ -77,7 +84,8 @@ void WsjtxSetup::accept() {
   WsjtxSettings settings;
   settings.listen = m_listen->isChecked();
   const int port = m_port->text().trimmed().toInt();
-  settings.port = port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : WsjtxSettings::kDefaultPort;
+  settings.port =
+      port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : WsjtxSettings::kDefaultPort;
   const QString address = m_address->text().trimmed();
   settings.address = address.isEmpty() ? WsjtxSettings::kDefaultAddress : address.toStdString();
   if (QHostAddress(QString::fromStdString(settings.address)).isNull()) {

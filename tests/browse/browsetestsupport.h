@@ -25,12 +25,15 @@
 
 namespace jurnal::test {
 
-inline std::string utf8(std::string_view cp1251) { return cp1251ToUtf8(trimRight(cp1251)); }
+inline std::string utf8(std::string_view cp1251) {
+  return cp1251ToUtf8(trimRight(cp1251));
+}
 
 // Types text into a widget key by key (QTest::keyClicks knows only ASCII).
 inline void typeText(QWidget* widget, const QString& text) {
   for (QChar c : text) {
-    const int key = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown;
+    const int key =
+        c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
@@ -53,7 +56,8 @@ class BrowseFixture : public ::testing::Test {
     for (int pass = 0; pass < 4; ++pass) {
       for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->isEnabled())
-          if (auto* close = top->findChild<QAbstractButton*>(QStringLiteral("CLOSE"))) close->click();
+          if (auto* close = top->findChild<QAbstractButton*>(QStringLiteral("CLOSE")))
+            close->click();
       pumpEvents();
     }
     for (auto& p : m_started)
@@ -81,11 +85,14 @@ class BrowseFixture : public ::testing::Test {
   // The list's column texts of every row on the page.
   static std::vector<QString> column(BrowseManager* browse, int col) {
     std::vector<QString> out;
-    for (const BrowseRow& row : browse->model()->rows()) out.push_back(row.values.value(col).trimmed());
+    for (const BrowseRow& row : browse->model()->rows())
+      out.push_back(row.values.value(col).trimmed());
     return out;
   }
 
-  static QTableView* listOf(Procedure* p) { return p->window()->findChild<QTableView*>(QStringLiteral("BROWSE:1")); }
+  static QTableView* listOf(Procedure* p) {
+    return p->window()->findChild<QTableView*>(QStringLiteral("BROWSE:1"));
+  }
 
   std::unique_ptr<ScratchFolder> m_folder;
   ContextPtr m_writer;

@@ -61,7 +61,8 @@ class BrowseJurnalTest : public BrowseFixture {
     BrowseFixture::SetUp();
     static bool formRegistered = false;
     if (!formRegistered)
-      Runtime::instance().registry().add(QStringLiteral("UpdateJurnal"), [](ContextPtr c) { return new StandInForm(c); });
+      Runtime::instance().registry().add(QStringLiteral("UpdateJurnal"),
+                                         [](ContextPtr c) { return new StandInForm(c); });
     formRegistered = true;
     g_form = &m_form;
   }
@@ -97,8 +98,12 @@ TEST(BrowseJurnalRowFill, MarksRemarksAndQslCards) {
     const char* sent;
     const char* received;
   } cases[] = {
-      {"remark and both cards", {.remarks = "Прислал фото", .qslRes = "#", .qlsSend = "#"}, "#", "Прислал фото",
-       "Отправлена", "Получена"},
+      {"remark and both cards",
+       {.remarks = "Прислал фото", .qslRes = "#", .qlsSend = "#"},
+       "#",
+       "Прислал фото",
+       "Отправлена",
+       "Получена"},
       {"no remark, no cards", {}, "", "", "-", "-"},
       {"blank remark, card sent", {.remarks = "   ", .qlsSend = "#"}, "", "", "Отправлена", "-"},
       {"card received only", {.qslRes = "#"}, "", "", "-", "Получена"},
@@ -154,7 +159,8 @@ TEST_F(BrowseJurnalTest, EachTabPutsItsOrderInForceAndLeavesOutContactsWithoutTh
 }
 
 TEST_F(BrowseJurnalTest, SelectionKeyNarrowsByPrefixIgnoringCaseAndShowsTheKey) {
-  for (const char* call : {"UA3AA", "ua9xx", "UB1AA", "DL1AB", "Ua1Zz"}) add({.date = 5, .radio = call});
+  for (const char* call : {"UA3AA", "ua9xx", "UB1AA", "DL1AB", "Ua1Zz"})
+    add({.date = 5, .radio = call});
   add({.date = 6, .qth = "Москва"});
   add({.date = 7, .qth = "МОСКВА"});
   add({.date = 8, .qth = "Мурманск"});
@@ -197,12 +203,16 @@ TEST_F(BrowseJurnalTest, BandKeyComparesThePlainDecimalText) {
 }
 
 TEST_F(BrowseJurnalTest, DateAndPointsTabsPositionAtTheFirstValueNotLess) {
-  for (int year : {2001, 2003, 2005}) add({.date = dateFromCalendar(year, 6, 1), .radio = "X", .bonus = static_cast<std::int16_t>(year - 2000)});
+  for (int year : {2001, 2003, 2005})
+    add({.date = dateFromCalendar(year, 6, 1),
+         .radio = "X",
+         .bonus = static_cast<std::int16_t>(year - 2000)});
   BrowseJurnal* w = open();
   QTableView* list = listOf(w);
   typeText(list, QStringLiteral("2002"));
   ASSERT_NE(w->browse()->current(), nullptr);
-  EXPECT_EQ(std::get<std::int64_t>(w->browse()->current()->position.key), dateFromCalendar(2003, 6, 1));
+  EXPECT_EQ(std::get<std::int64_t>(w->browse()->current()->position.key),
+            dateFromCalendar(2003, 6, 1));
   EXPECT_EQ(w->browse()->rowCount(), 3) << "incremental search does not narrow";
 
   selectTab(w, 5);
@@ -210,7 +220,8 @@ TEST_F(BrowseJurnalTest, DateAndPointsTabsPositionAtTheFirstValueNotLess) {
   EXPECT_EQ(w->browse()->current()->values[12].trimmed(), QStringLiteral("5"));
   QTest::keyClick(list, Qt::Key_Backspace);
   typeText(list, QStringLiteral("9"));
-  EXPECT_EQ(w->browse()->current()->values[12].trimmed(), QStringLiteral("5")) << "past the end: the last row";
+  EXPECT_EQ(w->browse()->current()->values[12].trimmed(), QStringLiteral("5"))
+      << "past the end: the last row";
 }
 
 TEST_F(BrowseJurnalTest, EmptyListDisablesChangeAndDelete) {
@@ -237,7 +248,8 @@ TEST_F(BrowseJurnalTest, EmptyListDisablesChangeAndDelete) {
 }
 
 TEST_F(BrowseJurnalTest, ChangeHandsTheStoredContactToTheFormAndHighlightsItAfterwards) {
-  for (int d = 1; d <= 5; ++d) add({.date = d, .radio = "R", .remarks = d == 3 ? "Полный текст пометки" : ""});
+  for (int d = 1; d <= 5; ++d)
+    add({.date = d, .radio = "R", .remarks = d == 3 ? "Полный текст пометки" : ""});
   BrowseJurnal* w = open();
   QTableView* list = listOf(w);
   QTest::keyClick(list, Qt::Key_Down);
@@ -312,7 +324,8 @@ TEST_F(BrowseJurnalTest, TwoWindowsKeepSeparatePositionsAndSeeEachOthersChanges)
   EXPECT_EQ(std::get<std::int64_t>(b->browse()->current()->position.key), 1);
   // A contact added by another window shows up in both, each keeping its highlight.
   add({.date = 4, .radio = "LATE"});
-  ASSERT_TRUE(waitFor([&] { return a->browse()->rowCount() == 7 && b->browse()->rowCount() == 7; }));
+  ASSERT_TRUE(
+      waitFor([&] { return a->browse()->rowCount() == 7 && b->browse()->rowCount() == 7; }));
   EXPECT_EQ(std::get<std::int64_t>(a->browse()->current()->position.key), 6);
   EXPECT_EQ(std::get<std::int64_t>(b->browse()->current()->position.key), 1);
 }

@@ -37,7 +37,8 @@ class DiplomTest : public BrowseFixture {
   JurnalFile& jurnal() { return *m_writer->files().jurnalFile(); }
   Totals stored() {
     Totals out;
-    for (const BonusRow& r : bonus().readAll()) out.emplace_back(utf8(fieldView(r.rec.diplomName)), r.rec.summa.get());
+    for (const BonusRow& r : bonus().readAll())
+      out.emplace_back(utf8(fieldView(r.rec.diplomName)), r.rec.summa.get());
     return out;
   }
   void putTotal(const char* name, int sum) {
@@ -58,11 +59,15 @@ TEST_F(DiplomTest, RebuildSumsEachDiplomaOnceRegardlessOfLetterCase) {
       {"two diplomas and contacts without one",
        {{"P-100-O", 5}, {"", 4}, {"W-100-U", 1}, {"P-100-O", 3}, {"", 9}},
        {{"P-100-O", 8}, {"W-100-U", 1}}},
-      {"the last group is written", {{"R-6-K", 3}, {"R-15-R", 2}, {"R-6-K", 4}}, {{"R-15-R", 2}, {"R-6-K", 7}}},
+      {"the last group is written",
+       {{"R-6-K", 3}, {"R-15-R", 2}, {"R-6-K", 4}},
+       {{"R-15-R", 2}, {"R-6-K", 7}}},
       {"case variants make one total under the name met first",
        {{"r-6-k", 3}, {"R-6-K", 4}, {"R-6-k", 1}, {"Р-дон", 2}, {"р-ДОН", 5}},
        {{"r-6-k", 8}, {"Р-дон", 7}}},
-      {"negative and zero sums are kept", {{"NEG", -5}, {"NEG", 2}, {"ZERO", 0}}, {{"NEG", -3}, {"ZERO", 0}}},
+      {"negative and zero sums are kept",
+       {{"NEG", -5}, {"NEG", 2}, {"ZERO", 0}},
+       {{"NEG", -3}, {"ZERO", 0}}},
       {"sums beyond five digits stop at the end of the range",
        {{"BIG", 32000}, {"BIG", 32000}, {"BIG", 32000}, {"BIG", 32000}},
        {{"BIG", 99999}}},
@@ -71,7 +76,8 @@ TEST_F(DiplomTest, RebuildSumsEachDiplomaOnceRegardlessOfLetterCase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(jurnal().begin().ok());
-    for (auto id : jurnal().read({}, std::nullopt, true, true, 1000)) ASSERT_TRUE(jurnal().remove(id.id).ok());
+    for (auto id : jurnal().read({}, std::nullopt, true, true, 1000))
+      ASSERT_TRUE(jurnal().remove(id.id).ok());
     ASSERT_TRUE(jurnal().commit().ok());
     for (const auto& [name, points] : c.contacts)
       add({.date = 5, .radio = "X", .diplom = name, .bonus = static_cast<std::int16_t>(points)});
@@ -100,7 +106,8 @@ TEST_F(DiplomTest, F5RebuildsWhileAnotherDiplomaListHoldsBonusOpen) {
   EXPECT_FALSE(journal->frameWindow()->isEnabled());
   QTableView* mine = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->isVisible() && top->windowTitle() == QStringLiteral("Диплом") && top != other->window())
+    if (top->isVisible() && top->windowTitle() == QStringLiteral("Диплом") &&
+        top != other->window())
       mine = top->findChild<QTableView*>(QStringLiteral("BROWSE:1"));
   ASSERT_NE(mine, nullptr);
   ASSERT_EQ(mine->model()->rowCount(), 1);
@@ -128,11 +135,10 @@ TEST_F(DiplomTest, StepSearchWalksTheNamesBeginningWithTheLetter) {
     const char* typed;
     const char* highlighted;
   } steps[] = {
-      {"a", "argon"},  // the next row begins with A
-      {"a", "ALPHA"},  // the next does not: back to the first name not less than A
-      {"c", "DELTA"},  // no name begins with C: the first after it
-      {"д", "ДОН"},
-      {"z", "ДОН"},    // beyond every name: the end of the list
+      {"a", "argon"},                // the next row begins with A
+      {"a", "ALPHA"},                // the next does not: back to the first name not less than A
+      {"c", "DELTA"},                // no name begins with C: the first after it
+      {"д", "ДОН"},   {"z", "ДОН"},  // beyond every name: the end of the list
   };
   for (const auto& s : steps) {
     typeText(list, QString::fromUtf8(s.typed));
@@ -177,8 +183,10 @@ TEST_F(DiplomTest, ClosingTheListGivesTheKeyboardBackToTheJournalList) {
     QTest::keyClick(list, Qt::Key_F5);
     QWidget* diplom = area.activeSubWindow();
     ASSERT_NE(diplom, nullptr);
-    if (byCloseBox) diplom->close();
-    else diplom->findChild<QAbstractButton*>(QStringLiteral("CLOSE"))->click();
+    if (byCloseBox)
+      diplom->close();
+    else
+      diplom->findChild<QAbstractButton*>(QStringLiteral("CLOSE"))->click();
     pumpEvents();
     EXPECT_EQ(area.activeSubWindow(), journal->frameWindow());
     EXPECT_EQ(QApplication::focusWidget(), list);

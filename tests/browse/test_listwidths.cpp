@@ -21,13 +21,30 @@ namespace {
 // Long values of real logs, at their fields' full widths (callsign 12, location 15, operator
 // and diploma 20), in capitals and mixed case.
 const Contact kLongest[] = {
-    {.date = dateFromCalendar(2028, 12, 28), .band = 10368.0, .radio = "4K0/IK2WWW/P", .qth = "ПЕТРОПАВЛОВСК-К",
-     .diplom = "Р-150-С МИРОВОЙ ДХ", .bonus = -32768, .remarks = "Пометка", .qslRes = "#", .qlsSend = "#",
+    {.date = dateFromCalendar(2028, 12, 28),
+     .band = 10368.0,
+     .radio = "4K0/IK2WWW/P",
+     .qth = "ПЕТРОПАВЛОВСК-К",
+     .diplom = "Р-150-С МИРОВОЙ ДХ",
+     .bonus = -32768,
+     .remarks = "Пометка",
+     .qslRes = "#",
+     .qlsSend = "#",
      .operatorName = "КОНСТАНТИН ПЕТРОВИЧ"},
-    {.date = dateFromCalendar(2004, 3, 5), .band = 1296.2, .radio = "UA6MKQ", .qth = "Санкт-Петербург",
-     .diplom = "W-100-U Р-15-Р Р-6-К", .bonus = 12345, .operatorName = "Александр Михайлович"},
-    {.date = dateFromCalendar(2004, 3, 6), .band = 14.025, .radio = "UA6MKQ", .qth = "САНКТ-ПЕТЕРБУРГ",
-     .diplom = "ВСЕ ОБЛАСТИ РОССИИ-3", .bonus = 99, .operatorName = "Ярослав"},
+    {.date = dateFromCalendar(2004, 3, 5),
+     .band = 1296.2,
+     .radio = "UA6MKQ",
+     .qth = "Санкт-Петербург",
+     .diplom = "W-100-U Р-15-Р Р-6-К",
+     .bonus = 12345,
+     .operatorName = "Александр Михайлович"},
+    {.date = dateFromCalendar(2004, 3, 6),
+     .band = 14.025,
+     .radio = "UA6MKQ",
+     .qth = "САНКТ-ПЕТЕРБУРГ",
+     .diplom = "ВСЕ ОБЛАСТИ РОССИИ-3",
+     .bonus = 99,
+     .operatorName = "Ярослав"},
 };
 
 class ListWidthsTest : public BrowseFixture {
@@ -40,17 +57,19 @@ class ListWidthsTest : public BrowseFixture {
     QAbstractItemModel* model = list->model();
     ASSERT_GT(model->rowCount(), 0);
     const QFontMetrics metrics(list->font());
-    const double pixelsPerUnit = metrics.averageCharWidth() / 4.0 + 0.5;  // generous: one unit of any font here
+    const double pixelsPerUnit =
+        metrics.averageCharWidth() / 4.0 + 0.5;  // generous: one unit of any font here
     int total = 0;
     for (int c = 0; c < model->columnCount(); ++c) {
       total += list->columnWidth(c);
       for (int r = 0; r < model->rowCount(); ++r) {
         const QModelIndex index = model->index(r, c);
         const QString text = index.data().toString();
-        const int indent = static_cast<int>(index.data(BrowseModel::IndentRole).toInt() * pixelsPerUnit);
+        const int indent =
+            static_cast<int>(index.data(BrowseModel::IndentRole).toInt() * pixelsPerUnit);
         EXPECT_LE(metrics.horizontalAdvance(text) + indent + 2, list->columnWidth(c))
-            << "column " << model->headerData(c, Qt::Horizontal).toString().toStdString() << " cuts \""
-            << text.toStdString() << "\"";
+            << "column " << model->headerData(c, Qt::Horizontal).toString().toStdString()
+            << " cuts \"" << text.toStdString() << "\"";
       }
     }
     EXPECT_LE(total, list->viewport()->width()) << "the columns run past the list's right edge";

@@ -68,7 +68,7 @@ TEST_F(LookContactTest, ListsEveryCaseOfTheCallsignAndHandsBackTheHighlightedRow
   } cases[] = {
       {"ua1aaa", 0, false, "Москва", "Пётр"},  // the first in key order: the first added
       {"UA1AAA", 1, true, "Химки", "Павел"},
-      {"Ua1aAA", 2, false, "", ""},           // a blank location blanks the form's field
+      {"Ua1aAA", 2, false, "", ""},  // a blank location blanks the form's field
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

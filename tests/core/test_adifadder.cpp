@@ -24,14 +24,16 @@ class AdifAdderTest : public ::testing::Test {
 };
 
 TEST_F(AdifAdderTest, CountsAddedDuplicatesAndFailures) {
+  // Added; the same minute by band alone; another band: added; another mode: added; no CALL;
+  // the next minute without a mode: added; no QSO_DATE.
   const auto records = parseAdi(
-      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<MODE:3>FT8<EOR>\n"  // added
-      "<CALL:4>ua3a<QSO_DATE:8>20240115<TIME_ON:6>130559<BAND:3>20M<MODE:3>FT8<EOR>\n"  // same minute, band-only
-      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:5>7.074<EOR>\n"    // other band: added
-      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<MODE:2>CW<EOR>\n"  // other mode: added
-      "<QSO_DATE:8>20240115<TIME_ON:4>1305<EOR>\n"                              // no CALL
-      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1306<FREQ:6>14.074<EOR>\n"   // no mode here, next minute
-      "<CALL:4>UA3B<TIME_ON:4>1305<EOR>\n");                                    // no QSO_DATE
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<MODE:3>FT8<EOR>\n"
+      "<CALL:4>ua3a<QSO_DATE:8>20240115<TIME_ON:6>130559<BAND:3>20M<MODE:3>FT8<EOR>\n"
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:5>7.074<EOR>\n"
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<MODE:2>CW<EOR>\n"
+      "<QSO_DATE:8>20240115<TIME_ON:4>1305<EOR>\n"
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1306<FREQ:6>14.074<EOR>\n"
+      "<CALL:4>UA3B<TIME_ON:4>1305<EOR>\n");
   const AdifAddResult r = addAdifRecords(file, records);
   EXPECT_EQ(r.added, 4u);
   EXPECT_EQ(r.duplicates, 1u);
@@ -49,7 +51,8 @@ TEST_F(AdifAdderTest, KeptFieldsFollowTheContact) {
   std::int64_t id = 0;
   AdifAdder adder(file);
   std::string why;
-  const auto records = parseAdi("<CALL:4>UA3A<QSO_DATE:8>20240115<MODE:3>FT8<GRIDSQUARE:4>KO85<APP_OTHER_X:1>y<EOR>");
+  const auto records = parseAdi(
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<MODE:3>FT8<GRIDSQUARE:4>KO85<APP_OTHER_X:1>y<EOR>");
   ASSERT_EQ(adder.add(records.at(0), why, &id), AdifAdder::Outcome::Added) << why;
   EXPECT_EQ(file.extras().get(id, "mode"), "FT8");
   EXPECT_EQ(file.extras().get(id, "GRIDSQUARE"), "KO85");

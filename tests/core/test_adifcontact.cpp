@@ -5,9 +5,9 @@
 
 #include "core/adifbands.h"
 #include "core/adifcontact.h"
+#include "core/adifwriter.h"
 #include "core/adireader.h"
 #include "core/adxreader.h"
-#include "core/adifwriter.h"
 #include "core/daytime.h"
 #include "core/transliteration.h"
 #include "core/win1251.h"
@@ -37,9 +37,9 @@ TEST(AdifBands, TableEdgesAndOutside) {
   const struct {
     double mhz;
     const char* band;
-  } cases[] = {{0.1357, "2190m"}, {1.8, "160m"}, {2.0, "160m"}, {3.7, "80m"}, {7.3, "40m"}, {14.35, "20m"},
-               {14.351, ""},      {50.1, "6m"},  {144.3, "2m"}, {432.1, "70cm"}, {1296.2, "23cm"},
-               {10368.1, "3cm"},  {0.0, ""},     {100.0, ""},   {27.555, ""}};
+  } cases[] = {{0.1357, "2190m"}, {1.8, "160m"},    {2.0, "160m"}, {3.7, "80m"},  {7.3, "40m"},
+               {14.35, "20m"},    {14.351, ""},     {50.1, "6m"},  {144.3, "2m"}, {432.1, "70cm"},
+               {1296.2, "23cm"},  {10368.1, "3cm"}, {0.0, ""},     {100.0, ""},   {27.555, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mhz);
     EXPECT_EQ(adifBandOf(c.mhz), c.band);
@@ -51,10 +51,18 @@ TEST(Transliteration, OneSchemeForEveryText) {
     const char* utf8;
     const char* ascii;
   } cases[] = {
-      {"Иван", "Ivan"},           {"Юрий Щукин", "Iurii Shchukin"}, {"ЖУК", "ZHUK"},
-      {"Жук", "Zhuk"},            {"Нью-Йорк", "Niu-Iork"},         {"Съезд", "Sieezd"},
-      {"Фёдор", "Fedor"},         {"Київ", "Kiiv"},                 {"«Эфир» — №5", "\"Efir\" - N5"},
-      {"UA3ABC", "UA3ABC"},       {"日本", "??"},                   {"a\tb", "a b"},
+      {"Иван", "Ivan"},
+      {"Юрий Щукин", "Iurii Shchukin"},
+      {"ЖУК", "ZHUK"},
+      {"Жук", "Zhuk"},
+      {"Нью-Йорк", "Niu-Iork"},
+      {"Съезд", "Sieezd"},
+      {"Фёдор", "Fedor"},
+      {"Київ", "Kiiv"},
+      {"«Эфир» — №5", "\"Efir\" - N5"},
+      {"UA3ABC", "UA3ABC"},
+      {"日本", "??"},
+      {"a\tb", "a b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -67,10 +75,18 @@ TEST(Transliteration, OneSchemeForEveryText) {
 }
 
 TEST(AdifContact, FieldsOfTheLog) {
-  const AdifRecord in = record({{"CALL", "ua3abc"}, {"QSO_DATE", "20240115"}, {"TIME_ON", "130559"},
-                                {"FREQ", "14.074"}, {"RST_SENT", "599"}, {"RST_RCVD", "579"},
-                                {"NAME", "Ivan"}, {"QTH", "Moskva"}, {"COMMENT", "tnx"},
-                                {"QSL_SENT", "y"}, {"QSL_RCVD", "N"}, {"APP_JURNAL_DIPLOM", "R-150-S"},
+  const AdifRecord in = record({{"CALL", "ua3abc"},
+                                {"QSO_DATE", "20240115"},
+                                {"TIME_ON", "130559"},
+                                {"FREQ", "14.074"},
+                                {"RST_SENT", "599"},
+                                {"RST_RCVD", "579"},
+                                {"NAME", "Ivan"},
+                                {"QTH", "Moskva"},
+                                {"COMMENT", "tnx"},
+                                {"QSL_SENT", "y"},
+                                {"QSL_RCVD", "N"},
+                                {"APP_JURNAL_DIPLOM", "R-150-S"},
                                 {"APP_JURNAL_POINTS", "-3"}});
   AdifContact c;
   std::string why;
@@ -109,17 +125,25 @@ TEST(AdifContact, RecordsThatAreNoContact) {
 }
 
 TEST(AdifContact, WhatTheRecordCannotHoldIsKept) {
-  const std::string longName = "Konstantin Konstantinopolskii";  // 29 characters, the field holds 20
-  const AdifRecord in = record({{"CALL", "UA3ABC/MM/QRP1"}, {"QSO_DATE", "20240115"}, {"BAND", "20M"},
-                                {"MODE", "FT8"}, {"SUBMODE", "x"}, {"GRIDSQUARE", "KO85"},
-                                {"APP_OTHER_X", "1"}, {"NAME", longName.c_str()}, {"QSL_RCVD", "R"},
+  const std::string longName =
+      "Konstantin Konstantinopolskii";  // 29 characters, the field holds 20
+  const AdifRecord in = record({{"CALL", "UA3ABC/MM/QRP1"},
+                                {"QSO_DATE", "20240115"},
+                                {"BAND", "20M"},
+                                {"MODE", "FT8"},
+                                {"SUBMODE", "x"},
+                                {"GRIDSQUARE", "KO85"},
+                                {"APP_OTHER_X", "1"},
+                                {"NAME", longName.c_str()},
+                                {"QSL_RCVD", "R"},
                                 {"TIME_ON", "2561"}});
   AdifContact c;
   std::string why;
   ASSERT_TRUE(adifToContact(in, c, why)) << why;
   EXPECT_EQ(fieldText(c.rec.radio), "UA3ABC/MM/QR");
   EXPECT_EQ(c.rec.band, 0.0);
-  for (const char* name : {"MODE", "SUBMODE", "GRIDSQUARE", "APP_OTHER_X", "BAND", "QSL_RCVD", "TIME_ON"})
+  for (const char* name :
+       {"MODE", "SUBMODE", "GRIDSQUARE", "APP_OTHER_X", "BAND", "QSL_RCVD", "TIME_ON"})
     EXPECT_TRUE(c.kept.has(name)) << name;
   EXPECT_EQ(c.kept.get("CALL"), "UA3ABC/MM/QRP1");
   EXPECT_EQ(c.kept.get("NAME"), longName);
@@ -146,8 +170,12 @@ TEST(AdifContact, WhatTheRecordCannotHoldIsKept) {
 
 TEST(AdifContact, InternationalFieldsWinAndTheirTwinsComeBack) {
   // NAME_INTL wins; an ASCII twin that is not its transliteration is kept and written back.
-  const AdifRecord in = record({{"CALL", "R1"}, {"QSO_DATE", "20240115"}, {"NAME", "Vanya"},
-                                {"NAME_INTL", "Иван"}, {"QTH", "Moskva"}, {"QTH_INTL", "Москва"},
+  const AdifRecord in = record({{"CALL", "R1"},
+                                {"QSO_DATE", "20240115"},
+                                {"NAME", "Vanya"},
+                                {"NAME_INTL", "Иван"},
+                                {"QTH", "Moskva"},
+                                {"QTH_INTL", "Москва"},
                                 {"COMMENT_INTL", "Привет"}});
   AdifContact c;
   std::string why;
@@ -176,12 +204,13 @@ TEST(AdifContact, ModeFromTheReportsOrTheSettings) {
     const char* kept;
     const char* fallback;
     const char* mode;
-  } cases[] = {{"599", "579", "", "", "CW"}, {"59", "57", "", "", "SSB"}, {"59", "599", "", "", "CW"},
-               {"", "", "", "FT8", "FT8"},   {"+05", "-12", "", "", ""},  {"59", "57", "FT8", "", "FT8"}};
+  } cases[] = {{"599", "579", "", "", "CW"}, {"59", "57", "", "", "SSB"},
+               {"59", "599", "", "", "CW"},  {"", "", "", "FT8", "FT8"},
+               {"+05", "-12", "", "", ""},   {"59", "57", "FT8", "", "FT8"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.rss) + "/" + c.rsr + "/" + c.kept + "/" + c.fallback);
-    const JurnalRecord r =
-        test::makeContact({.date = dateFromCalendar(2024, 1, 1), .radio = "R1", .rss = c.rss, .rsr = c.rsr});
+    const JurnalRecord r = test::makeContact(
+        {.date = dateFromCalendar(2024, 1, 1), .radio = "R1", .rss = c.rss, .rsr = c.rsr});
     AdifRecord kept, out;
     kept.set("MODE", c.kept);
     contactToAdif(r, kept, AdifExportOptions{false, c.fallback}, out);
@@ -192,7 +221,8 @@ TEST(AdifContact, ModeFromTheReportsOrTheSettings) {
 // A kept value whose letters the transliteration drops (Ь) is no field in ADI: a field of
 // length 0 reads back as absent.
 TEST(AdifContact, AKeptValueTransliteratedToNothingIsLeftOut) {
-  const JurnalRecord r = test::makeContact({.date = dateFromCalendar(2024, 1, 15), .radio = "UA3ABC"});
+  const JurnalRecord r =
+      test::makeContact({.date = dateFromCalendar(2024, 1, 15), .radio = "UA3ABC"});
   AdifRecord kept, out, back;
   kept.set("MODE", "Ь");
   contactToAdif(r, kept, AdifExportOptions{false, {}}, out);
@@ -215,15 +245,21 @@ TEST(AdifContact, FrequencyTextAlwaysWithAPoint) {
 // written again and read back.
 TEST(AdifRoundTrip, AdxThroughTheLogGivesTheSameRecords) {
   const std::string adx =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ADX><HEADER><ADIF_VER>3.1.7</ADIF_VER></HEADER><RECORDS>"
-      "<RECORD><CALL>UA3ABC</CALL><QSO_DATE>20240115</QSO_DATE><TIME_ON>1305</TIME_ON><FREQ>14.074</FREQ>"
-      "<BAND>20m</BAND><MODE>FT8</MODE><RST_SENT>-05</RST_SENT><RST_RCVD>-12</RST_RCVD><NAME>Ivan</NAME>"
-      "<NAME_INTL>Иван</NAME_INTL><QTH>Tver</QTH><QTH_INTL>Тверь</QTH_INTL><GRIDSQUARE>KO86</GRIDSQUARE>"
+      "<?xml version=\"1.0\" "
+      "encoding=\"UTF-8\"?><ADX><HEADER><ADIF_VER>3.1.7</ADIF_VER></HEADER><RECORDS>"
+      "<RECORD><CALL>UA3ABC</CALL><QSO_DATE>20240115</QSO_DATE><TIME_ON>1305</"
+      "TIME_ON><FREQ>14.074</FREQ>"
+      "<BAND>20m</BAND><MODE>FT8</MODE><RST_SENT>-05</RST_SENT><RST_RCVD>-12</RST_RCVD><NAME>Ivan</"
+      "NAME>"
+      "<NAME_INTL>Иван</NAME_INTL><QTH>Tver</QTH><QTH_INTL>Тверь</QTH_INTL><GRIDSQUARE>KO86</"
+      "GRIDSQUARE>"
       "<QSL_SENT>Y</QSL_SENT><QSL_RCVD>N</QSL_RCVD>"
       "<APP PROGRAMID=\"OTHER\" FIELDNAME=\"NOTE\" TYPE=\"I\">&lt;ок&gt; &amp; всё</APP></RECORD>"
-      "<RECORD><CALL>R1ABCDEFGHIJKLM</CALL><QSO_DATE>20240116</QSO_DATE><BAND>2m</BAND><MODE>FM</MODE>"
+      "<RECORD><CALL>R1ABCDEFGHIJKLM</CALL><QSO_DATE>20240116</QSO_DATE><BAND>2m</BAND><MODE>FM</"
+      "MODE>"
       "<COMMENT>Long comment that does not fit into thirty bytes</COMMENT><QSL_SENT>Q</QSL_SENT>"
-      "<QSL_RCVD>Y</QSL_RCVD><APP PROGRAMID=\"JURNAL\" FIELDNAME=\"DIPLOM\" TYPE=\"I\">Р-150-С</APP>"
+      "<QSL_RCVD>Y</QSL_RCVD><APP PROGRAMID=\"JURNAL\" FIELDNAME=\"DIPLOM\" "
+      "TYPE=\"I\">Р-150-С</APP>"
       "<APP PROGRAMID=\"JURNAL\" FIELDNAME=\"POINTS\" TYPE=\"N\">5</APP></RECORD>"
       "</RECORDS></ADX>";
   AdxReader reader(adx);
@@ -246,7 +282,8 @@ TEST(AdifRoundTrip, AdiThroughTheLogGivesTheSameFields) {
   // A Windows-1251 ADI file: Cyrillic comes back as its transliteration.
   const std::string adi = utf8ToCp1251(
       "<CALL:6>UA3ABC<QSO_DATE:8>20240115<TIME_ON:6>130559<FREQ:5>7.074<MODE:3>SSB<RST_SENT:2>59"
-      "<RST_RCVD:2>57<NAME:4>Иван<QTH:6>Москва<QSL_SENT:1>N<QSL_RCVD:1>Y<MY_GRIDSQUARE:6>KO85ab<EOR>");
+      "<RST_RCVD:2>57<NAME:4>Иван<QTH:6>Москва<QSL_SENT:1>N<QSL_RCVD:1>Y<MY_GRIDSQUARE:6>KO85ab<"
+      "EOR>");
   AdiReader reader(adi);
   AdifRecord in;
   ASSERT_TRUE(reader.next(in));

@@ -32,31 +32,46 @@ TEST(AdiReader, TableOfTrickyRecords) {
     std::string adi;
     std::vector<std::string> records;
   } cases[] = {
-      {"no header, first byte a tag", "<CALL:4>UA3A<QSO_DATE:8>20240115<EOR>", {"CALL=UA3A;QSO_DATE=20240115"}},
-      {"header with free text and fields", "Exported <by> me\r\n<ADIF_VER:5>3.1.7 <EOH>\r\n<CALL:4>UA3A<EOR>",
+      {"no header, first byte a tag",
+       "<CALL:4>UA3A<QSO_DATE:8>20240115<EOR>",
+       {"CALL=UA3A;QSO_DATE=20240115"}},
+      {"header with free text and fields",
+       "Exported <by> me\r\n<ADIF_VER:5>3.1.7 <EOH>\r\n<CALL:4>UA3A<EOR>",
        {"CALL=UA3A"}},
-      {"names, markers and types in any case", "<call:4:s>ua3a<Qso_Date:8:D>20240115<eor><CaLl:2>R1<EoR>",
+      {"names, markers and types in any case",
+       "<call:4:s>ua3a<Qso_Date:8:D>20240115<eor><CaLl:2>R1<EoR>",
        {"CALL=ua3a;QSO_DATE=20240115", "CALL=R1"}},
       {"leading zeros in a length", "<CALL:0004>UA3A<EOR>", {"CALL=UA3A"}},
-      {"brackets inside data", "<COMMENT:11><EOR> a < b<CALL:4>UA3A<EOR>", {"COMMENT=<EOR> a < b;CALL=UA3A"}},
+      {"brackets inside data",
+       "<COMMENT:11><EOR> a < b<CALL:4>UA3A<EOR>",
+       {"COMMENT=<EOR> a < b;CALL=UA3A"}},
       {"zero length is no field", "<NAME:0><CALL:4>UA3A<EOR>", {"CALL=UA3A"}},
-      {"text between fields ignored", "junk <CALL:4>UA3A\r\n  more junk <NAME:3>Ivan<EOR>", {"CALL=UA3A;NAME=Iva"}},
+      {"text between fields ignored",
+       "junk <CALL:4>UA3A\r\n  more junk <NAME:3>Ivan<EOR>",
+       {"CALL=UA3A;NAME=Iva"}},
       {"a stray '<' is text", "< <x y> <CALL:4>UA3A<EOR>", {"CALL=UA3A"}},
       {"a tag without length carries nothing", "<CALL>UA3A<CALL:2>R1<EOR>", {"CALL=R1"}},
       {"empty records are none", "<EOR><EOR><CALL:2>R1<EOR>", {"CALL=R1"}},
       {"last record without EOR counts", "<CALL:2>R1<EOR><CALL:2>R2", {"CALL=R1", "CALL=R2"}},
       {"a name given twice keeps the last", "<CALL:2>R1<call:2>R2<EOR>", {"CALL=R2"}},
-      {"length past the end takes the rest", "<CALL:2>R1<EOR><NAME:50>Ivan", {"CALL=R1", "NAME=Ivan"}},
-      {"unknown and application fields kept", "<APP_X_Y:1>z<MY_GRIDSQUARE:4>KO85<EOR>",
+      {"length past the end takes the rest",
+       "<CALL:2>R1<EOR><NAME:50>Ivan",
+       {"CALL=R1", "NAME=Ivan"}},
+      {"unknown and application fields kept",
+       "<APP_X_Y:1>z<MY_GRIDSQUARE:4>KO85<EOR>",
        {"APP_X_Y=z;MY_GRIDSQUARE=KO85"}},
       // UTF-8, lengths in bytes: "Иван" is 8 bytes.
-      {"UTF-8 length in bytes", "<NAME:8>\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD<CALL:2>R1<EOR>",
+      {"UTF-8 length in bytes",
+       "<NAME:8>\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD<CALL:2>R1<EOR>",
        {"NAME=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD;CALL=R1"}},
       // A writer that counted characters: 4 for "Иван".
-      {"UTF-8 length counted in characters", "<NAME:4>\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD <CALL:2>R1<EOR>",
+      {"UTF-8 length counted in characters",
+       "<NAME:4>\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD <CALL:2>R1<EOR>",
        {"NAME=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD;CALL=R1"}},
       // Windows-1251: "Иван" is 4 bytes, read as UTF-8 for the caller.
-      {"Windows-1251 file", "<NAME:4>\xC8\xE2\xE0\xED<CALL:2>R1<EOR>", {"NAME=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD;CALL=R1"}},
+      {"Windows-1251 file",
+       "<NAME:4>\xC8\xE2\xE0\xED<CALL:2>R1<EOR>",
+       {"NAME=\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD;CALL=R1"}},
       {"byte-order mark skipped", "\xEF\xBB\xBF<CALL:2>R1<EOR>", {"CALL=R1"}},
   };
   for (const auto& c : cases) {
@@ -97,7 +112,9 @@ TEST(AdiReader, ValuesAcrossBlocksOfTheFile) {
   // Values longer than a block and tags split by a block boundary read whole.
   const std::string longText(BlockReader::kBlock + 100, 'x');
   std::string adi;
-  for (int i = 0; i < 3; ++i) adi += "<COMMENT:" + std::to_string(longText.size()) + ">" + longText + "<CALL:2>R" + std::to_string(i) + "<EOR>\n";
+  for (int i = 0; i < 3; ++i)
+    adi += "<COMMENT:" + std::to_string(longText.size()) + ">" + longText + "<CALL:2>R" +
+           std::to_string(i) + "<EOR>\n";
   TempFolder folder;
   std::ofstream(folder.file("big.adi"), std::ios::binary) << adi;
   AdiReader reader;

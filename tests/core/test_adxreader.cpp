@@ -26,28 +26,41 @@ std::vector<std::string> flat(std::string_view adx) {
 }
 
 TEST(AdxReader, TableOfRecords) {
-  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER><ADIF_VER>3.1.7</ADIF_VER>"
-                           "<PROGRAMID>X</PROGRAMID></HEADER><RECORDS>\n";
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER><ADIF_VER>3.1.7</ADIF_VER>"
+      "<PROGRAMID>X</PROGRAMID></HEADER><RECORDS>\n";
   const std::string tail = "</RECORDS></ADX>";
   const struct {
     const char* name;
     std::string body;
     std::vector<std::string> records;
   } cases[] = {
-      {"plain fields", "<RECORD><CALL>R1</CALL><QSO_DATE>20240115</QSO_DATE></RECORD>", {"CALL=R1;QSO_DATE=20240115"}},
+      {"plain fields",
+       "<RECORD><CALL>R1</CALL><QSO_DATE>20240115</QSO_DATE></RECORD>",
+       {"CALL=R1;QSO_DATE=20240115"}},
       {"names in any case", "<record><Call>R1</Call></record>", {"CALL=R1"}},
-      {"APP and USERDEF", "<RECORD><APP PROGRAMID='Other' FIELDNAME=\"note\" TYPE=\"S\">x</APP>"
-                          "<USERDEF FIELDNAME=\"EPC\">5</USERDEF></RECORD>",
+      {"APP and USERDEF",
+       "<RECORD><APP PROGRAMID='Other' FIELDNAME=\"note\" TYPE=\"S\">x</APP>"
+       "<USERDEF FIELDNAME=\"EPC\">5</USERDEF></RECORD>",
        {"APP_OTHER_NOTE=x;EPC=5"}},
-      {"entities and references", "<RECORD><COMMENT>a &lt;b&gt; &amp; &quot;c&quot; &#1048;&#x432;</COMMENT></RECORD>",
+      {"entities and references",
+       "<RECORD><COMMENT>a &lt;b&gt; &amp; &quot;c&quot; &#1048;&#x432;</COMMENT></RECORD>",
        {"COMMENT=a <b> & \"c\" \xD0\x98\xD0\xB2"}},
-      {"CDATA", "<RECORD><COMMENT><![CDATA[<EOR> & <x>]]></COMMENT></RECORD>", {"COMMENT=<EOR> & <x>"}},
-      {"comments and instructions", "<!-- <RECORD><CALL>NO</CALL></RECORD> --><?pi x?><RECORD><CALL>R1</CALL></RECORD>",
+      {"CDATA",
+       "<RECORD><COMMENT><![CDATA[<EOR> & <x>]]></COMMENT></RECORD>",
+       {"COMMENT=<EOR> & <x>"}},
+      {"comments and instructions",
+       "<!-- <RECORD><CALL>NO</CALL></RECORD> --><?pi x?><RECORD><CALL>R1</CALL></RECORD>",
        {"CALL=R1"}},
-      {"empty elements are no field", "<RECORD><NAME/><QTH></QTH><CALL>R1</CALL></RECORD>", {"CALL=R1"}},
+      {"empty elements are no field",
+       "<RECORD><NAME/><QTH></QTH><CALL>R1</CALL></RECORD>",
+       {"CALL=R1"}},
       {"empty record is none", "<RECORD></RECORD><RECORD><CALL>R1</CALL></RECORD>", {"CALL=R1"}},
-      {"markup inside a value ignored", "<RECORD><COMMENT>a<B>b</B>c</COMMENT></RECORD>", {"COMMENT=ac"}},
-      {"a '>' inside an attribute", "<RECORD><APP PROGRAMID=\"A\" FIELDNAME=\"B\" TYPE=\"S\" X=\"1>2\">v</APP></RECORD>",
+      {"markup inside a value ignored",
+       "<RECORD><COMMENT>a<B>b</B>c</COMMENT></RECORD>",
+       {"COMMENT=ac"}},
+      {"a '>' inside an attribute",
+       "<RECORD><APP PROGRAMID=\"A\" FIELDNAME=\"B\" TYPE=\"S\" X=\"1>2\">v</APP></RECORD>",
        {"APP_A_B=v"}},
   };
   for (const auto& c : cases) {
@@ -59,7 +72,9 @@ TEST(AdxReader, TableOfRecords) {
 TEST(AdxReader, HeaderApartAndFileInBlocks) {
   std::string adx = "<ADX><HEADER><PROGRAMID>XYZ</PROGRAMID></HEADER><RECORDS>";
   const std::string longText(BlockReader::kBlock + 7, 'y');
-  for (int i = 0; i < 3; ++i) adx += "<RECORD><CALL>R" + std::to_string(i) + "</CALL><NOTES>" + longText + "</NOTES></RECORD>\n";
+  for (int i = 0; i < 3; ++i)
+    adx +=
+        "<RECORD><CALL>R" + std::to_string(i) + "</CALL><NOTES>" + longText + "</NOTES></RECORD>\n";
   adx += "</RECORDS></ADX>";
   TempFolder folder;
   std::ofstream(folder.file("big.adx"), std::ios::binary) << adx;
@@ -76,7 +91,8 @@ TEST(AdxReader, HeaderApartAndFileInBlocks) {
 }
 
 TEST(AdxReader, Windows1251File) {
-  AdxReader reader(std::string_view("<ADX><RECORDS><RECORD><NAME>\xC8\xE2\xE0\xED</NAME></RECORD></RECORDS></ADX>"));
+  AdxReader reader(std::string_view(
+      "<ADX><RECORDS><RECORD><NAME>\xC8\xE2\xE0\xED</NAME></RECORD></RECORDS></ADX>"));
   AdifRecord r;
   ASSERT_TRUE(reader.next(r));
   EXPECT_TRUE(reader.cp1251());

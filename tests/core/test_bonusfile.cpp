@@ -22,7 +22,8 @@ BonusRecord bonus(std::string_view utf8Name, std::int32_t summa) {
 std::vector<std::string> names(BonusFile& f) {
   std::vector<std::string> out;
   for (const auto& row : f.readAll())
-    out.push_back(cp1251ToUtf8(fieldText(row.rec.diplomName)) + "=" + std::to_string(row.rec.summa.get()));
+    out.push_back(cp1251ToUtf8(fieldText(row.rec.diplomName)) + "=" +
+                  std::to_string(row.rec.summa.get()));
   return out;
 }
 
@@ -69,9 +70,11 @@ TEST_F(BonusFileTest, ReplaceAllIsAllOrNothingForOtherReaders) {
   ASSERT_EQ(sqlite3_open(folder.file("BONUS.db").c_str(), &reader), SQLITE_OK);
   auto countRows = [&] {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(reader, "SELECT count(*), coalesce(sum(summa), 0) FROM bonus", -1, &st, nullptr);
+    sqlite3_prepare_v2(reader, "SELECT count(*), coalesce(sum(summa), 0) FROM bonus", -1, &st,
+                       nullptr);
     sqlite3_step(st);
-    const std::string out = std::to_string(sqlite3_column_int(st, 0)) + "/" + std::to_string(sqlite3_column_int(st, 1));
+    const std::string out =
+        std::to_string(sqlite3_column_int(st, 0)) + "/" + std::to_string(sqlite3_column_int(st, 1));
     sqlite3_finalize(st);
     return out;
   };

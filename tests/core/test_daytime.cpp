@@ -6,10 +6,15 @@
 using namespace jurnal;
 
 TEST(DayTime, DayNumberAnchorsAndWeekdays) {
-  const struct { int y, m, d; std::int32_t date; int weekday; } cases[] = {
-      {1800, 12, 28, 0, 0},  {1801, 1, 1, 4, 4},    {1900, 1, 1, 36163, 1},
-      {2005, 12, 31, -1, 6}, {2006, 1, 1, -1, 0},   {2004, 3, 5, -1, 5},
-      {2000, 2, 29, -1, 2},  {9999, 12, 31, kLastValidDate, 5},
+  const struct {
+    int y, m, d;
+    std::int32_t date;
+    int weekday;
+  } cases[] = {
+      {1800, 12, 28, 0, 0},   {1801, 1, 1, 4, 4},
+      {1900, 1, 1, 36163, 1}, {2005, 12, 31, -1, 6},
+      {2006, 1, 1, -1, 0},    {2004, 3, 5, -1, 5},
+      {2000, 2, 29, -1, 2},   {9999, 12, 31, kLastValidDate, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.y << "-" << c.m << "-" << c.d);
@@ -28,11 +33,14 @@ TEST(DayTime, DayNumberAnchorsAndWeekdays) {
 }
 
 TEST(DayTime, OutOfRangeDaysAndMonthsRollOver) {
-  const struct { int y, m, d; CalendarDate is; } cases[] = {
-      {2005, 2, 31, {2005, 3, 3}}, {2004, 2, 31, {2004, 3, 2}}, {2005, 2, 29, {2005, 3, 1}},
-      {1900, 2, 29, {1900, 3, 1}}, {2100, 2, 29, {2100, 3, 1}}, {2000, 2, 29, {2000, 2, 29}},
-      {2005, 13, 1, {2006, 1, 1}}, {2005, 0, 15, {2004, 12, 15}}, {2005, 3, 0, {2005, 2, 28}},
-      {2004, 3, 0, {2004, 2, 29}}, {2005, 1, 366, {2006, 1, 1}}, {2005, 25, 1, {2007, 1, 1}},
+  const struct {
+    int y, m, d;
+    CalendarDate is;
+  } cases[] = {
+      {2005, 2, 31, {2005, 3, 3}},  {2004, 2, 31, {2004, 3, 2}},   {2005, 2, 29, {2005, 3, 1}},
+      {1900, 2, 29, {1900, 3, 1}},  {2100, 2, 29, {2100, 3, 1}},   {2000, 2, 29, {2000, 2, 29}},
+      {2005, 13, 1, {2006, 1, 1}},  {2005, 0, 15, {2004, 12, 15}}, {2005, 3, 0, {2005, 2, 28}},
+      {2004, 3, 0, {2004, 2, 29}},  {2005, 1, 366, {2006, 1, 1}},  {2005, 25, 1, {2007, 1, 1}},
       {2005, -1, 1, {2004, 11, 1}},
   };
   for (const auto& c : cases) {
@@ -50,9 +58,11 @@ TEST(DayTime, EveryValidDayRoundTrips) {
     const auto cal = calendarFromDate(date);
     ASSERT_TRUE(cal.has_value()) << date;
     ASSERT_EQ(dateFromCalendar(*cal), date);
-    const bool nextDay = cal->year == prev.year && cal->month == prev.month && cal->day == prev.day + 1;
-    const bool nextMonth = cal->day == 1 && ((cal->year == prev.year && cal->month == prev.month + 1) ||
-                                             (cal->year == prev.year + 1 && cal->month == 1 && prev.month == 12));
+    const bool nextDay =
+        cal->year == prev.year && cal->month == prev.month && cal->day == prev.day + 1;
+    const bool nextMonth =
+        cal->day == 1 && ((cal->year == prev.year && cal->month == prev.month + 1) ||
+                          (cal->year == prev.year + 1 && cal->month == 1 && prev.month == 12));
     ASSERT_TRUE(nextDay || nextMonth) << date;
     if (nextMonth) {
       // The last day of each month, leap years by the Gregorian rule.
@@ -74,9 +84,13 @@ TEST(DayTime, InvalidDayNumbersHaveNoDate) {
 }
 
 TEST(DayTime, TimeNumbers) {
-  const struct { int h, m, s, cs; std::int32_t time; } cases[] = {
-      {0, 0, 0, 0, 1}, {0, 0, 0, 1, 2}, {0, 0, 1, 0, 101}, {0, 1, 0, 0, 6001},
-      {1, 0, 0, 0, 360001}, {12, 34, 56, 78, 4529679}, {23, 59, 59, 99, 8640000},
+  const struct {
+    int h, m, s, cs;
+    std::int32_t time;
+  } cases[] = {
+      {0, 0, 0, 0, 1},           {0, 0, 0, 1, 2},      {0, 0, 1, 0, 101},
+      {0, 1, 0, 0, 6001},        {1, 0, 0, 0, 360001}, {12, 34, 56, 78, 4529679},
+      {23, 59, 59, 99, 8640000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.time);

@@ -35,12 +35,15 @@ class FileManagerTest : public ::testing::Test {
 void sql(const std::string& path, const char* statements) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
 
 // Opening succeeds only when every key is there and as expected.
-bool keysSound(const TempFolder& f) { return JurnalFile(f.path()).open(OpenMode::ReadOnly) == OpenOutcome::Ok; }
+bool keysSound(const TempFolder& f) {
+  return JurnalFile(f.path()).open(OpenMode::ReadOnly) == OpenOutcome::Ok;
+}
 
 TEST_F(FileManagerTest, FirstOpenInAnEmptyFolderCreatesBothFilesEmpty) {
   ThreadFiles thread;
@@ -87,40 +90,71 @@ struct Fallback {
   bool readOnlyAfter;
 };
 
-void makeJurnal(const TempFolder& f) { ASSERT_TRUE(JurnalFile(f.path()).create()); }
-void makeReadOnly(const TempFolder& f) { ::chmod(f.file("JURNAL.db").c_str(), 0444); }
+void makeJurnal(const TempFolder& f) {
+  ASSERT_TRUE(JurnalFile(f.path()).create());
+}
+void makeReadOnly(const TempFolder& f) {
+  ::chmod(f.file("JURNAL.db").c_str(), 0444);
+}
 
 TEST_F(FileManagerTest, OpeningFallbacksHappenForReal) {
   const Fallback cases[] = {
       {"write access refused",
-       [](const TempFolder& f) { makeJurnal(f); makeReadOnly(f); },
-       true, {"Access Denied"}, "Could not get write access to Jurnal so trying read-only.", true},
+       [](const TempFolder& f) {
+         makeJurnal(f);
+         makeReadOnly(f);
+       },
+       true,
+       {"Access Denied"},
+       "Could not get write access to Jurnal so trying read-only.",
+       true},
       {"folder does not exist",
        [](const TempFolder& f) { FileManager::setFolder(f.file("missing")); },
-       false, {"File Creation Error"}, "Error: (unable to open database file) creating Jurnal.", false},
+       false,
+       {"File Creation Error"},
+       "Error: (unable to open database file) creating Jurnal.",
+       false},
       {"key dropped",
-       [](const TempFolder& f) { makeJurnal(f); sql(f.file("JURNAL.db"), "DROP INDEX jur_radio_key"); },
-       true, {"Invalid Key"}, "Jurnal key file is invalid. Key must be rebuilt.", false},
+       [](const TempFolder& f) {
+         makeJurnal(f);
+         sql(f.file("JURNAL.db"), "DROP INDEX jur_radio_key");
+       },
+       true,
+       {"Invalid Key"},
+       "Jurnal key file is invalid. Key must be rebuilt.",
+       false},
       {"key altered",
        [](const TempFolder& f) {
          makeJurnal(f);
-         sql(f.file("JURNAL.db"), "DROP INDEX jur_band_key; CREATE INDEX jur_band_key ON jurnal(band)");
+         sql(f.file("JURNAL.db"),
+             "DROP INDEX jur_band_key; CREATE INDEX jur_band_key ON jurnal(band)");
        },
-       true, {"Invalid Key"}, "Jurnal key file is invalid. Key must be rebuilt.", false},
+       true,
+       {"Invalid Key"},
+       "Jurnal key file is invalid. Key must be rebuilt.",
+       false},
       {"read-only with a key dropped",
        [](const TempFolder& f) {
          makeJurnal(f);
          sql(f.file("JURNAL.db"), "DROP INDEX jur_index");
          makeReadOnly(f);
        },
-       false, {"Access Denied", "Invalid Key", "Key was not built"},
-       "Error: (attempt to write a readonly database) repairing key for Jurnal.", true},
+       false,
+       {"Access Denied", "Invalid Key", "Key was not built"},
+       "Error: (attempt to write a readonly database) repairing key for Jurnal.",
+       true},
       {"not a database",
        [](const TempFolder& f) { std::ofstream(f.file("JURNAL.db")) << std::string(4096, 'x'); },
-       false, {"File Access Error"}, "File (Jurnal) could not be opened.  Error: file is not a database.", false},
+       false,
+       {"File Access Error"},
+       "File (Jurnal) could not be opened.  Error: file is not a database.",
+       false},
       {"empty file left by an interrupted creation",
        [](const TempFolder& f) { std::ofstream(f.file("JURNAL.db")).flush(); },
-       true, {}, "", false},
+       true,
+       {},
+       "",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +171,10 @@ TEST_F(FileManagerTest, OpeningFallbacksHappenForReal) {
     EXPECT_EQ(thread.isOpen(FileId::Jurnal), c.opens);
     if (c.opens) {
       // Whatever the way in, the keys are sound afterwards and the orders read.
-      EXPECT_EQ(thread.jurnalFile()->read({JurKey::Radio, {}, {}, {}}, std::nullopt, true, true, 5).size(), 0u);
+      EXPECT_EQ(thread.jurnalFile()
+                    ->read({JurKey::Radio, {}, {}, {}}, std::nullopt, true, true, 5)
+                    .size(),
+                0u);
       FileManager::jurnal().close(thread);
       FileManager::resetAll();
       EXPECT_TRUE(keysSound(f));
@@ -160,24 +197,28 @@ TEST_F(FileManagerTest, ForeignAndHostileFilesAreRefusedUntouched) {
     bool opens;
     std::string reason;
   } cases[] = {
-      {"another program's database", "!CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT);"
-                                     "INSERT INTO notes(text) VALUES('x')",
+      {"another program's database",
+       "!CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT);"
+       "INSERT INTO notes(text) VALUES('x')",
        false, "table jurnal is missing"},
       {"contacts deleted as they are added",
        "CREATE TRIGGER eat AFTER INSERT ON jurnal BEGIN DELETE FROM jurnal; END", false,
        "the file holds a trigger (eat)"},
       {"callsigns rewritten on change",
-       "CREATE TRIGGER rw AFTER UPDATE ON jurnal BEGIN UPDATE jurnal SET radio='X' WHERE id=new.id; END", false,
-       "the file holds a trigger (rw)"},
+       "CREATE TRIGGER rw AFTER UPDATE ON jurnal BEGIN UPDATE jurnal SET radio='X' WHERE "
+       "id=new.id; END",
+       false, "the file holds a trigger (rw)"},
       {"a view", "CREATE VIEW v AS SELECT * FROM jurnal", false, "the file holds a view (v)"},
       {"a unique index of its own on the contacts",
-       "CREATE UNIQUE INDEX one_per_day ON jurnal(date)", false, "table jurnal has an unknown index one_per_day"},
+       "CREATE UNIQUE INDEX one_per_day ON jurnal(date)", false,
+       "table jurnal has an unknown index one_per_day"},
       {"the contacts table of another shape",
        "DROP TABLE jurnal; CREATE TABLE jurnal(id INTEGER PRIMARY KEY, date INTEGER)", false,
        "table jurnal has an unexpected layout"},
       {"a table of another part of the program, with its own index",
-       "CREATE TABLE extra(contact INTEGER PRIMARY KEY, field TEXT); CREATE INDEX extra_field ON extra(field)", true,
-       ""},
+       "CREATE TABLE extra(contact INTEGER PRIMARY KEY, field TEXT); CREATE INDEX extra_field ON "
+       "extra(field)",
+       true, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,7 +260,8 @@ TEST_F(FileManagerTest, ReadOnlyLastsForTheRunAndWritesAreReported) {
   browse.jurnal = makeContact({1, 7.0, "UA1AA"});
   EXPECT_EQ(FileManager::jurnal().insert(browse).code, ErrorCode::RecordWriteError);
   ASSERT_EQ(sink.reports.size(), 2u);
-  EXPECT_EQ(sink.reports[1].text, "Не удалось записать запись в Jurnal.  Ошибка: attempt to write a readonly database.");
+  EXPECT_EQ(sink.reports[1].text,
+            "Не удалось записать запись в Jurnal.  Ошибка: attempt to write a readonly database.");
   EXPECT_EQ(browse.jurnalFile()->count(), 0);
 
   // Writable again, yet the manager stays read-only until the next run.
@@ -256,7 +298,8 @@ TEST_F(FileManagerTest, DuplicateKeyIsReportedWithTheKeyDescription) {
   ASSERT_EQ(sink.reports.size(), 1u);
   EXPECT_EQ(sink.reports[0].title, "Duplicate Key Error");
   EXPECT_EQ(sink.reports[0].level, ErrorLevel::Notice);
-  EXPECT_EQ(sink.reports[0].text, "Adding this record creates a duplicate entry for the key: BON:KeyDiplom_Name");
+  EXPECT_EQ(sink.reports[0].text,
+            "Adding this record creates a duplicate entry for the key: BON:KeyDiplom_Name");
   // The file is unchanged and the record stays in the buffer.
   EXPECT_EQ(thread.bonusFile()->count(), 1);
   EXPECT_EQ(fieldText(thread.bonus.diplomName), utf8ToCp1251("р-100-о"));

@@ -43,18 +43,21 @@ TEST(Generator, ContactsLookLikeARealLog) {
     ASSERT_LE(r.uts, 8640000);
     const std::string_view call = fieldText(r.radio);
     portable += call.size() >= 11;
-    lowerCase += !call.empty() && call.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string_view::npos;
+    lowerCase +=
+        !call.empty() && call.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string_view::npos;
     blankCall += call.empty();
     negative += r.bonus < 0;
     zeroPoints += r.bonus == 0 && !fieldText(r.diplom).empty();
-    cyrillicQth += !fieldText(r.qth).empty() && static_cast<unsigned char>(fieldText(r.qth)[0]) >= 0xC0;
+    cyrillicQth +=
+        !fieldText(r.qth).empty() && static_cast<unsigned char>(fieldText(r.qth)[0]) >= 0xC0;
     zeroBand += r.band == 0;
     remarks += !fieldText(r.remarks).empty();
     vhf += r.band >= 144;
     if (!fieldText(r.diplom).empty()) diplomas.insert(std::string(fieldText(r.diplom)));
     ASSERT_TRUE(r.bonus == 0 || !fieldText(r.diplom).empty());
   }
-  for (int n : {portable, lowerCase, blankCall, negative, zeroPoints, cyrillicQth, zeroBand, remarks, vhf})
+  for (int n :
+       {portable, lowerCase, blankCall, negative, zeroPoints, cyrillicQth, zeroBand, remarks, vhf})
     EXPECT_GT(n, 20);
   EXPECT_TRUE(diplomas.count(utf8ToCp1251("Р-100-О")));
   EXPECT_TRUE(diplomas.count(utf8ToCp1251("р-100-о")));  // a name in another letter case
@@ -67,7 +70,8 @@ TEST(Generator, FillsTheLogInBatches) {
   ASSERT_TRUE(file.create());
   ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok);
   std::vector<std::int64_t> progress;
-  ASSERT_TRUE(Generator::generate(file, 2500, 3, kLastDay, [&](std::int64_t n) { progress.push_back(n); }, 1000));
+  ASSERT_TRUE(Generator::generate(
+      file, 2500, 3, kLastDay, [&](std::int64_t n) { progress.push_back(n); }, 1000));
   EXPECT_EQ(progress, (std::vector<std::int64_t>{1000, 2000, 2500}));
   EXPECT_EQ(file.count(), 2500);
   Generator again(3, 2500, kLastDay);

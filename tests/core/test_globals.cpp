@@ -88,10 +88,13 @@ TEST_F(GlobalsTest, DiplomKeepsTheWholeDiplomaField) {
 }
 
 TEST_F(GlobalsTest, SwitchesNeedExactlyOnOrOff) {
-  const struct { const char* text; bool on, off; } cases[] = {
-      {"ON", true, false}, {"ON   ", true, false}, {"OFF", false, true}, {"OFF ", false, true},
-      {"on", false, false}, {" ON", false, false}, {"ONE", false, false}, {"off", false, false},
-      {"", false, false}, {"   ", false, false},
+  const struct {
+    const char* text;
+    bool on, off;
+  } cases[] = {
+      {"ON", true, false},  {"ON   ", true, false}, {"OFF", false, true},  {"OFF ", false, true},
+      {"on", false, false}, {" ON", false, false},  {"ONE", false, false}, {"off", false, false},
+      {"", false, false},   {"   ", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");

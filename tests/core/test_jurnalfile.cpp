@@ -32,7 +32,9 @@ class JurnalFileTest : public ::testing::Test {
     for (const auto& row : file.read(sel, std::nullopt, true, forward, 1000)) out.push_back(row.id);
     return out;
   }
-  std::vector<std::int64_t> ids(JurKey key, bool forward = true) { return ids(JurSelection{key, {}, {}, {}}, forward); }
+  std::vector<std::int64_t> ids(JurKey key, bool forward = true) {
+    return ids(JurSelection{key, {}, {}, {}}, forward);
+  }
 
   TempFolder folder;
   JurnalFile file{folder.path()};
@@ -90,7 +92,8 @@ TEST_F(JurnalFileTest, TextKeysIgnoreLetterCaseIncludingCyrillicAndYo) {
   const std::int64_t latin = add({6, 0, "", "Berlin"});
   const std::int64_t elets = add({7, 0, "", "елец"});
   // Latin before Cyrillic, Ё before А as in the code page; equal keys in insertion order.
-  EXPECT_EQ(ids(JurKey::Qth), (Ids{latin, yolkino, yolkinoLower, abakan, elets, moscowLower, moscowUpper}));
+  EXPECT_EQ(ids(JurKey::Qth),
+            (Ids{latin, yolkino, yolkinoLower, abakan, elets, moscowLower, moscowUpper}));
 
   const struct {
     const char* prefix;
@@ -114,12 +117,14 @@ TEST_F(JurnalFileTest, TextKeysIgnoreLetterCaseIncludingCyrillicAndYo) {
     EXPECT_EQ(ids(sel, false), backward);
   }
 
-  JurSelection bounded{JurKey::Qth, KeyValue(utf8ToCp1251("абакан")), KeyValue(utf8ToCp1251("Москва  ")), {}};
+  JurSelection bounded{
+      JurKey::Qth, KeyValue(utf8ToCp1251("абакан")), KeyValue(utf8ToCp1251("Москва  ")), {}};
   EXPECT_EQ(ids(bounded), (Ids{abakan, elets, moscowLower, moscowUpper}));
 }
 
 TEST_F(JurnalFileTest, BandPrefixMatchesThePlainDecimalText) {
-  const double bands[] = {7.05, 7.1, 70.2, 14.074, 144.3, 1.83, 0.136, 7.0, 700.5, 21.0, 3.5, 5.3515, 0.0, -7.1, -75.0};
+  const double bands[] = {7.05,  7.1,  70.2, 14.074, 144.3, 1.83, 0.136, 7.0,
+                          700.5, 21.0, 3.5,  5.3515, 0.0,   -7.1, -75.0};
   std::vector<std::int64_t> idOf;
   for (double b : bands) idOf.push_back(add({1, b, "R1A"}));
   auto byBand = [&](std::vector<double> wanted) {
@@ -151,7 +156,8 @@ TEST_F(JurnalFileTest, BandPrefixMatchesThePlainDecimalText) {
       {"-", {-75.0, -7.1}},
       {"x", {}},
       {"1.2.", {}},
-      {"", {-75.0, -7.1, 0.136, 1.83, 3.5, 5.3515, 7.0, 7.05, 7.1, 14.074, 21.0, 70.2, 144.3, 700.5}},
+      {"",
+       {-75.0, -7.1, 0.136, 1.83, 3.5, 5.3515, 7.0, 7.05, 7.1, 14.074, 21.0, 70.2, 144.3, 700.5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.prefix);
@@ -188,7 +194,8 @@ TEST_F(JurnalFileTest, ReadsFromAPositionBothWays) {
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     Ids got;
-    for (const auto& row : file.read(sel, atC, t.inclusive, t.forward, t.limit)) got.push_back(row.id);
+    for (const auto& row : file.read(sel, atC, t.inclusive, t.forward, t.limit))
+      got.push_back(row.id);
     EXPECT_EQ(got, t.expected);
   }
   // A position between stored values, and one taken from a row.
@@ -211,8 +218,8 @@ TEST_F(JurnalFileTest, ReadsFromAPositionBothWays) {
 }
 
 TEST_F(JurnalFileTest, RecordsRoundTripAndWritesCheckTheRecordExists) {
-  JurnalRecord r = makeContact({73000, 144.3, "ua3abc/mm", "Санкт-Петербург", "Р-100-О", -32768,
-                                "Полевой день «тест» №1"});
+  JurnalRecord r = makeContact(
+      {73000, 144.3, "ua3abc/mm", "Санкт-Петербург", "Р-100-О", -32768, "Полевой день «тест» №1"});
   r.uts = 8640000;
   setField(r.rss, "599");
   setField(r.rsr, "57");
@@ -264,7 +271,8 @@ TEST_F(JurnalFileTest, PlainSqliteReadsChecksAndOrdersTheFile) {
   add({2, 7.0, "UA1AB", "Тверь"});
   file.close();
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(folder.file("JURNAL.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2(folder.file("JURNAL.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
   auto column = [&](const char* sql) {
     std::vector<std::string> out;
     sqlite3_stmt* st = nullptr;
@@ -279,9 +287,11 @@ TEST_F(JurnalFileTest, PlainSqliteReadsChecksAndOrdersTheFile) {
   EXPECT_EQ(column("SELECT radio FROM jurnal INDEXED BY jur_radio_key WHERE radio <> ''"
                    " ORDER BY coalesce(radio_u, radio), id"),
             (std::vector<std::string>{"ua1aa", "UA1AB"}));
-  EXPECT_EQ(column("SELECT qth FROM jurnal WHERE qth_u = 'МОСКВА'"), (std::vector<std::string>{"москва"}));
-  EXPECT_EQ(column("SELECT stored_name FROM layout WHERE stored_name IS NOT NULL ORDER BY rowid"),
-            (std::vector<std::string>{"RSS=N(2.0)", "RSR=N(2.0)", "BONUS=N(4.0)", "INDEX=D[DATE]"}));
+  EXPECT_EQ(column("SELECT qth FROM jurnal WHERE qth_u = 'МОСКВА'"),
+            (std::vector<std::string>{"москва"}));
+  EXPECT_EQ(
+      column("SELECT stored_name FROM layout WHERE stored_name IS NOT NULL ORDER BY rowid"),
+      (std::vector<std::string>{"RSS=N(2.0)", "RSR=N(2.0)", "BONUS=N(4.0)", "INDEX=D[DATE]"}));
   EXPECT_EQ(column("SELECT byte_offset || '/' || width FROM layout WHERE label = 'JUR:QLS_SEND'"),
             (std::vector<std::string>{"126/1"}));
   sqlite3_close(db);

@@ -28,7 +28,8 @@ long long countRows(const std::string& path, const char* table) {
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     const std::string sql = std::string("SELECT count(*) FROM ") + table;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
       n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
   }
@@ -68,7 +69,8 @@ TEST_F(LogBackupTest, CopiesTheCommittedLogWhileAnotherConnectionWrites) {
   // and the copy does not wait for it.
   sqlite3* writer = nullptr;
   ASSERT_EQ(sqlite3_open(m_folder.file("JURNAL.db").c_str(), &writer), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; DELETE FROM jurnal;", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; DELETE FROM jurnal;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
 
   const BackupResult r = LogBackup::write(m_folder.path());
   sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -79,9 +81,11 @@ TEST_F(LogBackupTest, CopiesTheCommittedLogWhileAnotherConnectionWrites) {
   EXPECT_EQ(countRows(dest() + "/BONUS-2026-12-12_143005.db", "bonus"), 0);
   // Standalone copies: nothing beside them but the set.
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dest())) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dest()))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"BONUS-2026-12-12_143005.db", "JURNAL-2026-12-12_143005.db"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"BONUS-2026-12-12_143005.db",
+                                             "JURNAL-2026-12-12_143005.db"}));
 }
 
 TEST_F(LogBackupTest, NoLogNoBackup) {
@@ -126,8 +130,12 @@ TEST_F(LogBackupTest, KeepSetting) {
     const char* ini;
     int keep;
   } cases[] = {
-      {"", 10}, {"[Backup]\r\nKeep=3\r\n", 3}, {"[Backup]\r\nKeep=0\r\n", 0},
-      {"[Backup]\r\nKeep=-1\r\n", 10}, {"[Backup]\r\nKeep=many\r\n", 10}, {"[Backup]\r\nKeep=99999999\r\n", 10},
+      {"", 10},
+      {"[Backup]\r\nKeep=3\r\n", 3},
+      {"[Backup]\r\nKeep=0\r\n", 0},
+      {"[Backup]\r\nKeep=-1\r\n", 10},
+      {"[Backup]\r\nKeep=many\r\n", 10},
+      {"[Backup]\r\nKeep=99999999\r\n", 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini);
@@ -142,7 +150,8 @@ TEST_F(LogBackupTest, RestorePutsTheSetBackAndSavesTheCurrentLogAside) {
   addContacts(50, 3);
   tick(60);
   const std::string bonusOfSet = dest() + "/BONUS-2026-12-12_143005.db";
-  const BackupResult r = LogBackup::restore(m_folder.path(), bonusOfSet);  // either file names the set
+  const BackupResult r =
+      LogBackup::restore(m_folder.path(), bonusOfSet);  // either file names the set
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(countRows(m_folder.file("JURNAL.db"), "jurnal"), 100);
   EXPECT_EQ(r.jurnalCopy, dest() + "/JURNAL-2026-12-12_143105.db");

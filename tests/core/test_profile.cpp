@@ -2,11 +2,11 @@
 // failures that must leave the file as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "core/profile.h"
 
@@ -25,9 +25,7 @@ class ProfileTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(m_dir); }
 
-  void put(const std::string& bytes) const {
-    std::ofstream(m_path, std::ios::binary) << bytes;
-  }
+  void put(const std::string& bytes) const { std::ofstream(m_path, std::ios::binary) << bytes; }
   std::string bytes() const {
     std::ifstream in(m_path, std::ios::binary);
     std::ostringstream s;
@@ -35,7 +33,8 @@ class ProfileTest : public ::testing::Test {
     return s.str();
   }
   std::size_t filesInDir() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
   }
 
   fs::path m_dir;
@@ -67,11 +66,16 @@ TEST_F(ProfileTest, ReadsNamesAnyCaseValuesTrimmedAndLfOnlyLines) {
       "XPos=99\r\n"
       "[Last]\n"
       "Tail=end");  // no line end at the end of the file
-  const struct { const char* section; const char* key; const char* value; } cases[] = {
-      {"Main", "XPos", "12"}, {"MAIN", "xpos", "12"}, {"main ", " XPOS", "12"},
-      {"Main", "Empty", ""}, {"Main", "Eq", "a=b"}, {"Main", "Rus", "\xC8\xE2\xE0\xED"},
-      {"Main", "top", ""}, {"other", "XPOS", "99"}, {"Last", "tail", "end"},
-      {"Main", "No equals sign here", ""},
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Main", "XPos", "12"},   {"MAIN", "xpos", "12"},
+      {"main ", " XPOS", "12"}, {"Main", "Empty", ""},
+      {"Main", "Eq", "a=b"},    {"Main", "Rus", "\xC8\xE2\xE0\xED"},
+      {"Main", "top", ""},      {"other", "XPOS", "99"},
+      {"Last", "tail", "end"},  {"Main", "No equals sign here", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key);
@@ -108,7 +112,12 @@ TEST_F(ProfileTest, UpdateChangesOneLineAndKeepsEveryOtherByte) {
       "Unknown=stays\r\n"
       "[Last]\r\n"
       "A=1";
-  const struct { const char* section; const char* key; const char* value; const char* after; } cases[] = {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+  } cases[] = {
       // An existing key keeps its spelling and its line end.
       {"main", "MAXIMIZE", "No",
        "; settings of the log\n[Main]\nMaximize=No\nXPos=1\n\n\n[Preserved]\r\nGlo:CQ=ON\r\n"
@@ -118,17 +127,21 @@ TEST_F(ProfileTest, UpdateChangesOneLineAndKeepsEveryOtherByte) {
        "; settings of the log\n[Main]\nMaximize = Yes ; kept\nXPos=1\nYPos=2\r\n\n\n"
        "[Preserved]\r\nGlo:CQ=ON\r\nUnknown=stays\r\n[Last]\r\nA=1"},
       {"Preserved", "Glo:CQ", "",
-       "; settings of the log\n[Main]\nMaximize = Yes ; kept\nXPos=1\n\n\n[Preserved]\r\nGlo:CQ=\r\n"
+       "; settings of the log\n[Main]\nMaximize = Yes ; "
+       "kept\nXPos=1\n\n\n[Preserved]\r\nGlo:CQ=\r\n"
        "Unknown=stays\r\n[Last]\r\nA=1"},
       // The last line of the file gets its line end before a new key follows it.
       {"Last", "B", "2",
-       "; settings of the log\n[Main]\nMaximize = Yes ; kept\nXPos=1\n\n\n[Preserved]\r\nGlo:CQ=ON\r\n"
+       "; settings of the log\n[Main]\nMaximize = Yes ; "
+       "kept\nXPos=1\n\n\n[Preserved]\r\nGlo:CQ=ON\r\n"
        "Unknown=stays\r\n[Last]\r\nA=1\r\nB=2\r\n"},
       {"Last", "a", "7",
-       "; settings of the log\n[Main]\nMaximize = Yes ; kept\nXPos=1\n\n\n[Preserved]\r\nGlo:CQ=ON\r\n"
+       "; settings of the log\n[Main]\nMaximize = Yes ; "
+       "kept\nXPos=1\n\n\n[Preserved]\r\nGlo:CQ=ON\r\n"
        "Unknown=stays\r\n[Last]\r\nA=7"},
       {"New", "K", "v",
-       "; settings of the log\n[Main]\nMaximize = Yes ; kept\nXPos=1\n\n\n[Preserved]\r\nGlo:CQ=ON\r\n"
+       "; settings of the log\n[Main]\nMaximize = Yes ; "
+       "kept\nXPos=1\n\n\n[Preserved]\r\nGlo:CQ=ON\r\n"
        "Unknown=stays\r\n[Last]\r\nA=1\r\n\r\n[New]\r\nK=v\r\n"},
   };
   for (const auto& c : cases) {
@@ -148,8 +161,11 @@ TEST_F(ProfileTest, NewSectionAfterFileEndingInEmptyLineGetsNoSecondOne) {
 // Found by fuzzing: a last line ending in a lone CR took a second CR into its name when a line
 // was added after it.
 TEST_F(ProfileTest, LastLineEndingInALoneCrKeepsItsText) {
-  const struct { const char* section; std::vector<std::string> sections; } cases[] = {
-      {"B", {"A", "B"}},  // a key added after the last line
+  const struct {
+    const char* section;
+    std::vector<std::string> sections;
+  } cases[] = {
+      {"B", {"A", "B"}},           // a key added after the last line
       {"New", {"A", "B", "New"}},  // a section added after it
   };
   for (const auto& c : cases) {
@@ -174,7 +190,8 @@ TEST_F(ProfileTest, NamesAndValuesAreWrittenWithoutTrailingBlanksAndCut) {
                          std::string(1023, 'v') + "\r\n");
   // The same long names find the entry again.
   EXPECT_EQ(getProfileString(m_path, longSection, longKey), std::string(1023, 'v'));
-  EXPECT_EQ(getProfileString(m_path, std::string(64, 's'), std::string(63, 'K')), std::string(1023, 'v'));
+  EXPECT_EQ(getProfileString(m_path, std::string(64, 's'), std::string(63, 'K')),
+            std::string(1023, 'v'));
 
   ASSERT_TRUE(writeProfileString(m_path, "V", "full", std::string(1100, 'x')));
   EXPECT_EQ(getProfileString(m_path, "V", "full"), std::string(1024, 'x'));
@@ -184,7 +201,10 @@ TEST_F(ProfileTest, NamesAndValuesAreWrittenWithoutTrailingBlanksAndCut) {
 // stays as it was.
 TEST_F(ProfileTest, RefusesTextThatWouldBreakTheFileStructure) {
   const std::string before = "[Preserved]\r\nGlo:CQ=ON\r\n";
-  const struct { const char* name; std::string section, key, value; } cases[] = {
+  const struct {
+    const char* name;
+    std::string section, key, value;
+  } cases[] = {
       {"line break in value", "Preserved", "Glo:CQ", "OFF\r\n[Main]\r\nMaximize=Yes"},
       {"LF in value", "Preserved", "Glo:CQ", "a\nb"},
       {"NUL in value", "Preserved", "Glo:CQ", std::string("a\0b", 3)},

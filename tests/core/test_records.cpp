@@ -22,9 +22,11 @@ TEST(Records, ClearSetsBlanksAndZeros) {
 }
 
 TEST(Records, PackedDecimalRoundTripsFiveDigits) {
-  const struct { std::int32_t in, out; } cases[] = {
-      {0, 0}, {1, 1}, {-3, -3}, {12345, 12345}, {99999, 99999}, {-99999, -99999},
-      {100000, 99999}, {-123456, -99999},
+  const struct {
+    std::int32_t in, out;
+  } cases[] = {
+      {0, 0},         {1, 1},           {-3, -3},        {12345, 12345},
+      {99999, 99999}, {-99999, -99999}, {100000, 99999}, {-123456, -99999},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);

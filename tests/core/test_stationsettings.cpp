@@ -40,11 +40,14 @@ TEST_F(StationSettingsTest, MissingOrUnreadableEntriesGiveTheDefaults) {
     const char* address;
   } cases[] = {
       {"", 0, "", 0, false, 2237, "127.0.0.1"},
-      {"[Rig]\r\nModel=2\r\nDevice=localhost:4532\r\nSpeed=\r\n", 2, "localhost:4532", 0, false, 2237, "127.0.0.1"},
-      {"[Rig]\r\nModel=3073\r\nDevice=/dev/ttyUSB0\r\nSpeed=19200\r\n", 3073, "/dev/ttyUSB0", 19200, false, 2237, "127.0.0.1"},
+      {"[Rig]\r\nModel=2\r\nDevice=localhost:4532\r\nSpeed=\r\n", 2, "localhost:4532", 0, false,
+       2237, "127.0.0.1"},
+      {"[Rig]\r\nModel=3073\r\nDevice=/dev/ttyUSB0\r\nSpeed=19200\r\n", 3073, "/dev/ttyUSB0", 19200,
+       false, 2237, "127.0.0.1"},
       {"[Rig]\r\nModel=-5\r\nSpeed=fast\r\n", 0, "", 0, false, 2237, "127.0.0.1"},
       {"[Rig]\r\nModel=12abc\r\n", 0, "", 0, false, 2237, "127.0.0.1"},
-      {"[WSJTX]\r\nListen=ON\r\nPort=2238\r\nAddress=224.0.0.1\r\n", 0, "", 0, true, 2238, "224.0.0.1"},
+      {"[WSJTX]\r\nListen=ON\r\nPort=2238\r\nAddress=224.0.0.1\r\n", 0, "", 0, true, 2238,
+       "224.0.0.1"},
       // Only exactly "ON" turns listening on; a port out of range or zero is the default.
       {"[WSJTX]\r\nListen=on\r\nPort=70000\r\n", 0, "", 0, false, 2237, "127.0.0.1"},
       {"[WSJTX]\r\nListen=ON\r\nPort=0\r\nAddress=\r\n", 0, "", 0, true, 2237, "127.0.0.1"},
@@ -75,7 +78,8 @@ TEST_F(StationSettingsTest, SavedSectionsReadBackAndLeaveOtherSectionsAlone) {
   std::ifstream in(m_ini, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("[Preserved]\r\nGlo:BAND=14.074\r\n"), std::string::npos);
-  EXPECT_NE(text.find("[Rig]\r\nModel=2\r\nDevice=127.0.0.1:4532\r\nSpeed=\r\n"), std::string::npos);
+  EXPECT_NE(text.find("[Rig]\r\nModel=2\r\nDevice=127.0.0.1:4532\r\nSpeed=\r\n"),
+            std::string::npos);
   // A device with a line break would break the file: refused, nothing written.
   EXPECT_FALSE(saveRigSettings(m_ini, RigSettings{2, "a\nb", 0}));
 }
@@ -110,9 +114,10 @@ TEST(RigReadingText, RigModesBecomeAdifModes) {
     const char* mode;
     const char* submode;
   } cases[] = {
-      {"USB", "SSB", "USB"}, {"LSB", "SSB", "LSB"}, {"CW", "CW", ""},  {"CWR", "CW", ""}, {"RTTYR", "RTTY", ""},
-      {"AM", "AM", ""},      {"FM", "FM", ""},      {"WFM", "FM", ""}, {"PKTUSB", "", ""}, {"", "", ""},
-      {"usb", "", ""},  // the library's names are upper case; anything else is not trusted
+      // The library's names are upper case; anything else ("usb") is not trusted.
+      {"USB", "SSB", "USB"}, {"LSB", "SSB", "LSB"}, {"CW", "CW", ""}, {"CWR", "CW", ""},
+      {"RTTYR", "RTTY", ""}, {"AM", "AM", ""},      {"FM", "FM", ""}, {"WFM", "FM", ""},
+      {"PKTUSB", "", ""},    {"", "", ""},          {"usb", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rig);

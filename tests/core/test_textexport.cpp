@@ -126,12 +126,18 @@ TEST(TextExport, NumberFields) {
     double band;
     const char* text;
   } bands[] = {
-      {14.074, "14.074"},     {7.05, " 7.050"},
-      {0.136, " 0.136"},      {50, "50.000"},
-      {0, " 0.000"},          {-0.0, " 0.000"},
-      {99.9994, "99.999"},    {99.9996, "100.000"},
-      {144.3, "144.300"},     {1296.125, "1296.125"},
-      {1e300, "##.###"},      {std::numeric_limits<double>::quiet_NaN(), "##.###"},
+      {14.074, "14.074"},
+      {7.05, " 7.050"},
+      {0.136, " 0.136"},
+      {50, "50.000"},
+      {0, " 0.000"},
+      {-0.0, " 0.000"},
+      {99.9994, "99.999"},
+      {99.9996, "100.000"},
+      {144.3, "144.300"},
+      {1296.125, "1296.125"},
+      {1e300, "##.###"},
+      {std::numeric_limits<double>::quiet_NaN(), "##.###"},
       {std::numeric_limits<double>::infinity(), "##.###"},
   };
   for (const auto& c : bands) {
@@ -149,12 +155,14 @@ TEST(TextExport, LineEdgeCases) {
     const char* suffix;  // its end
     std::size_t length;
   } cases[] = {
-      {"12-character callsign fills the field", [](JurnalRecord& r) { setField(r.radio, "UA3ABC/MM123"); },
+      {"12-character callsign fills the field",
+       [](JurnalRecord& r) { setField(r.radio, "UA3ABC/MM123"); },
        "␣5/03/04,␣7:05,14.074,UA3ABC/MM123,59␣␣␣,", ",#,", 140},
       {"comma in the location is written as it is",
        [](JurnalRecord& r) { setField(r.qth, utf8ToCp1251("Москва, обл.")); },
        "␣5/03/04,␣7:05,14.074,TEST1␣␣␣␣␣␣␣,59␣␣␣,57␣␣␣,Москва,␣обл.␣␣␣,", ",#,", 140},
-      {"card received and sent", [](JurnalRecord& r) { setField(r.qlsSend, "#"); }, "", ",#,#", 141},
+      {"card received and sent", [](JurnalRecord& r) { setField(r.qlsSend, "#"); }, "", ",#,#",
+       141},
       {"card sent only",
        [](JurnalRecord& r) {
          setField(r.qslRes, "");
@@ -168,10 +176,13 @@ TEST(TextExport, LineEdgeCases) {
          setField(r.qlsSend, "#");
        },
        "", ",-32768,␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣,#,#", 146},
-      {"144.3 MHz in full", [](JurnalRecord& r) { r.band = 144.3; }, "␣5/03/04,␣7:05,144.300,TEST1␣", ",#,", 141},
-      {"no date and no time", [](JurnalRecord& r) { r.date = r.uts = 0; }, "␣␣/␣␣/␣␣,␣0:00,14.074,", ",#,", 140},
+      {"144.3 MHz in full", [](JurnalRecord& r) { r.band = 144.3; },
+       "␣5/03/04,␣7:05,144.300,TEST1␣", ",#,", 141},
+      {"no date and no time", [](JurnalRecord& r) { r.date = r.uts = 0; }, "␣␣/␣␣/␣␣,␣0:00,14.074,",
+       ",#,", 140},
       {"blanks inside a text stay, trailing remark blanks before F12 too",
-       [](JurnalRecord& r) { setField(r.remarks, "a  b"); }, "", ",0,a␣␣b␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣,#,", 140},
+       [](JurnalRecord& r) { setField(r.remarks, "a  b"); }, "",
+       ",0,a␣␣b␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣␣,#,", 140},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -22,9 +22,9 @@ namespace {
 // The thirteen fields of a TXT record without their padding, joined by "|".
 std::string joined(const TxtRecord& r) {
   const std::string_view fields[] = {
-      fieldText(r.date),    fieldText(r.uts),          fieldText(r.band),   fieldText(r.radio),
-      fieldText(r.rss),     fieldText(r.rsr),          fieldText(r.qth),    fieldText(r.operatorName),
-      fieldText(r.diplom),  fieldText(r.bonus),        fieldText(r.remarks), fieldText(r.qslRes),
+      fieldText(r.date),    fieldText(r.uts),   fieldText(r.band),    fieldText(r.radio),
+      fieldText(r.rss),     fieldText(r.rsr),   fieldText(r.qth),     fieldText(r.operatorName),
+      fieldText(r.diplom),  fieldText(r.bonus), fieldText(r.remarks), fieldText(r.qslRes),
       fieldText(r.qlsSend),
   };
   std::string out;
@@ -60,43 +60,67 @@ TEST(TextImportReader, SplitsRecordsAndFields) {
     std::string input;
     std::vector<std::string> records;
   } cases[] = {
-      {"four fields, the rest blank", " 5/03/04, 7:05,14.074,TEST1\r\n",
+      {"four fields, the rest blank",
+       " 5/03/04, 7:05,14.074,TEST1\r\n",
        {"5/03/04|7:05|14.074|TEST1|||||||||"}},
-      {"quoted location with a comma is one field", "a,b,c,d,e,f,\"" + moscowComma + "\",op\r\n",
+      {"quoted location with a comma is one field",
+       "a,b,c,d,e,f,\"" + moscowComma + "\",op\r\n",
        {"a|b|c|d|e|f|" + moscowComma + "|op|||||"}},
-      {"the same unquoted splits and shifts the rest", "a,b,c,d,e,f," + moscowComma + ",op\r\n",
+      {"the same unquoted splits and shifts the rest",
+       "a,b,c,d,e,f," + moscowComma + ",op\r\n",
        {"a|b|c|d|e|f|" + utf8ToCp1251("Москва") + "|" + utf8ToCp1251("центр") + "|op||||"}},
       {"doubled quotes stand for one", ",,,\"AB\"\"C\",x\r\n", {"|||AB\"C|x||||||||"}},
-      {"CR LF inside quotes is data", ",,,\"A\r\nB\",x\r\nnext\r\n", {"|||A\r\nB|x||||||||", "next||||||||||||"}},
+      {"CR LF inside quotes is data",
+       ",,,\"A\r\nB\",x\r\nnext\r\n",
+       {"|||A\r\nB|x||||||||", "next||||||||||||"}},
       {"text after the closing quote is ignored", "\"AB\"xyz,C\r\n", {"AB|C|||||||||||"}},
       {"blanks and tabs before a field are skipped; blanks before a comma stay",
-       "  A  ,\t B,\tC\r\n", {"A|B|C||||||||||"}},
-      {"CR LF, LF and CR each end a line", "A\rB,C\nD\r\nE\n", {"A||||||||||||", "B|C|||||||||||", "D||||||||||||", "E||||||||||||"}},
-      {"a file saved on Linux", "a,b\nc,d\ne\n", {"a|b|||||||||||", "c|d|||||||||||", "e||||||||||||"}},
+       "  A  ,\t B,\tC\r\n",
+       {"A|B|C||||||||||"}},
+      {"CR LF, LF and CR each end a line",
+       "A\rB,C\nD\r\nE\n",
+       {"A||||||||||||", "B|C|||||||||||", "D||||||||||||", "E||||||||||||"}},
+      {"a file saved on Linux",
+       "a,b\nc,d\ne\n",
+       {"a|b|||||||||||", "c|d|||||||||||", "e||||||||||||"}},
       {"a file saved on an old Mac", "a,b\rc\r", {"a|b|||||||||||", "c||||||||||||"}},
       {"LF and CR inside quotes are data", "\"A\nB\rC\",x\n", {"A\nB\rC|x|||||||||||"}},
-      {"Ctrl-Z ends the file inside a record", "A,B\r\nC,D\x1A" "E,F\r\nG\r\n", {"A|B|||||||||||", "C|D|||||||||||"}},
+      {"Ctrl-Z ends the file inside a record",
+       "A,B\r\nC,D\x1A"
+       "E,F\r\nG\r\n",
+       {"A|B|||||||||||", "C|D|||||||||||"}},
       {"Ctrl-Z on a line of its own adds nothing", "A\r\n\x1A", {"A||||||||||||"}},
       {"Ctrl-Z inside quotes ends the file too", "\"A\x1A\",B\r\n", {"A||||||||||||"}},
-      {"long fields keep their first characters", ",,,ABCDEFGHIJKLMNOP,123456789,x\r\n",
+      {"long fields keep their first characters",
+       ",,,ABCDEFGHIJKLMNOP,123456789,x\r\n",
        {"|||ABCDEFGHIJKL|12345|x|||||||"}},
-      {"a long quoted field is cut too, up to its quote", ",,,\"ABCDEFGHIJKLM,NOP\",x\r\n",
+      {"a long quoted field is cut too, up to its quote",
+       ",,,\"ABCDEFGHIJKLM,NOP\",x\r\n",
        {"|||ABCDEFGHIJKL|x||||||||"}},
-      {"fields after the thirteenth are ignored", "1,2,3,4,5,6,7,8,9,10,11,#,#,14,\"15\r\n\",16\r\nB\r\n",
+      {"fields after the thirteenth are ignored",
+       "1,2,3,4,5,6,7,8,9,10,11,#,#,14,\"15\r\n\",16\r\nB\r\n",
        {"1|2|3|4|5|6|7|8|9|10|11|#|#", "B||||||||||||"}},
       {"two-byte QSL fields keep one byte", ",,,,,,,,,,,#x,yz\r\n", {"|||||||||||#|y"}},
       {"empty and blank lines are no records", "\r\n  \t\r\nA\r\n\r\n", {"A||||||||||||"}},
       {"a line of commas is a blank record", ",,\r\n", {"||||||||||||"}},
-      {"a whole last line needs no line end", "1,2,3,4,5,6,7,8,9,10,11,#,", {"1|2|3|4|5|6|7|8|9|10|11|#|"}},
+      {"a whole last line needs no line end",
+       "1,2,3,4,5,6,7,8,9,10,11,#,",
+       {"1|2|3|4|5|6|7|8|9|10|11|#|"}},
       {"an unclosed quote runs to the end, a torn line", "A\r\n\"AB,C\r\nD", {"A||||||||||||"}},
       {"a CR at the very end ends the line", "A\r", {"A||||||||||||"}},
-      {"UTF-8 with its byte order mark", "\xEF\xBB\xBF 5/03/04, 7:05,14.074,TEST1,,,\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\n",
+      {"UTF-8 with its byte order mark",
+       "\xEF\xBB\xBF 5/03/04, "
+       "7:05,14.074,TEST1,,,\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\r\n",
        {"5/03/04|7:05|14.074|TEST1|||" + utf8ToCp1251("Москва") + "||||||"}},
       {"UTF-8 without a mark; a character is one byte of the width",
        "A,,,,,," + std::string("Ёлкино-на-Волге, дальше") + ",\"Пётр \"\"№1\"\"\"\n",
-       {"A||||||" + utf8ToCp1251("Ёлкино-на-Волге") + "|" + utf8ToCp1251("дальше") + "|" + utf8ToCp1251("Пётр \"№1\"") + "||||"}},
-      {"UTF-8 letters outside the code page become '?'", "\xE4\xB8\xAD\xCE\xA9,x\n", {"??|x|||||||||||"}},
-      {"Windows-1251 that is not UTF-8 stays as it is", "x," + moscowComma + "\r\n",
+       {"A||||||" + utf8ToCp1251("Ёлкино-на-Волге") + "|" + utf8ToCp1251("дальше") + "|" +
+        utf8ToCp1251("Пётр \"№1\"") + "||||"}},
+      {"UTF-8 letters outside the code page become '?'",
+       "\xE4\xB8\xAD\xCE\xA9,x\n",
+       {"??|x|||||||||||"}},
+      {"Windows-1251 that is not UTF-8 stays as it is",
+       "x," + moscowComma + "\r\n",
        {"x|" + utf8ToCp1251("Москва") + "|" + utf8ToCp1251("центр") + "||||||||||"}},
       {"nothing at all", "", {}},
   };
@@ -157,9 +181,10 @@ TEST(TextImportReader, FileReadsAcrossBlocksLikeMemory) {
   static const char* const kEnds[] = {"\r\n", "\n", "\r"};
   std::string input = "\xEF\xBB\xBF";
   for (int i = 0; i < 5000; ++i)
-    input += std::to_string(i) + ",\"q\r\n" + std::string(static_cast<std::size_t>(i % 37), 'x') + "\",Ёлкино" +
-             kEnds[i % 3];
-  const auto path = std::filesystem::temp_directory_path() / ("jurnal-import-" + std::to_string(::getpid()));
+    input += std::to_string(i) + ",\"q\r\n" + std::string(static_cast<std::size_t>(i % 37), 'x') +
+             "\",Ёлкино" + kEnds[i % 3];
+  const auto path =
+      std::filesystem::temp_directory_path() / ("jurnal-import-" + std::to_string(::getpid()));
   {
     std::ofstream out(path, std::ios::binary);
     out << input;
@@ -196,11 +221,20 @@ TEST_F(FixedToday, ReadDate) {
     const char* text;
     CalendarDate date;  // {0,0,0}: no date
   } cases[] = {
-      {" 5/03/04", {2004, 3, 5}},  {"5/03/04", {2004, 3, 5}},   {"5/3/04", {2004, 3, 5}},
-      {"25/12/03", {2003, 12, 25}}, {"25/12/2003", {2020, 12, 25}}, {"01/01/43", {2043, 1, 1}},
-      {"01/01/44", {1944, 1, 1}},  {"31/12/99", {1999, 12, 31}}, {"1/1/4", {2004, 1, 1}},
-      {"31/02/04", {2004, 3, 2}},  {"10/13/04", {2005, 1, 10}},
-      {"  /  /  ", {}},            {"", {}},                    {"abc", {}},
+      {" 5/03/04", {2004, 3, 5}},
+      {"5/03/04", {2004, 3, 5}},
+      {"5/3/04", {2004, 3, 5}},
+      {"25/12/03", {2003, 12, 25}},
+      {"25/12/2003", {2020, 12, 25}},
+      {"01/01/43", {2043, 1, 1}},
+      {"01/01/44", {1944, 1, 1}},
+      {"31/12/99", {1999, 12, 31}},
+      {"1/1/4", {2004, 1, 1}},
+      {"31/02/04", {2004, 3, 2}},
+      {"10/13/04", {2005, 1, 10}},
+      {"  /  /  ", {}},
+      {"", {}},
+      {"abc", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -223,9 +257,15 @@ TEST(TextImportConvert, ReadTime) {
     const char* text;
     std::int32_t uts;
   } cases[] = {
-      {" 7:05", timeFromClock(7, 5)}, {"7:05", timeFromClock(7, 5)},     {"07:05:30", timeFromClock(7, 5)},
-      {"0:15", timeFromClock(0, 15)}, {"23:59", timeFromClock(23, 59)}, {" 0:00", 0},
-      {"24:00", 0},                   {"12:60", 0},                      {"", 0},
+      {" 7:05", timeFromClock(7, 5)},
+      {"7:05", timeFromClock(7, 5)},
+      {"07:05:30", timeFromClock(7, 5)},
+      {"0:15", timeFromClock(0, 15)},
+      {"23:59", timeFromClock(23, 59)},
+      {" 0:00", 0},
+      {"24:00", 0},
+      {"12:60", 0},
+      {"", 0},
       {"xx", 0},
   };
   for (const auto& c : cases) {
@@ -239,9 +279,11 @@ TEST(TextImportConvert, ReadFrequencyAndPoints) {
     const char* text;
     double band;
   } bands[] = {
-      {"14.074", 14.074}, {" 7.050", 7.05}, {"\t144.300", 144.3}, {"14,074", 14}, {"##.###", 0},
-      {"-1.5", -1.5},     {"+2", 2},        {"1e3", 1000},        {"1.5E-1", 0.15}, {"1e", 1},
-      {".5", 0.5},        {"5.", 5},        {".", 0},             {"", 0},          {"inf", 0},
+      {"14.074", 14.074}, {" 7.050", 7.05}, {"\t144.300", 144.3},
+      {"14,074", 14},     {"##.###", 0},    {"-1.5", -1.5},
+      {"+2", 2},          {"1e3", 1000},    {"1.5E-1", 0.15},
+      {"1e", 1},          {".5", 0.5},      {"5.", 5},
+      {".", 0},           {"", 0},          {"inf", 0},
       {"nan", 0},         {"0x10", 0},      {"1e999", 0},
   };
   for (const auto& c : bands) {
@@ -253,11 +295,14 @@ TEST(TextImportConvert, ReadFrequencyAndPoints) {
     const char* text;
     std::int16_t points;
   } points[] = {
-      {"15", 15},         {"-3", -3},         {"  7", 7},        {"12,7", 12},     {"12.7", 12},
-      {"-12.7", -12},     {"+5", 0},          {"40000", -25536}, {"-32768", -32768}, {"32768", -32768},
-      {"65536", 0},       {"65537", 1},       {"-65537", -1},    {"1e3", 1000},    {"1.5e1", 15},
-      {"1,5E+1", 15},     {"15e-1", 1},       {"12345678901234567890", 2770},      {"1e999", 0},
-      {"3e99999999999", 0}, {".9", 0},        {"", 0},           {"abc", 0},       {"-", 0},
+      {"15", 15},        {"-3", -3},           {"  7", 7},
+      {"12,7", 12},      {"12.7", 12},         {"-12.7", -12},
+      {"+5", 0},         {"40000", -25536},    {"-32768", -32768},
+      {"32768", -32768}, {"65536", 0},         {"65537", 1},
+      {"-65537", -1},    {"1e3", 1000},        {"1.5e1", 15},
+      {"1,5E+1", 15},    {"15e-1", 1},         {"12345678901234567890", 2770},
+      {"1e999", 0},      {"3e99999999999", 0}, {".9", 0},
+      {"", 0},           {"abc", 0},           {"-", 0},
   };
   for (const auto& c : points) {
     SCOPED_TRACE(c.text);
@@ -319,7 +364,8 @@ TEST_F(FixedToday, RoundTripThroughTheLineFormat) {
 
   // The losses: seconds, the minute 00:00, digits beyond three decimals, leading blanks of
   // a text, dates outside the century window.
-  JurnalRecord lossy = contact(dateFromCalendar(1900, 5, 1), timeFromClock(0, 0, 30), 7.0504, "  R3C");
+  JurnalRecord lossy =
+      contact(dateFromCalendar(1900, 5, 1), timeFromClock(0, 0, 30), 7.0504, "  R3C");
   const std::string line = exportLine(lossy) + "\r\n";
   TextImport one(line);
   ASSERT_TRUE(one.next(txt));

@@ -37,7 +37,8 @@ namespace jurnal::test {
 
 // A contact already in the log, as the form meets it on a change: 14.07.2003 18:20 on 7 MHz,
 // reports 57/58.
-inline JurnalRecord storedContact(std::string_view radio, std::string_view qth = {}, std::string_view op = {}) {
+inline JurnalRecord storedContact(std::string_view radio, std::string_view qth = {},
+                                  std::string_view op = {}) {
   return makeContact({.date = dateFromCalendar(2003, 7, 14),
                       .band = 7.0,
                       .radio = radio,
@@ -71,7 +72,8 @@ class EntryTest : public ::testing::Test {
   }
 
   // Opens the form with `request` on the browse's thread, whose buffer holds `rec` (id `id`).
-  UpdateJurnal* openForm(Request request, const std::optional<JurnalRecord>& rec = {}, std::int64_t id = 0) {
+  UpdateJurnal* openForm(Request request, const std::optional<JurnalRecord>& rec = {},
+                         std::int64_t id = 0) {
     if (!m_thread) m_thread = std::make_shared<Context>();
     if (rec) m_thread->files().jurnal = *rec;
     m_thread->files().jurnalId = id;
@@ -85,7 +87,8 @@ class EntryTest : public ::testing::Test {
 
   template <class T>
   T* control(const char* name) const {
-    T* c = m_form && m_form->window() ? m_form->window()->findChild<T*>(QString::fromUtf8(name)) : nullptr;
+    T* c = m_form && m_form->window() ? m_form->window()->findChild<T*>(QString::fromUtf8(name))
+                                      : nullptr;
     EXPECT_NE(c, nullptr) << name;
     return c;
   }
@@ -119,8 +122,9 @@ class EntryTest : public ::testing::Test {
   // The log as stored, read on a thread of its own.
   std::vector<JurnalRow> stored() {
     ThreadFiles& files = store().files();
-    return files.jurnalFile() ? files.jurnalFile()->read(JurSelection{}, std::nullopt, true, true, 1000)
-                              : std::vector<JurnalRow>{};
+    return files.jurnalFile()
+               ? files.jurnalFile()->read(JurSelection{}, std::nullopt, true, true, 1000)
+               : std::vector<JurnalRow>{};
   }
   std::int64_t storeContact(const JurnalRecord& rec) {
     ThreadFiles& files = store().files();
@@ -129,7 +133,9 @@ class EntryTest : public ::testing::Test {
     EXPECT_TRUE(FileManager::jurnal().insert(files, &id).ok());
     return id;
   }
-  void removeStored(std::int64_t id) { EXPECT_TRUE(FileManager::jurnal().remove(store().files(), id).ok()); }
+  void removeStored(std::int64_t id) {
+    EXPECT_TRUE(FileManager::jurnal().remove(store().files(), id).ok());
+  }
   Context& store() {
     if (!m_store) {
       m_store = std::make_shared<Context>();

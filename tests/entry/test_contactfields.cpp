@@ -30,7 +30,7 @@ TEST(ContactDefaults, LocalTimeIsCorrectedToUtcAcrossMidnight) {
       {" +3", d, {10, 15, 30}, d, {10, 15, 30}, " +3"},  // blank first: not a number
       {"-3", d, {1, 30}, {2004, 3, 4}, {22, 30}, "-3"},
       {"3", d, {22, 30}, {2004, 3, 6}, {1, 30}, "3"},
-      {"3", d, {21, 0}, {2004, 3, 6}, {0, 0}, "3"},             // exactly midnight
+      {"3", d, {21, 0}, {2004, 3, 6}, {0, 0}, "3"},  // exactly midnight
       {"-1", d, {0, 0}, {2004, 3, 4}, {23, 0}, "-1"},
       {"-3", {2004, 1, 1}, {1, 0}, {2003, 12, 31}, {22, 0}, "-3"},
       {"5.5", {2004, 2, 28}, {20, 0}, {2004, 2, 29}, {1, 30}, "5.5"},  // leap day
@@ -40,7 +40,8 @@ TEST(ContactDefaults, LocalTimeIsCorrectedToUtcAcrossMidnight) {
                  std::to_string(c.now.minute));
     resetGlobals();
     globals().utsEdit.set(c.offset);
-    const FixedClock clock(dateFromCalendar(c.today), timeFromClock(c.now.hour, c.now.minute, c.now.second));
+    const FixedClock clock(dateFromCalendar(c.today),
+                           timeFromClock(c.now.hour, c.now.minute, c.now.second));
     JurnalRecord rec;
     rec.clear();
     fillNewContactDefaults(rec, clock);
@@ -59,8 +60,8 @@ TEST(ContactDefaults, OffsetIsReadAsTheFormReadsNumbers) {
     double hours;
   };
   const Case cases[] = {
-      {"-3", -3}, {" 3", 3}, {"5.5", 5.5}, {"5,5", 5.5}, {"abc", 0}, {"", 0}, {" +3", 0},
-      {"-", 0},   {".5", 0.5}, {"1E1", 10}, {"2x", 2},   {"-0", 0},
+      {"-3", -3}, {" 3", 3}, {"5.5", 5.5}, {"5,5", 5.5}, {"abc", 0}, {"", 0},
+      {" +3", 0}, {"-", 0},  {".5", 0.5},  {"1E1", 10},  {"2x", 2},  {"-0", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -82,8 +83,13 @@ TEST(ContactFields, TextsOfTheEntriesReadBackAsShown) {
     std::int32_t date;
   };
   const DateCase dates[] = {
-      {"5.03.2004", dateFromCalendar(2004, 3, 5)}, {"05.3.04", dateFromCalendar(2004, 3, 5)},
-      {"31.12.1999", dateFromCalendar(1999, 12, 31)}, {"", 0}, {"32.01.2004", 0}, {"1.13.2004", 0}, {"abc", 0},
+      {"5.03.2004", dateFromCalendar(2004, 3, 5)},
+      {"05.3.04", dateFromCalendar(2004, 3, 5)},
+      {"31.12.1999", dateFromCalendar(1999, 12, 31)},
+      {"", 0},
+      {"32.01.2004", 0},
+      {"1.13.2004", 0},
+      {"abc", 0},
   };
   for (const DateCase& c : dates) {
     SCOPED_TRACE(c.text);
@@ -94,8 +100,14 @@ TEST(ContactFields, TextsOfTheEntriesReadBackAsShown) {
     std::int32_t time;
   };
   const TimeCase times[] = {
-      {"7:05", timeFromClock(7, 5)}, {"23:59:59", timeFromClock(23, 59, 59)}, {"0:00", timeFromClock(0, 0)},
-      {"1530", timeFromClock(15, 30)}, {"24:00", 0}, {"7:60", 0}, {"", 0}, {"x", 0},
+      {"7:05", timeFromClock(7, 5)},
+      {"23:59:59", timeFromClock(23, 59, 59)},
+      {"0:00", timeFromClock(0, 0)},
+      {"1530", timeFromClock(15, 30)},
+      {"24:00", 0},
+      {"7:60", 0},
+      {"", 0},
+      {"x", 0},
   };
   for (const TimeCase& c : times) {
     SCOPED_TRACE(c.text);

@@ -51,7 +51,9 @@ TEST(KeyMapping, CharacterOfAPhysicalKey) {
   }
 }
 
-bool onWayland() { return !qgetenv("JURNAL_WAYLAND_TEST").isEmpty(); }
+bool onWayland() {
+  return !qgetenv("JURNAL_WAYLAND_TEST").isEmpty();
+}
 
 class KeyMappingFormTest : public EntryTest {
  protected:
@@ -97,15 +99,15 @@ TEST_F(KeyMappingFormTest, EachFieldGetsItsLanguageWhateverTheDesktopGives) {
   enter("JUR:QTH");
   EXPECT_EQ(label("GLO:KBD"), "RU");
   auto* qth = control<QLineEdit>("JUR:QTH");
-  press(qth, kKeyQ, "q");              // the desktop in English
+  press(qth, kKeyQ, "q");  // the desktop in English
   press(qth, kKeySemicolon, ":", true);
-  press(qth, kKeyQ, "й");              // the desktop already in Russian
+  press(qth, kKeyQ, "й");  // the desktop already in Russian
   EXPECT_EQ(qth->text(), QString::fromUtf8("йЖй"));
 
   enter("JUR:RADIO");
   EXPECT_EQ(label("GLO:KBD"), "EN");
   auto* radio = control<QLineEdit>("JUR:RADIO");
-  press(radio, kKeyQ, "Й", true);      // the desktop in Russian
+  press(radio, kKeyQ, "Й", true);  // the desktop in Russian
   press(radio, kKey3, "3");
   EXPECT_EQ(radio->text(), "Q3");
   // Text an input method commits, with no key code.

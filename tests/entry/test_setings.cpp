@@ -16,7 +16,8 @@ namespace {
 class SetingsTest : public EntryTest {
  protected:
   Procedure* openSettings() {
-    m_dialog = Runtime::instance().runOnFrameThread(QStringLiteral("setings"), [this](Response) { m_closed = true; });
+    m_dialog = Runtime::instance().runOnFrameThread(QStringLiteral("setings"),
+                                                    [this](Response) { m_closed = true; });
     return m_dialog;
   }
   template <class T>

@@ -21,7 +21,7 @@ TEST(SwitchKbd, StepsOnceOnlyWhenTheActiveLayoutDiffers) {
     std::vector<std::string> installed;
     std::size_t active;
     const char* request;
-    const char* kbd;        // GLO:KBD afterwards
+    const char* kbd;  // GLO:KBD afterwards
     int steps;
     std::string activeAfter;
   };
@@ -78,11 +78,21 @@ TEST_F(SwitchKbdFormTest, EachControlAsksForItsLanguageOnTheFocus) {
     const char* wanted;  // nullptr: the layout stays as it was
   };
   const Case cases[] = {
-      {"JUR:DATE", kLayoutEnglish},     {"JUR:UTS", kLayoutEnglish},     {"JUR:BAND", kLayoutEnglish},
-      {"JUR:RADIO", kLayoutEnglish},    {"JUR:RSS", kLayoutEnglish},     {"JUR:RSR", kLayoutEnglish},
-      {"JUR:QTH", kLayoutRussian},      {"JUR:OPERATOR", kLayoutRussian}, {"JUR:DIPLOM", kLayoutRussian},
-      {"JUR:BONUS", kLayoutEnglish},    {"JUR:REMARKS", kLayoutRussian}, {"JUR:QLS_SEND", nullptr},
-      {"JUR:QSL_RES", nullptr},         {"OK", nullptr},                 {"CANCEL", nullptr},
+      {"JUR:DATE", kLayoutEnglish},
+      {"JUR:UTS", kLayoutEnglish},
+      {"JUR:BAND", kLayoutEnglish},
+      {"JUR:RADIO", kLayoutEnglish},
+      {"JUR:RSS", kLayoutEnglish},
+      {"JUR:RSR", kLayoutEnglish},
+      {"JUR:QTH", kLayoutRussian},
+      {"JUR:OPERATOR", kLayoutRussian},
+      {"JUR:DIPLOM", kLayoutRussian},
+      {"JUR:BONUS", kLayoutEnglish},
+      {"JUR:REMARKS", kLayoutRussian},
+      {"JUR:QLS_SEND", nullptr},
+      {"JUR:QSL_RES", nullptr},
+      {"OK", nullptr},
+      {"CANCEL", nullptr},
   };
   for (const Case& c : cases) {
     for (std::size_t start : {0u, 1u}) {

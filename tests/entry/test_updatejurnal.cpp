@@ -33,7 +33,8 @@ class FakeLook final : public Procedure {
     Globals& g = globals();
     LookScript::seen.emplace_back(g.radioLook.trimmed());
     const JurnalRecord& caller = context().files().jurnal;
-    g.lookQth.set(LookScript::handBack ? LookScript::handBack->first : std::string(fieldView(caller.qth)));
+    g.lookQth.set(LookScript::handBack ? LookScript::handBack->first
+                                       : std::string(fieldView(caller.qth)));
     g.lookOperator.set(LookScript::handBack ? LookScript::handBack->second
                                             : std::string(fieldView(caller.operatorName)));
     // A lookup that reads the log on the caller's thread may leave another contact there.
@@ -94,7 +95,7 @@ TEST_F(UpdateJurnalTest, EveryRequestHasItsCaptionAndCarriesTheCqFrequency) {
       {Request::Change, "Changing a Jurnal Record", "ON", 14.074, "14.074"},
       {Request::Delete, "", "ON", 14.074, "14.074"},
       {Request::View, "View Record", "ON", 14.074, "14.074"},
-      {Request::Change, "Changing a Jurnal Record", "ON", 0, "7"},      // no CQ frequency yet
+      {Request::Change, "Changing a Jurnal Record", "ON", 0, "7"},        // no CQ frequency yet
       {Request::Change, "Changing a Jurnal Record", "OFF", 14.074, "7"},  // CQ mode off
   };
   for (const Case& c : cases) {
@@ -105,7 +106,8 @@ TEST_F(UpdateJurnalTest, EveryRequestHasItsCaptionAndCarriesTheCqFrequency) {
     ASSERT_TRUE(formOpen());
     EXPECT_EQ(m_form->window()->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(text("JUR:BAND"), c.shown);
-    EXPECT_EQ(text("JUR:RSS"), c.request == Request::Insert ? "59" : "57");  // a stored contact keeps its own
+    EXPECT_EQ(text("JUR:RSS"),
+              c.request == Request::Insert ? "59" : "57");  // a stored contact keeps its own
     m_form->finish(Response::Cancelled);
     pumpEvents();
   }
@@ -152,7 +154,7 @@ TEST_F(UpdateJurnalTest, SaveInsertsThroughTheFileManagerAndReportsCompleted) {
 
 TEST_F(UpdateJurnalTest, ChangeWritesOnlyWhatWasEditedAndNothingWhenUnchanged) {
   JurnalRecord rec = storedContact("UA3AAA", "Москва", "Александр Николаевич");  // 20 characters
-  setField(rec.remarks, utf8ToCp1251("двадцать пять символов ещё"));         // 26 of 30
+  setField(rec.remarks, utf8ToCp1251("двадцать пять символов ещё"));             // 26 of 30
   rec.qslRes[0] = '#';
   const std::int64_t id = storeContact(rec);
 
@@ -238,7 +240,8 @@ TEST_F(UpdateJurnalTest, FailedWritesAskToRetryAndHonourTheAnswer) {
     Request request;
     const char* title;
   };
-  const Case cases[] = {{Request::Change, "Record Update Error"}, {Request::Delete, "Record Delete Error"}};
+  const Case cases[] = {{Request::Change, "Record Update Error"},
+                        {Request::Delete, "Record Delete Error"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     const JurnalRecord rec = storedContact("UA3AAA");
@@ -343,7 +346,8 @@ TEST_F(UpdateJurnalTest, RecallKeyRestoresFieldsOfTheLastSavedContact) {
   ASSERT_EQ(m_response, Response::Completed);
 
   openForm(Request::Insert);
-  for (const char* name : {"JUR:RADIO", "JUR:RSS", "JUR:REMARKS", "JUR:QLS_SEND", "JUR:QSL_RES"}) recall(name);
+  for (const char* name : {"JUR:RADIO", "JUR:RSS", "JUR:REMARKS", "JUR:QLS_SEND", "JUR:QSL_RES"})
+    recall(name);
   EXPECT_EQ(text("JUR:RADIO"), "UA1AA");
   EXPECT_EQ(text("JUR:RSS"), "44");
   EXPECT_EQ(text("JUR:REMARKS"), "тест");
@@ -403,8 +407,10 @@ TEST_F(UpdateJurnalTest, PointsAndCallsignEntriesShowTheirLongestValuesWhole) {
     for (const char* name : {"JUR:BONUS", "JUR:RADIO"}) {
       QLineEdit* e = control<QLineEdit>(name);
       // The text area: the entry's contents less its text margins and its inner margin of 2 a side.
-      const int room = e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 4;
-      EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room) << name << " cuts \"" << e->text().toStdString() << "\"";
+      const int room =
+          e->contentsRect().width() - e->textMargins().left() - e->textMargins().right() - 4;
+      EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room)
+          << name << " cuts \"" << e->text().toStdString() << "\"";
     }
     EXPECT_EQ(text("JUR:BONUS").toStdString(), c.shown);
     m_form->finish(Response::Cancelled);

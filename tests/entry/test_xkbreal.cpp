@@ -10,7 +10,9 @@ using namespace jurnal::test;
 
 namespace {
 
-std::string xkbDisplay() { return qgetenv("JURNAL_XKB_DISPLAY").toStdString(); }
+std::string xkbDisplay() {
+  return qgetenv("JURNAL_XKB_DISPLAY").toStdString();
+}
 
 class XkbRealTest : public EntryTest {
  protected:

@@ -37,7 +37,9 @@ class AdifExchange : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes.data(), static_cast<qint64>(bytes.size()));
   }
-  std::string path(const char* name) const { return m_folder.file(QString::fromLatin1(name)).toStdString(); }
+  std::string path(const char* name) const {
+    return m_folder.file(QString::fromLatin1(name)).toStdString();
+  }
   std::vector<AdifRecord> readAdi(const char* name) {
     const QByteArray bytes = m_folder.read(QString::fromLatin1(name));
     return parseAdi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -48,14 +50,15 @@ class AdifExchange : public ::testing::Test {
 
 const char* const kThree =
     "<CALL:3>R1A<QSO_DATE:8>20240110<TIME_ON:4>1000<FREQ:5>7.010<MODE:2>CW<EOR>\n"
-    "<CALL:3>R1B<QSO_DATE:8>20240115<TIME_ON:4>1100<FREQ:6>14.074<MODE:3>FT8<GRIDSQUARE:4>KO85<EOR>\n"
+    "<CALL:3>R1B<QSO_DATE:8>20240115<TIME_ON:4>1100<FREQ:6>14.074<MODE:3>FT8<GRIDSQUARE:4>KO85<EOR>"
+    "\n"
     "<CALL:3>R1C<QSO_DATE:8>20240120<TIME_ON:4>1200<BAND:2>2m<RST_SENT:2>59<EOR>\n";
 
 }  // namespace
 
 TEST_F(AdifExchange, ImportSummaryThenExportOfARangeWithKeptFields) {
-  writeFile(QStringLiteral("in.adi"),
-            std::string("header text <ADIF_VER:5>3.1.7<EOH>\n") + kThree + "<QSO_DATE:8>20240121<EOR>\n");
+  writeFile(QStringLiteral("in.adi"), std::string("header text <ADIF_VER:5>3.1.7<EOH>\n") + kThree +
+                                          "<QSO_DATE:8>20240121<EOR>\n");
   ThreadFiles files;
   const AdifImportResult first = runAdifImportHeadless(files, path("in.adi"), AdifForm::Adi);
   EXPECT_TRUE(first.error.empty()) << first.error;
@@ -119,12 +122,14 @@ TEST_F(AdifExchange, ImportProcedureFromChooserToSummary) {
   std::optional<Response> response;
   QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
   p->start();
-  ASSERT_TRUE(waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
+  ASSERT_TRUE(
+      waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
   guard->fileDialog()->selectFile(m_folder.file(QStringLiteral("in.adi")));
   static_cast<QDialog*>(guard->fileDialog())->accept();
   ASSERT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
   const auto messages = ErrorManager::instance().takeMessages();
   ASSERT_FALSE(messages.isEmpty());
-  EXPECT_EQ(messages.last().text, QStringLiteral("Добавлено записей: 3, пропущено повторов: 0, ошибок: 1.\n"
-                                                 "Первая ошибка — запись 4: нет даты (QSO_DATE)."));
+  EXPECT_EQ(messages.last().text,
+            QStringLiteral("Добавлено записей: 3, пропущено повторов: 0, ошибок: 1.\n"
+                           "Первая ошибка — запись 4: нет даты (QSO_DATE)."));
 }

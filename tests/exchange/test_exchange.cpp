@@ -2,15 +2,15 @@
 // byte, the notices, Cancel, failed adds, commits between slices, and the round trip.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <sqlite3.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -43,7 +43,8 @@ namespace {
 
 // A contact with the reports 59/57.
 JurnalRecord contact(std::int32_t date, std::int32_t uts, double band, const char* radio) {
-  return test::makeContact({.date = date, .band = band, .radio = radio, .uts = uts, .rss = "59", .rsr = "57"});
+  return test::makeContact(
+      {.date = date, .band = band, .radio = radio, .uts = uts, .rss = "59", .rsr = "57"});
 }
 
 // A log of the scratch folder open on a thread of the test's own.
@@ -129,15 +130,18 @@ class Exchange : public ::testing::Test {
 TEST_F(Exchange, ExportWritesTheLogInDateOrderAndTheSameFileTwice) {
   writeFile(std::string(5000, 'x'));  // an earlier, longer file leaves nothing behind
   const JurnalRecord later = contact(dateFromCalendar(2004, 3, 6), 0, 144.3, "C3");
-  const JurnalRecord first = contact(dateFromCalendar(2004, 3, 5), timeFromClock(7, 5), 14.074, "A1");
-  const JurnalRecord second = contact(dateFromCalendar(2004, 3, 5), timeFromClock(23, 59, 59), 0.136, "B2");
+  const JurnalRecord first =
+      contact(dateFromCalendar(2004, 3, 5), timeFromClock(7, 5), 14.074, "A1");
+  const JurnalRecord second =
+      contact(dateFromCalendar(2004, 3, 5), timeFromClock(23, 59, 59), 0.136, "B2");
   {
     Log log;
     log.add(later);
     log.add(first);
     log.add(second);
   }
-  const std::vector<std::string> expected = {exportLine(first), exportLine(second), exportLine(later)};
+  const std::vector<std::string> expected = {exportLine(first), exportLine(second),
+                                             exportLine(later)};
   ASSERT_EQ(runToEnd<Vyvod>(), Response::Completed);
   EXPECT_EQ(lines(jurnalTxt()), expected);
   const QByteArray once = jurnalTxt();
@@ -162,7 +166,8 @@ TEST_F(Exchange, ExportToAFileHeldElsewhereWritesNothingAndSaysWhy) {
   }
   writeFile("held\r\n");
   // Another program holding the file: an exclusive lock on its own open file.
-  const int fd = ::open(m_folder.file(QStringLiteral("jurnal.txt")).toLocal8Bit().constData(), O_RDWR);
+  const int fd =
+      ::open(m_folder.file(QStringLiteral("jurnal.txt")).toLocal8Bit().constData(), O_RDWR);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   EXPECT_EQ(runToEnd<Vyvod>(), Response::Cancelled);
@@ -202,15 +207,17 @@ TEST_F(Exchange, CancelledExportLeavesAPrefixOfWholeLines) {
 }
 
 TEST_F(Exchange, ImportAddsEveryRecordAndLeavesBonusAlone) {
-  writeFile(" 5/03/04, 7:05,14.074,TEST1\r\n"
-            "25/12/03,23:59,144.300,UA3ABC/MM123,59,57,\"Moscow, centre\",Op,W-100,40000,,#,#\r\n"
-            "\x1A");
+  writeFile(
+      " 5/03/04, 7:05,14.074,TEST1\r\n"
+      "25/12/03,23:59,144.300,UA3ABC/MM123,59,57,\"Moscow, centre\",Op,W-100,40000,,#,#\r\n"
+      "\x1A");
   EXPECT_EQ(runToEnd<Zagruzka>(), Response::Completed);
   EXPECT_TRUE(ErrorManager::instance().takeMessages().isEmpty());
   Log log;
   const auto all = log.all();
   ASSERT_EQ(all.size(), 2u);
-  JurnalRecord expected = contact(dateFromCalendar(2003, 12, 25), timeFromClock(23, 59), 144.3, "UA3ABC/MM123");
+  JurnalRecord expected =
+      contact(dateFromCalendar(2003, 12, 25), timeFromClock(23, 59), 144.3, "UA3ABC/MM123");
   setField(expected.qth, "Moscow, centre");
   setField(expected.operatorName, "Op");
   setField(expected.diplom, "W-100");
@@ -245,9 +252,7 @@ TEST_F(Exchange, ImportWithoutTheFileOrRecordsIsANoticeAndAddsNothing) {
 // A log that refuses writes stops the import at its first add, and the summary says so with
 // the reason; a torn last line is reported on its own.
 TEST_F(Exchange, ARefusedWriteStopsTheImportAndSaysWhy) {
-  {
-    Log log;
-  }
+  { Log log; }
   const QString path = m_folder.file(QStringLiteral("JURNAL.db"));
   ASSERT_EQ(::chmod(path.toUtf8().constData(), 0444), 0);
   writeFile("1/1/04,,,OK1\r\n\r\n2/1/04,,,OK2\r\n3/1/04,,,OK3\r\n");
@@ -257,7 +262,8 @@ TEST_F(Exchange, ARefusedWriteStopsTheImportAndSaysWhy) {
   const auto messages = ErrorManager::instance().takeMessages();
   ASSERT_EQ(messages.size(), 1);  // the notice of the read-only log goes to core's own sink here
   EXPECT_EQ(messages[0].text.toStdString(),
-            "Загрузка остановлена на строке 1 файла jurnal.txt.  Ошибка: attempt to write a readonly database."
+            "Загрузка остановлена на строке 1 файла jurnal.txt.  Ошибка: attempt to write a "
+            "readonly database."
             "  Добавлено записей: 0; следующую загрузку начните со строки 1.");
   Log log;
   EXPECT_EQ(log.file().count(), 0);
@@ -268,7 +274,8 @@ TEST_F(Exchange, TornLastLineIsReportedAndTheRestAdded) {
   EXPECT_EQ(runToEnd<Zagruzka>(), Response::Completed);
   const auto messages = ErrorManager::instance().takeMessages();
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0].text.toStdString(), "Неполная последняя строка 3 файла jurnal.txt не добавлена.");
+  EXPECT_EQ(messages[0].text.toStdString(),
+            "Неполная последняя строка 3 файла jurnal.txt не добавлена.");
   Log log;
   EXPECT_EQ(log.file().count(), 2);
 }
@@ -292,7 +299,8 @@ TEST_F(Exchange, ImportCommitsBetweenSlicesAndCancelKeepsWholeContacts) {
     QTimer::singleShot(30, &z, [guard, &savedMeanwhile] {
       ThreadFiles other;
       if (FileManager::jurnal().open(other)) {
-        savedMeanwhile = other.jurnalFile()->insert(contact(dateFromCalendar(2024, 1, 1), 0, 7.0, "OTHER")).ok();
+        savedMeanwhile =
+            other.jurnalFile()->insert(contact(dateFromCalendar(2024, 1, 1), 0, 7.0, "OTHER")).ok();
         FileManager::jurnal().close(other);
       }
       if (guard && guard->progressWindow()) guard->progressWindow()->cancelButton()->click();
@@ -345,7 +353,10 @@ TEST_F(Exchange, HeadlessRunsGiveWhatTheProceduresGive) {
   EXPECT_TRUE(imported.error.empty()) << imported.error;
   {
     Log log;
-    EXPECT_EQ(log.file().read(JurSelection{JurKey::Radio, {}, {}, {}}, std::nullopt, true, true, 5).size(), 5u);
+    EXPECT_EQ(log.file()
+                  .read(JurSelection{JurKey::Radio, {}, {}, {}}, std::nullopt, true, true, 5)
+                  .size(),
+              5u);
   }
   EXPECT_TRUE(ErrorManager::instance().takeMessages().isEmpty());  // no key had to be rebuilt
 

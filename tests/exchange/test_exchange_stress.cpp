@@ -49,10 +49,9 @@ class JournalList {
     EXPECT_TRUE(FileManager::jurnal().open(m_context->files()));
     m_list.resize(600, 300);
     auto* bar = new QScrollBar(Qt::Vertical, &m_list);
-    auto view = std::make_unique<BrowseJurnalView>(m_context->files(), std::vector<JurSelection>{JurSelection{}},
-                                                   [](const JurnalRecord& r, BrowseRow& row) {
-                                                     row.values = {QString::number(r.date)};
-                                                   });
+    auto view = std::make_unique<BrowseJurnalView>(
+        m_context->files(), std::vector<JurSelection>{JurSelection{}},
+        [](const JurnalRecord& r, BrowseRow& row) { row.values = {QString::number(r.date)}; });
     m_browse = new BrowseManager(&m_list, bar, std::move(view), &m_list);
     m_browse->setColumns({{QStringLiteral("DATE"), 40}}, DialogUnits(m_list.font()));
     m_list.show();
@@ -60,7 +59,8 @@ class JournalList {
   }
   ~JournalList() { FileManager::jurnal().close(m_context->files()); }
   void page(int step) {
-    static const Qt::Key keys[] = {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home};
+    static const Qt::Key keys[] = {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp,
+                                   Qt::Key_Home};
     QTest::keyClick(&m_list, keys[step % 5]);
   }
   int rows() const { return m_browse->model()->rowCount(); }
@@ -94,7 +94,8 @@ std::int64_t storedCount() {
 
 TEST(ExchangeStress, MenuExportAndImportWithPagingListsAndExternalReaders) {
   const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-  if (sqlite3.isEmpty()) GTEST_SKIP() << "the sqlite3 tool is not installed (scripts/setup installs sqlite3)";
+  if (sqlite3.isEmpty())
+    GTEST_SKIP() << "the sqlite3 tool is not installed (scripts/setup installs sqlite3)";
   jurnal::test::ScratchFolder folder;
   FixedClock clock{dateFromCalendar(2024, 6, 15), timeFromClock(12, 0)};
   Clock::setCurrent(&clock);
@@ -120,12 +121,14 @@ TEST(ExchangeStress, MenuExportAndImportWithPagingListsAndExternalReaders) {
     std::vector<std::unique_ptr<QProcess>> readers;
     auto startReader = [&] {
       auto p = std::make_unique<QProcess>();
-      p->start(sqlite3, {QStringLiteral("JURNAL.db"), QStringLiteral("SELECT count(*) FROM jurnal;")});
+      p->start(sqlite3,
+               {QStringLiteral("JURNAL.db"), QStringLiteral("SELECT count(*) FROM jurnal;")});
       readers.push_back(std::move(p));
     };
     const QByteArray small = [] {
       QByteArray lines;
-      for (int i = 0; i < 150; ++i) lines += QByteArray(" 5/03/04, 7:05,14.074,STRESS") + QByteArray::number(i) + "\r\n";
+      for (int i = 0; i < 150; ++i)
+        lines += QByteArray(" 5/03/04, 7:05,14.074,STRESS") + QByteArray::number(i) + "\r\n";
       return lines;
     }();
     for (int round = 0; round < 8; ++round) {
@@ -139,7 +142,8 @@ TEST(ExchangeStress, MenuExportAndImportWithPagingListsAndExternalReaders) {
       txt.close();
       for (auto& r : readers) r->waitForFinished(5000);
       readers.clear();
-      EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("JURNAL.db-shm")))) << "a reader removed the shared memory";
+      EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("JURNAL.db-shm"))))
+          << "a reader removed the shared memory";
       for (int i = 0; i < 4; ++i) startReader();
       EXPECT_EQ(runToEnd<Zagruzka>(), Response::Completed);
       expected += 150;
@@ -147,7 +151,8 @@ TEST(ExchangeStress, MenuExportAndImportWithPagingListsAndExternalReaders) {
       readers.clear();
       waitFor([] { return false; }, 300);  // the lists' refresh watch looks again
       const auto messages = ErrorManager::instance().takeMessages();
-      for (const auto& m : messages) ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+      for (const auto& m : messages)
+        ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
       EXPECT_GT(first.rows(), 0) << "the first list went empty";
       EXPECT_GT(second.rows(), 0) << "the second list went empty";
       EXPECT_EQ(storedCount(), expected);
@@ -165,7 +170,8 @@ TEST(ExchangeStress, MenuExportAndImportWithPagingListsAndExternalReaders) {
 // under this process's connections.
 TEST(ExchangeStress, FileChoosersAndThePrintDialogLeaveTheLogToThisProcess) {
   const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-  if (sqlite3.isEmpty()) GTEST_SKIP() << "the sqlite3 tool is not installed (scripts/setup installs sqlite3)";
+  if (sqlite3.isEmpty())
+    GTEST_SKIP() << "the sqlite3 tool is not installed (scripts/setup installs sqlite3)";
   jurnal::test::ScratchFolder folder;
   const QByteArray home = qgetenv("HOME");
   qputenv("HOME", QFile::encodeName(folder.path()));  // the log lies in the home folder itself
@@ -199,7 +205,8 @@ TEST(ExchangeStress, FileChoosersAndThePrintDialogLeaveTheLogToThisProcess) {
        }},
       {"a chooser in the log's folder",
        [&] {
-         std::unique_ptr<QFileDialog> chooser(newFileChooser(nullptr, QStringLiteral("PDF"), folder.path(), QFileDialog::AcceptSave));
+         std::unique_ptr<QFileDialog> chooser(newFileChooser(
+             nullptr, QStringLiteral("PDF"), folder.path(), QFileDialog::AcceptSave));
          chooser->setViewMode(QFileDialog::Detail);
          chooser->show();
          listed(chooser.get());
@@ -219,10 +226,12 @@ TEST(ExchangeStress, FileChoosersAndThePrintDialogLeaveTheLogToThisProcess) {
     ASSERT_EQ(held.jurnalFile()->count(), 300);
     opener.run();
     QProcess reader;
-    reader.start(sqlite3, {QStringLiteral("JURNAL.db"), QStringLiteral("SELECT count(*) FROM jurnal;")});
+    reader.start(sqlite3,
+                 {QStringLiteral("JURNAL.db"), QStringLiteral("SELECT count(*) FROM jurnal;")});
     ASSERT_TRUE(reader.waitForFinished(10000));
     EXPECT_EQ(reader.readAllStandardOutput().trimmed(), "300");
-    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("JURNAL.db-shm")))) << "the reader removed the index";
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("JURNAL.db-shm"))))
+        << "the reader removed the index";
     EXPECT_EQ(storedCount(), 300) << "a new connection could not read the log";
     EXPECT_EQ(held.jurnalFile()->count(), 300);
     FileManager::jurnal().close(held);

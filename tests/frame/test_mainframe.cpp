@@ -5,19 +5,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QDialogButtonBox>
-#include <QFile>
-#include <QScreen>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QSet>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include "core/daytime.h"
 #include "core/globals.h"
@@ -58,7 +58,8 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
 
   QStringList bar;
   for (QAction* a : frame.menuBar()->actions()) bar << a->text();
-  EXPECT_EQ(bar.join(QLatin1Char('|')).toStdString(), "&Файл|&Открыть|&Отчеты|&Настройки|&Окно|О программе|Help");
+  EXPECT_EQ(bar.join(QLatin1Char('|')).toStdString(),
+            "&Файл|&Открыть|&Отчеты|&Настройки|&Окно|О программе|Help");
 
   // Every item has a caption and a label of its own (the settings file and the tests find items
   // by label).
@@ -77,13 +78,15 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
     }
   }
   EXPECT_EQ(items, 19);
-  EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("EXIT"))->statusTip(), "Exit this application");
+  EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("EXIT"))->statusTip(),
+            "Exit this application");
 
   // The two separators of the file menu sit before the printer set-up and before Exit.
   QStringList fileMenu;
   for (QAction* a : frame.menuBar()->actions().first()->menu()->actions())
     fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-  EXPECT_EQ(fileMenu.join(QLatin1Char(' ')).toStdString(), "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT - PRINTSETUP - EXIT");
+  EXPECT_EQ(fileMenu.join(QLatin1Char(' ')).toStdString(),
+            "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT - PRINTSETUP - EXIT");
 
   QStringList keys;
   for (QShortcut* s : frame.findChildren<QShortcut*>()) keys << s->key().toString();
@@ -107,9 +110,18 @@ TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
     const char* label;
     bool enabled;
   } cases[] = {
-      {"SOHR", false},       {"ZAGRUZ", false},     {"ADIFIMPORT", false},     {"BROWSEJURNAL", false},
-      {"PRINTJUR:BAND_KEY", false}, {"PRINTJUR:INDEX", false}, {"НАСТРОЙКИITEM15", false}, {"RIGSETUP", false},
-      {"ITEM16", false},     {"ОПРОГРАММЕ", true},  {"EXIT", true},            {"PRINTSETUP", true},
+      {"SOHR", false},
+      {"ZAGRUZ", false},
+      {"ADIFIMPORT", false},
+      {"BROWSEJURNAL", false},
+      {"PRINTJUR:BAND_KEY", false},
+      {"PRINTJUR:INDEX", false},
+      {"НАСТРОЙКИITEM15", false},
+      {"RIGSETUP", false},
+      {"ITEM16", false},
+      {"ОПРОГРАММЕ", true},
+      {"EXIT", true},
+      {"PRINTSETUP", true},
       {"TILE", true},
   };
   for (const auto& c : cases) {
@@ -133,7 +145,8 @@ TEST_F(MainFrameTest, AboutRunsOnTheFrameThreadSuspendingMenuAndClock) {
   m_clock.set(dateFromCalendar(2004, 3, 5), timeFromClock(9, 7, 5));
   test::waitFor([] { return false; }, 1300);
   auto* zone4 = frame.findChild<QLabel*>(QStringLiteral("ZONE4"));
-  EXPECT_EQ(zone4->text().toStdString(), " 9:07:03") << "the clock waits while the about window is open";
+  EXPECT_EQ(zone4->text().toStdString(), " 9:07:03")
+      << "the clock waits while the about window is open";
 
   QWidget* window = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -204,8 +217,9 @@ TEST_F(MainFrameTest, TileCascadeAndArrangeNeverResizeTheFrame) {
     test::pumpEvents();
     EXPECT_EQ(frame.size(), QSize(800, 600));
     for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList()) {
-      EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().x() << "," << sub->geometry().y() << " "
-                                                  << sub->width() << "x" << sub->height();
+      EXPECT_TRUE(area.contains(sub->geometry()))
+          << sub->geometry().x() << "," << sub->geometry().y() << " " << sub->width() << "x"
+          << sub->height();
     }
   }
   frame.mdiArea()->closeAllSubWindows();
@@ -228,7 +242,10 @@ TEST_F(MainFrameTest, ZoneOneShowsTheTextOfTheControlThatTakesTheFocus) {
   const struct {
     QWidget* control;
     const char* expected;
-  } steps[] = {{list, "Browsing Records"}, {box, "Вкл/Выкл Режима CQ"}, {plain, ""}, {list, "Browsing Records"}};
+  } steps[] = {{list, "Browsing Records"},
+               {box, "Вкл/Выкл Режима CQ"},
+               {plain, ""},
+               {list, "Browsing Records"}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.expected);
     step.control->setFocus(Qt::TabFocusReason);
@@ -240,10 +257,12 @@ TEST_F(MainFrameTest, ZoneOneShowsTheTextOfTheControlThatTakesTheFocus) {
 }
 
 TEST_F(MainFrameTest, QtsOwnWindowsSpeakRussianAndPrinterSetUpOffersNoPrintButton) {
-  if (!installQtTranslations()) GTEST_SKIP() << "Qt's Russian translations are not installed (qt6-translations-l10n)";
+  if (!installQtTranslations())
+    GTEST_SKIP() << "Qt's Russian translations are not installed (qt6-translations-l10n)";
   // Qt's texts now come in Russian: the file chooser's and the print dialog's.
-  for (const auto& [context, english] : {std::pair{"QFileDialog", "Look in:"}, std::pair{"QPrintDialog", "Print"},
-                                         std::pair{"QPageSetupWidget", "Orientation"}}) {
+  for (const auto& [context, english] :
+       {std::pair{"QFileDialog", "Look in:"}, std::pair{"QPrintDialog", "Print"},
+        std::pair{"QPageSetupWidget", "Orientation"}}) {
     const QString shown = QCoreApplication::translate(context, english);
     EXPECT_NE(shown.toStdString(), english) << context;
   }
@@ -270,7 +289,8 @@ namespace {
 // A child window of the frame's area of a given size.
 class SizedChild final : public Procedure {
  public:
-  SizedChild(QSize size, ContextPtr context) : Procedure(QStringLiteral("SizedChild"), std::move(context)), m_size(size) {
+  SizedChild(QSize size, ContextPtr context)
+      : Procedure(QStringLiteral("SizedChild"), std::move(context)), m_size(size) {
     setPlacement(Placement::MdiChild);
     setResizable(true);
   }

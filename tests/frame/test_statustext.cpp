@@ -7,7 +7,10 @@
 using namespace jurnal;
 
 TEST(StatusText, DayNameAndDateWithBlankForLeadingZero) {
-  const struct { int y, m, d; const char* expected; } cases[] = {
+  const struct {
+    int y, m, d;
+    const char* expected;
+  } cases[] = {
       {2004, 3, 5, "Friday,  5/03/2004"},
       {2006, 1, 1, "Sunday,  1/01/2006"},
       {2005, 12, 31, "Saturday, 31/12/2005"},
@@ -20,8 +23,14 @@ TEST(StatusText, DayNameAndDateWithBlankForLeadingZero) {
 }
 
 TEST(StatusText, ClockWithBlankForLeadingZeroOfTheHour) {
-  const struct { int h, m, s; const char* expected; } cases[] = {
-      {9, 7, 3, " 9:07:03"}, {23, 59, 59, "23:59:59"}, {0, 0, 0, " 0:00:00"}, {10, 0, 5, "10:00:05"},
+  const struct {
+    int h, m, s;
+    const char* expected;
+  } cases[] = {
+      {9, 7, 3, " 9:07:03"},
+      {23, 59, 59, "23:59:59"},
+      {0, 0, 0, " 0:00:00"},
+      {10, 0, 5, "10:00:05"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);

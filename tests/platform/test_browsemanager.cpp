@@ -44,9 +44,11 @@ class BrowseManagerTest : public ::testing::Test {
     m_window.resize(320, 200);
     m_window.show();
     std::vector<JurSelection> orders(1);
-    auto view = std::make_unique<BrowseJurnalView>(files, orders, [](const JurnalRecord& rec, BrowseRow& row) {
-      row.values = {QString::fromLatin1(fieldText(rec.radio).data(), static_cast<int>(fieldText(rec.radio).size()))};
-    });
+    auto view = std::make_unique<BrowseJurnalView>(
+        files, orders, [](const JurnalRecord& rec, BrowseRow& row) {
+          row.values = {QString::fromLatin1(fieldText(rec.radio).data(),
+                                            static_cast<int>(fieldText(rec.radio).size()))};
+        });
     m_browse = new BrowseManager(m_list, m_bar, std::move(view), &m_window);
     m_browse->setColumns({{QStringLiteral("RADIO"), 40}}, DialogUnits(m_window.font()));
     m_browse->start();
@@ -129,7 +131,8 @@ TEST_F(BrowseManagerTest, RefillKeepsTheHighlightOrTakesTheNextRecord) {
   ASSERT_TRUE(FileManager::jurnal().open(other));
   // Another thread deletes a row above the highlight: the highlight stays on its record.
   ASSERT_TRUE(FileManager::jurnal().remove(other, m_ids[2]).ok());
-  ASSERT_TRUE(test::waitFor([&] { return m_browse->model()->rows()[1].values[0] == QStringLiteral("C3"); }));
+  ASSERT_TRUE(test::waitFor(
+      [&] { return m_browse->model()->rows()[1].values[0] == QStringLiteral("C3"); }));
   EXPECT_EQ(highlighted(), 4);
   // It deletes the highlighted record: the next one takes its place.
   ASSERT_TRUE(FileManager::jurnal().remove(other, m_ids[4]).ok());
@@ -148,8 +151,8 @@ class FlakyView final : public BrowseView {
   int order() const override { return m_inner->order(); }
   void setSelectionKey(const std::string& key) override { m_inner->setSelectionKey(key); }
   bool textKey() const override { return m_inner->textKey(); }
-  std::vector<BrowseRow> read(const std::optional<JurPosition>& from, Bound bound, Direction direction,
-                              int limit) override {
+  std::vector<BrowseRow> read(const std::optional<JurPosition>& from, Bound bound,
+                              Direction direction, int limit) override {
     if (!failing) return m_inner->read(from, bound, direction, limit);
     ++m_failures;
     return {};
@@ -176,8 +179,10 @@ TEST_F(BrowseManagerTest, FailedReadsKeepTheRowsShownAndAreReadAgain) {
   window.resize(320, 200);
   window.show();
   auto flaky = std::make_unique<FlakyView>(std::make_unique<BrowseJurnalView>(
-      m_context->files(), std::vector<JurSelection>(1), [](const JurnalRecord& rec, BrowseRow& row) {
-        row.values = {QString::fromLatin1(fieldText(rec.radio).data(), static_cast<int>(fieldText(rec.radio).size()))};
+      m_context->files(), std::vector<JurSelection>(1),
+      [](const JurnalRecord& rec, BrowseRow& row) {
+        row.values = {QString::fromLatin1(fieldText(rec.radio).data(),
+                                          static_cast<int>(fieldText(rec.radio).size()))};
       }));
   FlakyView* view = flaky.get();
   auto* browse = new BrowseManager(list, nullptr, std::move(flaky), &window);

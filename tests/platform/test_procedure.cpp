@@ -22,7 +22,8 @@ namespace {
 // A window procedure that records what happened to it.
 class Probe final : public Procedure {
  public:
-  Probe(const QString& name, ContextPtr context, bool openOk = true, Placement placement = Placement::TopLevel)
+  Probe(const QString& name, ContextPtr context, bool openOk = true,
+        Placement placement = Placement::TopLevel)
       : Procedure(name, std::move(context)), m_openOk(openOk) {
     setPlacement(placement);
     setResizable(true);
@@ -86,7 +87,8 @@ TEST(Procedure, TakesOverTheRequestAndLeavesItsOutcome) {
   test::pumpEvents();
   EXPECT_TRUE(guard.isNull());
   // The window was opened, so its section was saved.
-  EXPECT_TRUE(folder.read(QStringLiteral("config.ini")).startsWith("[probe]\r\nMaximize=No\r\nXPos="));
+  EXPECT_TRUE(
+      folder.read(QStringLiteral("config.ini")).startsWith("[probe]\r\nMaximize=No\r\nXPos="));
   ErrorManager::instance().restoreProcedureName();
 }
 
@@ -104,8 +106,10 @@ TEST(Procedure, FilesThatCannotBeOpenedEndItWithoutAWindowOrSection) {
 TEST(Runtime, CallAndWaitSharesTheThreadAndDisablesTheCaller) {
   test::ScratchFolder folder;
   auto& registry = Runtime::instance().registry();
-  registry.add(QStringLiteral("probe-callee"), [](ContextPtr c) { return new Probe(QStringLiteral("probe-callee"), c); });
-  registry.add(QStringLiteral("probe-caller"), [](ContextPtr c) { return new Probe(QStringLiteral("probe-caller"), c); });
+  registry.add(QStringLiteral("probe-callee"),
+               [](ContextPtr c) { return new Probe(QStringLiteral("probe-callee"), c); });
+  registry.add(QStringLiteral("probe-caller"),
+               [](ContextPtr c) { return new Probe(QStringLiteral("probe-caller"), c); });
 
   Procedure* caller = Runtime::instance().startOnNewThread(QStringLiteral("probe-caller"));
   Procedure* other = Runtime::instance().startOnNewThread(QStringLiteral("probe-caller"));
@@ -113,7 +117,8 @@ TEST(Runtime, CallAndWaitSharesTheThreadAndDisablesTheCaller) {
   EXPECT_NE(&caller->context(), &other->context()) << "each start has a logical thread of its own";
 
   std::optional<Response> outcome;
-  Procedure* callee = Runtime::instance().call(caller, QStringLiteral("probe-callee"), [&](Response r) { outcome = r; });
+  Procedure* callee = Runtime::instance().call(caller, QStringLiteral("probe-callee"),
+                                               [&](Response r) { outcome = r; });
   ASSERT_TRUE(callee);
   EXPECT_EQ(&callee->context(), &caller->context());
   EXPECT_FALSE(caller->frameWindow()->isEnabled());
@@ -146,7 +151,8 @@ TEST(Runtime, TheCallersFocusedControlAndMaximisedStateComeBack) {
     const char* name;
     bool maximized;
     bool completed;  // the called window ends by its own button or by its close box
-  } const cases[] = {{"normal, closed by its close box", false, false}, {"maximised, closed by its button", true, true}};
+  } const cases[] = {{"normal, closed by its close box", false, false},
+                     {"maximised, closed by its button", true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Procedure* caller = Runtime::instance().startOnNewThread(QStringLiteral("mdi-caller"));
@@ -168,11 +174,15 @@ TEST(Runtime, TheCallersFocusedControlAndMaximisedStateComeBack) {
     test::pumpEvents();
     EXPECT_FALSE(caller->frameWindow()->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), calleeField);
-    if (c.completed) callee->finish(Response::Completed);
-    else callee->requestClose();
+    if (c.completed)
+      callee->finish(Response::Completed);
+    else
+      callee->requestClose();
     test::pumpEvents();
-    EXPECT_EQ(QApplication::focusWidget(), second) << "focus in "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    EXPECT_EQ(QApplication::focusWidget(), second)
+        << "focus in "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nothing");
     EXPECT_EQ(caller->frameWindow()->isMaximized(), c.maximized);
     EXPECT_EQ(area.activeSubWindow(), caller->frameWindow());
     caller->requestClose();
@@ -183,8 +193,9 @@ TEST(Runtime, TheCallersFocusedControlAndMaximisedStateComeBack) {
 
 TEST(Runtime, FrameThreadSuspendsTheFrameUntilTheWindowEnds) {
   test::ScratchFolder folder;
-  Runtime::instance().registry().add(QStringLiteral("probe-frame"),
-                                     [](ContextPtr c) { return new Probe(QStringLiteral("probe-frame"), c); });
+  Runtime::instance().registry().add(QStringLiteral("probe-frame"), [](ContextPtr c) {
+    return new Probe(QStringLiteral("probe-frame"), c);
+  });
   QList<bool> changes;
   auto connection = QObject::connect(&Runtime::instance(), &Runtime::frameSuspendedChanged,
                                      [&](bool s) { changes << s; });
@@ -204,13 +215,16 @@ TEST(ErrorManager, CaptureModeRecordsAndAnswersAsScripted) {
   auto& em = ErrorManager::instance();
   em.scriptAnswers({Answer::No, Answer::Cancel});
   EXPECT_FALSE(em.question(QStringLiteral("Q"), QStringLiteral("?")));
-  EXPECT_EQ(em.questionYesNoCancel(QStringLiteral("Q2"), QStringLiteral("?"), Answer::Yes), Answer::Cancel);
-  EXPECT_EQ(em.questionYesNoCancel(QStringLiteral("Q3"), QStringLiteral("?"), Answer::Cancel), Answer::Cancel)
+  EXPECT_EQ(em.questionYesNoCancel(QStringLiteral("Q2"), QStringLiteral("?"), Answer::Yes),
+            Answer::Cancel);
+  EXPECT_EQ(em.questionYesNoCancel(QStringLiteral("Q3"), QStringLiteral("?"), Answer::Cancel),
+            Answer::Cancel)
       << "with the script used up the default answers";
   em.report(makeErrorReport(ErrorCode::AccessDenied, "Jurnal"));
   const auto messages = em.takeMessages();
   ASSERT_EQ(messages.size(), 4);
   EXPECT_EQ(messages[3].level, ErrorLevel::Notice);
   EXPECT_EQ(messages[3].title.toStdString(), "Access Denied");
-  EXPECT_EQ(messages[3].text.toStdString(), "Could not get write access to Jurnal so trying read-only.");
+  EXPECT_EQ(messages[3].text.toStdString(),
+            "Could not get write access to Jurnal so trying read-only.");
 }

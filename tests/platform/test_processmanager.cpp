@@ -22,10 +22,10 @@ TEST(ProcessManagerRule, RecordsPerCycleDoublesAndHalves) {
     bool goOn;
     int next;
   } cases[] = {
-      {1, 0, true, 2},     {4, 39, true, 8},     {4, 49, true, 8},    // under 80 %, under half
-      {4, 50, false, 8},   {8, 79, false, 16},                          // over half: slice ends
-      {8, 80, false, 8},   {8, 150, false, 8},                          // neither doubles nor halves
-      {8, 151, false, 4},  {1, 400, false, 1},                          // halves, never below 1
+      {1, 0, true, 2},    {4, 39, true, 8},   {4, 49, true, 8},  // under 80 %, under half
+      {4, 50, false, 8},  {8, 79, false, 16},                    // over half: slice ends
+      {8, 80, false, 8},  {8, 150, false, 8},                    // neither doubles nor halves
+      {8, 151, false, 4}, {1, 400, false, 1},                    // halves, never below 1
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " records in " << c.elapsed);

@@ -13,7 +13,8 @@ TEST(ProgressEstimator, NumericIsTruncatedShareOfTheRange) {
   const struct {
     double value;
     int percent;
-  } cases[] = {{100, 1}, {100.9, 1}, {101, 1}, {102.99, 2}, {150, 50}, {199.99, 99}, {200, 100}, {50, 1}, {300, 200}};
+  } cases[] = {{100, 1},     {100.9, 1}, {101, 1}, {102.99, 2}, {150, 50},
+               {199.99, 99}, {200, 100}, {50, 1},  {300, 200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(e.percentage(c.value), c.percent);
@@ -44,7 +45,7 @@ TEST(ProgressEstimator, TextStepsAfterTheCommonBeginning) {
 
 TEST(ProgressEstimator, TextFollowsKeyOrderThroughDigitsLatinAndCyrillic) {
   ProgressEstimator e(ProgressEstimator::Kind::Text);
-  e.setLimits("0", "\xDF");  // "0" .. "Я"
+  e.setLimits("0", "\xDF");                                              // "0" .. "Я"
   const char* ordered[] = {"1", "9", "A", "Z", "\xC0", "\xCC", "\xDF"};  // digits, Latin, А, М, Я
   int previous = 0;
   for (const char* text : ordered) {

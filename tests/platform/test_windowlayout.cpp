@@ -23,17 +23,31 @@ namespace {
 
 const WindowSpec kWindow = {"Окно", {"MS Sans Serif", 8}, {200, 120}};
 const ControlSpec kControls[] = {
-    {ControlKind::Tabs, "TABS", "Первая|Вторая", {2, 2, 196, 80}, Resizer::StretchX | Resizer::StretchY},
+    {ControlKind::Tabs,
+     "TABS",
+     "Первая|Вторая",
+     {2, 2, 196, 80},
+     Resizer::StretchX | Resizer::StretchY},
     {ControlKind::List, "LIST", "", {6, 18, 188, 60}, 0, {"Arial", 8, true}, "Browsing Records"},
     {ControlKind::Prompt, "PROMPT", "Очень длинная подпись, которая не влезает", {4, 84, 20, 10}},
-    {ControlKind::Field, "FIELD", "UA6MKQ", {60, 84, 40, 10}, Resizer::MoveY, {"Arial CYR", 9, true}},
+    {ControlKind::Field,
+     "FIELD",
+     "UA6MKQ",
+     {60, 84, 40, 10},
+     Resizer::MoveY,
+     {"Arial CYR", 9, true}},
     {ControlKind::Entry, "ENTRY", "Дата", {110, 84, 48, 10}, Resizer::Fixed, {}, nullptr, "Дата"},
     {ControlKind::CheckBox, "CHECK", "Режим CQ", {4, 96, -1, -1}, Resizer::MoveY, {}, "Вкл/Выкл"},
     {ControlKind::Line, "LINE", "", {4, 94, 100, 1}, Resizer::StretchX},
     {ControlKind::Panel, "PANEL", "", {110, 96, 40, 20}},
     {ControlKind::Progress, "THERMOMETER", "", {4, 108, 60, 8}},
     {ControlKind::Button, "OK", "Сохранить", {150, 102, 45, 14}, Resizer::MoveX | Resizer::MoveY},
-    {ControlKind::Combo, "MODE", "|USB|LSB", {70, 108, 30, 10}, Resizer::Fixed, {"MS Sans Serif", 9, true, true}},
+    {ControlKind::Combo,
+     "MODE",
+     "|USB|LSB",
+     {70, 108, 30, 10},
+     Resizer::Fixed,
+     {"MS Sans Serif", 9, true, true}},
     {ControlKind::EditCombo, "SPEED", "4800|9600", {104, 108, 30, 10}},
 };
 
@@ -63,7 +77,8 @@ TEST(WindowLayout, BuildsEveryControlOfTheTableWhereItsRectangleSays) {
   auto* bar = control<QScrollBar>(layout, "LIST:SCROLL");
   ASSERT_TRUE(list && bar);
   const QRect listArea = u.rect(6, 18, 188, 60);
-  EXPECT_EQ(list->geometry().united(bar->geometry()), listArea) << "list and bar share the rectangle";
+  EXPECT_EQ(list->geometry().united(bar->geometry()), listArea)
+      << "list and bar share the rectangle";
   EXPECT_EQ(bar->geometry().right(), listArea.right());
   EXPECT_TRUE(list->font().bold());
   EXPECT_EQ(list->statusTip(), "Browsing Records");
@@ -131,7 +146,8 @@ TEST(WindowLayout, FixedWindowsAndWindowsOfTheirOwnClass) {
   QWidget own;
   const WindowLayout layout(&own, fixed, controls);
   EXPECT_EQ(layout.window(), &own);
-  EXPECT_EQ(own.minimumSize(), own.maximumSize()) << "a window that is not resizable keeps its size";
+  EXPECT_EQ(own.minimumSize(), own.maximumSize())
+      << "a window that is not resizable keeps its size";
   EXPECT_EQ(own.size(), layout.designed());
   ASSERT_NE(layout.get<QPushButton>("OK"), nullptr);
   EXPECT_EQ(layout.get<QPushButton>("OK")->parentWidget(), &own);

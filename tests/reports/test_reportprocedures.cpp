@@ -25,7 +25,9 @@ namespace {
 
 using test::Contact;
 
-std::int32_t d(int y, int m, int day) { return dateFromCalendar(y, m, day); }
+std::int32_t d(int y, int m, int day) {
+  return dateFromCalendar(y, m, day);
+}
 
 class ReportProcedures : public ::testing::Test {
  protected:
@@ -47,7 +49,9 @@ class ReportProcedures : public ::testing::Test {
     }
     return p;
   }
-  bool waitEnded() { return test::waitFor([this] { return m_ended; }); }
+  bool waitEnded() {
+    return test::waitFor([this] { return m_ended; });
+  }
 
   test::ScratchFolder m_folder;
   bool m_ended = false;
@@ -55,7 +59,8 @@ class ReportProcedures : public ::testing::Test {
 };
 
 TEST_F(ReportProcedures, FrequencyReportShowsProgressThenPreviewAndKeepsWindowSections) {
-  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "UA3AAA", .uts = 1}, {.date = d(2004, 3, 2), .band = 7.0, .radio = "UA3BBB", .uts = 1},
+  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "UA3AAA", .uts = 1},
+                     {.date = d(2004, 3, 2), .band = 7.0, .radio = "UA3BBB", .uts = 1},
                      {.date = d(2004, 3, 3), .band = 0, .radio = "UA3CCC", .uts = 1}});
   auto* report = qobject_cast<JournalReport*>(start(QStringLiteral("PrintJUR:BAND_KEY")));
   ASSERT_NE(report, nullptr);
@@ -113,7 +118,8 @@ TEST_F(ReportProcedures, EmptySelectionGivesNoRecordsAndNoPreview) {
 
 TEST_F(ReportProcedures, CancelEndsAtOnceWithoutPreviewAndTheNextRunStartsAfresh) {
   std::vector<Contact> contacts;
-  for (int i = 0; i < 2000; ++i) contacts.push_back({.date = d(2004, 1, 1), .band = 1.0 + i, .radio = "UA3AAA", .uts = 1});
+  for (int i = 0; i < 2000; ++i)
+    contacts.push_back({.date = d(2004, 1, 1), .band = 1.0 + i, .radio = "UA3AAA", .uts = 1});
   test::addContacts(contacts);
   auto* report = qobject_cast<JournalReport*>(start(QStringLiteral("PrintJUR:BAND_KEY")));
   ASSERT_NE(report, nullptr);
@@ -167,7 +173,8 @@ TEST_F(ReportProcedures, DialogsHaveTheirCaptionsControlsAndButtons) {
 }
 
 TEST_F(ReportProcedures, GetRadioKeepsTwelveCharactersAndTheValueAfterCancel) {
-  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "RV3ABC/QRPP", .uts = 1}, {.date = d(2004, 3, 2), .band = 7.0, .radio = "UA3BBB", .uts = 1}});
+  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "RV3ABC/QRPP", .uts = 1},
+                     {.date = d(2004, 3, 2), .band = 7.0, .radio = "UA3BBB", .uts = 1}});
   auto* dialog = qobject_cast<GetRadio*>(start(QStringLiteral("GetRadio")));
   ASSERT_NE(dialog, nullptr);
   dialog->entry()->setFocus();
@@ -204,10 +211,16 @@ TEST_F(ReportProcedures, GetRadioKeepsTwelveCharactersAndTheValueAfterCancel) {
 }
 
 TEST_F(ReportProcedures, GetDiplomWithEmptyDiplomaGivesNoRecords) {
-  test::addContacts({{.date = d(2004, 3, 1), .band = 14.074, .radio = "UA3AAA", .diplom = "R-100-O", .bonus = 5, .uts = 1}});
+  test::addContacts({{.date = d(2004, 3, 1),
+                      .band = 14.074,
+                      .radio = "UA3AAA",
+                      .diplom = "R-100-O",
+                      .bonus = 5,
+                      .uts = 1}});
   Procedure* dialog = start(QStringLiteral("GetDiplom"));
   ASSERT_NE(dialog, nullptr);
-  QTest::mouseClick(dialog->window()->findChild<QPushButton*>(QStringLiteral("OKBUTTON")), Qt::LeftButton);
+  QTest::mouseClick(dialog->window()->findChild<QPushButton*>(QStringLiteral("OKBUTTON")),
+                    Qt::LeftButton);
   ASSERT_TRUE(waitEnded());
   const auto messages = ErrorManager::instance().takeMessages();
   ASSERT_EQ(messages.size(), 1);
@@ -237,11 +250,21 @@ TEST(GetDateEntry, ParsesDayMonthYear) {
     const char* text;
     std::optional<std::int32_t> date;
   } cases[] = {
-      {" 1/03/2004", d(2004, 3, 1)}, {"1.3.2004", d(2004, 3, 1)}, {"31-12-1999", d(1999, 12, 31)},
-      {"01032004", d(2004, 3, 1)},   {"1.3.04", d(2004, 3, 1)},   {"1.3.99", d(1999, 3, 1)},
-      {"", 0},                       {"  /  /    ", 0},           {"29.02.2004", d(2004, 2, 29)},
-      {"29.02.2003", std::nullopt},  {"31/02/2004", std::nullopt}, {"1.13.2004", std::nullopt},
-      {"1.3", std::nullopt},         {"abc", std::nullopt},       {"1.3.200", std::nullopt},
+      {" 1/03/2004", d(2004, 3, 1)},
+      {"1.3.2004", d(2004, 3, 1)},
+      {"31-12-1999", d(1999, 12, 31)},
+      {"01032004", d(2004, 3, 1)},
+      {"1.3.04", d(2004, 3, 1)},
+      {"1.3.99", d(1999, 3, 1)},
+      {"", 0},
+      {"  /  /    ", 0},
+      {"29.02.2004", d(2004, 2, 29)},
+      {"29.02.2003", std::nullopt},
+      {"31/02/2004", std::nullopt},
+      {"1.13.2004", std::nullopt},
+      {"1.3", std::nullopt},
+      {"abc", std::nullopt},
+      {"1.3.200", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

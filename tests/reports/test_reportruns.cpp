@@ -10,8 +10,8 @@
 #include "core/globals.h"
 #include "core/reportformat.h"
 #include "core/threadfiles.h"
-#include "reports/reportfixture.h"
 #include "platform/reportpreview.h"
+#include "reports/reportfixture.h"
 #include "reports/reportrun.h"
 #include "support/testsupport.h"
 
@@ -21,7 +21,9 @@ namespace {
 using test::Contact;
 using Outcome = ProcessManager::Outcome;
 
-std::int32_t d(int y, int m, int day) { return dateFromCalendar(y, m, day); }
+std::int32_t d(int y, int m, int day) {
+  return dateFromCalendar(y, m, day);
+}
 
 // The callsigns printed, in order (the detail's callsign column).
 QStringList printedCalls(const HeadlessReport& r) {
@@ -41,10 +43,25 @@ class ReportRuns : public ::testing::Test {
  protected:
   void SetUp() override {
     test::addContacts({
-        {.date = d(2004, 2, 28), .band = 14.074, .radio = "UA1AAA", .diplom = "R-100-O", .bonus = 5, .uts = 1},
-        {.date = d(2004, 3, 1), .band = 7.05, .radio = "UA3ABC", .diplom = "r-100-o", .bonus = 10, .uts = 1},
+        {.date = d(2004, 2, 28),
+         .band = 14.074,
+         .radio = "UA1AAA",
+         .diplom = "R-100-O",
+         .bonus = 5,
+         .uts = 1},
+        {.date = d(2004, 3, 1),
+         .band = 7.05,
+         .radio = "UA3ABC",
+         .diplom = "r-100-o",
+         .bonus = 10,
+         .uts = 1},
         {.date = d(2004, 3, 31), .band = 0, .radio = "ua3abc", .uts = 1},
-        {.date = d(2004, 4, 1), .band = 144.8, .radio = "UA9ZZZ", .diplom = "W-100-U", .bonus = 3, .uts = 1},
+        {.date = d(2004, 4, 1),
+         .band = 144.8,
+         .radio = "UA9ZZZ",
+         .diplom = "W-100-U",
+         .bonus = 3,
+         .uts = 1},
         {.date = 0, .band = 3.5, .radio = "RV3ABC/QRPP", .diplom = "R-100-O", .bonus = 3, .uts = 0},
         {.date = d(2004, 3, 15), .band = 21.0, .diplom = "R-100-O", .bonus = 1, .uts = 1},
     });
@@ -64,25 +81,73 @@ TEST_F(ReportRuns, RangesSelectTheRightContacts) {
     Outcome outcome;
     QStringList calls;
   } cases[] = {
-      {"period inclusive at both ends", [] { globals().date = d(2004, 3, 1); globals().date2 = d(2004, 3, 31); },
-       &printJurIndex, Outcome::Completed, {"UA3ABC", "UA3ABC"}},
-      {"one day", [] { globals().date = d(2004, 3, 31); globals().date2 = d(2004, 3, 31); }, &printJurIndex,
-       Outcome::Completed, {"UA3ABC"}},
-      {"start after end", [] { globals().date = d(2004, 4, 1); globals().date2 = d(2004, 3, 1); }, &printJurIndex,
-       Outcome::NoRecords, {}},
-      {"both dates zero: undated contacts", [] { globals().date = 0; globals().date2 = 0; }, &printJurIndex,
-       Outcome::Completed, {"RV3ABC/QRPP"}},
-      {"frequency order, zero left out", [] {}, &printJurBandKey, Outcome::Completed,
+      {"period inclusive at both ends",
+       [] {
+         globals().date = d(2004, 3, 1);
+         globals().date2 = d(2004, 3, 31);
+       },
+       &printJurIndex,
+       Outcome::Completed,
+       {"UA3ABC", "UA3ABC"}},
+      {"one day",
+       [] {
+         globals().date = d(2004, 3, 31);
+         globals().date2 = d(2004, 3, 31);
+       },
+       &printJurIndex,
+       Outcome::Completed,
+       {"UA3ABC"}},
+      {"start after end",
+       [] {
+         globals().date = d(2004, 4, 1);
+         globals().date2 = d(2004, 3, 1);
+       },
+       &printJurIndex,
+       Outcome::NoRecords,
+       {}},
+      {"both dates zero: undated contacts",
+       [] {
+         globals().date = 0;
+         globals().date2 = 0;
+       },
+       &printJurIndex,
+       Outcome::Completed,
+       {"RV3ABC/QRPP"}},
+      {"frequency order, zero left out",
+       [] {},
+       &printJurBandKey,
+       Outcome::Completed,
        {"RV3ABC/QRPP", "UA3ABC", "UA1AAA", "UA9ZZZ"}},
-      {"callsign typed in lower case", [] { globals().radio.set("ua3abc"); }, &printJurRadioKey,
-       Outcome::Completed, {"UA3ABC", "UA3ABC"}},
-      {"callsign of 11 characters", [] { globals().radio.set("rv3abc/qrpp"); }, &printJurRadioKey,
-       Outcome::Completed, {"RV3ABC/QRPP"}},
-      {"blank callsign selects nothing", [] { globals().radio.set(""); }, &printJurRadioKey, Outcome::NoRecords, {}},
-      {"callsign not in the log", [] { globals().radio.set("UA3AB"); }, &printJurRadioKey, Outcome::NoRecords, {}},
-      {"diploma in any case", [] { globals().setDiplom("R-100-o"); }, &printJurDiplomKey, Outcome::Completed,
+      {"callsign typed in lower case",
+       [] { globals().radio.set("ua3abc"); },
+       &printJurRadioKey,
+       Outcome::Completed,
+       {"UA3ABC", "UA3ABC"}},
+      {"callsign of 11 characters",
+       [] { globals().radio.set("rv3abc/qrpp"); },
+       &printJurRadioKey,
+       Outcome::Completed,
+       {"RV3ABC/QRPP"}},
+      {"blank callsign selects nothing",
+       [] { globals().radio.set(""); },
+       &printJurRadioKey,
+       Outcome::NoRecords,
+       {}},
+      {"callsign not in the log",
+       [] { globals().radio.set("UA3AB"); },
+       &printJurRadioKey,
+       Outcome::NoRecords,
+       {}},
+      {"diploma in any case",
+       [] { globals().setDiplom("R-100-o"); },
+       &printJurDiplomKey,
+       Outcome::Completed,
        {"UA1AAA", "UA3ABC", "RV3ABC/QRPP"}},
-      {"empty diploma", [] { globals().setDiplom(""); }, &printJurDiplomKey, Outcome::NoRecords, {}},
+      {"empty diploma",
+       [] { globals().setDiplom(""); },
+       &printJurDiplomKey,
+       Outcome::NoRecords,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,16 +174,21 @@ TEST_F(ReportRuns, HeaderDetailAndFooterTexts) {
   const HeadlessReport r = run(printJurIndex());
   ASSERT_EQ(r.pages.size(), 1u);
   const QStringList texts = test::pageTexts(r.pages[0]);
-  for (const char* expected : {"Отчет за период с", " 1.03.2004", "по", "31.03.2004", "Дата", "Время", "Частота",
-                               "Оператор", "Позывной", "Город", "RSS", "RSR", " 0:00", "7.05", "     59.00",
-                               "Страница    1"}) {
+  for (const char* expected : {"Отчет за период с", " 1.03.2004", "по", "31.03.2004", "Дата",
+                               "Время", "Частота", "Оператор", "Позывной", "Город", "RSS", "RSR",
+                               " 0:00", "7.05", "     59.00", "Страница    1"}) {
     EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
   }
 }
 
 TEST(ReportPages, FormatsOnTheFrequencyReport) {
   test::ScratchFolder folder;
-  test::addContacts({{.date = d(2004, 3, 1), .band = 1296.125, .radio = "UA3AAA", .uts = timeFromClock(9, 5), .rss = "59", .rsr = "5N"}});
+  test::addContacts({{.date = d(2004, 3, 1),
+                      .band = 1296.125,
+                      .radio = "UA3AAA",
+                      .uts = timeFromClock(9, 5),
+                      .rss = "59",
+                      .rsr = "5N"}});
   ThreadFiles files;
   const HeadlessReport r = runReportHeadless(printJurBandKey(), files);
   ASSERT_EQ(r.pages.size(), 1u);
@@ -134,8 +204,19 @@ TEST(ReportPages, DiplomaTotalRunsOverPages) {
   test::ScratchFolder folder;
   std::vector<Contact> contacts;
   // 22 two-line details fit on a page: 30 contacts of 1 point and a last one of 5.
-  for (int i = 0; i < 30; ++i) contacts.push_back({.date = d(2004, 1, 1) + i, .band = 14.0, .radio = "UA3AAA", .diplom = "P-150-C", .bonus = 1, .uts = 1});
-  contacts.push_back({.date = d(2004, 3, 1), .band = 14.0, .radio = "UA3AAA", .diplom = "P-150-C", .bonus = 5, .uts = 1});
+  for (int i = 0; i < 30; ++i)
+    contacts.push_back({.date = d(2004, 1, 1) + i,
+                        .band = 14.0,
+                        .radio = "UA3AAA",
+                        .diplom = "P-150-C",
+                        .bonus = 1,
+                        .uts = 1});
+  contacts.push_back({.date = d(2004, 3, 1),
+                      .band = 14.0,
+                      .radio = "UA3AAA",
+                      .diplom = "P-150-C",
+                      .bonus = 5,
+                      .uts = 1});
   test::addContacts(contacts);
   globals().setDiplom("P-150-C");
   ThreadFiles files;
@@ -173,9 +254,24 @@ TEST(ReportPages, BreakWhenTheNextDetailDoesNotFit) {
 TEST(ReportPdf, DiplomaReportRendersWhereTheLayoutSays) {
   test::ScratchFolder folder;
   test::addContacts({
-      {.date = d(2004, 3, 1), .band = 14.074, .radio = "UA3AAA", .diplom = "R-100-O", .bonus = 5, .uts = timeFromClock(9, 5)},
-      {.date = d(2004, 3, 2), .band = 144.8, .radio = "UA3BBB", .diplom = "R-100-O", .bonus = 10, .uts = timeFromClock(12, 30)},
-      {.date = d(2004, 3, 3), .band = 1296.125, .radio = "UA3CCC", .diplom = "R-100-O", .bonus = 3, .uts = timeFromClock(23, 0)},
+      {.date = d(2004, 3, 1),
+       .band = 14.074,
+       .radio = "UA3AAA",
+       .diplom = "R-100-O",
+       .bonus = 5,
+       .uts = timeFromClock(9, 5)},
+      {.date = d(2004, 3, 2),
+       .band = 144.8,
+       .radio = "UA3BBB",
+       .diplom = "R-100-O",
+       .bonus = 10,
+       .uts = timeFromClock(12, 30)},
+      {.date = d(2004, 3, 3),
+       .band = 1296.125,
+       .radio = "UA3CCC",
+       .diplom = "R-100-O",
+       .bonus = 3,
+       .uts = timeFromClock(23, 0)},
   });
   globals().setDiplom("R-100-O");
   ThreadFiles files;
@@ -193,10 +289,11 @@ TEST(ReportPdf, DiplomaReportRendersWhereTheLayoutSays) {
     const QRegularExpression re(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>") +
                                 QRegularExpression::escape(word) + QStringLiteral("</word>"));
     const auto m = re.match(html);
-    return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QPointF(-1, -1);
+    return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble())
+                        : QPointF(-1, -1);
   };
-  for (const char* word : {"5.00", "10.00", "3.00", "18.00", "9:05", "14.074", "144.8", "1296.1", "Всего",
-                           "очков:", "Диплому"}) {
+  for (const char* word : {"5.00", "10.00", "3.00", "18.00", "9:05", "14.074", "144.8", "1296.1",
+                           "Всего", "очков:", "Диплому"}) {
     EXPECT_GE(wordAt(QString::fromUtf8(word)).x(), 0) << word;
   }
   // The footer label at (510 + 5135, 11115) thousandths of an inch.
@@ -221,13 +318,16 @@ TEST(ReportPreviewPages, DrawsOnlyThePagesInView) {
   ReportLayout layout;
   layout.body = QRect(500, 1000, 7000, 9000);
   layout.detail.area = QRect(0, 0, 7000, 2250);
-  layout.detail.items = {ReportItem::field(QRect(0, 0, 3000, 200), 0), ReportItem::field(QRect(3000, 0, 3000, 200), 1)};
+  layout.detail.items = {ReportItem::field(QRect(0, 0, 3000, 200), 0),
+                         ReportItem::field(QRect(3000, 0, 3000, 200), 1)};
   ReportEngine engine(layout);
   constexpr int kPages = 4000;
-  for (int i = 0; i < kPages * 4; ++i) engine.printDetail({QString::number(i), i % 2 ? QString() : QStringLiteral("чётная")});
+  for (int i = 0; i < kPages * 4; ++i)
+    engine.printDetail({QString::number(i), i % 2 ? QString() : QStringLiteral("чётная")});
   engine.endPage();
   ASSERT_EQ(engine.pageCount(), kPages);
-  EXPECT_EQ(test::pageTexts(engine.pages()[1]), (QStringList{"4", "чётная", "5", "6", "чётная", "7"}));
+  EXPECT_EQ(test::pageTexts(engine.pages()[1]),
+            (QStringList{"4", "чётная", "5", "6", "чётная", "7"}));
 
   ReportPreview preview(engine.takePages(), QStringLiteral("test"));
   preview.resize(700, 900);

@@ -24,7 +24,8 @@ class RigTest : public EntryTest {
  protected:
   void SetUp() override {
     EntryTest::SetUp();
-    if (!DummyRig::available()) GTEST_SKIP() << "rigctld is not installed (package libhamlib-utils)";
+    if (!DummyRig::available())
+      GTEST_SKIP() << "rigctld is not installed (package libhamlib-utils)";
     static bool registered = false;
     if (!registered) registerStationProcedures(Runtime::instance().registry());
     registered = true;
@@ -90,7 +91,8 @@ TEST_F(RigTest, CqFrequencyFollowsTheRigAndATypedOneHoldsUntilTheRigMoves) {
 
   ASSERT_TRUE(m_rig.command({"F", "21074000"}));
   ASSERT_TRUE(waitFor([] { return globals().band == 21.074; })) << globals().band;
-  ASSERT_TRUE(waitFor([&] { return label("GLO:BAND") == "21.074"; })) << "the open form's status follows";
+  ASSERT_TRUE(waitFor([&] { return label("GLO:BAND") == "21.074"; }))
+      << "the open form's status follows";
 
   // CQ mode off: the rig no longer changes the CQ frequency.
   globals().cq.set("OFF");
@@ -108,7 +110,8 @@ TEST_F(RigTest, StoppedDaemonShowsTheMessageOnceAndTheRigComesBackByItself) {
 
   int changes = 0;
   QObject counter;
-  QObject::connect(&StationState::instance(), &StationState::rigChanged, &counter, [&] { ++changes; });
+  QObject::connect(&StationState::instance(), &StationState::rigChanged, &counter,
+                   [&] { ++changes; });
   m_rig.stop();
   ASSERT_TRUE(waitFor([&] { return zone(frame) == kNoLink; })) << zone(frame).toStdString();
   waitFor([] { return false; }, 1000);  // several failed polls and reopens
@@ -123,7 +126,8 @@ TEST_F(RigTest, StoppedDaemonShowsTheMessageOnceAndTheRigComesBackByItself) {
 
   ASSERT_TRUE(m_rig.start());  // the restarted dummy rig is back on its own default frequency
   ASSERT_TRUE(m_rig.command({"F", "10136000", "M", "PKTUSB", "3000"}));
-  ASSERT_TRUE(waitFor([&] { return zone(frame) == "10.136 PKTUSB"; }, 5000)) << zone(frame).toStdString();
+  ASSERT_TRUE(waitFor([&] { return zone(frame) == "10.136 PKTUSB"; }, 5000))
+      << zone(frame).toStdString();
   frame.close();
 }
 
@@ -167,7 +171,8 @@ TEST_F(RigTest, DialogChecksTheRigOffTheWindowThreadAndOkWritesTheSection) {
   window->findChild<QLineEdit*>(QStringLiteral("RIG:DEVICE"))->setText(m_rig.address());
   auto* result = window->findChild<QLabel*>(QStringLiteral("RESULT"));
   window->findChild<QPushButton*>(QStringLiteral("CHECK"))->click();
-  ASSERT_TRUE(waitFor([&] { return result->text() == "3.573000 USB"; })) << result->text().toStdString();
+  ASSERT_TRUE(waitFor([&] { return result->text() == "3.573000 USB"; }))
+      << result->text().toStdString();
 
   // Enter in a field is OK.
   QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("RIG:DEVICE")), Qt::Key_Return);

@@ -21,7 +21,8 @@ class WsjtxListenerTest : public ::testing::Test {
     service.setStore([this](const std::string& adif) {
       QMutexLocker lock(&m_mutex);
       m_stored.push_back(adif);
-      m_storeOnWindowThread = m_storeOnWindowThread || QThread::currentThread() == QCoreApplication::instance()->thread();
+      m_storeOnWindowThread = m_storeOnWindowThread ||
+                              QThread::currentThread() == QCoreApplication::instance()->thread();
       if (m_storeDelayMs > 0) QThread::msleep(m_storeDelayMs);  // a log that takes its time
       WsjtxListener::Stored s;
       s.added = 1;
@@ -29,7 +30,9 @@ class WsjtxListenerTest : public ::testing::Test {
       return s;
     });
     QObject::connect(&service, &StationService::contactHandled, &m_receiver,
-                     [this](const QString& callsign, int added) { m_handled << QStringLiteral("%1 %2").arg(callsign).arg(added); });
+                     [this](const QString& callsign, int added) {
+                       m_handled << QStringLiteral("%1 %2").arg(callsign).arg(added);
+                     });
   }
   void TearDown() override {
     StationService::instance().applyWsjtx(WsjtxSettings{});
@@ -42,7 +45,9 @@ class WsjtxListenerTest : public ::testing::Test {
   }
   bool listen(quint16 port, const char* address = "127.0.0.1") {
     StationService::instance().applyWsjtx(WsjtxSettings{true, port, address});
-    return waitFor([&] { return StationService::instance().listenerStatus().contains(QString::number(port)); });
+    return waitFor([&] {
+      return StationService::instance().listenerStatus().contains(QString::number(port));
+    });
   }
 
   ScratchFolder m_folder;
@@ -64,8 +69,13 @@ TEST_F(WsjtxListenerTest, OnlyLoggedAdifReachesTheStoreAndGarbageNeverStopsTheLi
   QByteArray damaged = loggedAdif(contact);
   damaged.chop(5);
   const QByteArray datagrams[] = {
-      heartbeat(), status(14'074'000, "FT8", "UA1AAA"), QByteArray("\xff\xfe garbage", 10), QByteArray(),
-      damaged,     loggedAdif(contact),                 heartbeat(),
+      heartbeat(),
+      status(14'074'000, "FT8", "UA1AAA"),
+      QByteArray("\xff\xfe garbage", 10),
+      QByteArray(),
+      damaged,
+      loggedAdif(contact),
+      heartbeat(),
   };
   for (const QByteArray& d : datagrams) sender.writeDatagram(d, QHostAddress::LocalHost, port);
   ASSERT_TRUE(waitFor([&] { return storedCount() == 1 && m_handled.size() == 1; }));
@@ -89,7 +99,8 @@ TEST_F(WsjtxListenerTest, ABurstWhileTheLogIsSlowLosesNoContact) {
   QUdpSocket sender;
   const int burst = 400;
   for (int i = 0; i < burst; ++i)
-    sender.writeDatagram(loggedAdif(adifContact("UA" + QByteArray::number(i))), QHostAddress::LocalHost, port);
+    sender.writeDatagram(loggedAdif(adifContact("UA" + QByteArray::number(i))),
+                         QHostAddress::LocalHost, port);
   EXPECT_TRUE(waitFor([&] { return storedCount() == burst; }, 15000)) << storedCount();
 }
 
@@ -101,13 +112,18 @@ TEST_F(WsjtxListenerTest, MulticastGroupIsJoinedAndBadSettingsAreReportedNotFata
   ASSERT_TRUE(waitFor([] { return !StationService::instance().listenerStatus().isEmpty(); }));
 
   StationService::instance().applyWsjtx(WsjtxSettings{true, port, "not-an-address"});
-  ASSERT_TRUE(waitFor([] { return StationService::instance().listenerStatus().contains(QString::fromUtf8("неверный адрес")); }));
+  ASSERT_TRUE(waitFor([] {
+    return StationService::instance().listenerStatus().contains(
+        QString::fromUtf8("неверный адрес"));
+  }));
 
   // A port another socket holds exclusively.
   QUdpSocket holder;
   ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
   StationService::instance().applyWsjtx(WsjtxSettings{true, holder.localPort(), "127.0.0.1"});
-  ASSERT_TRUE(waitFor([] { return StationService::instance().listenerStatus().contains(QString::fromUtf8("не открыт")); }));
+  ASSERT_TRUE(waitFor([] {
+    return StationService::instance().listenerStatus().contains(QString::fromUtf8("не открыт"));
+  }));
 
   // Switched off: no status, nothing listens.
   StationService::instance().applyWsjtx(WsjtxSettings{});

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 #include <QUdpSocket>
 
 #include "browse/browseprocedures.h"
@@ -16,8 +16,8 @@
 #include "core/jurnalfile.h"
 #include "core/threadfiles.h"
 #include "core/win1251.h"
-#include "platform/context.h"
 #include "frame/mainframe.h"
+#include "platform/context.h"
 #include "platform/errormanager.h"
 #include "platform/procedure.h"
 #include "platform/runtime.h"
@@ -47,10 +47,11 @@ TEST(WsjtxLog, LoggedContactsGoIntoTheLogOnceWithTheirFieldsAndShowInAnOpenJourn
   ASSERT_TRUE(waitFor([&] { return service.listenerStatus().contains(QString::number(port)); }));
   QStringList handled;
   QObject receiver;
-  QObject::connect(&service, &StationService::contactHandled, &receiver,
-                   [&](const QString& call, int added, int duplicates, const QString& error) {
-                     handled << QStringLiteral("%1 +%2 =%3 %4").arg(call).arg(added).arg(duplicates).arg(error);
-                   });
+  QObject::connect(
+      &service, &StationService::contactHandled, &receiver,
+      [&](const QString& call, int added, int duplicates, const QString& error) {
+        handled << QStringLiteral("%1 +%2 =%3 %4").arg(call).arg(added).arg(duplicates).arg(error);
+      });
 
   QUdpSocket sender;
   const QByteArray contact = adifContact("UA1AAA", "Пётр");
@@ -64,7 +65,8 @@ TEST(WsjtxLog, LoggedContactsGoIntoTheLogOnceWithTheirFieldsAndShowInAnOpenJourn
 
   // The open journal window picks the contact up without being touched; the frame says so.
   ASSERT_TRUE(waitFor([&] { return list->model()->rowCount() == 1; }));
-  EXPECT_EQ(frame.statusBar()->currentMessage(), QString::fromUtf8("Связь UA1AAA из WSJT-X записана в журнал"));
+  EXPECT_EQ(frame.statusBar()->currentMessage(),
+            QString::fromUtf8("Связь UA1AAA из WSJT-X записана в журнал"));
 
   ThreadFiles files;
   ASSERT_TRUE(FileManager::jurnal().open(files));
@@ -87,7 +89,8 @@ TEST(WsjtxLog, LoggedContactsGoIntoTheLogOnceWithTheirFieldsAndShowInAnOpenJourn
 
 TEST(WsjtxLog, AContactTheLogCannotTakeIsReportedOnceAndTheListenerGoesOn) {
   ScratchFolder folder;
-  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("JURNAL.db")));  // no database can open there
+  ASSERT_TRUE(
+      QDir(folder.path()).mkdir(QStringLiteral("JURNAL.db")));  // no database can open there
   ErrorManager::instance().takeMessages();
   StationService& service = StationService::instance();
   service.setStore({});
@@ -103,7 +106,8 @@ TEST(WsjtxLog, AContactTheLogCannotTakeIsReportedOnceAndTheListenerGoesOn) {
   ASSERT_TRUE(waitFor([&] { return handled == 2; }));
   const auto messages = ErrorManager::instance().takeMessages();
   ASSERT_EQ(messages.size(), 1) << "one message, not one per contact";
-  EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8("Связь UA1AAA не записана в журнал"))) << messages[0].text.toStdString();
+  EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8("Связь UA1AAA не записана в журнал")))
+      << messages[0].text.toStdString();
   service.applyWsjtx(WsjtxSettings{});
   service.stop();
 }
@@ -133,7 +137,8 @@ TEST(WsjtxLog, DialogWritesTheSectionAndRestartsTheListenerOrRefusesABadAddress)
   QTest::keyClick(address, Qt::Key_Return);
   pumpEvents();
   EXPECT_TRUE(Runtime::instance().frameSuspended()) << "a bad address keeps the dialog open";
-  EXPECT_TRUE(status->text().contains(QString::fromUtf8("Неверный адрес"))) << status->text().toStdString();
+  EXPECT_TRUE(status->text().contains(QString::fromUtf8("Неверный адрес")))
+      << status->text().toStdString();
   EXPECT_FALSE(loadWsjtxSettings(folder.file(QStringLiteral("config.ini")).toStdString()).listen);
 
   address->setText(QStringLiteral("127.0.0.1"));

@@ -11,7 +11,8 @@ using namespace jurnal::test;
 namespace {
 
 std::optional<WsjtxMessage> decode(const QByteArray& bytes) {
-  return decodeWsjtxMessage(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return decodeWsjtxMessage(
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ TEST(WsjtxMessage, DropsForeignAndDamagedDatagrams) {
   wrongMagic[0] = '\x00';
   QByteArray oldSchema = good;
   oldSchema[7] = '\x01';
-  QByteArray longText = good;  // the ADIF text claims more bytes than the datagram holds
+  QByteArray longText = good;   // the ADIF text claims more bytes than the datagram holds
   const int lengthAt = 16 + 6;  // magic, schema, type, id length, "WSJT-X"
   longText[lengthAt] = '\x7f';
   const struct {

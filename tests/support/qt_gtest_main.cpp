@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
   jurnal::installLogFileTypes();
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                  : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   jurnal::installFontSubstitutions();
