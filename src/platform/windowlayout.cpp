@@ -20,22 +20,22 @@ QString utf8(const char* text) {
   return text ? QString::fromUtf8(text) : QString();
 }
 
-QFont fontOf(const LayoutFontSpec& spec, const QFont& fallback) {
-  return spec.family
-             ? layoutFont(QString::fromLatin1(spec.family), spec.points, spec.bold, spec.italic)
+QFont fontOf(const LayoutFontSpec& font, const QFont& fallback) {
+  return font.family
+             ? layoutFont(QString::fromLatin1(font.family), font.points, font.bold, font.italic)
              : fallback;
 }
 
-QWidget* make(const ControlSpec& spec, QWidget* window) {
-  switch (spec.kind) {
+QWidget* make(const ControlSpec& row, QWidget* window) {
+  switch (row.kind) {
     case ControlKind::Button:
-      return new QPushButton(utf8(spec.text), window);
+      return new QPushButton(utf8(row.text), window);
     case ControlKind::CheckBox:
-      return new QCheckBox(utf8(spec.text), window);
+      return new QCheckBox(utf8(row.text), window);
     case ControlKind::Prompt:
-      return new QLabel(utf8(spec.text), window);
+      return new QLabel(utf8(row.text), window);
     case ControlKind::Field: {
-      auto* field = new QLabel(utf8(spec.text), window);
+      auto* field = new QLabel(utf8(row.text), window);
       QPalette palette = field->palette();
       palette.setColor(QPalette::WindowText, Qt::blue);
       field->setPalette(palette);
@@ -43,7 +43,7 @@ QWidget* make(const ControlSpec& spec, QWidget* window) {
     }
     case ControlKind::Entry: {
       auto* entry = new QLineEdit(window);
-      entry->setPlaceholderText(utf8(spec.text));
+      entry->setPlaceholderText(utf8(row.text));
       return entry;
     }
     case ControlKind::Line: {
@@ -67,15 +67,15 @@ QWidget* make(const ControlSpec& spec, QWidget* window) {
     case ControlKind::EditCombo: {
       auto* combo = new QComboBox(window);
       // The entry is made with the list, so it follows the list in the tab order.
-      combo->setEditable(spec.kind == ControlKind::EditCombo);
-      if (spec.text && *spec.text) combo->addItems(utf8(spec.text).split(QLatin1Char('|')));
+      combo->setEditable(row.kind == ControlKind::EditCombo);
+      if (row.text && *row.text) combo->addItems(utf8(row.text).split(QLatin1Char('|')));
       return combo;
     }
     case ControlKind::List:
       return new QTableView(window);
     case ControlKind::Tabs: {
       auto* tabs = new QTabWidget(window);
-      const QStringList captions = utf8(spec.text).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+      const QStringList captions = utf8(row.text).split(QLatin1Char('|'), Qt::SkipEmptyParts);
       for (const QString& caption : captions) tabs->addTab(new QWidget, caption);
       return tabs;
     }
@@ -101,19 +101,18 @@ WindowLayout::WindowLayout(QWidget* into, const WindowSpec& window,
     m_window->setFixedSize(m_designed);
   }
   m_resizer = new Resizer(m_window, m_designed);
-  for (const ControlSpec& spec : controls) {
-    QWidget* control = make(spec, m_window);
-    control->setObjectName(QString::fromLatin1(spec.name));
-    if (spec.font.family) control->setFont(fontOf(spec.font, m_window->font()));
-    if (spec.statusTip) control->setStatusTip(utf8(spec.statusTip));
-    if (spec.toolTip) control->setToolTip(utf8(spec.toolTip));
+  for (const ControlSpec& row : controls) {
+    QWidget* control = make(row, m_window);
+    control->setObjectName(QString::fromLatin1(row.name));
+    if (row.font.family) control->setFont(fontOf(row.font, m_window->font()));
+    if (row.statusTip) control->setStatusTip(utf8(row.statusTip));
+    if (row.toolTip) control->setToolTip(utf8(row.toolTip));
     m_controls.insert(control->objectName(), control);
-    if (spec.kind == ControlKind::List) {
+    if (row.kind == ControlKind::List) {
       auto* bar = new QScrollBar(Qt::Vertical, m_window);
       bar->setObjectName(control->objectName() + QStringLiteral(":SCROLL"));
       const int barWidth = bar->sizeHint().width();
-      const QRect rect =
-          m_units.rect(spec.dlu.x(), spec.dlu.y(), spec.dlu.width(), spec.dlu.height());
+      const QRect rect = m_units.rect(row.dlu.x(), row.dlu.y(), row.dlu.width(), row.dlu.height());
       control->setGeometry(rect.adjusted(0, 0, -barWidth, 0));
       bar->setGeometry(rect.right() - barWidth + 1, rect.top(), barWidth, rect.height());
       m_resizer->add(control, Resizer::StretchX | Resizer::StretchY);
@@ -121,9 +120,9 @@ WindowLayout::WindowLayout(QWidget* into, const WindowSpec& window,
       m_controls.insert(bar->objectName(), bar);
       continue;
     }
-    placeDlu(m_units, control, spec.dlu.x(), spec.dlu.y(), spec.dlu.width(), spec.dlu.height());
+    placeDlu(m_units, control, row.dlu.x(), row.dlu.y(), row.dlu.width(), row.dlu.height());
     // A fixed control stays where it was put, widened or not.
-    if (spec.anchors != Resizer::Fixed) m_resizer->add(control, spec.anchors);
+    if (row.anchors != Resizer::Fixed) m_resizer->add(control, row.anchors);
   }
 }
 
