@@ -166,7 +166,9 @@ TEST_F(FileManagerTest, OpeningFallbacksHappenForReal) {
     ThreadFiles thread;
     EXPECT_EQ(FileManager::jurnal().open(thread), c.opens);
     EXPECT_EQ(sink.titles(), c.titles);
-    if (!c.titles.empty()) EXPECT_EQ(sink.reports.back().text, c.lastText);
+    if (!c.titles.empty()) {
+      EXPECT_EQ(sink.reports.back().text, c.lastText);
+    }
     EXPECT_EQ(FileManager::jurnal().readOnly(), c.readOnlyAfter);
     EXPECT_EQ(thread.isOpen(FileId::Jurnal), c.opens);
     if (c.opens) {
@@ -179,7 +181,9 @@ TEST_F(FileManagerTest, OpeningFallbacksHappenForReal) {
       FileManager::resetAll();
       EXPECT_TRUE(keysSound(f));
     }
-    if (!c.opens && !c.titles.empty()) EXPECT_EQ(sink.reports.back().level, ErrorLevel::Fatal);
+    if (!c.opens && !c.titles.empty()) {
+      EXPECT_EQ(sink.reports.back().level, ErrorLevel::Fatal);
+    }
   }
 }
 
@@ -246,7 +250,9 @@ TEST_F(FileManagerTest, ForeignAndHostileFilesAreRefusedUntouched) {
     ASSERT_EQ(sink.titles(), (std::vector<std::string>{"File Access Error"}));
     EXPECT_EQ(sink.reports[0].text, "File (Jurnal) could not be opened.  Error: " + c.reason + ".");
     EXPECT_EQ(bytesOf(path), before);  // the journal mode in the header included
-    if (c.sql[0] == '!') EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    if (c.sql[0] == '!') {
+      EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    }
   }
 }
 

@@ -28,8 +28,12 @@ TEST_F(PhoneticsTest, ShowsTheTwentyEightLinesAndEndsCancelled) {
     auto* line = window->window()->findChild<QLabel*>(QStringLiteral("STRING%1").arg(i + 1));
     ASSERT_NE(line, nullptr);
     const QString text = line->text();
-    if (i == 0) EXPECT_EQ(text, "LIST OF PHONETICS");
-    if (i == 1) EXPECT_EQ(text.simplified(), "ENGLISH GERMAN FRENCH");
+    if (i == 0) {
+      EXPECT_EQ(text, "LIST OF PHONETICS");
+    }
+    if (i == 1) {
+      EXPECT_EQ(text.simplified(), "ENGLISH GERMAN FRENCH");
+    }
     if (i >= 2) {
       letters += text.at(0);
       EXPECT_EQ(text.simplified().split(QLatin1Char(' ')).size(), 4) << text.toStdString();
