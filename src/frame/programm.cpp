@@ -39,7 +39,7 @@ QWidget* Programm::createWindow() {
       {ControlKind::Field, "STRING3", kCallsign, {38, 38, -1, -1}, 0, {"Arial", 16, true}},
       {ControlKind::Prompt, "IMAGE1", "", {26, 54, 64, 40}},
       {ControlKind::Prompt, "STRING5", kWeb, {30, 97, -1, -1}, 0, {"Arial", 8, true}},
-      {ControlKind::Prompt, "STRING4", kMail, {35, 106, -1, -1}, 0, {"Arial", 8, true}},
+      {ControlKind::Prompt, "STRING4", kMail, {35, 106, -1, -1}, 0, {"Arial", 0, true}},
   };
   const WindowLayout layout(about, controls);
   auto* image = layout.get<QLabel>("IMAGE1");

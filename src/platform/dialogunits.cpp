@@ -72,7 +72,7 @@ bool installQtTranslations() {
 
 QFont layoutFont(const QString& family, int points, bool bold, bool italic) {
   QFont font(family);
-  font.setPointSize(points);
+  if (points > 0) font.setPointSize(points);
   font.setBold(bold);
   font.setItalic(italic);
   return font;

@@ -45,7 +45,7 @@ void installDisplayLocale();
 // Returns false when they are not installed (the dialogs then stay in English).
 bool installQtTranslations();
 
-// A font by the name and size the layouts give; bold/italic as asked.
+// A font by the name and size the layouts give (0 points: the default size); bold/italic as asked.
 QFont layoutFont(const QString& family, int points, bool bold = false, bool italic = false);
 
 // Places a control at a rectangle in dialog units of `units`. A negative width or height means

@@ -37,7 +37,7 @@ enum class ControlKind {
 // A font as the layouts name it; an empty family means the window's own font.
 struct LayoutFontSpec {
   const char* family = nullptr;
-  int points = 8;
+  int points = 8;  // 0: the default size
   bool bold = false;
   bool italic = false;
 };
