@@ -143,6 +143,9 @@ int main(int argc, char* argv[]) {
   // is the one argument of the program's own.
   if (const int done = earlyOptions(argc, argv)) return done - 1;
   installLogFileTypes();
+  // Qt's own dialogs everywhere: a desktop's chooser loaded into this process would guess file
+  // types by its own rules and could open the log's files.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   preferWayland();
   QApplication app(argc, argv);
   // The desktop entry's name: Wayland matches the window to its menu entry and icon by it.

@@ -18,7 +18,8 @@ namespace jurnal {
 
 // Makes the log's files known by name to Qt's type detection, so that it never reads them to
 // guess: a private type description, found through XDG_DATA_DIRS. Call first thing in main,
-// before any other thread exists.
+// before any other thread exists; main also keeps Qt from loading a desktop's own file chooser,
+// which would not read this description.
 void installLogFileTypes();
 
 // A chooser for one file in `folder`, not yet shown; every file chooser of the program is made
