@@ -23,27 +23,36 @@ void BlockReader::openMemory(std::string_view bytes) {
   m_eof = true;
 }
 
+int openSharedForReading(const std::string& path, std::uint64_t& size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -errno;
+  struct stat st {};
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return -error;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return fd;
+}
+
 bool BlockReader::open(const std::string& path) {
   close();
   m_error = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::uint64_t size = 0;
+  const int fd = openSharedForReading(path, size);
   if (fd < 0) {
-    m_error = errno;
+    m_error = -fd;
     return false;
   }
   struct stat st {};
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fstat(fd, &st) != 0) {
-    m_error = errno;
-    ::close(fd);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     m_error = EISDIR;
     ::close(fd);
     return false;
   }
   m_fd = fd;
-  m_size = static_cast<std::uint64_t>(st.st_size);
+  m_size = size;
   m_buffer.reserve(2 * kBlock);
   return true;
 }

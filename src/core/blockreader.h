@@ -11,6 +11,11 @@
 
 namespace jurnal {
 
+// Opens a file to read it with a shared lock (several readers at once, none while an export
+// holds it exclusively): the descriptor, its size in `size`, or -errno (EWOULDBLOCK: another
+// program holds it).
+int openSharedForReading(const std::string& path, std::uint64_t& size);
+
 class BlockReader {
  public:
   BlockReader() = default;

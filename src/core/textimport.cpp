@@ -7,11 +7,9 @@
 #include <charconv>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/blockreader.h"
 #include "core/daytime.h"
 #include "core/win1251.h"
 
@@ -70,20 +68,14 @@ TextImport::~TextImport() {
 bool TextImport::open(const std::string& path, std::size_t blockSize) {
   close();
   m_error = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    m_error = errno;
-    return false;
-  }
-  struct stat st {};
   // A shared lock: several readers at once, none while the export holds the file.
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fstat(fd, &st) != 0) {
-    m_error = errno;
-    ::close(fd);
+  const int fd = openSharedForReading(path, m_size);
+  if (fd < 0) {
+    m_error = -fd;
+    m_size = 0;
     return false;
   }
   m_fd = fd;
-  m_size = static_cast<std::uint64_t>(st.st_size);
   m_block.resize(std::max<std::size_t>(blockSize, 1));
   m_begin = m_pos = m_end = m_block.data();
   return true;

@@ -1,8 +1,6 @@
 // The ADIF import run: reader, adder, commits per slice, counts.
 #include "exchange/adifimportrun.h"
 
-#include <QCoreApplication>
-
 #include "core/filemanager.h"
 #include "core/jurnalfile.h"
 #include "core/threadfiles.h"
@@ -119,20 +117,6 @@ void AdifImportRun::noteFailure(std::uint64_t count, std::uint64_t record,
     m_firstFailure = text;
   }
   m_failed += count;
-}
-
-void AdifImportRun::setCommitBeforeEvents(bool on) {
-  if (on == m_filtering || !QCoreApplication::instance()) return;
-  m_filtering = on;
-  if (on)
-    QCoreApplication::instance()->installEventFilter(this);
-  else
-    QCoreApplication::instance()->removeEventFilter(this);
-}
-
-bool AdifImportRun::eventFilter(QObject* watched, QEvent* event) {
-  if (m_pending > 0) commit();
-  return QObject::eventFilter(watched, event);
 }
 
 std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std::uint64_t failed) {

@@ -15,6 +15,7 @@
 
 #include "core/adifadder.h"
 #include "core/adiffilereader.h"
+#include "exchange/commitbeforeevents.h"
 #include "platform/processmanager.h"
 #include "platform/recordsource.h"
 
@@ -43,7 +44,7 @@ class AdifImportRun final : public QObject, public RecordSource {
   void commit();
   void setLoadWithoutKeys(bool on) { m_allowBulk = on; }
   void finish();
-  void setCommitBeforeEvents(bool on);
+  void setCommitBeforeEvents(bool on) { m_commitBeforeEvents.setOn(on); }
 
   std::uint64_t added() const { return m_added; }
   std::uint64_t duplicates() const { return m_duplicates; }
@@ -56,9 +57,6 @@ class AdifImportRun final : public QObject, public RecordSource {
   int readError() const { return m_reader.error(); }
   const std::string& path() const { return m_path; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void noteFailure(std::uint64_t count, std::uint64_t record, const std::string& text);
 
@@ -68,7 +66,7 @@ class AdifImportRun final : public QObject, public RecordSource {
   AdifRecord m_record;
   std::unique_ptr<AdifAdder> m_adder;
   std::string m_why;
-  bool m_filtering = false;
+  CommitBeforeEvents m_commitBeforeEvents{[this] { return m_pending > 0; }, [this] { commit(); }};
   bool m_allowBulk = false;
   bool m_bulk = false;
   int m_openError = 0;

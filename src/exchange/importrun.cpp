@@ -1,8 +1,6 @@
 // The import run: the reader over jurnal.txt, conversion, adds in transactions per slice.
 #include "exchange/importrun.h"
 
-#include <QCoreApplication>
-
 #include "core/filemanager.h"
 #include "core/jurnalfile.h"
 #include "core/threadfiles.h"
@@ -133,20 +131,6 @@ void ImportRun::stop(std::uint64_t count, std::uint64_t line, const std::string&
     if (m_manager && m_manager->running()) m_manager->cancel();
   }
   m_failed += count;
-}
-
-void ImportRun::setCommitBeforeEvents(bool on) {
-  if (on == m_filtering || !QCoreApplication::instance()) return;
-  m_filtering = on;
-  if (on)
-    QCoreApplication::instance()->installEventFilter(this);
-  else
-    QCoreApplication::instance()->removeEventFilter(this);
-}
-
-bool ImportRun::eventFilter(QObject* watched, QEvent* event) {
-  if (m_pending > 0) commit();
-  return QObject::eventFilter(watched, event);
 }
 
 std::string importFailureText(const ImportRun& run) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/textimport.h"
+#include "exchange/commitbeforeevents.h"
 #include "platform/processmanager.h"
 #include "platform/recordsource.h"
 
@@ -62,7 +63,7 @@ class ImportRun final : public QObject, public RecordSource {
 
   // While on, any event the application is about to deliver first commits the open
   // transaction, i.e. each time slice ends with a commit.
-  void setCommitBeforeEvents(bool on);
+  void setCommitBeforeEvents(bool on) { m_commitBeforeEvents.setOn(on); }
 
   std::uint64_t added() const { return m_added; }
   // Records read but not added because of the failure that stopped the run.
@@ -80,9 +81,6 @@ class ImportRun final : public QObject, public RecordSource {
   int readError() const { return m_reader.error(); }
   const std::string& path() const { return m_path; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void stop(std::uint64_t count, std::uint64_t line, const std::string& text);
 
@@ -92,7 +90,7 @@ class ImportRun final : public QObject, public RecordSource {
   std::uint64_t m_tornLine = 0;  // kept when the reader closes
   std::string m_path;
   TextImport m_reader;
-  bool m_filtering = false;
+  CommitBeforeEvents m_commitBeforeEvents{[this] { return m_pending > 0; }, [this] { commit(); }};
   int m_year = 2000;  // the current year, read once per run for the century window of dates
   bool m_allowBulk = false;
   bool m_bulk = false;
