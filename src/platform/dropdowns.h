@@ -1,0 +1,12 @@
+// Drop-down lists and the Esc key: Esc while a window's list is open closes only that list,
+// never the window.
+#pragma once
+
+class QWidget;
+
+namespace jurnal {
+
+// Closes the open drop-down list of one of `window`'s combo boxes; false when none is open.
+bool closeOpenDropDown(QWidget* window);
+
+}  // namespace jurnal
