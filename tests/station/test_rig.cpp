@@ -62,25 +62,31 @@ class RigDialogTest : public EntryTest {
 };
 
 TEST_F(RigDialogTest, EscInAnOpenDropDownClosesOnlyTheListAndThenTheDialog) {
+  // The dialog is a child window of the frame, as in the program.
+  MainFrame frame;
+  frame.start();
   for (const char* list : {"RIG:MODEL", "RIG:SPEED"}) {
     SCOPED_TRACE(list);
     QPointer<Procedure> dialog = Runtime::instance().runOnFrameThread(QStringLiteral("RigSetup"));
     ASSERT_TRUE(dialog);
-    auto* combo = dialog->window()->findChild<QComboBox*>(QString::fromLatin1(list));
+    QPointer<QComboBox> combo = dialog->window()->findChild<QComboBox*>(QString::fromLatin1(list));
     ASSERT_TRUE(combo);
     combo->setFocus();
     combo->showPopup();
     ASSERT_TRUE(waitFor([&] { return combo->view()->isVisible(); }));
-    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    // The key comes as the X11 platform sends it: to the window with the keyboard focus, the
+    // frame (the list's popup never takes it).
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
     pumpEvents();
-    EXPECT_FALSE(combo->view()->isVisible()) << "the list closed";
-    ASSERT_TRUE(dialog) << "the dialog stays open";
+    ASSERT_TRUE(dialog && combo) << "the dialog stays open";
     EXPECT_TRUE(dialog->window()->isVisible());
     EXPECT_TRUE(Runtime::instance().frameSuspended());
+    EXPECT_FALSE(combo->view()->isVisible()) << "the list closed";
     // With the list closed, Esc is «Отмена».
     QTest::keyClick(combo, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
   }
+  frame.close();
 }
 
 TEST_F(RigTest, ZoneShowsTheRigAndANewContactTakesItsFrequency) {
