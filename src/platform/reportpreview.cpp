@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "platform/errormanager.h"
@@ -88,7 +89,12 @@ ReportPreview::ReportPreview(std::vector<ReportPage> pages, const QString& title
   layout->setSpacing(0);
   layout->addWidget(bar);
   layout->addWidget(m_preview, 1);
-  resize(760, 900);
+  // The page number keeps the width of the longest one, and the window is wide enough for the
+  // whole tool bar: nothing hides behind its overflow button.
+  m_pageLabel->setMinimumWidth(
+      m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral(" %1 / %1 ").arg(pageCount())));
+  updatePageLabel();
+  resize(std::max(760, bar->sizeHint().width()), 900);
 }
 
 ReportPreview::~ReportPreview() = default;

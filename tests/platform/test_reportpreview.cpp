@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QToolBar>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,16 @@ TEST(ReportPreviewPages, KeysAndButtonsReachEveryPageAndSayWhereTheyGo) {
   preview.open();
   preview.activateWindow();
   ASSERT_TRUE(test::waitFor([&] { return QApplication::activeWindow() == &preview; }));
+  // At its first size every button of the tool bar shows; none hides in the overflow.
+  auto* bar = preview.findChild<QToolBar*>();
+  ASSERT_TRUE(bar);
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator() || action->objectName().isEmpty()) continue;
+    SCOPED_TRACE(action->objectName().toStdString());
+    QWidget* button = bar->widgetForAction(action);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isVisible());
+  }
   ReportPageView* view = preview.previewWidget();
   auto* label = preview.findChild<QLabel*>(QStringLiteral("PAGE"));
   ASSERT_TRUE(label);
