@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/daytime.h"
 #include "core/globals.h"
@@ -364,17 +365,18 @@ void MainFrame::tileWindows() {
   const int count = static_cast<int>(windows.size());
   QSize largest;
   for (QMdiSubWindow* window : windows) largest = largest.expandedTo(ownMinimum(window));
-  // The grid that shows the largest share of each window's own size; among equals, the
-  // squarest one (wide journal windows stack in rows rather than stand side by side).
+  // The grid that keeps most of the windows' own width (a list cut at the side hides columns,
+  // one cut at the bottom still scrolls), then most of their height; among equals the
+  // squarest. So wide journal windows stack in rows.
   int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
   const auto shown = [&](int c) {
     const int r = (count + c - 1) / c;
     const double w = std::min(1.0, double(area.width()) / c / std::max(1, largest.width()));
     const double h = std::min(1.0, double(area.height()) / r / std::max(1, largest.height()));
-    return w * h;
+    return std::pair{std::round(w * 100), std::round(h * 100)};
   };
   for (int c = 1; c <= count; ++c)
-    if (shown(c) > shown(columns) + 1e-9) columns = c;
+    if (shown(c) > shown(columns)) columns = c;
   const int rows = (count + columns - 1) / columns;
   for (int i = 0; i < count; ++i) {
     QMdiSubWindow* window = windows[i];

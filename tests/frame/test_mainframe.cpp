@@ -388,6 +388,8 @@ TEST_F(MainFrameTest, TileSharesTheAreaWithoutOverlapCascadeStepsTitleBarsPrinte
                                     << r.height() << " in " << area.width() << "x" << area.height();
       for (std::size_t j = i + 1; j < tiled.size(); ++j)
         EXPECT_FALSE(r.intersects(tiled[j])) << "overlaps window " << j;
+      // Two journals side by side would cut their columns: they stack in rows of full width.
+      EXPECT_EQ(r.width(), area.width());
     }
     EXPECT_EQ(frame.size(), frameBefore);
 
