@@ -54,6 +54,19 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxSettingsNotSaved, {"WSJT-X", "Настройки приёма не записаны в %1."}},
     {MessageCode::WsjtxContactNotSaved, {"WSJT-X", "Связь %1 не записана в журнал: %2"}},
     {MessageCode::RigSettingsNotSaved, {"Трансивер", "Настройки трансивера не записаны в %1."}},
+    {MessageCode::AdifNoCallNoDate, {kAdifImport, "нет ни позывного (CALL), ни даты (QSO_DATE)"}},
+    {MessageCode::AdifTooManyFields, {kAdifImport, "в записи больше %1 полей"}},
+    {MessageCode::AdifHeaderNotClosed,
+     {kAdifImport, "заголовок не закрыт (нет </HEADER>): записи в нём не прочитаны"}},
+    {MessageCode::AdifImportStoppedAt, {kAdifImport, "импорт остановлен на записи %1: %2"}},
+    {MessageCode::AdifImportStopped,
+     {kAdifImport,
+      "%1.  Записи, добавленные до остановки, сохранены; устраните причину и загрузите файл "
+      "снова: они будут пропущены как повторы.\n%2"}},
+    {MessageCode::AdifExportDoneAscii,
+     {kAdifExport,
+      "В файл %1 записано связей: %2.\nВ %3 из них кириллица записана латиницей: ADI допускает "
+      "только ASCII.  Формат ADX сохраняет кириллицу."}},
 };
 
 }  // namespace
@@ -62,6 +75,24 @@ MessageText messageText(MessageCode code) {
   for (const auto& e : kTable)
     if (e.code == code) return e.message;
   return {"", ""};
+}
+
+std::string messageFilled(MessageCode code, std::initializer_list<std::string_view> args) {
+  const std::string_view pattern = messageText(code).text;
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+        pattern[i + 1] <= '9') {
+      const std::size_t index = static_cast<std::size_t>(pattern[i + 1] - '1');
+      if (index < args.size()) {
+        out += *(args.begin() + index);
+        ++i;
+        continue;
+      }
+    }
+    out += pattern[i];
+  }
+  return out;
 }
 
 }  // namespace jurnal

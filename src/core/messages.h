@@ -4,6 +4,10 @@
 // them with notice(code).
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 namespace jurnal {
 
 enum class MessageCode {
@@ -32,6 +36,12 @@ enum class MessageCode {
   WsjtxSettingsNotSaved,  // %1 the settings file
   WsjtxContactNotSaved,   // %1 the callsign, %2 the reason
   RigSettingsNotSaved,    // %1 the settings file
+  AdifNoCallNoDate,       // why a record is no contact (no %)
+  AdifTooManyFields,      // %1 the most fields a record may have
+  AdifHeaderNotClosed,    // why the records of an unclosed ADX header are not read (no %)
+  AdifImportStoppedAt,    // %1 the record, %2 the storage engine's message
+  AdifImportStopped,      // %1 AdifImportStoppedAt filled, %2 the summary
+  AdifExportDoneAscii,    // %1 the file, %2 contacts written, %3 contacts with Cyrillic
 };
 
 struct MessageText {
@@ -41,5 +51,7 @@ struct MessageText {
 
 // The title and text of `code`, placeholders unfilled.
 MessageText messageText(MessageCode code);
+// The text of `code` with %1, %2… replaced by `args` in turn (core's own reasons and summaries).
+std::string messageFilled(MessageCode code, std::initializer_list<std::string_view> args);
 
 }  // namespace jurnal
