@@ -40,7 +40,7 @@ enum class MessageCode {
   AdifTooManyFields,      // %1 the most fields a record may have
   AdifHeaderNotClosed,    // why the records of an unclosed ADX header are not read (no %)
   AdifImportStoppedAt,    // %1 the record, %2 the storage engine's message
-  AdifImportStopped,      // %1 AdifImportStoppedAt filled, %2 the summary
+  AdifImportStopped,      // %1 the record, %2 the storage engine's message, %3 the summary
   AdifExportDoneAscii,    // %1 the file, %2 contacts written, %3 contacts with Cyrillic
 };
 

@@ -134,7 +134,6 @@ void AdifImportRun::finish() {
   if (removed) {
     noteFailure(m_added, 1, m_keyError);
     m_added = 0;
-    stop(1, m_keyError);
   }
 }
 

@@ -82,7 +82,8 @@ void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
   const QString summary = QString::fromStdString(adifImportNotice(*m_run));
   if (m_run->stopped())
     errors.notice(MessageCode::AdifImportStopped,
-                  {QString::fromStdString(adifImportStopText(*m_run)), summary});
+                  {QString::number(m_run->stopRecord()),
+                   QString::fromStdString(m_run->stopReason()), summary});
   else if (outcome == ProcessManager::Outcome::Failed)
     errors.notice(MessageCode::AdifImportReadError,
                   {QString::fromStdString(m_run->path()),
