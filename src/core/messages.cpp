@@ -57,7 +57,7 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::AdifNoCallNoDate, {kAdifImport, "нет ни позывного (CALL), ни даты (QSO_DATE)"}},
     {MessageCode::AdifTooManyFields, {kAdifImport, "в записи больше %1 полей"}},
     {MessageCode::AdifHeaderNotClosed,
-     {kAdifImport, "заголовок не закрыт (нет </HEADER>): записи в нём не прочитаны"}},
+     {kAdifImport, "заголовок не закрыт (нет </HEADER>): запись внутри него не добавлена"}},
     {MessageCode::AdifImportStoppedAt, {kAdifImport, "импорт остановлен на записи %1: %2"}},
     {MessageCode::AdifImportStopped,
      {kAdifImport,
