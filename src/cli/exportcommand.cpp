@@ -81,6 +81,9 @@ int exportAdif(const ExportArgs& a) {
                  a.file.c_str());
   std::printf("%llu contacts written to %s, 0 failures\n",
               static_cast<unsigned long long>(result.written), a.file.c_str());
+  if (settings.form == AdifForm::Adi)
+    std::printf("%llu contacts with Cyrillic written transliterated to ASCII (ADX keeps it)\n",
+                static_cast<unsigned long long>(result.transliterated));
   return kExitOk;
 }
 

@@ -17,6 +17,13 @@ constexpr const char* kByCallSql =
     " LEFT JOIN jurnal_extra m ON m.contact = j.id AND m.name = 'MODE'"
     " LEFT JOIN jurnal_extra b ON b.contact = j.id AND b.name = 'BAND'"
     " WHERE coalesce(j.radio_u, j.radio) = ?1 AND j.radio <> '' AND j.date = ?2";
+// Contacts without a callsign on one date (the date key serves): with nothing naming the other
+// station, the same date, band, minute and mode make the repeat.
+constexpr const char* kNoCallSql =
+    "SELECT j.uts, j.band, m.value, b.value FROM jurnal j"
+    " LEFT JOIN jurnal_extra m ON m.contact = j.id AND m.name = 'MODE'"
+    " LEFT JOIN jurnal_extra b ON b.contact = j.id AND b.name = 'BAND'"
+    " WHERE j.radio = '' AND j.date = ?1";
 
 // Minute of a time number; -1 for no time.
 int minuteOf(std::int32_t uts) {
@@ -89,22 +96,29 @@ bool AdifAdder::prepare(std::string& why) {
     return false;
   }
   m_byCall = SqliteStatement(db, kByCallSql);
-  m_prepared = m_byCall.valid();
+  m_noCall = SqliteStatement(db, kNoCallSql);
+  m_prepared = m_byCall.valid() && m_noCall.valid();
   if (!m_prepared) why = sqlite3_errmsg(db);
   return m_prepared;
 }
 
 bool AdifAdder::isDuplicate(const AdifContact& c) {
   if (m_emptyLog && !seenBefore(c.rec, false)) return false;
-  cp1251ToUtf8(upperCp1251(fieldText(c.rec.radio)), m_call);
-  m_byCall.reset();
-  m_byCall.bindStatic(1, m_call);
-  m_byCall.bind(2, std::int64_t{c.rec.date});
+  const bool noCall = fieldText(c.rec.radio).empty();
+  SqliteStatement& st = noCall ? m_noCall : m_byCall;
+  st.reset();
+  if (noCall) {
+    st.bind(1, std::int64_t{c.rec.date});
+  } else {
+    cp1251ToUtf8(upperCp1251(fieldText(c.rec.radio)), m_call);
+    st.bindStatic(1, m_call);
+    st.bind(2, std::int64_t{c.rec.date});
+  }
   bool found = false;
-  while (!found && m_byCall.step() == SQLITE_ROW)
-    found = sameMatch(c, static_cast<std::int32_t>(m_byCall.int64(0)), m_byCall.real(1),
-                      m_byCall.text(2), m_byCall.text(3));
-  m_byCall.reset();
+  while (!found && st.step() == SQLITE_ROW)
+    found =
+        sameMatch(c, static_cast<std::int32_t>(st.int64(0)), st.real(1), st.text(2), st.text(3));
+  st.reset();
   return found;
 }
 
@@ -116,7 +130,7 @@ AdifAdder::Outcome AdifAdder::add(const AdifRecord& record, std::string& why, st
   std::int64_t id = 0;
   if (const Status s = m_file.insert(m_contact.rec, &id); !s) {
     why = s.text;
-    return Outcome::Failed;
+    return Outcome::StoreFailed;
   }
   for (const AdifField& f : m_contact.kept) {
     if (const Status s = m_file.extras().set(id, f.name, f.value); !s) {
@@ -124,7 +138,7 @@ AdifAdder::Outcome AdifAdder::add(const AdifRecord& record, std::string& why, st
       // The contact without its kept fields would lose them silently: take it back.
       m_file.extras().removeAll(id);
       m_file.remove(id);
-      return Outcome::Failed;
+      return Outcome::StoreFailed;
     }
   }
   if (m_emptyLog) seenBefore(m_contact.rec, true);
@@ -156,6 +170,7 @@ AdifAddResult addAdifRecords(JurnalFile& file, const std::vector<AdifRecord>& re
         ++result.duplicates;
         break;
       case AdifAdder::Outcome::Failed:
+      case AdifAdder::Outcome::StoreFailed:
         if (result.failed++ == 0) {
           result.firstFailedRecord = number;
           result.firstFailure = why;

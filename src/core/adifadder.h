@@ -1,6 +1,7 @@
 // Adding ADIF records to the open log: each record becomes a contact with its kept fields,
 // unless the log already has it. A contact is already in the log when one there has the same
-// callsign (any case), date, band and start minute, and the same mode where both have one.
+// callsign (any case, or none on both), date, band and start minute, and the same mode where
+// both have one.
 //
 // How to call it (the station's "logged" messages, one import):
 //   JurnalFile& file = *files.jurnalFile();            // open read/write
@@ -34,7 +35,9 @@ struct AdifAddResult {
 
 class AdifAdder {
  public:
-  enum class Outcome { Added, Duplicate, Failed };
+  // Failed: the record is no contact; StoreFailed: the log refused the write (a full disk, an
+  // I/O error), which every later record would meet too.
+  enum class Outcome { Added, Duplicate, Failed, StoreFailed };
 
   explicit AdifAdder(JurnalFile& file);
   ~AdifAdder();
@@ -66,6 +69,7 @@ class AdifAdder {
   bool m_emptyLog = false;
   bool m_prepared = false;
   SqliteStatement m_byCall;
+  SqliteStatement m_noCall;
   std::vector<std::uint64_t> m_filter;
   std::string m_call;
 };

@@ -10,6 +10,7 @@
 #include "core/controlcharacters.h"
 #include "core/daytime.h"
 #include "core/fixedtext.h"
+#include "core/messages.h"
 #include "core/plaindecimal.h"
 #include "core/transliteration.h"
 #include "core/win1251.h"
@@ -309,8 +310,10 @@ bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why) {
       v[i] = f.value;
     }
   }
-  if (v[kCall].empty()) {
-    why = "нет позывного (CALL)";
+  // The log allows a contact without a callsign, so a record without CALL is one; a record
+  // with neither a callsign nor a date says nothing of a contact.
+  if (v[kCall].empty() && v[kDate].empty()) {
+    why = messageText(MessageCode::AdifNoCallNoDate).text;
     return false;
   }
   if (v[kDate].empty()) {
@@ -351,6 +354,21 @@ bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why) {
   takeQsl(v[kQslSent], "QSL_SENT", r.qlsSend, kept);
   out.controlsReplaced = blankControlCharacters(r);
   return true;
+}
+
+bool adiTransliterates(const JurnalRecord& r, const AdifRecord& kept) {
+  const auto beyondAscii = [](std::string_view text) {
+    for (char c : text)
+      if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+  };
+  for (const std::string_view text :
+       {fieldText(r.radio), fieldText(r.rss), fieldText(r.rsr), fieldText(r.qth),
+        fieldText(r.operatorName), fieldText(r.diplom), fieldText(r.remarks)})
+    if (beyondAscii(text)) return true;
+  for (const AdifField& f : kept)
+    if (beyondAscii(f.value)) return true;
+  return false;
 }
 
 void contactToAdif(const JurnalRecord& r, const AdifRecord& kept, const AdifExportOptions& options,

@@ -35,8 +35,8 @@ struct AdifContact {
   bool controlsReplaced = false;
 };
 
-// The record as a contact. False, with `why` (Russian) set, when it cannot be one: no CALL,
-// no QSO_DATE or a QSO_DATE that is no date.
+// The record as a contact. False, with `why` (Russian) set, when it cannot be one: no
+// QSO_DATE or a QSO_DATE that is no date (a contact without CALL is one: the log allows it).
 bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why);
 
 struct AdifExportOptions {
@@ -50,6 +50,10 @@ struct AdifExportOptions {
 // original text.
 void contactToAdif(const JurnalRecord& rec, const AdifRecord& kept,
                    const AdifExportOptions& options, AdifRecord& out);
+
+// True when the contact or a field kept with it holds text beyond ASCII (Cyrillic): ADI then
+// carries its transliteration (international fields left out), ADX the text itself.
+bool adiTransliterates(const JurnalRecord& rec, const AdifRecord& kept);
 
 // MODE for a contact without one: three-digit reports CW, two-digit SSB, else `fallback`.
 std::string_view modeFromReports(const JurnalRecord& rec, std::string_view fallback);

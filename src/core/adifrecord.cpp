@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
+
 namespace jurnal {
 namespace {
 
@@ -10,7 +12,16 @@ char upperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Records up to this many fields are searched field by field (the usual case, no allocation).
+constexpr std::size_t kSearchedInPlace = 32;
+
 }  // namespace
+
+const std::string& tooManyFieldsText() {
+  static const std::string text =
+      messageWith(MessageCode::AdifTooManyFields, {std::to_string(kAdifMaxFields)});
+  return text;
+}
 
 std::string adifName(std::string_view name) {
   std::string out(name);
@@ -33,9 +44,33 @@ std::string_view AdifRecord::get(std::string_view name) const {
 }
 
 AdifField* AdifRecord::find(std::string_view name) {
-  for (std::size_t i = 0; i < m_count; ++i)
-    if (sameAdifName(m_fields[i].name, name)) return &m_fields[i];
-  return nullptr;
+  if (m_count <= kSearchedInPlace) {
+    for (std::size_t i = 0; i < m_count; ++i)
+      if (sameAdifName(m_fields[i].name, name)) return &m_fields[i];
+    return nullptr;
+  }
+  // Names are set after append(): the table takes in the fields added since the last look-up.
+  // A name given twice keeps its first place, as the search in place finds it.
+  for (; m_named < m_count; ++m_named) m_names.emplace(adifName(m_fields[m_named].name), m_named);
+  const auto it = m_names.find(adifName(name));
+  return it == m_names.end() ? nullptr : &m_fields[it->second];
+}
+
+void AdifRecord::clear() {
+  m_count = 0;
+  forgetNames();
+}
+
+void AdifRecord::dropLast() {
+  if (m_count == 0) return;
+  --m_count;
+  if (m_named > m_count) forgetNames();
+}
+
+void AdifRecord::forgetNames() {
+  if (m_named == 0) return;
+  m_names.clear();
+  m_named = 0;
 }
 
 bool AdifRecord::has(std::string_view name) const {
@@ -43,16 +78,16 @@ bool AdifRecord::has(std::string_view name) const {
 }
 
 void AdifRecord::set(std::string_view name, std::string_view value, char type) {
-  for (std::size_t i = 0; i < m_count; ++i) {
-    if (!sameAdifName(m_fields[i].name, name)) continue;
+  if (AdifField* field = find(name)) {
     if (value.empty()) {
-      std::rotate(m_fields.begin() + static_cast<std::ptrdiff_t>(i),
-                  m_fields.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+      const auto i = field - m_fields.data();
+      std::rotate(m_fields.begin() + i, m_fields.begin() + i + 1,
                   m_fields.begin() + static_cast<std::ptrdiff_t>(m_count));
       --m_count;
+      forgetNames();
     } else {
-      m_fields[i].value.assign(value);
-      m_fields[i].type = type;
+      field->value.assign(value);
+      field->type = type;
     }
     return;
   }

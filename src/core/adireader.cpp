@@ -206,6 +206,11 @@ bool AdiReader::next(AdifRecord& record) {
     readValue(tag.length, m_raw);
     if (m_raw.empty()) continue;
     AdifField* field = record.find(m_name);
+    if (!field && record.size() >= kAdifMaxFields) {
+      // The rest of the record is read past, its fields not kept: the record is refused.
+      if (m_problem.empty()) m_problem = tooManyFieldsText();
+      continue;
+    }
     if (!field) {
       field = &record.append();
       field->name = m_name;

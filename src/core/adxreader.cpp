@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "core/messages.h"
 #include "core/utf8check.h"
 #include "core/win1251.h"
 
@@ -129,6 +130,7 @@ AdxReader::AdxReader(std::string_view bytes) {
 bool AdxReader::open(const std::string& path) {
   m_header.clear();
   m_records = 0;
+  m_headerNotClosed = false;
   m_place = Place::Outside;
   m_depth = 0;
   m_inField = false;
@@ -138,25 +140,29 @@ bool AdxReader::open(const std::string& path) {
 }
 
 bool AdxReader::readUntil(std::string_view end, std::string* into) {
+  m_cut = false;
+  const auto keep = [this, into](const char* bytes, std::size_t n) {
+    if (!into) return;
+    const std::size_t room = into->size() < kMaxValue ? kMaxValue - into->size() : 0;
+    if (n > room) m_cut = true;
+    into->append(bytes, std::min(n, room));
+  };
   for (;;) {
     const std::string_view d = m_in.ahead(BlockReader::kBlock);
     const std::size_t found = d.find(end);
     if (found != std::string_view::npos) {
-      if (into && into->size() < kMaxValue)
-        into->append(d.data(), std::min(found, kMaxValue - into->size()));
+      keep(d.data(), found);
       m_in.skip(found + end.size());
       return true;
     }
     // Keep a tail that may hold the start of `end`, unless the input ends here.
     if (d.size() < BlockReader::kBlock || d.size() < end.size()) {
-      if (into && into->size() < kMaxValue)
-        into->append(d.data(), std::min(d.size(), kMaxValue - into->size()));
+      keep(d.data(), d.size());
       m_in.skip(d.size());
       return false;
     }
     const std::size_t take = d.size() - (end.size() - 1);
-    if (into && into->size() < kMaxValue)
-      into->append(d.data(), std::min(take, kMaxValue - into->size()));
+    keep(d.data(), take);
     m_in.skip(take);
   }
 }
@@ -182,6 +188,8 @@ void AdxReader::startField(std::string_view tag) {
 
 void AdxReader::appendText(std::string_view raw, bool decode) {
   if (!m_inField || m_depth != 1) return;
+  // A value the reading already cut is refused as the ADI reader refuses it.
+  if (m_cut) m_problem = "поле длиннее 1 МБ";
   // Bytes to UTF-8 first: a character reference already stands for a character, not a byte.
   std::string_view text = raw;
   if (m_cp1251) {
@@ -204,7 +212,20 @@ void AdxReader::appendText(std::string_view raw, bool decode) {
 void AdxReader::endField(AdifRecord& target) {
   m_inField = false;
   if (m_value.empty() || m_fieldName.empty()) return;
-  target.set(m_fieldName, m_value, m_fieldType);
+  if (AdifField* field = target.find(m_fieldName)) {
+    field->value = m_value;
+    field->type = m_fieldType;
+    return;
+  }
+  if (target.size() >= kAdifMaxFields) {
+    // The rest of the record is read past, its fields not kept: the record is refused.
+    if (m_problem.empty()) m_problem = tooManyFieldsText();
+    return;
+  }
+  AdifField& field = target.append();
+  field.name = m_fieldName;
+  field.value = m_value;
+  field.type = m_fieldType;
 }
 
 bool AdxReader::next(AdifRecord& record) {
@@ -215,7 +236,8 @@ bool AdxReader::next(AdifRecord& record) {
     if (d.empty()) {
       if (m_place == Place::Record && !record.empty() && m_in.error() == 0) {
         m_place = Place::Outside;
-        m_problem = "файл кончается внутри записи";
+        m_problem = m_headerNotClosed ? messageText(MessageCode::AdifHeaderNotClosed).text
+                                      : "файл кончается внутри записи";
         ++m_records;
         return true;
       }
@@ -250,9 +272,9 @@ bool AdxReader::next(AdifRecord& record) {
     // A start or end tag up to its '>', quotes in attributes respected.
     m_chunk.clear();
     bool closed = readUntil(">", &m_chunk);
+    std::size_t quotes = 0, counted = 0;  // quotes are counted once each, however many '>'
     for (;;) {
-      std::size_t quotes = 0;
-      for (char c : m_chunk) quotes += c == '"';
+      for (; counted < m_chunk.size(); ++counted) quotes += m_chunk[counted] == '"';
       if (!closed || quotes % 2 == 0) break;
       m_chunk += '>';
       closed = readUntil(">", &m_chunk);
@@ -275,6 +297,7 @@ bool AdxReader::next(AdifRecord& record) {
       if (m_place == Place::Record && name == "RECORD") {
         m_place = Place::Outside;
         if (record.empty()) continue;
+        if (m_headerNotClosed) m_problem = messageText(MessageCode::AdifHeaderNotClosed).text;
         ++m_records;
         return true;
       }
@@ -283,6 +306,12 @@ bool AdxReader::next(AdifRecord& record) {
     }
     const bool selfClosing = !tag.empty() && tag.back() == '/';
     const std::string name = adifName(tagName(tag));
+    if (m_place == Place::Header && name == "RECORD" && !selfClosing) {
+      // A record inside the header: the header was never closed, and the file is not what it
+      // seems. Its records are read and refused, each with the reason.
+      m_headerNotClosed = true;
+      m_place = Place::Outside;
+    }
     if (m_place == Place::Outside) {
       if (name == "RECORD" && !selfClosing) {
         m_place = Place::Record;

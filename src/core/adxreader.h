@@ -4,7 +4,9 @@
 // (in any case); <APP PROGRAMID="P" FIELDNAME="F"> as the field APP_P_F and <USERDEF
 // FIELDNAME="F"> as the field F; the five predefined entities and character references;
 // CDATA sections; comments, processing instructions and the document type are passed over.
-// Elements outside records, and markup inside a field's value, are ignored. A file that is not
+// Elements outside records, and markup inside a field's value, are ignored. A record that comes
+// inside a header that was never closed is refused (problem()), as is a record of more than
+// kAdifMaxFields fields or with a value longer than kMaxValue. A file that is not
 // valid UTF-8 throughout is read as Windows-1251. Values reach the caller as UTF-8; an empty
 // element is no field.
 #pragma once
@@ -20,7 +22,7 @@ namespace jurnal {
 
 class AdxReader {
  public:
-  // Longest value kept (bytes); a longer one is cut there and its record reported by problem().
+  // Longest value kept (bytes); a longer one is cut there and its record refused by problem().
   static constexpr std::size_t kMaxValue = 1 << 20;
 
   AdxReader() = default;
@@ -58,8 +60,10 @@ class AdxReader {
   // Where the reader stands.
   enum class Place { Outside, Header, Record };
   Place m_place = Place::Outside;
-  int m_depth = 0;         // elements open inside the header or record
-  bool m_inField = false;  // a field element is open at depth 1
+  bool m_headerNotClosed = false;  // a <RECORD> came inside <HEADER>
+  bool m_cut = false;              // readUntil() dropped bytes past kMaxValue
+  int m_depth = 0;                 // elements open inside the header or record
+  bool m_inField = false;          // a field element is open at depth 1
   std::string m_fieldName;
   char m_fieldType = 0;
   std::string m_value;

@@ -69,6 +69,19 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxSettingsNotSaved, {"WSJT-X", "Настройки приёма не записаны в %1."}},
     {MessageCode::WsjtxContactNotSaved, {"WSJT-X", "Связь %1 не записана в журнал: %2"}},
     {MessageCode::RigSettingsNotSaved, {"Трансивер", "Настройки трансивера не записаны в %1."}},
+    {MessageCode::AdifNoCallNoDate, {kAdifImport, "нет ни позывного (CALL), ни даты (QSO_DATE)"}},
+    {MessageCode::AdifTooManyFields, {kAdifImport, "в записи больше %1 полей"}},
+    {MessageCode::AdifHeaderNotClosed,
+     {kAdifImport, "заголовок не закрыт (нет </HEADER>): запись внутри него не добавлена"}},
+    {MessageCode::AdifImportStoppedAt, {kAdifImport, "импорт остановлен на записи %1: %2"}},
+    {MessageCode::AdifImportStopped,
+     {kAdifImport,
+      "Импорт остановлен на записи %1: %2.  Записи, добавленные до остановки, сохранены; "
+      "устраните причину и загрузите файл снова: они будут пропущены как повторы.\n%3"}},
+    {MessageCode::AdifExportDoneAscii,
+     {kAdifExport,
+      "В файл %1 записано связей: %2.\nВ %3 из них кириллица записана латиницей: ADI допускает "
+      "только ASCII.  Формат ADX сохраняет кириллицу."}},
 };
 
 }  // namespace

@@ -42,6 +42,12 @@ enum class MessageCode {
   WsjtxSettingsNotSaved,  // %1 the settings file
   WsjtxContactNotSaved,   // %1 the callsign, %2 the reason
   RigSettingsNotSaved,    // %1 the settings file
+  AdifNoCallNoDate,       // why a record is no contact (no %)
+  AdifTooManyFields,      // %1 the most fields a record may have
+  AdifHeaderNotClosed,    // why a record inside an unclosed ADX header is refused (no %)
+  AdifImportStoppedAt,    // %1 the record, %2 the storage engine's message
+  AdifImportStopped,      // %1 the record, %2 the storage engine's message, %3 the summary
+  AdifExportDoneAscii,    // %1 the file, %2 contacts written, %3 contacts with Cyrillic
 };
 
 struct MessageText {

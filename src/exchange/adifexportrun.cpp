@@ -31,6 +31,7 @@ bool AdifExportRun::rewind() {
   m_openError = m_writeError = 0;
   m_readError.clear();
   m_written = 0;
+  m_transliterated = 0;
   JurnalFile* file = m_files.jurnalFile();
   if (!file) return false;
   if (!m_writer.open(m_settings.path)) {
@@ -80,6 +81,7 @@ bool AdifExportRun::step() {
     return false;
   }
   ++m_written;
+  if (!m_options.adx && adiTransliterates(m_files.jurnal, m_kept)) ++m_transliterated;
   return true;
 }
 
@@ -110,6 +112,7 @@ AdifExportResult runAdifExportHeadless(ThreadFiles& files, const AdifExportSetti
     const bool written = run.finish();
     result.outcome = manager.outcome();
     result.written = run.written();
+    result.transliterated = run.transliterated();
     if (run.openError()) {
       result.error = "файл " + settings.path +
                      " не открыт для записи: " + exchangeErrorReason(run.openError());

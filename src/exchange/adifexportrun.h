@@ -50,6 +50,8 @@ class AdifExportRun final : public RecordSource {
   bool finish();
 
   std::uint64_t written() const { return m_written; }
+  // ADI: contacts written whose Cyrillic (any text beyond ASCII) went as its transliteration.
+  std::uint64_t transliterated() const { return m_transliterated; }
   int openError() const { return m_openError; }
   int writeError() const { return m_writeError; }
   const std::string& readError() const { return m_readError; }
@@ -66,6 +68,7 @@ class AdifExportRun final : public RecordSource {
   AdifRecord m_kept, m_record;
   std::string m_line;
   std::uint64_t m_written = 0;
+  std::uint64_t m_transliterated = 0;
   int m_openError = 0;
   int m_writeError = 0;
   std::string m_readError;
@@ -74,7 +77,8 @@ class AdifExportRun final : public RecordSource {
 struct AdifExportResult {
   ProcessManager::Outcome outcome = ProcessManager::Outcome::NoRecords;
   std::uint64_t written = 0;
-  std::string error;  // empty when the run succeeded or there was no contact
+  std::uint64_t transliterated = 0;  // ADI: contacts whose Cyrillic went as its transliteration
+  std::string error;                 // empty when the run succeeded or there was no contact
 };
 
 // The whole export without windows, in the same slices and with the same code as on screen.

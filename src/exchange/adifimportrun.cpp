@@ -8,6 +8,12 @@
 #include "exchange/exportrun.h"
 
 namespace jurnal {
+namespace {
+
+// Contacts added in one transaction at the most, as the text import adds them.
+constexpr std::uint64_t kMostPerTransaction = 10000;
+
+}  // namespace
 
 AdifImportRun::AdifImportRun(ThreadFiles& files, std::string path, AdifForm form, QObject* parent)
     : QObject(parent), m_files(files), m_path(std::move(path)), m_reader(form) {}
@@ -25,6 +31,7 @@ bool AdifImportRun::openFile() {
 }
 
 void AdifImportRun::attach(ProcessManager& manager) {
+  m_manager = &manager;
   manager.setSource(this);
   manager.setStep([this] { return step(); });
   manager.setPercentage([this] { return percentage(); });
@@ -50,8 +57,9 @@ RecordSource::Read AdifImportRun::next() {
 
 bool AdifImportRun::step() {
   JurnalFile* file = m_files.jurnalFile();
-  if (!file || !m_adder) return false;
+  if (!file || !m_adder || m_stopped) return false;
   const std::uint64_t number = m_reader.records();
+  m_stepped = number;
   if (!m_reader.problem().empty()) {
     noteFailure(1, number, m_reader.problem());
     return true;
@@ -64,6 +72,9 @@ bool AdifImportRun::step() {
       if (m_adder->controlsReplaced()) ++m_controlsReplaced;
       if (file->inTransaction()) {
         if (m_pending++ == 0) m_pendingFirst = number;
+        // A transaction's pages sit in the write-ahead log until it commits: bounding it keeps
+        // a nearly full disk able to take whole batches, however long a slice is.
+        if (m_pending >= kMostPerTransaction) commit();
       } else {
         ++m_added;
       }
@@ -74,6 +85,16 @@ bool AdifImportRun::step() {
     case AdifAdder::Outcome::Failed:
       noteFailure(1, number, m_why);
       break;
+    case AdifAdder::Outcome::StoreFailed: {
+      // The adds of the open transaction go with it: the log keeps what was committed before.
+      const std::uint64_t lost = file->inTransaction() ? m_pending : 0;
+      if (file->inTransaction()) file->rollback();
+      if (lost > 0) noteFailure(lost, m_pendingFirst, m_why);
+      m_pending = 0;
+      noteFailure(1, number, m_why);
+      stop(number, m_why);
+      return false;
+    }
   }
   return true;
 }
@@ -90,10 +111,12 @@ void AdifImportRun::commit() {
     m_pending = 0;
     return;
   }
-  if (const Status s = file->commit(); !s)
+  if (const Status s = file->commit(); !s) {
     noteFailure(m_pending, m_pendingFirst, s.text);
-  else
+    stop(m_stepped, s.text);
+  } else {
     m_added += m_pending;
+  }
   m_pending = 0;
 }
 
@@ -105,7 +128,22 @@ void AdifImportRun::finish() {
   m_bulk = false;
   JurnalFile* file = m_files.jurnalFile();
   if (!file) return;
-  if (const Status s = file->endBulkLoad(); !s) m_keyError = s.text;
+  // Without room for the keys the contacts of this load were taken out again: the log is as
+  // before it.
+  bool removed = false;
+  if (const Status s = file->endBulkLoad(&removed); !s) m_keyError = s.text;
+  if (removed) {
+    noteFailure(m_added, 1, m_keyError);
+    m_added = 0;
+  }
+}
+
+void AdifImportRun::stop(std::uint64_t record, const std::string& text) {
+  if (m_stopped) return;
+  m_stopped = true;
+  m_stopRecord = record;
+  m_stopReason = text;
+  if (m_manager && m_manager->running()) m_manager->cancel();
 }
 
 void AdifImportRun::noteFailure(std::uint64_t count, std::uint64_t record,
@@ -139,6 +177,12 @@ std::string adifImportNotice(const AdifImportRun& run) {
   return text;
 }
 
+std::string adifImportStopText(const AdifImportRun& run) {
+  if (!run.stopped()) return {};
+  return messageWith(MessageCode::AdifImportStoppedAt,
+                     {std::to_string(run.stopRecord()), run.stopReason()});
+}
+
 AdifImportResult runAdifImportHeadless(ThreadFiles& files, const std::string& path, AdifForm form,
                                        const std::function<void(int)>& progress) {
   AdifImportResult result;
@@ -161,7 +205,9 @@ AdifImportResult runAdifImportHeadless(ThreadFiles& files, const std::string& pa
     result.firstFailedRecord = run.firstFailedRecord();
     result.firstFailure = run.firstFailure();
     result.controlsReplaced = run.controlsReplaced();
-    if (result.outcome == ProcessManager::Outcome::Failed)
+    if (run.stopped())
+      result.error = adifImportStopText(run);
+    else if (result.outcome == ProcessManager::Outcome::Failed)
       result.error = "ошибка чтения файла " + path + ": " + exchangeErrorReason(run.readError());
     else if (!run.keyError().empty())
       result.error = "ключи файла Jurnal не построены: " + run.keyError();

@@ -1,10 +1,11 @@
 // One run of the ADIF import into a thread's JURNAL: an ADI or ADX file read record by record,
 // each record added with its kept fields unless the log has the contact already; the
-// percentage by bytes read. Records that cannot be contacts (no CALL, no QSO_DATE) are counted
-// as failures with the number of the first and the run goes on. Adds are committed as the text
-// import commits them: once per time slice, before the event loop hands any event to anyone.
-// Headless, into an empty log, the contacts are loaded without the keys but the callsign key,
-// which the duplicate check reads; the others are built at the end.
+// percentage by bytes read. Records that cannot be contacts (no QSO_DATE, neither CALL nor
+// QSO_DATE) are counted as failures with the number of the first and the run goes on; a write
+// the log refuses (a full disk) stops the run, the adds not yet committed counted as failures. Adds
+// are committed as the text import commits them: once per time slice, before the event loop hands
+// any event to anyone. Headless, into an empty log, the contacts are loaded without the keys but
+// the callsign key, which the duplicate check reads; the others are built at the end.
 #pragma once
 
 #include <QObject>
@@ -55,12 +56,17 @@ class AdifImportRun final : public QObject, public RecordSource {
   std::uint64_t controlsReplaced() const { return m_controlsReplaced; }
   std::uint64_t records() const { return m_reader.records(); }
   const std::string& keyError() const { return m_keyError; }
+  // The log refused a write: the run stopped at stopRecord() for stopReason().
+  bool stopped() const { return m_stopped; }
+  std::uint64_t stopRecord() const { return m_stopRecord; }
+  const std::string& stopReason() const { return m_stopReason; }
   int openError() const { return m_openError; }
   int readError() const { return m_reader.error(); }
   const std::string& path() const { return m_path; }
 
  private:
   void noteFailure(std::uint64_t count, std::uint64_t record, const std::string& text);
+  void stop(std::uint64_t record, const std::string& text);
 
   ThreadFiles& m_files;
   std::string m_path;
@@ -69,12 +75,17 @@ class AdifImportRun final : public QObject, public RecordSource {
   std::unique_ptr<AdifAdder> m_adder;
   std::string m_why;
   CommitBeforeEvents m_commitBeforeEvents{[this] { return m_pending > 0; }, [this] { commit(); }};
+  ProcessManager* m_manager = nullptr;
+  bool m_stopped = false;
+  std::uint64_t m_stopRecord = 0;
+  std::string m_stopReason;
   bool m_allowBulk = false;
   bool m_bulk = false;
   int m_openError = 0;
   std::uint64_t m_added = 0;
   std::uint64_t m_pending = 0;
   std::uint64_t m_pendingFirst = 0;
+  std::uint64_t m_stepped = 0;  // the record the last step took
   std::uint64_t m_duplicates = 0;
   std::uint64_t m_failed = 0;
   std::uint64_t m_firstFailedRecord = 0;
@@ -90,7 +101,8 @@ struct AdifImportResult {
   std::uint64_t failed = 0;
   std::uint64_t firstFailedRecord = 0;
   std::string firstFailure;
-  std::string error;  // why the file could not be read, or the keys built; else empty
+  std::string error;  // why the file could not be read, the run stopped or the keys were not
+                      // built; else empty
   std::uint64_t controlsReplaced = 0;  // contacts added with control characters blanked
 };
 
@@ -98,6 +110,8 @@ struct AdifImportResult {
 std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std::uint64_t failed);
 // The same for the user (Russian), with the first failure on a line of its own.
 std::string adifImportNotice(const AdifImportRun& run);
+// "импорт остановлен на записи N: reason", or "" when the run did not stop.
+std::string adifImportStopText(const AdifImportRun& run);
 
 AdifImportResult runAdifImportHeadless(ThreadFiles& files, const std::string& path, AdifForm form,
                                        const std::function<void(int)>& progress = {});

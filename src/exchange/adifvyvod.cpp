@@ -104,6 +104,9 @@ void AdifVyvod::runEnded(ProcessManager::Outcome outcome) {
     errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(m_run->readError())});
   } else if (outcome == ProcessManager::Outcome::Cancelled) {
     errors.notice(MessageCode::AdifExportCancelled, {file, QString::number(m_run->written())});
+  } else if (m_run->transliterated() > 0) {
+    errors.notice(MessageCode::AdifExportDoneAscii, {file, QString::number(m_run->written()),
+                                                     QString::number(m_run->transliterated())});
   } else {
     errors.notice(MessageCode::AdifExportDone, {file, QString::number(m_run->written())});
   }

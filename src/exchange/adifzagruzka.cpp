@@ -80,7 +80,11 @@ void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
   if (ProgressWindow* window = progressWindow()) window->hide();
   ErrorManager& errors = ErrorManager::instance();
   const QString summary = QString::fromStdString(adifImportNotice(*m_run));
-  if (outcome == ProcessManager::Outcome::Failed)
+  if (m_run->stopped())
+    errors.notice(MessageCode::AdifImportStopped,
+                  {QString::number(m_run->stopRecord()),
+                   QString::fromStdString(m_run->stopReason()), summary});
+  else if (outcome == ProcessManager::Outcome::Failed)
     errors.notice(MessageCode::AdifImportReadError,
                   {QString::fromStdString(m_run->path()),
                    QString::fromStdString(exchangeErrorReason(m_run->readError())), summary});

@@ -1,6 +1,6 @@
 // Adding ADIF records to the log: failures counted and the rest added, duplicates skipped by
-// callsign, date, band, minute and mode, the fields the record has no place for kept with the
-// contact and removed with it, kept through a change of the contact.
+// callsign (or none), date, band, minute and mode, the fields the record has no place for kept with
+// the contact and removed with it, kept through a change of the contact.
 #include <gtest/gtest.h>
 
 #include "core/adifadder.h"
@@ -25,14 +25,14 @@ class AdifAdderTest : public ::testing::Test {
 };
 
 TEST_F(AdifAdderTest, CountsAddedDuplicatesAndFailures) {
-  // Added; the same minute by band alone; another band: added; another mode: added; no CALL;
-  // the next minute without a mode: added; no QSO_DATE.
+  // Added; the same minute by band alone; another band: added; another mode: added; neither
+  // CALL nor QSO_DATE; the next minute without a mode: added; no QSO_DATE.
   const auto records = parseAdi(
       "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<MODE:3>FT8<EOR>\n"
       "<CALL:4>ua3a<QSO_DATE:8>20240115<TIME_ON:6>130559<BAND:3>20M<MODE:3>FT8<EOR>\n"
       "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:5>7.074<EOR>\n"
       "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<MODE:2>CW<EOR>\n"
-      "<QSO_DATE:8>20240115<TIME_ON:4>1305<EOR>\n"
+      "<TIME_ON:4>1305<NAME:4>Ivan<EOR>\n"
       "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1306<FREQ:6>14.074<EOR>\n"
       "<CALL:4>UA3B<TIME_ON:4>1305<EOR>\n");
   const AdifAddResult r = addAdifRecords(file, records);
@@ -46,6 +46,43 @@ TEST_F(AdifAdderTest, CountsAddedDuplicatesAndFailures) {
   const AdifAddResult again = addAdifRecords(file, records);
   EXPECT_EQ(again.added, 0u);
   EXPECT_EQ(again.duplicates, 5u);
+}
+
+TEST_F(AdifAdderTest, ContactsWithoutACallsignAreAddedOnceEach) {
+  // The log allows a contact without a callsign: added, and told apart from one with a callsign
+  // and from each other by date, band, minute and mode as any contact.
+  const auto records = parseAdi(
+      "<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<EOR>\n"
+      "<QSO_DATE:8>20240115<TIME_ON:6>130530<BAND:3>20m<EOR>\n"
+      "<QSO_DATE:8>20240115<TIME_ON:4>1306<FREQ:6>14.074<EOR>\n"
+      "<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:5>7.074<EOR>\n"
+      "<QSO_DATE:8>20240116<TIME_ON:4>1305<FREQ:6>14.074<EOR>\n"
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<EOR>\n");
+  const AdifAddResult r = addAdifRecords(file, records);
+  EXPECT_EQ(r.added, 5u);
+  EXPECT_EQ(r.duplicates, 1u);
+  EXPECT_EQ(r.failed, 0u) << r.firstFailure;
+  const AdifAddResult again = addAdifRecords(file, records);
+  EXPECT_EQ(again.added, 0u);
+  EXPECT_EQ(again.duplicates, 6u);
+  EXPECT_EQ(file.count(), 5);
+  // The same during a load into an empty log without its keys.
+  TempFolder other;
+  JurnalFile empty{other.path()};
+  ASSERT_TRUE(empty.create());
+  ASSERT_EQ(empty.open(OpenMode::ReadWrite), OpenOutcome::Ok);
+  ASSERT_TRUE(empty.beginBulkLoad(0, AdifAdder::loadKey()));
+  ASSERT_TRUE(empty.begin());
+  AdifAdder adder(empty);
+  adder.setLoadingEmptyLog(true);
+  std::string why;
+  int added = 0;
+  for (const AdifRecord& record : records)
+    added += adder.add(record, why) == AdifAdder::Outcome::Added;
+  EXPECT_EQ(added, 5);
+  ASSERT_TRUE(empty.commit());
+  ASSERT_TRUE(empty.endBulkLoad());
+  EXPECT_EQ(empty.count(), 5);
 }
 
 TEST_F(AdifAdderTest, KeptFieldsFollowTheContact) {

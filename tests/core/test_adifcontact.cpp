@@ -111,7 +111,7 @@ TEST(AdifContact, RecordsThatAreNoContact) {
     AdifRecord in;
     const char* why;
   } cases[] = {
-      {"no CALL", record({{"QSO_DATE", "20240115"}}), "CALL"},
+      {"neither CALL nor QSO_DATE", record({{"NAME", "Ivan"}}), "CALL"},
       {"no QSO_DATE", record({{"CALL", "R1"}}), "QSO_DATE"},
       {"QSO_DATE no date", record({{"CALL", "R1"}, {"QSO_DATE", "20240231"}}), "QSO_DATE"},
   };
@@ -122,6 +122,16 @@ TEST(AdifContact, RecordsThatAreNoContact) {
     EXPECT_FALSE(adifToContact(c.in, contact, why));
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
   }
+}
+
+TEST(AdifContact, NoCallsignIsAContactOfTheLog) {
+  AdifContact contact;
+  std::string why;
+  ASSERT_TRUE(adifToContact(record({{"QSO_DATE", "20240115"}, {"NAME", "Ivan"}}), contact, why))
+      << why;
+  EXPECT_EQ(fieldText(contact.rec.radio), "");
+  EXPECT_EQ(fieldText(contact.rec.operatorName), "Ivan");
+  EXPECT_TRUE(contact.kept.empty());
 }
 
 TEST(AdifContact, WhatTheRecordCannotHoldIsKept) {

@@ -1,24 +1,33 @@
 // The ADIF export and import runs on a real log in a scratch folder: the date range, the
 // header, the summary with the first failure, duplicates on a second import, kept fields
-// written back, and the import procedure from its file chooser to its notice.
+// written back, the import procedure from its file chooser to its notice, a generated log
+// round trip, malformed files, a log whose disk fills, and what ADI says of its Cyrillic.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
+#include <QTimer>
+#include <cstring>
 #include <optional>
 
 #include "core/adifadder.h"
 #include "core/adireader.h"
 #include "core/daytime.h"
 #include "core/filemanager.h"
+#include "core/generator.h"
 #include "core/jurnalfile.h"
+#include "core/messages.h"
 #include "core/threadfiles.h"
 #include "exchange/adifexportrun.h"
 #include "exchange/adifimportrun.h"
+#include "exchange/adifvyvod.h"
 #include "exchange/adifzagruzka.h"
 #include "platform/context.h"
 #include "platform/errormanager.h"
+#include "platform/procedurenames.h"
+#include "platform/runtime.h"
 #include "support/testsupport.h"
 
 using namespace jurnal;
@@ -73,8 +82,8 @@ const char* const kThree =
 }  // namespace
 
 TEST_F(AdifExchange, ImportSummaryThenExportOfARangeWithKeptFields) {
-  writeFile(QStringLiteral("in.adi"), std::string("header text <ADIF_VER:5>3.1.7<EOH>\n") + kThree +
-                                          "<QSO_DATE:8>20240121<EOR>\n");
+  writeFile(QStringLiteral("in.adi"),
+            std::string("header text <ADIF_VER:5>3.1.7<EOH>\n") + kThree + "<NAME:4>Ivan<EOR>\n");
   ThreadFiles files;
   const AdifImportResult first = runAdifImportHeadless(files, path("in.adi"), AdifForm::Adi);
   EXPECT_TRUE(first.error.empty()) << first.error;
@@ -164,4 +173,182 @@ TEST_F(AdifExchange, ImportSummaryCountsContactsWithControlCharacters) {
   const AdifImportResult result = runAdifImportHeadless(files, path("in.adi"), AdifForm::Adi);
   EXPECT_EQ(result.added, 5u);
   EXPECT_EQ(result.controlsReplaced, 2u);
+}
+
+namespace {
+
+// The export's period dialog answered at once: the whole log (the period in globals).
+class WholePeriod final : public Procedure {
+ public:
+  explicit WholePeriod(ContextPtr context)
+      : Procedure(QString(name::getdateADIF), std::move(context)) {}
+
+ protected:
+  QWidget* createWindow() override { return new QWidget; }
+  void windowOpened() override {
+    QTimer::singleShot(0, this, [this] { finish(Response::Completed); });
+  }
+};
+
+std::int64_t countOf(ThreadFiles& files, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  std::int64_t n = -1;
+  if (sqlite3_prepare_v2(files.jurnalFile()->connection(), sql, -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return n;
+}
+
+}  // namespace
+
+TEST_F(AdifExchange, GeneratedLogComesBackWholeThroughAdiAndAdx) {
+  constexpr std::int64_t kCount = 3000;
+  std::int64_t withoutCall = 0;
+  {
+    ThreadFiles files;
+    ASSERT_TRUE(FileManager::jurnal().open(files));
+    ASSERT_TRUE(Generator::generate(*files.jurnalFile(), kCount, 7, dateFromCalendar(2024, 6, 15)));
+    withoutCall = countOf(files, "SELECT count(*) FROM jurnal WHERE radio = ''");
+    FileManager::jurnal().close(files);
+    for (const char* name : {"log.adi", "log.adx"}) {
+      AdifExportSettings settings;
+      settings.path = path(name);
+      settings.form = *adifFormOfPath(name);
+      const AdifExportResult out = runAdifExportHeadless(files, settings);
+      ASSERT_TRUE(out.error.empty()) << out.error;
+      ASSERT_EQ(out.written, static_cast<std::uint64_t>(kCount));
+    }
+  }
+  ASSERT_GT(withoutCall, 0);  // the log has contacts without a callsign
+  for (const char* name : {"log.adi", "log.adx"}) {
+    SCOPED_TRACE(name);
+    const std::string file = path(name);
+    ScratchFolder empty;  // the working folder while it lives
+    ThreadFiles files;
+    const AdifImportResult first = runAdifImportHeadless(files, file, *adifFormOfPath(name));
+    EXPECT_TRUE(first.error.empty()) << first.error;
+    EXPECT_EQ(adifImportSummary(first.added, first.duplicates, first.failed),
+              "3000 contacts added, 0 duplicates skipped, 0 failures")
+        << first.firstFailure;
+    const AdifImportResult again = runAdifImportHeadless(files, file, *adifFormOfPath(name));
+    EXPECT_EQ(adifImportSummary(again.added, again.duplicates, again.failed),
+              "0 contacts added, 3000 duplicates skipped, 0 failures");
+    ASSERT_TRUE(FileManager::jurnal().open(files));
+    EXPECT_EQ(countOf(files, "SELECT count(*) FROM jurnal WHERE radio = ''"), withoutCall);
+    FileManager::jurnal().close(files);
+  }
+}
+
+TEST_F(AdifExchange, MalformedFilesAreFailuresWithTheirReason) {
+  const std::string longComment(AdiReader::kMaxValue + 10, 'c');
+  const std::string record = "<CALL>R1</CALL><QSO_DATE>20240115</QSO_DATE>";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string why;
+  } cases[] = {
+      {"record.adx",
+       "<ADX><HEADER><ADIF_VER>3.1.4</ADIF_VER><RECORDS><RECORD>" + record +
+           "</RECORD></RECORDS></ADX>",
+       messageText(MessageCode::AdifHeaderNotClosed).text},
+      {"comment.adx",
+       "<ADX><HEADER></HEADER><RECORDS><RECORD>" + record + "<COMMENT>" + longComment +
+           "</COMMENT></RECORD></RECORDS></ADX>",
+       "поле длиннее 1 МБ"},
+      {"comment.adi",
+       "<CALL:2>R1<QSO_DATE:8>20240115<COMMENT:" + std::to_string(longComment.size()) + ">" +
+           longComment + "<EOR>",
+       "поле длиннее 1 МБ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(QString::fromLatin1(c.name), c.bytes);
+    ThreadFiles files;
+    const AdifImportResult r = runAdifImportHeadless(files, path(c.name), *adifFormOfPath(c.name));
+    EXPECT_EQ(adifImportSummary(r.added, r.duplicates, r.failed),
+              "0 contacts added, 0 duplicates skipped, 1 failures");
+    EXPECT_EQ(r.firstFailedRecord, 1u);
+    EXPECT_EQ(r.firstFailure, c.why);
+  }
+}
+
+TEST_F(AdifExchange, AFullDiskStopsTheImportAndIsNamed) {
+  // An early record that is no contact, then contacts enough to fill the room the log is given.
+  std::string adi = "<NAME:4>Ivan<EOR>\n";
+  const std::string remark(200, 'r');
+  for (int i = 0; i < 3000; ++i)
+    adi += "<CALL:6>R" + std::to_string(10000 + i) + "<QSO_DATE:8>20240115<GRIDSQUARE:4>KO85" +
+           "<NOTES:200>" + remark + "<EOR>\n";
+  writeFile(QStringLiteral("in.adi"), adi);
+  ThreadFiles files;
+  ASSERT_TRUE(FileManager::jurnal().open(files));
+  sqlite3* db = files.jurnalFile()->connection();
+  // Room for a few hundred contacts with their kept fields.
+  const std::int64_t pages = countOf(files, "PRAGMA page_count");
+  ASSERT_EQ(sqlite3_exec(db, ("PRAGMA max_page_count=" + std::to_string(pages + 150)).c_str(),
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const AdifImportResult r = runAdifImportHeadless(files, path("in.adi"), AdifForm::Adi);
+  EXPECT_NE(r.error.find("disk is full"), std::string::npos) << r.error;
+  EXPECT_EQ(r.error.rfind("импорт остановлен на записи ", 0), 0u) << r.error;
+  // The earlier failure stays the first; the rest of the file was not read.
+  EXPECT_EQ(r.firstFailedRecord, 1u);
+  EXPECT_NE(r.firstFailure.find("CALL"), std::string::npos);
+  // Every record up to the one that met the full disk is added or counted; none after it.
+  const std::size_t at = std::strlen("импорт остановлен на записи ");
+  const std::uint64_t stopRecord = std::stoull(r.error.substr(at));
+  EXPECT_EQ(r.added + r.failed, stopRecord);
+  EXPECT_LT(stopRecord, 3001u);
+  EXPECT_EQ(countOf(files, "SELECT count(*) FROM jurnal"), static_cast<std::int64_t>(r.added));
+  FileManager::jurnal().close(files);
+}
+
+TEST_F(AdifExchange, AdiExportSaysHowManyContactsHadCyrillicTransliterated) {
+  writeFile(QStringLiteral("in.adx"),
+            "<ADX><HEADER></HEADER><RECORDS>"
+            "<RECORD><CALL>R1</CALL><QSO_DATE>20240115</QSO_DATE>"
+            "<QTH_INTL>Москва</QTH_INTL></RECORD>"
+            "<RECORD><CALL>R2</CALL><QSO_DATE>20240116</QSO_DATE>"
+            "<APP PROGRAMID=\"JURNAL\" FIELDNAME=\"DIPLOM\">Р-100-О</APP></RECORD>"
+            "<RECORD><CALL>R3</CALL><QSO_DATE>20240117</QSO_DATE><QTH>Moskva</QTH></RECORD>"
+            "</RECORDS></ADX>");
+  ThreadFiles files;
+  ASSERT_EQ(runAdifImportHeadless(files, path("in.adx"), AdifForm::Adx).added, 3u);
+  const struct {
+    const char* name;
+    std::uint64_t transliterated;
+  } cases[] = {{"out.adi", 2}, {"out.adx", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdifExportSettings settings;
+    settings.path = path(c.name);
+    settings.form = *adifFormOfPath(c.name);
+    const AdifExportResult r = runAdifExportHeadless(files, settings);
+    EXPECT_EQ(r.written, 3u);
+    EXPECT_EQ(r.transliterated, c.transliterated);
+  }
+  // The menu's export says it in its notice.
+  globals().date = globals().date2 = 0;
+  Runtime::instance().registry().add(QString(name::getdateADIF),
+                                     [](ContextPtr c) { return new WholePeriod(c); });
+  auto* p = new AdifVyvod(std::make_shared<Context>());
+  QPointer<AdifVyvod> guard(p);
+  std::optional<Response> response;
+  QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
+  p->start();
+  ASSERT_TRUE(
+      waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
+  // The save chooser's accept() does not end it on the offscreen platform: the choice is
+  // handed in by the signal the chooser reports it with.
+  guard->fileDialog()->hide();
+  emit guard->fileDialog()->fileSelected(m_folder.file(QStringLiteral("menu.adi")));
+  ASSERT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
+  const auto messages = ErrorManager::instance().takeMessages();
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages.last().text,
+            QStringLiteral("В файл %1 записано связей: 3.\nВ 2 из них кириллица записана "
+                           "латиницей: ADI допускает только ASCII.  Формат ADX сохраняет "
+                           "кириллицу.")
+                .arg(m_folder.file(QStringLiteral("menu.adi"))));
 }

@@ -3,7 +3,8 @@
 # (unshare; the test is skipped where the system allows none):
 # - a disk that fills during an import: the first failed write stops it, the contacts added
 #   are a prefix of the file, the summary names the line to start again from, and the log is
-#   still read (a report to another disk) while the disk stays full; generate stops too;
+#   still read (a report to another disk) while the disk stays full; generate stops too; an
+#   ADIF import stops at the full disk and names it, after an earlier record that failed;
 # - a folder on a read-only mount: the log opens read-only and is read, the import is refused
 #   with its reason, and the file is left as it was.
 set -euo pipefail
@@ -16,7 +17,7 @@ if [ "${JURNAL_IN_NAMESPACE:-}" != 1 ]; then
   exec env JURNAL_IN_NAMESPACE=1 unshare -rm bash "$(realpath "$0")" "$@"
 fi
 work=$(mktemp -d)
-trap 'umount "$work/full" "$work/readonly" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'umount "$work/full" "$work/fulladif" "$work/readonly" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/xdg && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$work/source" "$work/full" "$work/readonly" "$work/copy"
 (cd "$work/source" && "$cli" generate --count 200000 >/dev/null && "$cli" export >/dev/null)
@@ -50,6 +51,27 @@ cp "$work"/full/JURNAL.db* "$work/copy/"
 (cd "$work/copy" && "$cli" export >/dev/null)
 [ "$(sqlite3 "$work/copy/JURNAL.db" 'SELECT count(*) FROM jurnal')" = "$added" ] || exit 1
 head -n "$added" "$work/source/jurnal.txt" | cmp - "$work/copy/jurnal.txt"
+
+# An ADIF import on a disk that fills, after a record that is no contact: the disk is named,
+# the import stops there and the rest of the file is not counted as failures.
+mkdir "$work/fulladif"
+mount -t tmpfs -o size=48m none "$work/fulladif"
+(cd "$work/source" && "$cli" export log.adi >/dev/null)
+sed '0,/<EOH>/s//<EOH>\n<NAME:4>Ivan<EOR>/' "$work/source/log.adi" >"$work/fulladif/log.adi"
+set +e
+out=$(cd "$work/fulladif" && "$cli" import log.adi 2>"$work/adif.err")
+rc=$?
+set -e
+echo "ADIF import on a full disk: rc $rc: $(tr '\n' ' ' <<<"$out")"; cat "$work/adif.err"
+[ $rc = 1 ] || exit 1
+[[ $out =~ ^([0-9]+)\ contacts\ added,\ 0\ duplicates\ skipped,\ ([0-9]+)\ failures ]] || exit 1
+added=${BASH_REMATCH[1]} failed=${BASH_REMATCH[2]}
+[[ $out == *"first failure: record 1: "* ]] || { echo "the earlier failure is not first"; exit 1; }
+grep -q "disk is full" "$work/adif.err" || { echo "the disk is not named"; exit 1; }
+[ "$added" -gt 0 ] && [ "$failed" -lt 20000 ] || { echo "the import did not stop: $failed failures"; exit 1; }
+[ "$(sqlite3 -readonly "$work/fulladif/JURNAL.db" 'PRAGMA integrity_check')" = ok ] || exit 1
+[ "$(sqlite3 -readonly "$work/fulladif/JURNAL.db" 'SELECT count(*) FROM jurnal')" = "$added" ] || exit 1
+umount "$work/fulladif"
 
 # A read-only mount of a folder holding a log and a jurnal.txt.
 mount --bind "$work/source" "$work/readonly"
