@@ -26,9 +26,10 @@ constexpr const char* kByCallWhere =
     " WHERE coalesce(j.radio_u, j.radio) = ?1 AND j.radio <> '' AND j.date = ?2";
 // The same for one contact by row id.
 constexpr const char* kByIdWhere = " AND j.id = ?3";
-// The contacts with a callsign of one date, by the date key: row id, callsign key's value, start.
+// The contacts of one date, by the date key: row id, callsign key's value, start. Only
+// candidates: which of them match is for the conditions above to say.
 constexpr const char* kDaySql =
-    "SELECT id, coalesce(radio_u, radio), uts FROM jurnal WHERE date = ?1 AND radio <> ''";
+    "SELECT id, coalesce(radio_u, radio), uts FROM jurnal WHERE date = ?1";
 // Contacts of the dates read kept at most (16 bytes each); the dates used longest ago go first.
 constexpr std::size_t kMaxDayContacts = std::size_t{2} << 20;
 

@@ -67,7 +67,7 @@ class AdifAdder {
       return call != other.call ? call < other.call : minute < other.minute;
     }
   };
-  // The contacts with a callsign of one date, ordered by callsign hash and minute.
+  // The contacts of one date, ordered by callsign hash and minute.
   struct Day {
     std::vector<DayContact> contacts;
     std::uint64_t lastUse = 0;
