@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,8 @@ constexpr const char* kDaySql =
     "SELECT id, coalesce(radio_u, radio), uts FROM jurnal WHERE date = ?1";
 // Contacts of the dates read kept at most (16 bytes each); the dates used longest ago go first.
 constexpr std::size_t kMaxDayContacts = std::size_t{2} << 20;
+// Contacts this adder wrote to a date that are looked through one by one before they are merged.
+constexpr std::size_t kAddedRun = 256;
 
 std::uint32_t callHash(std::string_view key) {
   const std::size_t h = std::hash<std::string_view>{}(key);
@@ -155,7 +158,7 @@ AdifAdder::Day* AdifAdder::day(std::int32_t date) {
       for (const auto& [use, d] : byUse) {
         if (m_dayContactCount <= kMaxDayContacts / 4 * 3) break;
         const auto gone = m_days.find(d);
-        m_dayContactCount -= gone->second.contacts.size();
+        m_dayContactCount -= gone->second.contacts.size() + gone->second.added.size();
         m_days.erase(gone);
       }
     }
@@ -167,10 +170,16 @@ AdifAdder::Day* AdifAdder::day(std::int32_t date) {
 void AdifAdder::rememberAdded(const AdifContact& c, std::int64_t id) {
   const auto it = m_days.find(c.rec.date);
   if (it == m_days.end()) return;  // read from the log when its date is next asked for
-  std::vector<DayContact>& contacts = it->second.contacts;
-  const DayContact added{callHash(m_call), minuteOf(c.rec.uts), id};
-  contacts.insert(std::upper_bound(contacts.begin(), contacts.end(), added), added);
+  Day& d = it->second;
+  d.added.push_back({callHash(m_call), minuteOf(c.rec.uts), id});
   ++m_dayContactCount;
+  // Merged in runs, so that many adds to one date do not move its contacts every time.
+  if (d.added.size() < kAddedRun) return;
+  std::sort(d.added.begin(), d.added.end());
+  const auto middle = static_cast<std::ptrdiff_t>(d.contacts.size());
+  d.contacts.insert(d.contacts.end(), d.added.begin(), d.added.end());
+  std::inplace_merge(d.contacts.begin(), d.contacts.begin() + middle, d.contacts.end());
+  d.added.clear();
 }
 
 bool AdifAdder::isDuplicateByDay(const AdifContact& c) {
@@ -188,18 +197,22 @@ bool AdifAdder::isDuplicateByDay(const AdifContact& c) {
   const Day* d = day(c.rec.date);
   if (!d) return isDuplicateByCall(c);
   const DayContact key{callHash(m_call), minuteOf(c.rec.uts), 0};
-  const auto [from, to] = std::equal_range(d->contacts.begin(), d->contacts.end(), key);
-  for (auto it = from; it != to; ++it) {
+  const auto matches = [&](std::int64_t id) {
     m_byId.reset();
     m_byId.bindStatic(1, m_call);
     m_byId.bind(2, std::int64_t{c.rec.date});
-    m_byId.bind(3, it->id);
+    m_byId.bind(3, id);
     const bool found =
         m_byId.step() == SQLITE_ROW && sameMatch(c, static_cast<std::int32_t>(m_byId.int64(0)),
                                                  m_byId.real(1), m_byId.text(2), m_byId.text(3));
     m_byId.reset();
-    if (found) return true;
-  }
+    return found;
+  };
+  const auto [from, to] = std::equal_range(d->contacts.begin(), d->contacts.end(), key);
+  for (auto it = from; it != to; ++it)
+    if (matches(it->id)) return true;
+  for (const DayContact& a : d->added)
+    if (!(a < key) && !(key < a) && matches(a.id)) return true;
   return false;
 }
 

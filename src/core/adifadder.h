@@ -67,9 +67,11 @@ class AdifAdder {
       return call != other.call ? call < other.call : minute < other.minute;
     }
   };
-  // The contacts of one date, ordered by callsign hash and minute.
+  // The contacts of one date, ordered by callsign hash and minute, and those added since the
+  // last merge, in the order added.
   struct Day {
     std::vector<DayContact> contacts;
+    std::vector<DayContact> added;
     std::uint64_t lastUse = 0;
   };
 

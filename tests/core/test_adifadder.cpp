@@ -3,6 +3,7 @@
 // contact and removed with it, kept through a change of the contact.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "core/adifadder.h"
@@ -47,6 +48,28 @@ TEST_F(AdifAdderTest, CountsAddedDuplicatesAndFailures) {
   const AdifAddResult again = addAdifRecords(file, records);
   EXPECT_EQ(again.added, 0u);
   EXPECT_EQ(again.duplicates, 5u);
+}
+
+TEST_F(AdifAdderTest, AFileWithManyContactsOfOneDateTwiceAddsEachOnce) {
+  // 600 contacts of one date, one a minute, then the same 600 again in the same file (callsign
+  // in lower case the second time): more than the adder keeps unmerged.
+  std::string once, again;
+  for (int i = 0; i < 600; ++i) {
+    char time[5];
+    std::snprintf(time, sizeof time, "%02d%02d", i / 60, i % 60);
+    const std::string call = "UA" + std::to_string(1000 + i % 7);
+    std::string lower = call;
+    lower[0] = 'u';
+    lower[1] = 'a';
+    const std::string tail =
+        "<QSO_DATE:8>20240115<TIME_ON:4>" + std::string(time) + "<FREQ:6>14.074<MODE:2>CW<EOR>\n";
+    once += "<CALL:6>" + call + tail;
+    again += "<CALL:6>" + lower + tail;
+  }
+  const AdifAddResult r = addAdifRecords(file, parseAdi(once + again));
+  EXPECT_EQ(r.added, 600u);
+  EXPECT_EQ(r.duplicates, 600u);
+  EXPECT_EQ(file.count(), 600);
 }
 
 TEST_F(AdifAdderTest, KeptFieldsFollowTheContact) {
