@@ -131,7 +131,7 @@ TEST_F(AdifAdderTest, SeesWhatOthersWroteOnADateItHasRead) {
   dayBefore.date = adifDate("20240114");
   struct Case {
     const char* name;
-    std::function<void(JurnalFile&log, std::int64_t&id)> before, during;
+    std::function<void(JurnalFile&, std::int64_t&)> before, during;
   };
   const auto nothing = [](JurnalFile&, std::int64_t&) {};
   std::string where;  // the folder of the case's log
