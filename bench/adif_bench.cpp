@@ -1,7 +1,8 @@
 // ADIF exchange benchmark, the way an operator runs it: jurnal-cli on a generated log in a
 // temporary folder. For each count of contacts: the jurnal.txt export beside the ADI and ADX
 // exports, and the jurnal.txt import beside the ADI and ADX imports, each into an empty log,
-// all in the same run so that the ratio to the text exchange holds on a shared machine. Each
+// all in the same run so that the ratio to the text exchange holds on a shared machine; then
+// the ADI file once more into the full log (every record a duplicate) beside its import. Each
 // figure is one run of a child process: its wall clock, its processor time and its peak
 // resident memory (to show that memory does not grow with the file).
 //   bench_adif [count...]      (default: 100000 1000000; jurnal-cli next to this program)
@@ -55,10 +56,10 @@ void removeLog(const fs::path& folder) {
   for (const char* f : {"JURNAL.db", "JURNAL.db-wal", "JURNAL.db-shm"}) fs::remove(folder / f);
 }
 
-void print(const char* what, const Run& r, const Run* base) {
+void print(const char* what, const Run& r, const Run* base, const char* baseName = "jurnal.txt") {
   std::printf("  %-28s %7.2f s wall %7.2f s cpu %7.1f MB peak", what, r.wall, r.cpu, r.peakMb);
   if (base)
-    std::printf("   x%.2f wall x%.2f cpu of jurnal.txt", r.wall / base->wall, r.cpu / base->cpu);
+    std::printf("   x%.2f wall x%.2f cpu of %s", r.wall / base->wall, r.cpu / base->cpu, baseName);
   if (r.status != 0) std::printf("   (exit status %d)", WEXITSTATUS(r.status));
   std::printf("\n");
   std::fflush(stdout);
@@ -91,13 +92,16 @@ int main(int argc, char** argv) {
     const Run txtIn = runCli(cli, folder, {"import"});
     print("import jurnal.txt (empty log)", txtIn, nullptr);
     removeLog(folder);
-    print("import ADI (empty log)", runCli(cli, folder, {"import", "log.adi"}), &txtIn);
+    const Run adiIn = runCli(cli, folder, {"import", "log.adi"});
+    print("import ADI (empty log)", adiIn, &txtIn);
     removeLog(folder);
     print("import ADX (empty log)", runCli(cli, folder, {"import", "log.adx"}), &txtIn);
-    // The same file once more into the full log: every record a duplicate (keys kept). The
+    // The same file once more into the full log: every record a duplicate (keys kept), beside
+    // the ADI import into the empty log. The
     // generated log has contacts without a callsign, which ADIF cannot carry: those records
     // fail on import (exit status 1), as they should.
-    print("import ADI again (duplicates)", runCli(cli, folder, {"import", "log.adi"}), &txtIn);
+    print("import ADI again (duplicates)", runCli(cli, folder, {"import", "log.adi"}), &adiIn,
+          "ADI import");
     fs::remove_all(folder);
   }
   return 0;

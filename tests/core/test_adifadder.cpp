@@ -3,6 +3,9 @@
 // the contact and removed with it, kept through a change of the contact.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "core/adifadder.h"
 #include "core/adireader.h"
 #include "core/fixedtext.h"
@@ -85,6 +88,28 @@ TEST_F(AdifAdderTest, ContactsWithoutACallsignAreAddedOnceEach) {
   EXPECT_EQ(empty.count(), 5);
 }
 
+TEST_F(AdifAdderTest, AFileWithManyContactsOfOneDateTwiceAddsEachOnce) {
+  // 600 contacts of one date, one a minute, then the same 600 again in the same file (callsign
+  // in lower case the second time): more than the adder keeps unmerged.
+  std::string once, again;
+  for (int i = 0; i < 600; ++i) {
+    char time[5];
+    std::snprintf(time, sizeof time, "%02d%02d", i / 60, i % 60);
+    const std::string call = "UA" + std::to_string(1000 + i % 7);
+    std::string lower = call;
+    lower[0] = 'u';
+    lower[1] = 'a';
+    const std::string tail =
+        "<QSO_DATE:8>20240115<TIME_ON:4>" + std::string(time) + "<FREQ:6>14.074<MODE:2>CW<EOR>\n";
+    once += "<CALL:6>" + call + tail;
+    again += "<CALL:6>" + lower + tail;
+  }
+  const AdifAddResult r = addAdifRecords(file, parseAdi(once + again));
+  EXPECT_EQ(r.added, 600u);
+  EXPECT_EQ(r.duplicates, 600u);
+  EXPECT_EQ(file.count(), 600);
+}
+
 TEST_F(AdifAdderTest, KeptFieldsFollowTheContact) {
   std::int64_t id = 0;
   AdifAdder adder(file);
@@ -149,6 +174,57 @@ TEST_F(AdifAdderTest, DuplicatesWithinALoadWithoutKeys) {
   ASSERT_TRUE(file.endBulkLoad());
   EXPECT_EQ(file.count(), 2);
   EXPECT_EQ(file.extras().get(1, "MODE"), "");
+}
+
+TEST_F(AdifAdderTest, SeesWhatOthersWroteOnADateItHasRead) {
+  // The first record makes the adder read 2024-01-15; then the contact of the second record
+  // reaches the log some other way, and the second record must be found a duplicate of it.
+  const auto records = parseAdi(
+      "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<EOR>"
+      "<CALL:4>UA3B<QSO_DATE:8>20240115<TIME_ON:6>140010<FREQ:6>14.074<MODE:2>CW<EOR>");
+  AdifContact b;
+  std::string why;
+  ASSERT_TRUE(adifToContact(records.at(1), b, why)) << why;
+  JurnalRecord lower = b.rec;
+  setField(lower.radio, "ua3b");
+  JurnalRecord dayBefore = b.rec;
+  dayBefore.date = adifDate("20240114");
+  struct Case {
+    const char* name;
+    std::function<void(JurnalFile&, std::int64_t&)> before, during;
+  };
+  const auto nothing = [](JurnalFile&, std::int64_t&) {};
+  std::string where;  // the folder of the case's log
+  const Case cases[] = {
+      {"added through the same file", nothing,
+       [&](JurnalFile& log, std::int64_t&) { ASSERT_TRUE(log.insert(b.rec)); }},
+      {"added through another connection", nothing,
+       [&](JurnalFile&, std::int64_t&) {
+         JurnalFile other(where);
+         ASSERT_EQ(other.open(OpenMode::ReadWrite), OpenOutcome::Ok) << other.errorText();
+         ASSERT_TRUE(other.insert(b.rec));
+       }},
+      {"another date's contact changed into it",
+       [&](JurnalFile& log, std::int64_t& id) { ASSERT_TRUE(log.insert(dayBefore, &id)); },
+       [&](JurnalFile& log, std::int64_t& id) { ASSERT_TRUE(log.update(id, b.rec)); }},
+      {"in the log before, callsign in lower case",
+       [&](JurnalFile& log, std::int64_t&) { ASSERT_TRUE(log.insert(lower)); }, nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder f;
+    where = f.path();
+    JurnalFile log{where};
+    ASSERT_TRUE(log.create()) << log.errorText();
+    ASSERT_EQ(log.open(OpenMode::ReadWrite), OpenOutcome::Ok) << log.errorText();
+    std::int64_t id = 0;
+    c.before(log, id);
+    AdifAdder adder(log);
+    ASSERT_EQ(adder.add(records[0], why), AdifAdder::Outcome::Added) << why;
+    c.during(log, id);
+    EXPECT_EQ(adder.add(records[1], why), AdifAdder::Outcome::Duplicate);
+    EXPECT_EQ(log.count(), 2);
+  }
 }
 
 }  // namespace
