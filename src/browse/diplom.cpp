@@ -79,7 +79,7 @@ QWidget* Diplom::createWindow() {
   auto view = std::make_unique<BrowseBonusView>(context().files(), &Diplom::fillRow);
   m_browse = new BrowseManager(list, bar, std::move(view), this);
   m_browse->setColumns(
-      {{QStringLiteral("Диплом"), 100, Qt::AlignLeft, Qt::AlignLeft, 2, true, 0, longest::kDiplom},
+      {{QStringLiteral("Диплом"), 100, Qt::AlignLeft, Qt::AlignLeft, 2, true, 0, {}, 20},
        {QStringLiteral("Сумма"), 10, Qt::AlignHCenter, Qt::AlignRight, 2, true, 0, longest::kSum}},
       u);
   fitWindowToColumns(w, list, m_browse->columnsWidth(), designed);

@@ -114,12 +114,12 @@ QWidget* LookContact::createWindow() {
   m_browse->setColumns({{QStringLiteral("DATE"), 41, c, r, 2, true, 0, longest::date()},
                         {QStringLiteral("UTS"), 25, c, r, 2, true, 0, longest::kTime},
                         {QStringLiteral("BAND"), 30, c, r, 4, true, 0, longest::kBand},
-                        {QStringLiteral("RADIO"), 39, c, l, 2, true, 0, longest::kCallsign},
-                        {QStringLiteral("RSS"), 24, c, l, 2, true, 0, longest::kReport},
-                        {QStringLiteral("RSR"), 24, c, l, 2, true, 0, longest::kReport},
-                        {QStringLiteral("QTH"), 54, c, l, 0, true, 0, longest::kQth},
-                        {QStringLiteral("OPERATOR"), 73, c, l, 0, true, 0, longest::kOperator},
-                        {QStringLiteral("DIPLOM"), 80, c, l, 2, true, 0, longest::kDiplom}},
+                        {QStringLiteral("RADIO"), 39, c, l, 2, true, 0, {}, 12},
+                        {QStringLiteral("RSS"), 24, c, l, 2, true, 0, {}, 5},
+                        {QStringLiteral("RSR"), 24, c, l, 2, true, 0, {}, 5},
+                        {QStringLiteral("QTH"), 54, c, l, 0, true, 0, {}, 15},
+                        {QStringLiteral("OPERATOR"), 73, c, l, 0, true, 0, {}, 20},
+                        {QStringLiteral("DIPLOM"), 80, c, l, 2, true, 0, {}, 20}},
                        u);
   fitWindowToColumns(w, list, m_browse->columnsWidth(), designed);
   m_browse->setLocator(0, {BrowseManager::LocatorKind::Step, {}});

@@ -161,11 +161,14 @@ void JurnalScan::dropSegmentsOutside() {
 }
 
 bool JurnalScan::openSegment() {
+  return prepare(m_segments[m_segment], JurnalFile::kColumns, m_stmt);
+}
+
+bool JurnalScan::prepare(const Segment& seg, const char* columns, SqliteStatement& stmt) {
   const JurKeyStorage& ks = jurKeyStorage(m_sel.key);
-  const Segment& seg = m_segments[m_segment];
   const std::string k = ks.expr;
-  std::string sql = std::string("SELECT ") + JurnalFile::kColumns + " FROM jurnal INDEXED BY " +
-                    ks.index + " WHERE 1";
+  std::string sql =
+      std::string("SELECT ") + columns + " FROM jurnal INDEXED BY " + ks.index + " WHERE 1";
   if (*ks.where) sql += std::string(" AND ") + ks.where;
   std::vector<KeyValue> params;
   auto param = [&](const KeyValue& v) {
@@ -188,14 +191,40 @@ bool JurnalScan::openSegment() {
   const char* dir = m_forward ? " ASC" : " DESC";
   sql += " ORDER BY " + k + dir + ", id" + dir;
 
-  m_stmt = SqliteStatement(m_file.m_db.handle(), sql);
-  if (!m_stmt.valid()) {
-    m_file.noteReadError(m_stmt.prepareCode());
+  stmt = SqliteStatement(m_file.m_db.handle(), sql);
+  if (!stmt.valid()) {
+    m_file.noteReadError(stmt.prepareCode());
     return false;
   }
   for (std::size_t i = 0; i < params.size(); ++i)
-    bindValue(m_stmt, static_cast<int>(i + 1), params[i]);
+    bindValue(stmt, static_cast<int>(i + 1), params[i]);
   return true;
+}
+
+std::optional<std::int64_t> JurnalScan::count() {
+  if (!m_file.isOpen()) return std::nullopt;
+  if (m_residual) {
+    // Prefix narrowing is exact only row by row: count what a fresh walk delivers.
+    JurnalScan walk(m_file, m_sel, m_from, m_inclusive, m_forward);
+    std::int64_t n = 0;
+    JurnalRow row;
+    const std::uint64_t errorsBefore = m_file.readErrorCount();
+    while (walk.next(row)) ++n;
+    if (m_file.readErrorCount() != errorsBefore) return std::nullopt;
+    return n;
+  }
+  std::int64_t n = 0;
+  for (const Segment& seg : m_segments) {
+    SqliteStatement st;
+    if (!prepare(seg, "count(*)", st)) return std::nullopt;
+    const int rc = st.step();
+    if (rc != SQLITE_ROW) {
+      m_file.noteReadError(rc);
+      return std::nullopt;
+    }
+    n += st.int64(0);
+  }
+  return n;
 }
 
 bool JurnalScan::passes(const JurnalRecord& rec) const {

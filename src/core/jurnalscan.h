@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,9 @@ class JurnalScan {
   ~JurnalScan();
   // The next row in order; false at the end or on failure (see JurnalFile::lastReadError()).
   bool next(JurnalRow& row);
+  // How many rows the whole walk delivers (from its start, whatever was read already);
+  // nullopt when the log cannot be read (see JurnalFile::lastReadError()).
+  std::optional<std::int64_t> count();
 
   // A range of one key in stored form: low inclusive, high exclusive, either open.
   struct Segment {
@@ -30,6 +34,8 @@ class JurnalScan {
   static std::vector<Segment> bandSegments(const std::string& prefix);
   void dropSegmentsOutside();
   bool openSegment();
+  // The walk's statement over one segment selecting `columns`.
+  bool prepare(const Segment& seg, const char* columns, SqliteStatement& stmt);
   bool passes(const JurnalRecord& rec) const;
 
   JurnalFile& m_file;

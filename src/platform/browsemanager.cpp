@@ -19,6 +19,7 @@
 #include "core/win1251.h"
 #include "platform/browseitemdelegate.h"
 #include "platform/dialogunits.h"
+#include "platform/displaytext.h"
 
 namespace jurnal {
 namespace {
@@ -122,7 +123,8 @@ void BrowseManager::setColumns(const QVector<BrowseColumn>& columns, const Dialo
   header->setStretchLastSection(false);
   header->setHighlightSections(false);
   // The widths were drawn for a narrower font than ours: a column is never narrower than its
-  // header's text or its format's characters, so no value is cut.
+  // header's text, its format's characters or its text field's length in the font's widest
+  // letter, so no value is cut.
   const QFontMetrics cells(m_list->font());
   const QFontMetrics heads(header->font());
   const int margin = units.x(4) + 2 * units.x(2);
@@ -131,11 +133,11 @@ void BrowseManager::setColumns(const QVector<BrowseColumn>& columns, const Dialo
     const int minimum =
         std::max({heads.horizontalAdvance(column.header),
                   cells.horizontalAdvance(QString(column.formatChars, QLatin1Char('0'))),
-                  cells.horizontalAdvance(column.sample)}) +
+                  cells.horizontalAdvance(column.sample),
+                  cells.horizontalAdvance(widestText(cells, column.textChars))}) +
         margin;
-    m_list->setColumnWidth(c,
-                           std::max(units.x(column.width),
-                                    column.width > 10 || !column.sample.isEmpty() ? minimum : 0));
+    const bool sized = column.width > 10 || !column.sample.isEmpty() || column.textChars > 0;
+    m_list->setColumnWidth(c, std::max(units.x(column.width), sized ? minimum : 0));
     header->setSectionResizeMode(
         c, columns[c].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
   }

@@ -25,6 +25,9 @@ struct BrowseColumn {
   // The longest value the column must show whole, as formatted (a 12-character callsign, a
   // 15-character location); the column is never narrower than it in the list's font.
   QString sample = {};
+  // A text field of this many characters (0: none): the column is never narrower than that
+  // many of the font's widest letter, the widest value the field can hold.
+  int textChars = 0;
 };
 
 class BrowseModel final : public QAbstractTableModel {

@@ -1,10 +1,15 @@
 // Report pages: layout of bands into pages and their rendering in thousandths of an inch.
 #include "platform/reportengine.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QtMath>
+#include <algorithm>
+#include <vector>
 
 #include "platform/dialogunits.h"
 
@@ -163,7 +168,6 @@ void ReportEngine::renderPage(QPainter& painter, const ReportPage& page) {
   static const int kLineWidth = 10;  // a thin rule, 1/100 inch
   QFont current;
   bool haveFont = false;
-  ReportFont currentSpec;
   for (const ReportDrawOp& op : page.ops()) {
     switch (op.kind) {
       case ReportItem::Kind::Box:
@@ -178,28 +182,105 @@ void ReportEngine::renderPage(QPainter& painter, const ReportPage& page) {
         break;
       case ReportItem::Kind::Text:
       case ReportItem::Kind::Value: {
-        if (!haveFont || !(currentSpec == op.font)) {
-          current = qfont(op.font);
-          currentSpec = op.font;
+        const ReportTextPlacement placed = placeText(op, painter.device());
+        if (!haveFont || placed.font != current) {
+          current = placed.font;
           haveFont = true;
           painter.setFont(current);
         }
         painter.setPen(Qt::black);
-        QRect rect = op.rect;
-        Qt::Alignment align = op.align;
-        if (rect.width() <= 0) {
-          // Natural width: as wide as the text, so any alignment starts at the left edge.
-          rect.setWidth(painter.fontMetrics().horizontalAdvance(op.text) + 1);
-          align = Qt::AlignLeft;
-        }
-        if (rect.height() <= 0) rect.setHeight(painter.fontMetrics().height());
-        // Texts never clip: a long value runs past its box rather than lose characters.
-        painter.drawText(rect, int(align | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
-                         op.text);
+        // Texts never clip: placeText has made a long value fit its box.
+        painter.drawText(placed.rect,
+                         int(placed.align | Qt::AlignTop) | Qt::TextDontClip | Qt::TextSingleLine,
+                         placed.text);
         break;
       }
     }
   }
+}
+
+namespace {
+
+// The fonts of a report's items and their metrics on one device: a page uses a handful of
+// them over and over, and making them anew for every text cost a third of a PDF's time.
+struct BaseFont {
+  ReportFont spec;
+  const QPaintDevice* device;
+  int dpiX, dpiY;
+  QFont font;
+  QFontMetricsF metrics;
+  // Advances of the texts met so far: dates, times, reports and names repeat line after line.
+  QHash<QString, qreal> advances;
+
+  qreal advance(const QString& text) {
+    if (const auto it = advances.constFind(text); it != advances.cend()) return *it;
+    if (advances.size() >= 8192) advances.clear();
+    return advances.insert(text, metrics.horizontalAdvance(text)).value();
+  }
+};
+
+BaseFont& baseFont(const ReportFont& spec, QPaintDevice* device) {
+  thread_local std::vector<BaseFont> fonts;
+  const int dpiX = device ? device->logicalDpiX() : 0;
+  const int dpiY = device ? device->logicalDpiY() : 0;
+  for (BaseFont& f : fonts)
+    if (f.spec == spec && f.device == device && f.dpiX == dpiX && f.dpiY == dpiY) return f;
+  if (fonts.size() >= 16) fonts.clear();
+  QFont font = ReportEngine::qfont(spec);
+  QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+  fonts.push_back({spec, device, dpiX, dpiY, font, metrics, {}});
+  return fonts.back();
+}
+
+}  // namespace
+
+ReportTextPlacement ReportEngine::placeText(const ReportDrawOp& op, QPaintDevice* device) {
+  ReportTextPlacement placed;
+  BaseFont& base = baseFont(op.font, device);
+  placed.font = base.font;
+  placed.rect = op.rect;
+  placed.align = op.align;
+  placed.text = op.text;
+  // Blanks on the side away from the alignment only pad (numbers right-aligned in ten
+  // positions): they show nothing, so they neither count nor get drawn.
+  if (op.rect.width() > 0 && (op.align & Qt::AlignRight)) {
+    qsizetype blanks = 0;
+    while (blanks < placed.text.size() && placed.text.at(blanks) == QLatin1Char(' ')) ++blanks;
+    placed.text.remove(0, blanks);
+  } else if (op.rect.width() > 0 && !(op.align & (Qt::AlignHCenter | Qt::AlignRight))) {
+    qsizetype end = placed.text.size();
+    while (end > 0 && placed.text.at(end - 1) == QLatin1Char(' ')) --end;
+    placed.text.truncate(end);
+  }
+  const auto metrics = [device](const QFont& font) {
+    return device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+  };
+  QFontMetricsF fm = base.metrics;
+  qreal advance = base.advance(placed.text);
+  if (placed.rect.width() <= 0) {
+    // Natural width: as wide as the text, so any alignment starts at the left edge.
+    placed.rect.setWidth(qCeil(advance) + 1);
+    placed.align = Qt::AlignLeft;
+  } else if (advance > placed.rect.width()) {
+    // Too wide for its column: a smaller size of the same font, on the same baseline.
+    const qreal ascent = fm.ascent();
+    int pixels = placed.font.pixelSize();
+    while (advance > placed.rect.width() && pixels > 1) {
+      pixels = std::clamp(int(pixels * placed.rect.width() / advance), 1, pixels - 1);
+      placed.font.setPixelSize(pixels);
+      fm = metrics(placed.font);
+      advance = fm.horizontalAdvance(placed.text);
+    }
+    placed.rect.translate(0, qRound(ascent - fm.ascent()));
+  }
+  if (placed.rect.height() <= 0) placed.rect.setHeight(qCeil(fm.height()));
+  qreal left = placed.rect.left();
+  if (placed.align & Qt::AlignRight)
+    left += placed.rect.width() - advance;
+  else if (placed.align & Qt::AlignHCenter)
+    left += (placed.rect.width() - advance) / 2;
+  placed.extent = QRectF(left, placed.rect.top(), advance, fm.height());
+  return placed;
 }
 
 bool ReportEngine::render(QPagedPaintDevice& device, const std::vector<ReportPage>& pages,

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QStringList>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "platform/reportlayout.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -28,6 +30,17 @@ struct ReportDrawOp {
   ReportFont font;
   Qt::Alignment align = Qt::AlignLeft;
   QColor fill;
+};
+
+// How the engine draws a text: the text without its padding blanks, the font, the box, the
+// alignment, and the horizontal extent the text covers, all in thousandths of an inch from the
+// paper's corner.
+struct ReportTextPlacement {
+  QString text;
+  QFont font;
+  QRect rect;
+  Qt::Alignment align = Qt::AlignLeft;
+  QRectF extent;  // what the line of text covers: its advance by the font's height
 };
 
 // One page of a report: the bands placed on it with their values. The drawing operations are
@@ -90,6 +103,10 @@ class ReportEngine {
 
   // The font of a report item on a painter in thousandths of an inch.
   static QFont qfont(const ReportFont& font);
+  // How a text or value is drawn on `device` (the screen's metrics when null). A text wider
+  // than its fixed-width box is drawn in a smaller size of its font, on the same baseline, so
+  // that it stays inside its column; a box of natural width is as wide as its text.
+  static ReportTextPlacement placeText(const ReportDrawOp& op, QPaintDevice* device = nullptr);
 
  private:
   void startPage();

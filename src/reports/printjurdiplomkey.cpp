@@ -51,9 +51,12 @@ ReportDefinition printJurDiplomKey() {
 
   l.detail.area = QRect(0, 0, 7229, 448);
   l.detail.items = {
-      ReportItem::field(QRect(63, 83, 677, 208), kDetailDate, regular, right),
-      ReportItem::field(QRect(844, 83, 521, 208), kDetailTime, regular),
-      ReportItem::field(QRect(1354, 83, 833, 208), kDetailRadio, regular),
+      // The date reaches 20 thousandths further left, so that a date of ten characters keeps
+      // the full size; the time and the callsign end where the next column begins (drawn 11
+      // and 20 thousandths wider, a callsign filling its box touched the frequency).
+      ReportItem::field(QRect(43, 83, 697, 208), kDetailDate, regular, right),
+      ReportItem::field(QRect(844, 83, 510, 208), kDetailTime, regular),
+      ReportItem::field(QRect(1354, 83, 813, 208), kDetailRadio, regular),
       ReportItem::field(QRect(2167, 94, 792, 208), kDetailBand, regular),
       ReportItem::field(QRect(3073, 31, 1656, 208), kDetailQth, regular),
       ReportItem::field(QRect(4958, 21, 729, 208), kDetailRss, regular, right),

@@ -2,6 +2,7 @@
 #include "reports/reportrun.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "core/filemanager.h"
 #include "core/jurnalfile.h"
@@ -65,11 +66,15 @@ bool ReportRun::rewind() {
     m_estimator.setLimits(first ? textProgress(m_selection.key, first->rec) : std::string(),
                           last ? textProgress(m_selection.key, last->rec) : std::string("\xFF"));
   }
+  m_read = 0;
+  m_total = 0;
+  if (auto scan = file->scan(m_selection)) m_total = scan->count().value_or(0);
   return m_walk.start(m_files, m_selection);
 }
 
 RecordSource::Read ReportRun::next() {
   const Read read = readFrom(m_walk);
+  if (read == Read::Record) ++m_read;
   if (read == Read::Error)
     ErrorManager::instance().notice(MessageCode::JurnalReadError,
                                     {QString::fromStdString(m_walk.error())});
@@ -84,6 +89,11 @@ bool ReportRun::step() {
 }
 
 int ReportRun::percentage() const {
+  // The share of the selection read. The key's values are spread far too unevenly for a scale
+  // of them to move (nine contacts in ten lie below 30 MHz in a log that reaches 1296 MHz, and
+  // every contact of a callsign report has the same callsign). A lone contact, or a count that
+  // failed, keeps the scale of the key's value, which puts a single value half way.
+  if (m_total > 1) return std::max(1, ProcessManager::percentOf(m_read, m_total));
   const JurnalRecord& rec = m_files.jurnal;
   if (m_definition.estimator == ProgressEstimator::Kind::Numeric)
     return m_estimator.percentage(numericProgress(m_selection.key, rec));

@@ -29,13 +29,15 @@ class ReportRun final : public RecordSource {
   // Gives the process manager this run's source, step and percentage.
   void attach(ProcessManager& manager);
 
-  // RecordSource: sets the estimator's limits from the first and last contact of the
-  // selection and walks it, each contact landing in the thread's JURNAL buffer.
+  // RecordSource: counts the selection, sets the estimator's limits from its first and last
+  // contact and walks it, each contact landing in the thread's JURNAL buffer.
   bool rewind() override;
   Read next() override;
 
   // Prints the detail band of the current contact.
   bool step();
+  // The share of the selection read, 1..100; a selection of one contact: the estimator over
+  // the key's field (50 for the number keys).
   int percentage() const;
   // Ends the last page; then the pages are complete.
   void finish();
@@ -54,6 +56,8 @@ class ReportRun final : public RecordSource {
   ReportEngine m_engine;
   ReportBandState m_state;
   JurnalWalk m_walk;
+  qint64 m_total = 0;  // contacts in the selection, counted when the walk starts
+  qint64 m_read = 0;   // contacts read so far
 };
 
 struct HeadlessReport {

@@ -6,11 +6,15 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "browse/browsejurnal.h"
 #include "browse/lookcontact.h"
 #include "browsetestsupport.h"
 #include "core/daytime.h"
+#include "core/win1251.h"
 #include "platform/browsemodel.h"
 
 using namespace jurnal;
@@ -45,6 +49,41 @@ const Contact kLongest[] = {
      .diplom = "ВСЕ ОБЛАСТИ РОССИИ-3",
      .bonus = 99,
      .operatorName = "Ярослав"},
+    {.date = dateFromCalendar(2004, 3, 7),
+     .band = 7.0,
+     .radio = "RA3TT",
+     .qth = "НИЖНИЙ НОВГОРОД",
+     .operatorName = "Ярослав"},
+};
+
+// The widest letters of common fonts, Cyrillic and Latin, filling every text field to its full
+// length: a column must hold them as well as a real value.
+const char* const kWideLetters[] = {"Ж", "Ш", "Щ", "Ю", "М", "W", "Љ"};
+
+// One wide letter repeated to the full length of each text field.
+struct WideFields {
+  explicit WideFields(std::string_view letter)
+      : callsign(repeat(letter, 12)),
+        location(repeat(letter, 15)),
+        name(repeat(letter, 20)),
+        report(repeat(letter, 5)) {}
+  Contact contact(int day) const {
+    return {.date = dateFromCalendar(2010, 1, day),
+            .band = 14.025,
+            .radio = callsign,
+            .qth = location,
+            .diplom = name,
+            .bonus = 1,
+            .operatorName = name,
+            .rss = report,
+            .rsr = report};
+  }
+  static std::string repeat(std::string_view letter, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += letter;
+    return text;
+  }
+  std::string callsign, location, name, report;
 };
 
 class ListWidthsTest : public BrowseFixture {
@@ -81,20 +120,29 @@ class ListWidthsTest : public BrowseFixture {
 
 TEST_F(ListWidthsTest, JournalLookupAndDiplomaListShowTheLongestValuesWhole) {
   for (const Contact& c : kLongest) add(c);
+  std::vector<WideFields> wide;
+  for (const char* letter : kWideLetters) wide.emplace_back(letter);
+  for (std::size_t i = 0; i < wide.size(); ++i) add(wide[i].contact(static_cast<int>(i) + 1));
   auto* journal = start<BrowseJurnal>(QStringLiteral("BrowseJurnal"));
   ASSERT_NE(journal, nullptr);
   pumpEvents();
   expectEveryValueWhole(listOf(journal), "journal");
 
-  // The lookup of a callsign worked twice, on a thread of its own.
-  globals().radioLook.set("UA6MKQ");
-  auto* look = new LookContact(std::make_shared<Context>());
-  QPointer<Procedure> lookGuard(look);
-  Runtime::instance().call(nullptr, look);
-  pumpEvents();
-  ASSERT_FALSE(lookGuard.isNull());
-  expectEveryValueWhole(listOf(look), "lookup");
-  look->requestClose();
+  // The lookup of a callsign worked twice, and of each callsign of wide letters, on a thread
+  // of its own.
+  std::vector<std::string> callsigns = {"UA6MKQ"};
+  for (const WideFields& w : wide) callsigns.push_back(w.callsign);
+  for (const std::string& callsign : callsigns) {
+    globals().radioLook.set(utf8ToCp1251(callsign));
+    auto* look = new LookContact(std::make_shared<Context>());
+    QPointer<Procedure> lookGuard(look);
+    Runtime::instance().call(nullptr, look);
+    pumpEvents();
+    ASSERT_FALSE(lookGuard.isNull());
+    expectEveryValueWhole(listOf(look), ("lookup of " + callsign).c_str());
+    look->requestClose();
+    pumpEvents();
+  }
 
   // The diploma list after F5.
   journal->showDiplomas();

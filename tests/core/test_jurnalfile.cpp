@@ -120,6 +120,7 @@ TEST_F(JurnalFileTest, TextKeysIgnoreLetterCaseIncludingCyrillicAndYo) {
   JurSelection bounded{
       JurKey::Qth, KeyValue(utf8ToCp1251("абакан")), KeyValue(utf8ToCp1251("Москва  ")), {}};
   EXPECT_EQ(ids(bounded), (Ids{abakan, elets, moscowLower, moscowUpper}));
+  EXPECT_EQ(file.scan(bounded)->count(), 4);
 }
 
 TEST_F(JurnalFileTest, BandPrefixMatchesThePlainDecimalText) {
@@ -164,6 +165,7 @@ TEST_F(JurnalFileTest, BandPrefixMatchesThePlainDecimalText) {
     JurSelection sel{JurKey::Band, {}, {}, c.prefix};
     const Ids expected = byBand(c.expected);
     EXPECT_EQ(ids(sel), expected);
+    EXPECT_EQ(file.scan(sel)->count(), std::int64_t(expected.size()));
     Ids backward = expected;
     std::reverse(backward.begin(), backward.end());
     EXPECT_EQ(ids(sel, false), backward);

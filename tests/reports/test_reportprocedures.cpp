@@ -2,14 +2,20 @@
 // Cancel, "No Records", window sections, and the dialogs' captions, entries and buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <optional>
+#include <set>
 
+#include "core/filemanager.h"
+#include "core/generator.h"
 #include "core/globals.h"
+#include "core/threadfiles.h"
 #include "platform/errormanager.h"
 #include "platform/progresswindow.h"
 #include "platform/reportpreview.h"
@@ -138,6 +144,79 @@ TEST_F(ReportProcedures, CancelEndsAtOnceWithoutPreviewAndTheNextRunStartsAfresh
   EXPECT_EQ(again->preview()->pageCount(), (2000 + 43) / 44);
   again->preview()->close();
   ASSERT_TRUE(waitEnded());
+}
+
+// A generated log spreads its frequencies as real logs do (most contacts below 30 MHz, a few
+// up to 1296 MHz); short time slices make the run take many of them.
+class LongReport : public ReportProcedures {
+ protected:
+  void SetUp() override {
+    ReportProcedures::SetUp();
+    ThreadFiles files;
+    ASSERT_TRUE(FileManager::jurnal().open(files));
+    ASSERT_TRUE(
+        Generator::generate(*files.jurnalFile(), 20000, 7, dateFromCalendar(2024, 1, 1)).ok());
+    FileManager::jurnal().close(files);
+  }
+  JournalReport* startSliced() {
+    auto* report = qobject_cast<JournalReport*>(start(QStringLiteral("PrintJUR:BAND_KEY")));
+    if (report && report->processManager()) report->processManager()->setTimeSlice(2);
+    return report;
+  }
+};
+
+TEST_F(LongReport, ThermometerFollowsTheShareOfContactsPrinted) {
+  JournalReport* report = startSliced();
+  ASSERT_NE(report, nullptr);
+  ProcessManager* manager = report->processManager();
+  ASSERT_NE(manager, nullptr);
+  struct Seen {
+    int percent;
+    qint64 records;
+  };
+  std::vector<Seen> seen;
+  QObject::connect(manager, &ProcessManager::progressChanged, [&](int percent) {
+    seen.push_back({percent, manager->recordsProcessed()});
+  });
+  std::set<int> shown;  // what the window showed between slices
+  ASSERT_TRUE(test::waitFor(
+      [&] {
+        if (report->progressWindow()->isVisible())
+          shown.insert(report->progressWindow()->percent());
+        return report->preview() != nullptr;
+      },
+      60000));
+  const qint64 total = manager->recordsProcessed();
+  ASSERT_GT(total, 15000);
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.records);
+    EXPECT_NEAR(s.percent, 100.0 * double(s.records) / double(total), 1.0);
+  }
+  EXPECT_GE(std::count_if(shown.begin(), shown.end(), [](int p) { return p > 5 && p < 95; }), 5)
+      << "the window showed too few steps between the start and the end";
+  EXPECT_EQ(report->progressWindow()->percentText(), QStringLiteral("100% Complete"));
+  report->preview()->close();
+  ASSERT_TRUE(waitEnded());
+}
+
+TEST_F(LongReport, CancelInTheMiddleEndsTheRunWithoutPreview) {
+  JournalReport* report = startSliced();
+  ASSERT_NE(report, nullptr);
+  QPointer<ProgressWindow> window = report->progressWindow();
+  bool previewed = false;
+  QObject::connect(report, &JournalReport::previewShown, [&] { previewed = true; });
+  ASSERT_TRUE(test::waitFor([&] { return window && window->percent() >= 10; }, 60000));
+  const int percentAtCancel = window->percent();
+  QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitEnded());
+  test::pumpEvents();
+  EXPECT_FALSE(previewed);
+  EXPECT_EQ(m_response, Response::Cancelled);
+  EXPECT_LT(percentAtCancel, 100);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->isVisible() && qobject_cast<ReportPreview*>(top)) << "a preview is shown";
+  EXPECT_TRUE(!window || !window->isVisible());
+  EXPECT_TRUE(ErrorManager::instance().takeMessages().isEmpty());
 }
 
 TEST_F(ReportProcedures, DialogsHaveTheirCaptionsControlsAndButtons) {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <string>
+#include <vector>
 
 #include "core/filemanager.h"
 #include "core/globals.h"
@@ -251,6 +253,91 @@ TEST(ReportPages, BreakWhenTheNextDetailDoesNotFit) {
 }
 
 // The pages as a PDF: the text is there and sits where the layout puts it.
+// Every report column holds the widest value its field can take, as the engine draws it: a
+// 12-character callsign, 15- and 12-character texts in the widest letters, the longest
+// numbers; no value runs into its neighbour. Ordinary values keep the layout's size.
+TEST(ReportPages, WidestValueOfEveryFieldStaysInsideItsColumn) {
+  const auto repeat = [](const char* letter, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += letter;
+    return text;
+  };
+  struct Texts {
+    std::string radio, qth, name;
+  };
+  std::vector<Texts> texts;
+  for (const char* letter : {"Ж", "Ш", "Щ", "Ю", "М", "W", "Љ", "0"})
+    texts.push_back({repeat(letter, 12), repeat(letter, 15), repeat(letter, 20)});
+  std::vector<JurnalRecord> widest;
+  for (const Texts& t : texts) {
+    widest.push_back(test::makeContact({.date = d(2088, 12, 28),
+                                        .band = widest.size() % 2 ? 888888.0 : 10368.125,
+                                        .radio = t.radio,
+                                        .qth = t.qth,
+                                        .diplom = t.name,
+                                        .bonus = -32768,
+                                        .operatorName = t.name,
+                                        .uts = (23 * 3600 + 59 * 60) * 100 + 1,
+                                        .rss = "99999",
+                                        .rsr = "-9999"}));
+  }
+  const JurnalRecord ordinary = test::makeContact({.date = d(2004, 3, 1),
+                                                   .band = 14.074,
+                                                   .radio = "UA3ABC",
+                                                   .qth = "Москва",
+                                                   .bonus = 5,
+                                                   .operatorName = "Иван",
+                                                   .uts = 1,
+                                                   .rss = "59",
+                                                   .rsr = "59"});
+  const ReportDefinition reports[] = {printJurIndex(), printJurBandKey(), printJurRadioKey(),
+                                      printJurDiplomKey()};
+  for (const ReportDefinition& report : reports) {
+    SCOPED_TRACE(report.name.toStdString());
+    for (const JurnalRecord& rec : widest) {
+      const QStringList values = detailValues(rec);
+      struct Drawn {
+        QString text;
+        QRect column;
+        ReportTextPlacement placed;
+      };
+      std::vector<Drawn> drawn;
+      for (const ReportItem& item : report.layout.detail.items) {
+        if (item.kind != ReportItem::Kind::Value) continue;
+        ReportDrawOp op;
+        op.rect = item.rect;
+        op.text = values.value(item.value);
+        op.font = item.font;
+        op.align = item.align;
+        drawn.push_back({op.text, item.rect, ReportEngine::placeText(op)});
+      }
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const Drawn& a = drawn[i];
+        SCOPED_TRACE(a.text.toStdString());
+        EXPECT_GE(a.placed.extent.left(), a.column.left() - 0.5);
+        EXPECT_LE(a.placed.extent.right(), a.column.left() + a.column.width() + 0.5);
+        EXPECT_LE(a.placed.extent.bottom(), a.column.top() + a.column.height() + 0.5);
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+          EXPECT_FALSE(a.placed.extent.intersects(drawn[j].placed.extent))
+              << "runs into \"" << drawn[j].text.toStdString() << "\"";
+        }
+      }
+    }
+    const QStringList values = detailValues(ordinary);
+    for (const ReportItem& item : report.layout.detail.items) {
+      if (item.kind != ReportItem::Kind::Value) continue;
+      ReportDrawOp op;
+      op.rect = item.rect;
+      op.text = values.value(item.value);
+      op.font = item.font;
+      op.align = item.align;
+      EXPECT_EQ(ReportEngine::placeText(op).font.pixelSize(),
+                ReportEngine::qfont(item.font).pixelSize())
+          << op.text.toStdString() << " is drawn smaller than the layout's size";
+    }
+  }
+}
+
 TEST(ReportPdf, DiplomaReportRendersWhereTheLayoutSays) {
   test::ScratchFolder folder;
   test::addContacts({
