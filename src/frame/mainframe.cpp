@@ -245,7 +245,15 @@ void MainFrame::makeRoomFor(QSize child) {
   if (!screen) return;
   const QRect avail = screen->availableGeometry();
   const QSize decoration = frameGeometry().size() - size();
-  const QSize wanted = (size() + grow).boundedTo(avail.size() - decoration);
+  const QSize most = avail.size() - decoration;
+  QSize wanted = (size() + grow).boundedTo(most);
+  // A child still wider (or taller) than the grown area brings the area's scroll bar, which takes
+  // its breadth from the other direction: grow by that too, so the child is cut only one way.
+  const int bar = m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+  const QSize shown = area + (wanted - size());
+  if (child.width() > shown.width()) wanted.rheight() += bar;
+  if (child.height() > shown.height()) wanted.rwidth() += bar;
+  wanted = wanted.boundedTo(most);
   if (wanted == size()) return;
   // Stays on the screen: moves left or up as far as the larger frame needs.
   QPoint place = pos();

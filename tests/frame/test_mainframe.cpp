@@ -349,6 +349,31 @@ TEST_F(MainFrameTest, FrameAtItsDesignedSizeGrowsToShowAChildWholeASavedSizeStay
   }
 }
 
+TEST_F(MainFrameTest, AChildWiderThanTheScreenIsCutOnlyAcross) {
+  // The first start on a screen narrower than the journal: the frame takes the screen's width,
+  // and its height leaves room for the horizontal scroll bar below the whole child.
+  QFile::remove(QStringLiteral("config.ini"));
+  MainFrame frame;
+  frame.resize(500, 350);
+  frame.start();
+  test::pumpEvents();
+  const QRect avail = frame.screen()->availableGeometry();
+  const QSize area = frame.mdiArea()->viewport()->size();
+  auto* child =
+      new SizedChild(QSize(avail.width() + 200, area.height() + 40), std::make_shared<Context>());
+  ASSERT_TRUE(child->start());
+  test::pumpEvents();
+  QMdiSubWindow* sub = frame.mdiArea()->subWindowList().value(0);
+  ASSERT_TRUE(sub);
+  EXPECT_TRUE(frame.mdiArea()->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(frame.mdiArea()->verticalScrollBar()->isVisible());
+  EXPECT_GE(frame.mdiArea()->viewport()->height(), sub->height());
+  EXPECT_TRUE(avail.contains(frame.frameGeometry()));
+  frame.mdiArea()->closeAllSubWindows();
+  test::pumpEvents();
+  frame.close();
+}
+
 namespace {
 
 // The child windows' frames as the area shows them, in the area's order.
