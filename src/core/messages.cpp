@@ -54,6 +54,7 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxSettingsNotSaved, {"WSJT-X", "Настройки приёма не записаны в %1."}},
     {MessageCode::WsjtxContactNotSaved, {"WSJT-X", "Связь %1 не записана в журнал: %2"}},
     {MessageCode::RigSettingsNotSaved, {"Трансивер", "Настройки трансивера не записаны в %1."}},
+    {MessageCode::NotRegularFile, {"Файл", "это не обычный файл, а канал или устройство"}},
 };
 
 }  // namespace
