@@ -54,6 +54,8 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxSettingsNotSaved, {"WSJT-X", "Настройки приёма не записаны в %1."}},
     {MessageCode::WsjtxContactNotSaved, {"WSJT-X", "Связь %1 не записана в журнал: %2"}},
     {MessageCode::RigSettingsNotSaved, {"Трансивер", "Настройки трансивера не записаны в %1."}},
+    {MessageCode::WsjtxContactsNotSaved,
+     {"WSJT-X", "Ещё связей из WSJT-X не записано в журнал: %1 (последняя — %2)"}},
     {MessageCode::NotRegularFile, {"Файл", "это не обычный файл, а канал или устройство"}},
 };
 

@@ -32,6 +32,7 @@ enum class MessageCode {
   WsjtxSettingsNotSaved,  // %1 the settings file
   WsjtxContactNotSaved,   // %1 the callsign, %2 the reason
   RigSettingsNotSaved,    // %1 the settings file
+  WsjtxContactsNotSaved,  // status bar: %1 contacts not saved since the notice, %2 the last one
   NotRegularFile,         // the reason a pipe or a device is refused (follows a colon)
 };
 
