@@ -44,6 +44,7 @@ install(FILES ${man_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME jurnal)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})  # the package's Homepage field
 set(CPACK_PACKAGE_VENDOR "jurnal")
 set(CPACK_PACKAGE_CONTACT "jurnal maintainers <jurnal@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "log book of an amateur radio station (Russian interface)")

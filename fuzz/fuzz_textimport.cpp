@@ -54,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(r.uts == 0 || isValidTime(r.uts));
     check(std::isfinite(r.band));
     check(exportLine(r).size() <= sizeof(VivRecord));
+    // What the import adds has no control character left and a frequency the export writes.
+    const TxtContact c = txtToContact(txt, reader.fields(), 2024);
+    if (c.refusal.empty()) {
+      check(c.record.band >= 0 && exportLine(c.record).find("##.###") == std::string::npos);
+      for (const char byte : exportLine(c.record)) check(static_cast<unsigned char>(byte) >= 0x20);
+    }
   }
   check(reader.position() <= size);
   check(!reader.torn() || reader.tornLine() > reader.recordLine());

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QPixmap>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -96,14 +95,6 @@ void preferWayland() {
     qputenv("QT_QPA_PLATFORM", "wayland;xcb");
 }
 
-// The program's icon in the sizes window lists and task bars ask for.
-QIcon windowIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256})
-    icon.addPixmap(QPixmap::fromImage(programIcon(size)));
-  return icon;
-}
-
 // Moves into the data folder; false (with a message on stderr) when it cannot be used.
 bool enterDataFolder(const QStringList& args) {
   if (args.size() > 2 || (args.size() == 2 && args[1].startsWith(QLatin1Char('-')))) {
@@ -150,7 +141,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // The desktop entry's name: Wayland matches the window to its menu entry and icon by it.
   QGuiApplication::setDesktopFileName(QStringLiteral(JURNAL_APP_ID));
-  app.setWindowIcon(windowIcon());
+  app.setWindowIcon(programWindowIcon());
   if (!enterDataFolder(QCoreApplication::arguments())) return 2;
   // Held for the run: a restore refuses to replace the log under a running program.
   LogLock lock;

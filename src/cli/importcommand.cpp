@@ -16,6 +16,13 @@
 namespace jurnal::cli {
 namespace {
 
+// The line that tells how many contacts had control characters blanked; none when none had.
+void printChangedContacts(std::uint64_t controlsReplaced) {
+  if (controlsReplaced != 0)
+    std::printf("%llu contacts had control characters replaced by blanks\n",
+                static_cast<unsigned long long>(controlsReplaced));
+}
+
 int importAdif(const std::string& path) {
   const auto form = adifFormOfPath(path);
   if (!form) {
@@ -34,6 +41,7 @@ int importAdif(const std::string& path) {
     std::printf("first failure: record %llu: %s\n",
                 static_cast<unsigned long long>(result.firstFailedRecord),
                 result.firstFailure.c_str());
+  printChangedContacts(result.controlsReplaced);
   return result.error.empty() && result.failed == 0 ? kExitOk : kExitFailed;
 }
 
@@ -59,17 +67,28 @@ int runImport(const std::vector<std::string>& args) {
     std::fprintf(stderr, "jurnal-cli import: %s holds no records\n",
                  path.empty() ? "jurnal.txt" : path.c_str());
   std::printf("%llu contacts added", static_cast<unsigned long long>(result.added));
+  // Lines that are no contact are failures too; the run went on past them.
+  if (result.firstFailedLine == 0 || result.refused != 0)
+    std::printf(", %llu failures", static_cast<unsigned long long>(result.refused));
   if (result.firstFailedLine != 0)
     std::printf(", stopped at line %llu (start the next import there)",
                 static_cast<unsigned long long>(result.firstFailedLine));
-  else
-    std::printf(", 0 failures");
   if (result.tornLine != 0)
     std::printf(", torn last line %llu not added",
                 static_cast<unsigned long long>(result.tornLine));
   std::printf("\n");
-  return result.error.empty() && result.firstFailedLine == 0 && result.tornLine == 0 ? kExitOk
-                                                                                     : kExitFailed;
+  if (result.refused != 0)
+    std::printf("first failure: line %llu: %s\n",
+                static_cast<unsigned long long>(result.firstRefusedLine),
+                result.firstRefusal.c_str());
+  printChangedContacts(result.controlsReplaced);
+  if (result.datesRolledOver != 0)
+    std::printf("%llu dates rolled over into later days\n",
+                static_cast<unsigned long long>(result.datesRolledOver));
+  return result.error.empty() && result.firstFailedLine == 0 && result.tornLine == 0 &&
+                 result.refused == 0
+             ? kExitOk
+             : kExitFailed;
 }
 
 }  // namespace jurnal::cli

@@ -51,6 +51,8 @@ class AdifAdder {
 
   // Adds one record; `why` says why it failed, `newId` receives the contact's row id.
   Outcome add(const AdifRecord& record, std::string& why, std::int64_t* newId = nullptr);
+  // After an add: whether control characters in the contact's texts became blanks.
+  bool controlsReplaced() const { return m_contact.controlsReplaced; }
 
  private:
   bool prepare(std::string& why);

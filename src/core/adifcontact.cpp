@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/adifbands.h"
+#include "core/controlcharacters.h"
 #include "core/daytime.h"
 #include "core/fixedtext.h"
 #include "core/plaindecimal.h"
@@ -348,6 +349,7 @@ bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why) {
   }
   takeQsl(v[kQslRcvd], "QSL_RCVD", r.qslRes, kept);
   takeQsl(v[kQslSent], "QSL_SENT", r.qlsSend, kept);
+  out.controlsReplaced = blankControlCharacters(r);
   return true;
 }
 

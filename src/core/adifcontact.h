@@ -31,6 +31,8 @@ struct AdifContact {
   AdifRecord kept;   // fields kept beside the contact
   std::string band;  // ADIF band (lower case), "" when unknown
   std::string mode;  // MODE (upper case), "" when none
+  // Control characters in the contact's texts were blanked (set when it became a contact).
+  bool controlsReplaced = false;
 };
 
 // The record as a contact. False, with `why` (Russian) set, when it cannot be one: no CALL,

@@ -34,6 +34,21 @@ constexpr MessageEntry kTable[] = {
      {kTextExport, "Ошибка записи в файл %1: %2.  В файле только целые строки: %3."}},
     {MessageCode::ImportReadError, {"File Access Error", "Ошибка чтения файла jurnal.txt: %1"}},
     {MessageCode::ImportStopped, {"Загрузка базы из текста", "%1"}},
+    {MessageCode::ImportLinesRefused,
+     {"Загрузка базы из текста",
+      "Не добавлено строк с ошибками: %1.  Первая из них — строка %2 файла jurnal.txt: %3."}},
+    {MessageCode::ImportDatesRolledOver,
+     {"Загрузка базы из текста",
+      "Даты с несуществующим днём или месяцем (например, 31/02) перенесены на следующие дни "
+      "в связях: %1."}},
+    {MessageCode::ControlsReplaced,
+     {"Управляющие символы", "Управляющие символы заменены пробелами в связях: %1."}},
+    {MessageCode::TxtLineNotContact,
+     {"Загрузка базы из текста", "неполная строка без даты и позывного"}},
+    {MessageCode::TxtPointsOutOfRange,
+     {"Загрузка базы из текста", "очки \"%1\" вне пределов от -32768 до 32767"}},
+    {MessageCode::TxtFrequencyOutOfRange,
+     {"Загрузка базы из текста", "частота \"%1\" отрицательна или слишком велика"}},
     {MessageCode::AdifWrongExtension,
      {kAdifExport, "Файл %1: нужно расширение .adi, .adif или .adx."}},
     {MessageCode::AdifExportNotOpened,
@@ -65,6 +80,22 @@ MessageText messageText(MessageCode code) {
   for (const auto& e : kTable)
     if (e.code == code) return e.message;
   return {"", ""};
+}
+
+std::string messageWith(MessageCode code, std::initializer_list<std::string_view> values) {
+  const std::string_view pattern = messageText(code).text;
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    const std::size_t n = static_cast<std::size_t>(next - '1');
+    if (pattern[i] == '%' && next >= '1' && next <= '9' && n < values.size()) {
+      out += values.begin()[n];
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace jurnal

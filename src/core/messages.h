@@ -4,6 +4,10 @@
 // them with notice(code).
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 namespace jurnal {
 
 enum class MessageCode {
@@ -18,6 +22,12 @@ enum class MessageCode {
   ExportWriteFailed,         // %1 the file, %2 the reason, %3 whole lines written
   ImportReadError,           // %1 the reason
   ImportStopped,             // %1 the summary of what was added and where to start again
+  ImportLinesRefused,        // %1 lines not added, %2 the first of them, %3 why
+  ImportDatesRolledOver,     // %1 contacts whose date rolled over
+  ControlsReplaced,          // %1 contacts whose texts had control characters
+  TxtLineNotContact,         // why a line is not added: no date, no callsign, not a whole line
+  TxtPointsOutOfRange,       // %1 the points as written
+  TxtFrequencyOutOfRange,    // %1 the frequency as written
   AdifWrongExtension,        // %1 the file (export)
   AdifExportNotOpened,       // %1 the file, %2 the reason
   AdifExportWriteFailed,     // %1 the file, %2 the reason, %3 contacts written
@@ -43,5 +53,7 @@ struct MessageText {
 
 // The title and text of `code`, placeholders unfilled.
 MessageText messageText(MessageCode code);
+// The text of `code` with %1, %2… replaced by `values` (inserted once, never rescanned).
+std::string messageWith(MessageCode code, std::initializer_list<std::string_view> values);
 
 }  // namespace jurnal

@@ -10,15 +10,20 @@
 #include <unistd.h>
 
 #include "core/blockreader.h"
+#include "core/controlcharacters.h"
 #include "core/daytime.h"
+#include "core/messages.h"
 #include "core/win1251.h"
 
 namespace jurnal {
 namespace {
 
-constexpr int kCtrlZ = 0x1A;  // end-of-file mark
+constexpr int kCtrlZ = 0x1A;  // end-of-file mark, as the last byte of the file only
 
 constexpr int kFields = 13;
+// The export writes a frequency in at most 16 characters with three decimals: from 10^12 MHz
+// on it could not have come from there, nor go back.
+constexpr double kFrequencyLimit = 1e12;
 // Offset and width of each TXT field in TxtRecord, in file order.
 constexpr std::size_t kOffset[kFields] = {0, 20, 40, 60, 72, 77, 82, 97, 117, 137, 157, 187, 188};
 constexpr std::size_t kWidth[kFields] = {20, 20, 20, 12, 5, 5, 15, 20, 20, 20, 30, 1, 1};
@@ -203,6 +208,7 @@ bool TextImport::next(TxtRecord& record) {
     }
     ++m_records;
     m_recordLine = line;
+    m_fields = std::min(fields, kFields);
     return true;
   }
   return false;
@@ -263,7 +269,7 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
     do c = get();
     while (c == ' ' || c == '\t');
     if (c < 0) return End::File;
-    if (c == kCtrlZ) return End::Mark;
+    if (c == kCtrlZ && peek() < 0) return End::Mark;
     if (c == '\r' || c == '\n') {
       lineEnd(c);
       return End::Line;
@@ -279,7 +285,7 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
       for (;;) {
         c = get();
         if (c < 0) return End::File;
-        if (c == kCtrlZ) return End::Mark;
+        if (c == kCtrlZ && peek() < 0) return End::Mark;
         if (c == '"') {
           if (peek() != '"') break;
           get();
@@ -306,7 +312,7 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
 bool TextImport::fieldEnds(int c, int field, int& fields, End& end) {
   if (c < 0) {
     end = End::File;
-  } else if (c == kCtrlZ) {
+  } else if (c == kCtrlZ && peek() < 0) {
     end = End::Mark;
   } else if (c == ',') {
     fields = field + 2;  // a comma starts the next field, empty or not
@@ -325,6 +331,11 @@ std::int32_t readDate(std::string_view text) {
 }
 
 std::int32_t readDate(std::string_view text, int year) {
+  return readDate(text, year, nullptr);
+}
+
+std::int32_t readDate(std::string_view text, int year, bool* rolledOver) {
+  if (rolledOver) *rolledOver = false;
   std::size_t pos = skipBlanks(text, 0);
   int digits = 0;
   const int day = readNumber(text, pos, 2, digits);
@@ -335,9 +346,11 @@ std::int32_t readDate(std::string_view text, int year) {
   if (digits == 0) return 0;
   // The year ending in yy within [current - 80, current + 19].
   const int first = year - 80;
-  const std::int32_t date =
-      dateFromCalendar(first + (((yy - first) % 100) + 100) % 100, month, day);
-  return isValidDate(date) ? date : 0;
+  const int fullYear = first + (((yy - first) % 100) + 100) % 100;
+  const std::int32_t date = dateFromCalendar(fullYear, month, day);
+  if (!isValidDate(date)) return 0;
+  if (rolledOver) *rolledOver = calendarFromDate(date) != CalendarDate{fullYear, month, day};
+  return date;
 }
 
 std::int32_t readTime(std::string_view text) {
@@ -351,6 +364,11 @@ std::int32_t readTime(std::string_view text) {
 }
 
 double readFrequency(std::string_view text) {
+  return readFrequency(text, nullptr);
+}
+
+double readFrequency(std::string_view text, bool* fits) {
+  if (fits) *fits = true;
   const std::size_t n = text.size();
   std::size_t p = 0;
   while (p < n && (text[p] == ' ' || text[p] == '\t')) ++p;
@@ -378,11 +396,20 @@ double readFrequency(std::string_view text) {
   // Only the validated span is handed over, so "inf", "nan" and hex forms never get through.
   const auto result =
       std::from_chars(text.data() + start, text.data() + p, value, std::chars_format::general);
-  if (result.ec != std::errc()) return 0.0;
+  if (result.ec != std::errc()) {
+    if (fits) *fits = false;
+    return 0.0;
+  }
+  if (fits) *fits = !(negative && value > 0) && value < kFrequencyLimit;
   return negative ? -value : value;
 }
 
 std::int16_t readPoints(std::string_view text) {
+  return readPoints(text, nullptr);
+}
+
+std::int16_t readPoints(std::string_view text, bool* fits) {
+  if (fits) *fits = true;
   const std::size_t n = text.size();
   std::size_t p = skipBlanks(text, 0);
   bool negative = false;
@@ -417,12 +444,21 @@ std::int16_t readPoints(std::string_view text) {
   // The whole number (fraction dropped) modulo 2^16, exactly: digits before the point, then
   // zeros while the point lies beyond the digits. 10^16 is a multiple of 2^16, so sixteen
   // zeros already give 0.
+  // Beside it the whole number itself, held up to just beyond the 16-bit range.
+  constexpr unsigned kBeyond = 0x10000;
   unsigned value = 0;
+  unsigned whole = 0;
   const long long used = std::min<long long>(point, static_cast<long long>(digits.size()));
-  for (long long i = 0; i < used; ++i)
+  for (long long i = 0; i < used; ++i) {
     value = (value * 10 + static_cast<unsigned>(digits[i] - '0')) & 0xFFFF;
-  for (long long zeros = std::min<long long>(point - used, 16); zeros > 0; --zeros)
+    whole = std::min(whole * 10 + static_cast<unsigned>(digits[i] - '0'), kBeyond);
+  }
+  for (long long zeros = point - used; zeros > 0; --zeros) {
     value = (value * 10) & 0xFFFF;
+    whole = std::min(whole * 10, kBeyond);
+    if (value == 0 && (whole == 0 || whole == kBeyond)) break;
+  }
+  if (fits) *fits = whole <= (negative ? 32768u : 32767u);
   if (negative) value = (0x10000 - value) & 0xFFFF;
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
@@ -448,6 +484,33 @@ JurnalRecord txtToJurnal(const TxtRecord& txt, int year) {
   std::memcpy(r.qslRes, txt.qslRes, sizeof r.qslRes);
   std::memcpy(r.qlsSend, txt.qlsSend, sizeof r.qlsSend);
   return r;
+}
+
+TxtContact txtToContact(const TxtRecord& txt, int fields, int year) {
+  TxtContact out;
+  JurnalRecord& r = out.record;
+  r = txtToJurnal(txt, year);
+  r.date = readDate(fieldView(txt.date), year, &out.dateRolledOver);
+  out.controlsReplaced = blankControlCharacters(r);
+  bool fits = true;
+  readFrequency(fieldView(txt.band), &fits);
+  if (!fits) {
+    out.refusal =
+        messageWith(MessageCode::TxtFrequencyOutOfRange, {cp1251ToUtf8(fieldText(txt.band))});
+    return out;
+  }
+  readPoints(fieldView(txt.bonus), &fits);
+  if (!fits) {
+    out.refusal =
+        messageWith(MessageCode::TxtPointsOutOfRange, {cp1251ToUtf8(fieldText(txt.bonus))});
+    return out;
+  }
+  // A short line that gives neither a date nor a callsign is no contact: text that is not in
+  // this format at all. The export's own lines always have every field, so an empty contact
+  // written by it still comes back.
+  if (fields < kFields && r.date == 0 && isBlank(fieldView(r.radio)))
+    out.refusal = messageText(MessageCode::TxtLineNotContact).text;
+  return out;
 }
 
 }  // namespace jurnal

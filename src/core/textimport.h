@@ -10,7 +10,9 @@
 // - any other field runs to the next comma or the end of the record, blanks included;
 // - a field longer than its TXT field keeps its first bytes; missing fields stay blank and
 //   fields after the thirteenth are ignored;
-// - a byte 0x1A (Ctrl-Z) ends the file; the record it stands in is read up to it;
+// - a byte 0x1A (Ctrl-Z) as the last byte of the file is the old end-of-file mark: the record
+//   it stands in is read up to it, as if a line end stood there; anywhere else it is a byte
+//   like any other (a remark may hold one, and the export writes what the log holds);
 // - a line holding nothing but blanks and tabs is no record (a blank contact is never added
 //   for an empty line or for the end-of-file mark on a line of its own);
 // - a last line that stops without a line end before its thirteenth field is a torn line (an
@@ -60,6 +62,8 @@ class TextImport {
   std::uint64_t records() const { return m_records; }
   // Line (from 1) on which the last record returned begins.
   std::uint64_t recordLine() const { return m_recordLine; }
+  // Fields the last record returned had in the file, at most thirteen.
+  int fields() const { return m_fields; }
   int error() const { return m_error; }
   // After the end: the last line was torn off (see above), and the line it is on.
   bool torn() const { return m_tornLine != 0; }
@@ -96,6 +100,7 @@ class TextImport {
   std::uint64_t m_lineEnds = 0;  // line ends consumed, quoted ones included
   std::uint64_t m_recordLine = 0;
   std::uint64_t m_tornLine = 0;
+  int m_fields = 0;
   Encoding m_encoding = Encoding::Undecided;
   bool m_bomChecked = false;
   // A UTF-8 character being put together: its code point so far and the bytes still to come.
@@ -111,6 +116,9 @@ class TextImport {
 std::int32_t readDate(std::string_view text);
 // The same with the current year given (a run reads the clock once).
 std::int32_t readDate(std::string_view text, int currentYear);
+// The same; `rolledOver` says whether a day or month out of range rolled over (31/02/04 is
+// 2 March 2004).
+std::int32_t readDate(std::string_view text, int currentYear, bool* rolledOver);
 // The calendar year of Clock::current() (2000 when the clock gives no valid date).
 int currentYear();
 // Time read as hours:minutes, a single-digit hour shifting the minutes. Hours above 23,
@@ -120,13 +128,33 @@ std::int32_t readTime(std::string_view text);
 // an optional exponent; reading stops at any other character (so "14,074" is 14). No number,
 // or one out of the range of a double, gives 0.
 double readFrequency(std::string_view text);
+// The same; `fits` is false for a number no contact can hold: negative, beyond the range of a
+// double, or 10^12 MHz and more (the export could not write it back).
+double readFrequency(std::string_view text, bool* fits);
 // Points: blanks skipped, an optional "-" ("+" gives 0), digits, optionally "." or "," and
 // more digits, optionally an exponent; the fraction is dropped (towards zero) and the whole
 // number kept in 16 bits: its low 16 bits, so 40000 gives -25536.
 std::int16_t readPoints(std::string_view text);
+// The same; `fits` is false when the whole number lies outside -32768..32767 (it wrapped).
+std::int16_t readPoints(std::string_view text, bool* fits);
 
 // A TXT record converted field by field into a contact; texts are copied as they are.
 JurnalRecord txtToJurnal(const TxtRecord& txt);
 JurnalRecord txtToJurnal(const TxtRecord& txt, int currentYear);
+
+// A line of jurnal.txt as the import adds it.
+struct TxtContact {
+  JurnalRecord record{};
+  // Why the line is not added (Russian); empty when it is a contact. A line is refused when
+  // its frequency or points cannot be held (see above), or when it has fewer than thirteen
+  // fields and gives neither a date nor a callsign.
+  std::string refusal;
+  bool dateRolledOver = false;    // a day or month out of range rolled over
+  bool controlsReplaced = false;  // control characters in its texts became blanks
+};
+
+// `txt` converted as txtToJurnal() does, its control characters blanked, and checked;
+// `fields` is the number of fields the line had (TextImport::fields()).
+TxtContact txtToContact(const TxtRecord& txt, int fields, int currentYear);
 
 }  // namespace jurnal

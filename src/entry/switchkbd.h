@@ -15,4 +15,10 @@ namespace jurnal {
 // step landed: with English and Russian installed one step always reaches the other.
 void switchKbd(std::string_view requested, KeyboardLayout& backend = KeyboardLayout::current());
 
+// Steps the backend until the layout `identifier` is active again, going at most once round
+// the installed layouts; nothing when `identifier` is empty or already active. GLO:KBD is left
+// alone: it says what the form asked for.
+void restoreLayout(std::string_view identifier,
+                   KeyboardLayout& backend = KeyboardLayout::current());
+
 }  // namespace jurnal

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "core/errors.h"
 #include "core/filemanager.h"
@@ -267,6 +268,9 @@ void UpdateJurnal::windowOpened() {
   }
   const Globals& g = globals();
   if (g.band != 0 && isOn(g.cq)) rec.band = g.band;
+  if (!isOff(g.swkbd)) m_layoutBefore = KeyboardLayout::current().activeName();
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          &UpdateJurnal::applicationStateChanged);
   switchKbd(kLayoutEnglish);
   displayAll();
   refreshStatus();
@@ -423,6 +427,23 @@ void UpdateJurnal::startLookup() {
     display(Qth);
     display(Operator);
   });
+}
+
+void UpdateJurnal::aboutToEnd() {
+  if (!isOff(globals().swkbd)) restoreLayout(m_layoutBefore);
+}
+
+void UpdateJurnal::applicationStateChanged(Qt::ApplicationState state) {
+  if (isOff(globals().swkbd) || m_layoutBefore.empty()) return;
+  if (state != Qt::ApplicationActive) {
+    if (m_layoutGivenBack) return;
+    m_layoutGivenBack = true;
+    restoreLayout(m_layoutBefore);
+  } else if (m_layoutGivenBack) {
+    m_layoutGivenBack = false;
+    const int field = fieldOf(QApplication::focusWidget());
+    if (field >= 0) focusEntered(field);
+  }
 }
 
 void UpdateJurnal::focusEntered(int field) {

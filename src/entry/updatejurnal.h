@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <array>
+#include <string>
 
 #include <QWidget>
 #include "core/records.h"
@@ -36,6 +37,7 @@ class UpdateJurnal final : public Procedure {
   QWidget* createWindow() override;
   void windowOpened() override;
   bool queryClose() override;
+  void aboutToEnd() override;
 
  private:
   // The thirteen data controls in their order on the form.
@@ -74,12 +76,18 @@ class UpdateJurnal final : public Procedure {
   void focusFirstField();
   // The transceiver's mode, when the form opened with one, kept with the new contact `id`.
   void keepRigMode(std::int64_t id);
+  // Leaving the program gives the layout back; coming back asks again for the focused field's.
+  void applicationStateChanged(Qt::ApplicationState state);
 
   JurnalRecord m_snapshot{};  // the record as it came in, against which Cancel decides
   bool m_okFlag = false;      // Save has had the focus: the callsign no longer opens the lookup
   bool m_lookupRunning = false;
   bool m_jurnalOpen = false;
   QString m_rigMode;  // the transceiver's mode when a new contact opened
+  // The layout active before the form first switched it: the other windows' keys are typed in
+  // it, so it comes back when the form closes and while another program has the focus.
+  std::string m_layoutBefore;
+  bool m_layoutGivenBack = false;  // the program lost the focus and the layout went back
 
   std::array<QWidget*, kFieldCount> m_controls{};
   std::array<QString, kFieldCount> m_shown;  // what each control was last given to show

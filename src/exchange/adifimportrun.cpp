@@ -3,6 +3,7 @@
 
 #include "core/filemanager.h"
 #include "core/jurnalfile.h"
+#include "core/messages.h"
 #include "core/threadfiles.h"
 #include "exchange/exportrun.h"
 
@@ -60,6 +61,7 @@ bool AdifImportRun::step() {
   }
   switch (m_adder->add(m_record, m_why)) {
     case AdifAdder::Outcome::Added:
+      if (m_adder->controlsReplaced()) ++m_controlsReplaced;
       if (file->inTransaction()) {
         if (m_pending++ == 0) m_pendingFirst = number;
       } else {
@@ -131,6 +133,9 @@ std::string adifImportNotice(const AdifImportRun& run) {
   if (run.failed() > 0)
     text += "\nПервая ошибка — запись " + std::to_string(run.firstFailedRecord()) + ": " +
             run.firstFailure() + ".";
+  if (run.controlsReplaced() > 0)
+    text +=
+        "\n" + messageWith(MessageCode::ControlsReplaced, {std::to_string(run.controlsReplaced())});
   return text;
 }
 
@@ -155,6 +160,7 @@ AdifImportResult runAdifImportHeadless(ThreadFiles& files, const std::string& pa
     result.failed = run.failed();
     result.firstFailedRecord = run.firstFailedRecord();
     result.firstFailure = run.firstFailure();
+    result.controlsReplaced = run.controlsReplaced();
     if (result.outcome == ProcessManager::Outcome::Failed)
       result.error = "ошибка чтения файла " + path + ": " + exchangeErrorReason(run.readError());
     else if (!run.keyError().empty())

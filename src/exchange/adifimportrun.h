@@ -51,6 +51,8 @@ class AdifImportRun final : public QObject, public RecordSource {
   std::uint64_t failed() const { return m_failed; }
   std::uint64_t firstFailedRecord() const { return m_firstFailedRecord; }
   const std::string& firstFailure() const { return m_firstFailure; }
+  // Contacts added whose texts had control characters blanked.
+  std::uint64_t controlsReplaced() const { return m_controlsReplaced; }
   std::uint64_t records() const { return m_reader.records(); }
   const std::string& keyError() const { return m_keyError; }
   int openError() const { return m_openError; }
@@ -78,6 +80,7 @@ class AdifImportRun final : public QObject, public RecordSource {
   std::uint64_t m_firstFailedRecord = 0;
   std::string m_firstFailure;
   std::string m_keyError;
+  std::uint64_t m_controlsReplaced = 0;
 };
 
 struct AdifImportResult {
@@ -88,6 +91,7 @@ struct AdifImportResult {
   std::uint64_t firstFailedRecord = 0;
   std::string firstFailure;
   std::string error;  // why the file could not be read, or the keys built; else empty
+  std::uint64_t controlsReplaced = 0;  // contacts added with control characters blanked
 };
 
 // "N contacts added, D duplicates skipped, F failures".

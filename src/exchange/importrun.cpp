@@ -3,6 +3,7 @@
 
 #include "core/filemanager.h"
 #include "core/jurnalfile.h"
+#include "core/messages.h"
 #include "core/threadfiles.h"
 #include "exchange/exportrun.h"
 
@@ -58,8 +59,17 @@ RecordSource::Read ImportRun::next() {
 bool ImportRun::step() {
   JurnalFile* file = m_files.jurnalFile();
   if (!file || m_stopped) return false;
-  m_files.jurnal = txtToJurnal(m_files.txt, m_year);
   const std::uint64_t line = m_reader.recordLine();
+  TxtContact contact = txtToContact(m_files.txt, m_reader.fields(), m_year);
+  if (!contact.refusal.empty()) {
+    // Not a contact: counted with its line, and the run goes on.
+    if (m_refused++ == 0) {
+      m_firstRefusedLine = line;
+      m_firstRefusal = std::move(contact.refusal);
+    }
+    return true;
+  }
+  m_files.jurnal = contact.record;
   // Without a transaction (another writer held the log too long) the add goes in on its own.
   if (!file->inTransaction()) file->begin();
   if (const Status s = file->insert(m_files.jurnal); !s) {
@@ -67,9 +77,11 @@ bool ImportRun::step() {
     const bool batch = file->inTransaction() && m_pending > 0;
     file->rollback();
     stop(batch ? m_pending + 1 : 1, batch ? m_pendingFirstLine : line, s.text);
-    m_pending = 0;
+    m_pending = m_pendingControls = m_pendingRolledOver = 0;
     return false;
   }
+  m_pendingControls += contact.controlsReplaced ? 1 : 0;
+  m_pendingRolledOver += contact.dateRolledOver ? 1 : 0;
   if (file->inTransaction()) {
     if (m_pending++ == 0) m_pendingFirstLine = line;
     // A transaction's pages sit in the write-ahead log until it commits: bounding it keeps a
@@ -77,8 +89,15 @@ bool ImportRun::step() {
     if (m_pending >= kMostPerTransaction) commit();
   } else {
     ++m_added;
+    keepPendingCounts();
   }
   return true;
+}
+
+void ImportRun::keepPendingCounts() {
+  m_controlsReplaced += m_pendingControls;
+  m_datesRolledOver += m_pendingRolledOver;
+  m_pendingControls = m_pendingRolledOver = 0;
 }
 
 int ImportRun::percentage() const {
@@ -91,12 +110,15 @@ void ImportRun::commit() {
   if (!file || !file->inTransaction()) {
     m_added += m_pending;
     m_pending = 0;
+    keepPendingCounts();
     return;
   }
   if (const Status s = file->commit(); !s) {
     stop(m_pending, m_pendingFirstLine, s.text);
+    m_pendingControls = m_pendingRolledOver = 0;
   } else {
     m_added += m_pending;
+    keepPendingCounts();
   }
   m_pending = 0;
 }
@@ -117,6 +139,7 @@ void ImportRun::finish() {
   if (removed) {
     m_failed += m_added;
     m_added = 0;
+    m_controlsReplaced = m_datesRolledOver = 0;
     m_stopped = true;
     m_firstFailedLine = 1;
     m_firstFailure = m_keyError;
@@ -147,6 +170,18 @@ std::string importFailureText(const ImportRun& run) {
     text += "Неполная последняя строка " + std::to_string(run.tornLine()) +
             " файла jurnal.txt не добавлена.";
   }
+  const auto add = [&text](const std::string& sentence) {
+    if (!text.empty()) text += "\n";
+    text += sentence;
+  };
+  if (run.refused() != 0)
+    add(messageWith(MessageCode::ImportLinesRefused,
+                    {std::to_string(run.refused()), std::to_string(run.firstRefusedLine()),
+                     run.firstRefusal()}));
+  if (run.controlsReplaced() != 0)
+    add(messageWith(MessageCode::ControlsReplaced, {std::to_string(run.controlsReplaced())}));
+  if (run.datesRolledOver() != 0)
+    add(messageWith(MessageCode::ImportDatesRolledOver, {std::to_string(run.datesRolledOver())}));
   return text;
 }
 
@@ -172,6 +207,11 @@ ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)
     result.failed = run.failed();
     result.firstFailedLine = run.stopped() ? run.firstFailedLine() : 0;
     result.tornLine = run.tornLine();
+    result.refused = run.refused();
+    result.firstRefusedLine = run.firstRefusedLine();
+    result.firstRefusal = run.firstRefusal();
+    result.controlsReplaced = run.controlsReplaced();
+    result.datesRolledOver = run.datesRolledOver();
     result.failures = importFailureText(run);
     if (result.outcome == ProcessManager::Outcome::Failed)
       result.error = "ошибка чтения файла " + source + ": " + exchangeErrorReason(run.readError());

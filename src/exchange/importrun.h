@@ -72,6 +72,13 @@ class ImportRun final : public QObject, public RecordSource {
   // was added, none from it on.
   std::uint64_t firstFailedLine() const { return m_firstFailedLine; }
   const std::string& firstFailure() const { return m_firstFailure; }
+  // Lines that are no contact the log can hold (see txtToContact()): skipped, the run goes on.
+  std::uint64_t refused() const { return m_refused; }
+  std::uint64_t firstRefusedLine() const { return m_firstRefusedLine; }
+  const std::string& firstRefusal() const { return m_firstRefusal; }
+  // Contacts added whose texts had control characters blanked, whose date rolled over.
+  std::uint64_t controlsReplaced() const { return m_controlsReplaced; }
+  std::uint64_t datesRolledOver() const { return m_datesRolledOver; }
   // The last line of the file, cut off in the middle of a record, that was not added; 0: none.
   std::uint64_t tornLine() const { return m_tornLine ? m_tornLine : m_reader.tornLine(); }
   std::uint64_t records() const { return m_reader.records(); }
@@ -83,6 +90,8 @@ class ImportRun final : public QObject, public RecordSource {
 
  private:
   void stop(std::uint64_t count, std::uint64_t line, const std::string& text);
+  // The counts of the adds just made durable move from pending to the totals.
+  void keepPendingCounts();
 
   ThreadFiles& m_files;
   ProcessManager* m_manager = nullptr;
@@ -102,6 +111,13 @@ class ImportRun final : public QObject, public RecordSource {
   std::uint64_t m_firstFailedLine = 0;
   std::string m_firstFailure;
   std::string m_keyError;
+  std::uint64_t m_refused = 0;
+  std::uint64_t m_firstRefusedLine = 0;
+  std::string m_firstRefusal;
+  std::uint64_t m_controlsReplaced = 0;
+  std::uint64_t m_datesRolledOver = 0;
+  std::uint64_t m_pendingControls = 0;  // of the adds in the open transaction
+  std::uint64_t m_pendingRolledOver = 0;
 };
 
 struct ImportResult {
@@ -110,12 +126,19 @@ struct ImportResult {
   std::uint64_t failed = 0;
   std::uint64_t firstFailedLine = 0;  // the line to start again from; 0 when nothing failed
   std::uint64_t tornLine = 0;
-  std::string error;     // why the file could not be read, or the keys built; else empty
-  std::string failures;  // the summary of a stopped run or a torn last line, else empty
+  std::string error;          // why the file could not be read, or the keys built; else empty
+  std::string failures;       // the summary of a stopped run or a torn last line, else empty
+  std::uint64_t refused = 0;  // lines that are no contact, skipped
+  std::uint64_t firstRefusedLine = 0;
+  std::string firstRefusal;
+  std::uint64_t controlsReplaced = 0;  // contacts added with control characters blanked
+  std::uint64_t datesRolledOver = 0;   // contacts added whose date rolled over
 };
 
 // What went wrong, for the user (Russian): where the run stopped and why, how many contacts
-// were added and the line to start again from; a torn last line. Empty when nothing did.
+// were added and the line to start again from; a torn last line; then, a sentence a line, the
+// lines refused with the first of them, the contacts whose control characters were blanked
+// and those whose date rolled over. Empty when there is nothing to say.
 std::string importFailureText(const ImportRun& run);
 
 // The whole import without windows, in the same slices and with the same code as on screen,

@@ -15,9 +15,11 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/daytime.h"
 #include "core/globals.h"
@@ -77,9 +79,19 @@ QString text(const char* utf8) {
 MainFrame::MainFrame() {
   setObjectName(name::Main);
   setWindowTitle(text("Журнал оператора"));
+  // The frame carries the program's icon (title bar, task bar), so it keeps its minimise box:
+  // a minimised frame is found again by that icon.
+  setWindowIcon(programWindowIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
   setFont(layoutFont(QStringLiteral("MS Sans Serif"), 8));
   m_area = new BackgroundArea;
   m_area->setBackground(Qt::NoBrush);
+  // A child window that does not fit the area (a journal in a shrunk frame) is reached by
+  // scrolling the area.
+  m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(m_area);
   Runtime::instance().setMdiArea(m_area);
   buildMenu();
@@ -284,7 +296,10 @@ void MainFrame::dispatch(const QString& procedure, int mode) {
     close();
   } else if (procedure == kPrinterSetup) {
     printerSetup();
-    m_area->cascadeSubWindows();
+  } else if (procedure == kTile) {
+    tileWindows();
+  } else if (procedure == kCascade) {
+    cascadeWindows();
   } else if (procedure == kArrange) {
     arrangeIcons();
   } else if (mode == FrameThread) {
@@ -328,35 +343,90 @@ void MainFrame::fillWindowMenu() {
   }
 }
 
+namespace {
+
+// A child window's minimum size and size from before a tile shrank it.
+constexpr char kOwnMinimum[] = "ownMinimumSize";
+constexpr char kOwnSize[] = "ownSize";
+
+QSize ownMinimum(QMdiSubWindow* window) {
+  const QVariant kept = window->property(kOwnMinimum);
+  return kept.isValid() ? kept.toSize() : window->minimumSize();
+}
+
+}  // namespace
+
 void MainFrame::tileWindows() {
-  // Qt's own tiler grows the whole frame when the tiles would be smaller than the child
-  // windows' minimum sizes (two journal windows pushed it past the screen's edge). Here the
-  // tiles share the area: a window that cannot shrink to its tile keeps its minimum size,
-  // stays inside the area and overlaps its neighbour.
+  // The tiles share the area and never overlap: a window larger than its tile shrinks to it
+  // (Cascade gives it its own size back), because "make all open windows visible" is what the
+  // operator asked for. Qt's own tiler grows the whole frame
+  // instead when the tiles are smaller than the windows' minimum sizes.
   QList<QMdiSubWindow*> windows;
   for (QMdiSubWindow* window : m_area->subWindowList())
     if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
   if (windows.isEmpty()) return;
-  const QRect area = m_area->viewport()->rect();
+  for (QMdiSubWindow* window : windows)
+    if (window->isMaximized()) window->showNormal();
+  // Tiles fill the area as it is without scroll bars: once tiled, nothing sticks out.
+  const QRect area(QPoint(0, 0), m_area->contentsRect().size());
   const int count = static_cast<int>(windows.size());
-  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  QSize largest;
+  for (QMdiSubWindow* window : windows) largest = largest.expandedTo(ownMinimum(window));
+  // The grid that keeps most of the windows' own width (a list cut at the side hides columns,
+  // one cut at the bottom still scrolls), then most of their height; among equals the
+  // squarest. So wide journal windows stack in rows.
+  int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  const auto shown = [&](int c) {
+    const int r = (count + c - 1) / c;
+    const double w = std::min(1.0, double(area.width()) / c / std::max(1, largest.width()));
+    const double h = std::min(1.0, double(area.height()) / r / std::max(1, largest.height()));
+    return std::pair{std::round(w * 100), std::round(h * 100)};
+  };
+  for (int c = 1; c <= count; ++c)
+    if (shown(c) > shown(columns)) columns = c;
   const int rows = (count + columns - 1) / columns;
   for (int i = 0; i < count; ++i) {
     QMdiSubWindow* window = windows[i];
-    if (window->isMaximized()) window->showNormal();
     const int row = i / columns, column = i % columns;
     // The last row's windows share its whole width.
     const int inRow = row == rows - 1 ? count - row * columns : columns;
-    const QRect tile(area.x() + column * area.width() / inRow,
-                     area.y() + row * area.height() / rows, area.width() / inRow,
-                     area.height() / rows);
-    const QSize size = tile.size()
-                           .expandedTo(window->minimumSize())
-                           .boundedTo(area.size().expandedTo(window->minimumSize()));
-    const int x = std::max(area.x(), std::min(tile.x(), area.x() + area.width() - size.width()));
-    const int y = std::max(area.y(), std::min(tile.y(), area.y() + area.height() - size.height()));
-    window->setGeometry(QRect(QPoint(x, y), size));
+    const int left = area.width() * column / inRow, right = area.width() * (column + 1) / inRow;
+    const int top = area.height() * row / rows, bottom = area.height() * (row + 1) / rows;
+    if (!window->property(kOwnMinimum).isValid()) {
+      window->setProperty(kOwnMinimum, window->minimumSize());
+      window->setProperty(kOwnSize, window->size());
+    }
+    const QRect tile(left, top, right - left, bottom - top);
+    window->setMinimumSize(ownMinimum(window).boundedTo(tile.size()));
+    window->setGeometry(tile);
   }
+}
+
+void MainFrame::cascadeWindows() {
+  // Each window one title bar lower and to the right of the one before, at its own size (the
+  // one it had before a tile) as far as the area allows; the steps start again at the top
+  // left corner when the next title bar would leave the area.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : m_area->subWindowList())
+    if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+  const QSize area = m_area->viewport()->size();
+  int step = 0;
+  for (QMdiSubWindow* window : windows) {
+    if (window->isMaximized()) window->showNormal();
+    const QSize own = ownMinimum(window);
+    const QVariant kept = window->property(kOwnSize);
+    const QSize size = kept.isValid() ? kept.toSize() : window->size();
+    window->setMinimumSize(own);
+    window->setProperty(kOwnMinimum, QVariant());
+    window->setProperty(kOwnSize, QVariant());
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    if (step > 0 && (step + bar > area.height() || step + bar > area.width())) step = 0;
+    const QSize room = area - QSize(step, step);
+    window->setGeometry(QRect(QPoint(step, step), size.boundedTo(room).expandedTo(own)));
+    window->raise();
+    step += bar;
+  }
+  if (!windows.isEmpty()) m_area->setActiveSubWindow(windows.last());
 }
 
 void MainFrame::arrangeIcons() {

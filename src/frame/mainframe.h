@@ -44,6 +44,7 @@ class MainFrame final : public QMainWindow {
   void showFocusTip(QWidget* old, QWidget* now);
   void makeRoomFor(QSize child);
   void tileWindows();
+  void cascadeWindows();
   void arrangeIcons();
   void printerSetup();
 

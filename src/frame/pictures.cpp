@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
 #include <QRandomGenerator>
 #include <cmath>
@@ -179,6 +180,13 @@ QImage programIcon(int size) {
   p.setBrush(QColor(255, 176, 60));
   p.drawEllipse(QPointF(188, 100), 12, 12);
   return image;
+}
+
+QIcon programWindowIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addPixmap(QPixmap::fromImage(programIcon(size)));
+  return icon;
 }
 
 }  // namespace jurnal

@@ -15,10 +15,12 @@
 
 namespace jurnal {
 namespace {
-// The project's own name and addresses; no person is named.
-constexpr const char* kCallsign = "JURNAL";
-constexpr const char* kWeb = "git: jurnal";
-constexpr const char* kMail = "jurnal@localhost";
+// The program's short name stands where an author's callsign would: the program is the work of
+// its project, no person is named. The project has no e-mail address of its own, so that line
+// stays empty rather than show one that reaches nobody.
+constexpr const char* kShortName = "Журнал";
+constexpr const char* kWeb = JURNAL_HOMEPAGE;
+constexpr const char* kMail = "";
 }  // namespace
 
 Programm::Programm(ContextPtr context) : Procedure(name::programm, std::move(context)) {
@@ -27,7 +29,7 @@ Programm::Programm(ContextPtr context) : Procedure(name::programm, std::move(con
 }
 
 QWidget* Programm::createWindow() {
-  // The version and its date are the build's; the rest is fixed.
+  // The version, its date and the project's address are the build's; the rest is fixed.
   const std::string version = "Версия " JURNAL_VERSION;
   const QDate released = QDate::fromString(QString::fromLatin1(JURNAL_RELEASE_DATE), Qt::ISODate);
   const std::string date = "от " + released.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
@@ -36,7 +38,7 @@ QWidget* Programm::createWindow() {
       {ControlKind::Prompt, "STRING1", "Журнал оператора", {28, 1, 71, 12}},
       {ControlKind::Prompt, "STRING2", version.c_str(), {41, 13, 39, 12}},
       {ControlKind::Prompt, "STRING6", date.c_str(), {39, 25, 39, 11}, 0, {"Arial CYR", 9, true}},
-      {ControlKind::Field, "STRING3", kCallsign, {38, 38, -1, -1}, 0, {"Arial", 16, true}},
+      {ControlKind::Field, "STRING3", kShortName, {38, 38, -1, -1}, 0, {"Arial", 16, true}},
       {ControlKind::Prompt, "IMAGE1", "", {26, 54, 64, 40}},
       {ControlKind::Prompt, "STRING5", kWeb, {30, 97, -1, -1}, 0, {"Arial", 8, true}},
       {ControlKind::Prompt, "STRING4", kMail, {35, 106, -1, -1}, 0, {"Arial", 0, true}},

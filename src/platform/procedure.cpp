@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "core/globals.h"
+#include "platform/dropdowns.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/runtime.h"
@@ -46,6 +47,7 @@ bool Procedure::start() {
     return false;
   }
   m_content = content;
+  keepEscInDropDowns(content);
 
   QMdiArea* area = Runtime::instance().mdiArea();
   Qt::WindowFlags flags = Qt::WindowTitleHint;

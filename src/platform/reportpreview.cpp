@@ -1,6 +1,6 @@
 // The print preview window: Qt's preview widget over the report's pages, with a tool bar for
 // printing, saving as PDF, zoom and page stepping. Keyboard: Ctrl+P print, Ctrl+S save,
-// +/- zoom, PgUp/PgDn pages, Escape closes.
+// +/- zoom, PgUp/PgDn pages, Home/End the first and last page, Escape closes.
 #include "platform/reportpreview.h"
 
 #include <QAction>
@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "platform/errormanager.h"
@@ -58,17 +59,27 @@ ReportPreview::ReportPreview(std::vector<ReportPage> pages, const QString& title
   add(QStringLiteral("FITPAGE"), QStringLiteral("Страница целиком"), QKeySequence(),
       [this] { m_preview->fitInView(); });
   bar->addSeparator();
-  add(QStringLiteral("PREVPAGE"), QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), [this] {
-    m_preview->setCurrentPage(m_preview->currentPage() - 1);
-    updatePageLabel();
-  });
+  const auto toPage = [this](auto page) {
+    return [this, page] {
+      m_preview->setCurrentPage(page(m_preview->currentPage()));
+      updatePageLabel();
+    };
+  };
+  add(QStringLiteral("FIRSTPAGE"), QStringLiteral("|<"), QKeySequence(Qt::Key_Home),
+      toPage([](int) { return 1; }))
+      ->setToolTip(QStringLiteral("Первая страница (Home)"));
+  add(QStringLiteral("PREVPAGE"), QStringLiteral("<"), QKeySequence(Qt::Key_PageUp),
+      toPage([](int page) { return page - 1; }))
+      ->setToolTip(QStringLiteral("Предыдущая страница (PgUp)"));
   m_pageLabel = new QLabel(this);
   m_pageLabel->setObjectName(QStringLiteral("PAGE"));
   bar->addWidget(m_pageLabel);
-  add(QStringLiteral("NEXTPAGE"), QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), [this] {
-    m_preview->setCurrentPage(m_preview->currentPage() + 1);
-    updatePageLabel();
-  });
+  add(QStringLiteral("NEXTPAGE"), QStringLiteral(">"), QKeySequence(Qt::Key_PageDown),
+      toPage([](int page) { return page + 1; }))
+      ->setToolTip(QStringLiteral("Следующая страница (PgDn)"));
+  add(QStringLiteral("LASTPAGE"), QStringLiteral(">|"), QKeySequence(Qt::Key_End),
+      toPage([this](int) { return pageCount(); }))
+      ->setToolTip(QStringLiteral("Последняя страница (End)"));
   bar->addSeparator();
   add(QStringLiteral("CLOSE"), QStringLiteral("Закрыть"), QKeySequence(Qt::Key_Escape),
       [this] { close(); });
@@ -78,7 +89,12 @@ ReportPreview::ReportPreview(std::vector<ReportPage> pages, const QString& title
   layout->setSpacing(0);
   layout->addWidget(bar);
   layout->addWidget(m_preview, 1);
-  resize(760, 900);
+  // The page number keeps the width of the longest one, and the window is wide enough for the
+  // whole tool bar: nothing hides behind its overflow button.
+  m_pageLabel->setMinimumWidth(
+      m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral(" %1 / %1 ").arg(pageCount())));
+  updatePageLabel();
+  resize(std::max(760, bar->sizeHint().width()), 900);
 }
 
 ReportPreview::~ReportPreview() = default;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "platform/dropdowns.h"
 #include "platform/procedure.h"
 
 namespace jurnal {
@@ -18,8 +19,11 @@ void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons b
     QObject::connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
   QObject::connect(cancel, &QPushButton::clicked, procedure,
                    [procedure] { procedure->requestClose(); });
+  // Esc in an open drop-down list closes only the list.
   QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated,
-                   cancel, &QPushButton::click);
+                   cancel, [window, cancel] {
+                     if (!closeOpenDropDown(window)) cancel->click();
+                   });
   QWidget::setTabOrder(ok, cancel);
 }
 

@@ -1,5 +1,5 @@
 // What the OK and «Отмена» buttons of the station's dialogs do, with the keys every dialog has:
-// Enter in one of the dialog's fields is OK, Escape is «Отмена».
+// Enter in one of the dialog's fields is OK, Escape is «Отмена» (or closes an open drop-down list).
 #pragma once
 
 #include <QList>

@@ -44,6 +44,8 @@ LoggedContacts WsjtxLogStore::add(const std::string& adif) {
   }
   stored.callsign = std::string(records.back().get("CALL"));
   if (!open(stored.error)) return stored;
+  // Control characters in the datagram's texts are blanked on the way in, as in every import;
+  // a logged contact shows no notice of its own, so they are replaced silently.
   const AdifAddResult result = addAdifRecords(*m_file, records);
   stored.added = static_cast<int>(result.added);
   stored.duplicates = static_cast<int>(result.duplicates);

@@ -5,6 +5,7 @@
 
 #include "core/adifadder.h"
 #include "core/adireader.h"
+#include "core/fixedtext.h"
 #include "core/jurnalfile.h"
 #include "storagetestsupport.h"
 
@@ -69,6 +70,28 @@ TEST_F(AdifAdderTest, KeptFieldsFollowTheContact) {
   std::int64_t again = 0;
   ASSERT_TRUE(file.insert(rec, &again));
   EXPECT_EQ(file.extras().get(again, "GRIDSQUARE"), "");
+}
+
+// Control characters (a NUL cut the callsign where it was shown) become blanks in every text
+// of the contact, as the imports and the digital-mode program's contacts store it.
+TEST_F(AdifAdderTest, ControlCharactersInTextsBecomeBlanks) {
+  using namespace std::string_view_literals;
+  const auto records = parseAdi(
+      "<CALL:6>UA\0AAA<QSO_DATE:8>20240115<NAME:4>Iv\tn<QTH:5>Om\x1Ask<COMMENT:4>a\r\nb<EOR>"
+      "<CALL:4>UA3B<QSO_DATE:8>20240115<NAME:4>Ivan<EOR>"sv);
+  ASSERT_EQ(records.size(), 2u);
+  AdifAdder adder(file);
+  std::string why;
+  std::int64_t id = 0;
+  ASSERT_EQ(adder.add(records[0], why, &id), AdifAdder::Outcome::Added) << why;
+  EXPECT_TRUE(adder.controlsReplaced());
+  const JurnalRecord rec = *file.fetch(id);
+  EXPECT_EQ(fieldText(rec.radio), "UA AAA");
+  EXPECT_EQ(fieldText(rec.operatorName), "Iv n");
+  EXPECT_EQ(fieldText(rec.qth), "Om sk");
+  EXPECT_EQ(fieldText(rec.remarks), "a  b");
+  ASSERT_EQ(adder.add(records[1], why), AdifAdder::Outcome::Added) << why;
+  EXPECT_FALSE(adder.controlsReplaced());
 }
 
 TEST_F(AdifAdderTest, DuplicatesWithinALoadWithoutKeys) {

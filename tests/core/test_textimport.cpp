@@ -85,12 +85,18 @@ TEST(TextImportReader, SplitsRecordsAndFields) {
        {"a|b|||||||||||", "c|d|||||||||||", "e||||||||||||"}},
       {"a file saved on an old Mac", "a,b\rc\r", {"a|b|||||||||||", "c||||||||||||"}},
       {"LF and CR inside quotes are data", "\"A\nB\rC\",x\n", {"A\nB\rC|x|||||||||||"}},
-      {"Ctrl-Z ends the file inside a record",
+      {"Ctrl-Z inside the file is a byte like any other",
        "A,B\r\nC,D\x1A"
-       "E,F\r\nG\r\n",
-       {"A|B|||||||||||", "C|D|||||||||||"}},
-      {"Ctrl-Z on a line of its own adds nothing", "A\r\n\x1A", {"A||||||||||||"}},
-      {"Ctrl-Z inside quotes ends the file too", "\"A\x1A\",B\r\n", {"A||||||||||||"}},
+       "E,F\r\n\x1A,G\r\n",
+       {"A|B|||||||||||",
+        "C|D\x1A"
+        "E|F||||||||||",
+        "\x1A|G|||||||||||"}},
+      {"Ctrl-Z as the last byte, on a line of its own, adds nothing",
+       "A\r\n\x1A",
+       {"A||||||||||||"}},
+      {"Ctrl-Z as the last byte ends the last line", "A,B\x1A", {"A|B|||||||||||"}},
+      {"Ctrl-Z inside quotes is data", "\"A\x1A\",B\r\n\x1A", {"A\x1A|B|||||||||||"}},
       {"long fields keep their first characters",
        ",,,ABCDEFGHIJKLMNOP,123456789,x\r\n",
        {"|||ABCDEFGHIJKL|12345|x|||||||"}},
@@ -158,7 +164,7 @@ TEST(TextImportReader, TornLastLineIsReportedNotReturned) {
 }
 
 TEST(TextImportReader, CountsLinesAndBytes) {
-  const std::string input = "\r\nA\r\n\"B\r\nB\",x\r\nC\x1Ajunk";
+  const std::string input = "\r\nA\r\n\"B\r\nB\",x\r\nC\x1A";
   TextImport reader(input);
   TxtRecord r;
   const std::uint64_t lines[] = {2, 3, 5};
@@ -319,6 +325,74 @@ TEST_F(FixedToday, FourFieldLineMakesAContact) {
                                   .band = 14.074,
                                   .radio = "TEST1",
                                   .uts = timeFromClock(7, 5)}));
+}
+
+// What the import adds of a line, and which lines it refuses as no contact the log can hold.
+TEST(TextImportConvert, LinesBecomeCheckedContacts) {
+  const auto convert = [](const std::string& line) {
+    const std::string input = line + "\r\n";
+    TextImport reader(input);
+    TxtRecord txt;
+    EXPECT_TRUE(reader.next(txt));
+    return txtToContact(txt, reader.fields(), 2024);
+  };
+  const std::string notAContact = "неполная строка без даты и позывного";
+  const struct {
+    std::string line;
+    std::string refusal;
+  } refused[] = {
+      {"hello world", notAContact},
+      {"a,b,c", notAContact},
+      {",,,\x01\x02", notAContact},  // a callsign of control characters is none
+      {",,,R1A,,,,,,99999999999999999999",
+       "очки \"99999999999999999999\" вне пределов от -32768 до 32767"},
+      {",,,R1A,,,,,,40000", "очки \"40000\" вне пределов от -32768 до 32767"},
+      {",,,R1A,,,,,,-32769", "очки \"-32769\" вне пределов от -32768 до 32767"},
+      {",,,R1A,,,,,,1e999", "очки \"1e999\" вне пределов от -32768 до 32767"},
+      {",,-1e308,R1A", "частота \"-1e308\" отрицательна или слишком велика"},
+      {",,-0.001,R1A", "частота \"-0.001\" отрицательна или слишком велика"},
+      {",,1e999,R1A", "частота \"1e999\" отрицательна или слишком велика"},
+      {",,1e12,R1A", "частота \"1e12\" отрицательна или слишком велика"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(convert(c.line).refusal, c.refusal);
+  }
+
+  const struct {
+    std::string line;
+    const char* radio;
+    CalendarDate date;  // {}: no date
+    bool rolledOver;
+    bool controls;
+  } added[] = {
+      {" 5/03/04, 7:05,14.074,TEST1", "TEST1", {2004, 3, 5}, false, false},
+      {",,,UA1AAA", "UA1AAA", {}, false, false},
+      {"5/03/04", "", {2004, 3, 5}, false, false},
+      // The export's empty contact has every field.
+      {"  /  /  , 0:00,  0.000,,,,,,,0,,,", "", {}, false, false},
+      {"31/02/04,,,R1A", "R1A", {2004, 3, 2}, true, false},
+      {"10/13/04,,,R1A", "R1A", {2005, 1, 10}, true, false},
+      {"29/02/04,,,R1A", "R1A", {2004, 2, 29}, false, false},
+      {std::string(",,,UA\0AAA,,,,,,,\"re\tm\r\nark\x1A\"", 28), "UA AAA", {}, false, true},
+      {",,,R1A,,,,,,-32768", "R1A", {}, false, false},
+      {",,,R1A,,,,,,32767.9", "R1A", {}, false, false},
+      {",,999999999999.999,R1A", "R1A", {}, false, false},  // the longest the export writes
+      {",,##.###,R1A", "R1A", {}, false, false},
+  };
+  for (const auto& c : added) {
+    SCOPED_TRACE(c.line);
+    const TxtContact got = convert(c.line);
+    EXPECT_EQ(got.refusal, "");
+    EXPECT_EQ(fieldText(got.record.radio), c.radio);
+    if (c.date.year == 0) {
+      EXPECT_EQ(got.record.date, 0);
+    } else {
+      EXPECT_EQ(calendarFromDate(got.record.date), c.date);
+    }
+    EXPECT_EQ(got.dateRolledOver, c.rolledOver);
+    EXPECT_EQ(got.controlsReplaced, c.controls);
+  }
 }
 
 // Export, read back, export again: the same bytes, except for what the format cannot carry.

@@ -1,6 +1,8 @@
 // The input-language switch against a fake keyboard: the rule on its own (compare, step once
 // only when different, GLO:KBD from the request) and the moment each control of the contact
 // form asks for its language.
+#include <QApplication>
+
 #include "entry/entrytestsupport.h"
 #include "entry/switchkbd.h"
 #include "platform/keyboardlayoutnull.h"
@@ -63,7 +65,77 @@ TEST(SwitchKbd, UnreadableLayoutStepsOnceAndStillShowsTheRequest) {
   resetGlobals();
 }
 
+TEST(SwitchKbd, RestoreStepsToTheGivenLayoutAtMostOnceRound) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> installed;
+    std::size_t active;
+    std::string wanted;
+    int steps;
+    std::string activeAfter;
+  };
+  const Case cases[] = {
+      {"russian back to english", {kEn, kRu}, 1, kEn, 1, kEn},
+      {"already there", {kEn, kRu}, 0, kEn, 0, kEn},
+      {"two steps round three layouts", {kEn, kDe, kRu}, 1, kEn, 2, kEn},
+      {"not installed: once round and back", {kEn, kRu}, 1, kDe, 2, kRu},
+      {"nothing to give back", {kEn, kRu}, 1, "", 0, kRu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyboardLayoutFake keyboard(c.installed);
+    keyboard.setActive(c.active);
+    restoreLayout(c.wanted, keyboard);
+    EXPECT_EQ(keyboard.steps(), c.steps);
+    EXPECT_EQ(keyboard.activeName(), c.activeAfter);
+  }
+  KeyboardLayoutNull none;  // a layout that cannot be read: bounded, never endless
+  restoreLayout(kEn, none);
+}
+
 class SwitchKbdFormTest : public EntryTest {};
+
+TEST_F(SwitchKbdFormTest, ClosingTheFormGivesBackTheLayoutItFound) {
+  struct Case {
+    const char* name;
+    std::size_t before;  // the layout when the form opened
+    const char* lastField;
+  };
+  const Case cases[] = {
+      {"english, closed from the location", 0, "JUR:QTH"},
+      {"english, closed from the remark", 0, "JUR:REMARKS"},
+      {"russian, closed from the callsign", 1, "JUR:RADIO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_keyboard.setActive(c.before);
+    const std::string found = m_keyboard.activeName();
+    openForm(Request::Insert);
+    ASSERT_TRUE(formOpen());
+    focusIn(control<QWidget>(c.lastField));
+    ASSERT_NE(m_keyboard.activeName(), found) << "the field switched the layout";
+    click("CANCEL");
+    ASSERT_TRUE(waitFor([&] { return !formOpen(); }));
+    EXPECT_EQ(m_keyboard.activeName(), found);
+  }
+}
+
+TEST_F(SwitchKbdFormTest, LeavingTheProgramGivesTheLayoutBackAndComingBackTakesTheFieldsAgain) {
+  openForm(Request::Insert);
+  ASSERT_TRUE(formOpen());
+  QWidget* qth = control<QWidget>("JUR:QTH");
+  m_form->window()->activateWindow();
+  qth->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == qth; }));
+  focusIn(qth);
+  ASSERT_EQ(m_keyboard.activeName(), kRu);
+
+  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_EQ(m_keyboard.activeName(), kEn) << "another program gets the layout the form found";
+  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_EQ(m_keyboard.activeName(), kRu) << "the location asks for Russian again";
+  EXPECT_TRUE(formOpen());
+}
 
 TEST_F(SwitchKbdFormTest, EachControlAsksForItsLanguageOnTheFocus) {
   // The keyboard starts Russian: opening the form asks for English.
@@ -135,4 +207,8 @@ TEST_F(SwitchKbdFormTest, SwitchingOffLeavesTheLayoutAloneAndShowsOff) {
   focusIn(control<QWidget>("JUR:QTH"));
   EXPECT_EQ(m_keyboard.steps(), 0);
   EXPECT_EQ(label("GLO:KBD"), "OFF");
+  m_keyboard.setActive(0);  // switched by hand: closing the form does not undo it
+  click("CANCEL");
+  ASSERT_TRUE(waitFor([&] { return !formOpen(); }));
+  EXPECT_EQ(m_keyboard.activeName(), kEn);
 }

@@ -66,3 +66,14 @@ TEST_F(XkbRealTest, FormEntriesSwitchBetweenEnglishAndRussian) {
   EXPECT_EQ(m_observer->activeName(), kLayoutEnglish);
   EXPECT_EQ(label("GLO:KBD"), "EN");
 }
+
+TEST_F(XkbRealTest, ClosingTheFormFromARussianFieldGivesTheServerEnglishBack) {
+  if (m_observer->activeName() != kLayoutEnglish) m_x11->activateNext();
+  openForm(Request::Insert);
+  ASSERT_TRUE(formOpen());
+  focusIn(control<QWidget>("JUR:QTH"));
+  ASSERT_EQ(m_observer->activeName(), kLayoutRussian);
+  click("CANCEL");
+  ASSERT_TRUE(waitFor([&] { return !formOpen(); }));
+  EXPECT_EQ(m_observer->activeName(), kLayoutEnglish);
+}

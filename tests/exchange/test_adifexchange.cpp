@@ -40,6 +40,22 @@ class AdifExchange : public ::testing::Test {
   std::string path(const char* name) const {
     return m_folder.file(QString::fromLatin1(name)).toStdString();
   }
+  // Runs the import procedure on `name` as a user picks it in the chooser; its last notice.
+  QString importThroughTheChooser(const char* name) {
+    auto* p = new AdifZagruzka(std::make_shared<Context>());
+    QPointer<AdifZagruzka> guard(p);
+    std::optional<Response> response;
+    QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
+    p->start();
+    EXPECT_TRUE(
+        waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
+    if (!guard || !guard->fileDialog()) return {};
+    guard->fileDialog()->selectFile(m_folder.file(QString::fromLatin1(name)));
+    static_cast<QDialog*>(guard->fileDialog())->accept();
+    EXPECT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
+    const auto messages = ErrorManager::instance().takeMessages();
+    return messages.isEmpty() ? QString() : messages.last().text;
+  }
   std::vector<AdifRecord> readAdi(const char* name) {
     const QByteArray bytes = m_folder.read(QString::fromLatin1(name));
     return parseAdi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -117,19 +133,35 @@ TEST_F(AdifExchange, AdxExportEndsTheDocumentEvenWhenTheRangeIsEmpty) {
 
 TEST_F(AdifExchange, ImportProcedureFromChooserToSummary) {
   writeFile(QStringLiteral("in.adi"), std::string(kThree) + "<CALL:2>R9<EOR>");
-  auto* p = new AdifZagruzka(std::make_shared<Context>());
-  QPointer<AdifZagruzka> guard(p);
-  std::optional<Response> response;
-  QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
-  p->start();
-  ASSERT_TRUE(
-      waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
-  guard->fileDialog()->selectFile(m_folder.file(QStringLiteral("in.adi")));
-  static_cast<QDialog*>(guard->fileDialog())->accept();
-  ASSERT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
-  const auto messages = ErrorManager::instance().takeMessages();
-  ASSERT_FALSE(messages.isEmpty());
-  EXPECT_EQ(messages.last().text,
+  EXPECT_EQ(importThroughTheChooser("in.adi"),
             QStringLiteral("Добавлено записей: 3, пропущено повторов: 0, ошибок: 1.\n"
                            "Первая ошибка — запись 4: нет даты (QSO_DATE)."));
+}
+
+// Contacts whose texts held control characters are stored with blanks, and the summary counts
+// them; the headless run counts the same.
+TEST_F(AdifExchange, ImportSummaryCountsContactsWithControlCharacters) {
+  const std::string file = std::string(kThree) +
+                           std::string("<CALL:6>UA\0AAA<QSO_DATE:8>20240121<EOR>\n", 40) +
+                           "<CALL:3>R1E<QSO_DATE:8>20240122<COMMENT:3>a\x01"
+                           "b<EOR>\n";
+  writeFile(QStringLiteral("in.adi"), file);
+  EXPECT_EQ(importThroughTheChooser("in.adi"),
+            QStringLiteral("Добавлено записей: 5, пропущено повторов: 0, ошибок: 0.\n"
+                           "Управляющие символы заменены пробелами в связях: 2."));
+  {
+    ThreadFiles files;
+    ASSERT_TRUE(FileManager::jurnal().open(files));
+    EXPECT_EQ(files.jurnalFile()->count(), 5);
+    const auto ua = files.jurnalFile()->read(JurSelection{JurKey::Radio, {}, {}, "UA AAA"},
+                                             std::nullopt, true, true, 5);
+    FileManager::jurnal().close(files);
+    EXPECT_EQ(ua.size(), 1u);
+  }
+  for (const char* name : {"JURNAL.db", "JURNAL.db-wal", "JURNAL.db-shm"})
+    QFile::remove(m_folder.file(QString::fromLatin1(name)));
+  ThreadFiles files;
+  const AdifImportResult result = runAdifImportHeadless(files, path("in.adi"), AdifForm::Adi);
+  EXPECT_EQ(result.added, 5u);
+  EXPECT_EQ(result.controlsReplaced, 2u);
 }

@@ -209,7 +209,7 @@ TEST_F(Exchange, CancelledExportLeavesAPrefixOfWholeLines) {
 TEST_F(Exchange, ImportAddsEveryRecordAndLeavesBonusAlone) {
   writeFile(
       " 5/03/04, 7:05,14.074,TEST1\r\n"
-      "25/12/03,23:59,144.300,UA3ABC/MM123,59,57,\"Moscow, centre\",Op,W-100,40000,,#,#\r\n"
+      "25/12/03,23:59,144.300,UA3ABC/MM123,59,57,\"Moscow, centre\",Op,W-100,-3,,#,#\r\n"
       "\x1A");
   EXPECT_EQ(runToEnd<Zagruzka>(), Response::Completed);
   EXPECT_TRUE(ErrorManager::instance().takeMessages().isEmpty());
@@ -221,7 +221,7 @@ TEST_F(Exchange, ImportAddsEveryRecordAndLeavesBonusAlone) {
   setField(expected.qth, "Moscow, centre");
   setField(expected.operatorName, "Op");
   setField(expected.diplom, "W-100");
-  expected.bonus = -25536;
+  expected.bonus = -3;
   setField(expected.qslRes, "#");
   setField(expected.qlsSend, "#");
   EXPECT_EQ(all[0], expected);
@@ -289,6 +289,77 @@ TEST_F(Exchange, TornLastLineIsReportedAndTheRestAdded) {
             "Неполная последняя строка 3 файла jurnal.txt не добавлена.");
   Log log;
   EXPECT_EQ(log.file().count(), 2);
+}
+
+// Lines that are no contact are counted with the first of them and skipped, the run goes on;
+// control characters become blanks, a 0x1A inside the file is data, and dates that rolled over
+// are counted. The window's notice and the headless result say the same.
+TEST_F(Exchange, ImportCountsRefusedLinesAndChangedContacts) {
+  const std::string file = std::string("1/1/04,,,UA\0AAA,,,,,,,re\x1Amark\r\n", 31) +
+                           "no commas here\r\n"
+                           "a,b,c\r\n"
+                           "2/1/04,,,R2B,,,,,,99999999999999999999\r\n"
+                           "3/1/04,,-1e308,R3C\r\n"
+                           "31/02/04,,,R4D\r\n"
+                           "4/1/04,,,R5E\r\n";
+  writeFile(file);
+  EXPECT_EQ(runToEnd<Zagruzka>(), Response::Completed);
+  const auto messages = ErrorManager::instance().takeMessages();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].title.toStdString(), "Загрузка базы из текста");
+  EXPECT_EQ(messages[0].text.toStdString(),
+            "Не добавлено строк с ошибками: 4.  Первая из них — строка 2 файла jurnal.txt: "
+            "неполная строка без даты и позывного.\n"
+            "Управляющие символы заменены пробелами в связях: 1.\n"
+            "Даты с несуществующим днём или месяцем (например, 31/02) перенесены на следующие "
+            "дни в связях: 1.");
+  {
+    Log log;
+    const auto all = log.all();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(fieldText(all[0].radio), "UA AAA");
+    EXPECT_EQ(fieldText(all[0].remarks), "re mark");
+    EXPECT_EQ(fieldText(all[1].radio), "R5E");
+    EXPECT_EQ(fieldText(all[2].radio), "R4D");
+    EXPECT_EQ(calendarFromDate(all[2].date), (CalendarDate{2004, 3, 2}));
+  }
+  removeLog();
+
+  ThreadFiles files;
+  const ImportResult result = runImportHeadless(files);
+  EXPECT_EQ(result.outcome, ProcessManager::Outcome::Completed);
+  EXPECT_EQ(result.added, 3u);
+  EXPECT_EQ(result.refused, 4u);
+  EXPECT_EQ(result.firstRefusedLine, 2u);
+  EXPECT_EQ(result.firstRefusal, "неполная строка без даты и позывного");
+  EXPECT_EQ(result.controlsReplaced, 1u);
+  EXPECT_EQ(result.datesRolledOver, 1u);
+  EXPECT_EQ(result.failures, messages[0].text.toStdString());
+}
+
+// A log that holds a Ctrl-Z (from before control characters were blanked on the way in) comes
+// back whole through the export and the import: the byte is data, not the end of the file.
+TEST_F(Exchange, ACtrlZInTheLogLosesNoContactOnTheWayBack) {
+  {
+    Log log;
+    JurnalRecord first = contact(dateFromCalendar(2004, 1, 1), 0, 7.0, "R1A");
+    setField(first.remarks,
+             "a\x1A"
+             "b");
+    log.add(first);
+    log.add(contact(dateFromCalendar(2004, 1, 2), 0, 7.0, "R2B"));
+  }
+  ASSERT_EQ(runToEnd<Vyvod>(), Response::Completed);
+  removeLog();
+  EXPECT_EQ(runToEnd<Zagruzka>(), Response::Completed);
+  const auto messages = ErrorManager::instance().takeMessages();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].text.toStdString(), "Управляющие символы заменены пробелами в связях: 1.");
+  Log log;
+  const auto all = log.all();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(fieldText(all[0].remarks), "a b");
+  EXPECT_EQ(fieldText(all[1].radio), "R2B");
 }
 
 TEST_F(Exchange, ImportCommitsBetweenSlicesAndCancelKeepsWholeContacts) {

@@ -73,6 +73,13 @@ expect 0 out "^$count contacts added, 0 failures" -- "$cli" -C "$work/copy" impo
 expect 2 err 'usage' -- "$cli" -C "$work/log" export other.txt --from 1.1.2000
 expect 1 none '' -- "$cli" -C "$work/copy" import "$work/missing.txt"
 grep -q 'missing.txt не открыт' "$work/err" || { echo "FAILED: a missing text file is not named"; fail=1; }
+# Lines that are no contact fail with their line, the rest is added; changed contacts counted.
+printf '1/1/04,,,UA\000AAA\r\nno commas\r\n31/02/04,,,R2B\r\n2/1/04,,-1e308,R3C\r\n' >"$work/bad.txt"
+expect 1 none '' -- "$cli" -C "$work/copy" import "$work/bad.txt"
+[ "$(cat "$work/out")" = "2 contacts added, 2 failures
+first failure: line 2: неполная строка без даты и позывного
+1 contacts had control characters replaced by blanks
+1 dates rolled over into later days" ] || { echo "FAILED: refused lines not counted"; cat "$work/out"; fail=1; }
 # Anything but a regular file is refused at once, with a message: a pipe nobody writes to blocked
 # the import for ever, a device that never ends kept it busy at full speed.
 mkfifo "$work/pipe.txt" "$work/pipe.adi"

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -15,9 +16,13 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
+#include <QUrl>
+#include <vector>
 
 #include "core/daytime.h"
 #include "core/globals.h"
@@ -29,6 +34,7 @@
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
 #include "support/testsupport.h"
+#include "version.h"
 
 using namespace jurnal;
 
@@ -341,4 +347,141 @@ TEST_F(MainFrameTest, FrameAtItsDesignedSizeGrowsToShowAChildWholeASavedSizeStay
     test::pumpEvents();
     frame.close();
   }
+}
+
+namespace {
+
+// The child windows' frames as the area shows them, in the area's order.
+std::vector<QRect> childGeometries(MainFrame& frame) {
+  std::vector<QRect> result;
+  for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList()) result.push_back(sub->geometry());
+  return result;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, TileSharesTheAreaWithoutOverlapCascadeStepsTitleBarsPrinterMovesNothing) {
+  // Three windows of a journal's minimum size, in the frame at its designed size (which grows
+  // for the first one) and in a 1270 × 990 frame.
+  const QSize journal(950, 490);
+  for (const QSize frameSize : {QSize(), QSize(1270, 990)}) {
+    SCOPED_TRACE(frameSize.isEmpty() ? "designed size" : "1270x990");
+    QFile::remove(QStringLiteral("config.ini"));
+    MainFrame frame;
+    frame.start();
+    if (!frameSize.isEmpty()) frame.resize(frameSize);
+    test::pumpEvents();
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE((new SizedChild(journal, std::make_shared<Context>()))->start());
+    test::pumpEvents();
+    const QSize frameBefore = frame.size();
+
+    frame.findChild<QAction*>(QStringLiteral("TILE"))->trigger();
+    test::pumpEvents();
+    const QRect area = frame.mdiArea()->viewport()->rect();
+    const std::vector<QRect> tiled = childGeometries(frame);
+    ASSERT_EQ(tiled.size(), 3u);
+    for (std::size_t i = 0; i < tiled.size(); ++i) {
+      SCOPED_TRACE(i);
+      const QRect& r = tiled[i];
+      EXPECT_TRUE(area.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x"
+                                    << r.height() << " in " << area.width() << "x" << area.height();
+      for (std::size_t j = i + 1; j < tiled.size(); ++j)
+        EXPECT_FALSE(r.intersects(tiled[j])) << "overlaps window " << j;
+      // Two journals side by side would cut their columns: they stack in rows of full width.
+      EXPECT_EQ(r.width(), area.width());
+    }
+    EXPECT_EQ(frame.size(), frameBefore);
+
+    // The printer set-up leaves the windows where they are.
+    frame.findChild<QAction*>(QStringLiteral("PRINTSETUP"))->trigger();
+    test::pumpEvents();
+    if (auto* dialog = frame.findChild<QPrintDialog*>()) dialog->reject();
+    test::pumpEvents();
+    EXPECT_EQ(childGeometries(frame), tiled);
+
+    frame.findChild<QAction*>(QStringLiteral("CASCADE"))->trigger();
+    test::pumpEvents();
+    const std::vector<QRect> cascaded = childGeometries(frame);
+    const auto subs = frame.mdiArea()->subWindowList();
+    const int bar = subs[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, subs[0]);
+    ASSERT_GT(bar, 0);
+    for (std::size_t i = 0; i < cascaded.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(cascaded[i].topLeft(), cascaded[0].topLeft() + QPoint(bar, bar) * int(i));
+      EXPECT_LE(cascaded[i].top() + bar, area.height()) << "its title bar shows";
+      // A tile's shrinking ends: each window has its own size again.
+      EXPECT_GE(cascaded[i].width(), journal.width());
+      EXPECT_GE(cascaded[i].height(), journal.height());
+    }
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow(), subs.last()) << "the last one is on top";
+    frame.mdiArea()->closeAllSubWindows();
+    test::pumpEvents();
+    frame.close();
+  }
+}
+
+TEST_F(MainFrameTest, AChildWiderThanAShrunkFrameIsReachedByScrolling) {
+  MainFrame frame;
+  frame.start();
+  frame.resize(900, 600);
+  test::pumpEvents();
+  auto* content = new QWidget;
+  content->setMinimumSize(850, 300);
+  QMdiSubWindow* sub = frame.mdiArea()->addSubWindow(content);
+  sub->move(0, 0);
+  sub->show();
+  test::pumpEvents();
+  QScrollBar* across = frame.mdiArea()->horizontalScrollBar();
+  EXPECT_FALSE(across->isVisible()) << "the window fits: no scroll bar";
+
+  frame.resize(500, 600);
+  test::pumpEvents();
+  ASSERT_TRUE(across->isVisible());
+  across->setValue(across->maximum());
+  test::pumpEvents();
+  const int shownWidth = frame.mdiArea()->viewport()->width();
+  EXPECT_EQ(sub->geometry().right(), shownWidth - 1) << "scrolled to the window's right edge";
+  frame.mdiArea()->closeAllSubWindows();
+  frame.close();
+}
+
+TEST_F(MainFrameTest, FrameHasTheProgramsIconAndItsMinimiseMaximiseAndCloseBoxes) {
+  MainFrame frame;
+  EXPECT_FALSE(frame.windowIcon().isNull());
+  const Qt::WindowFlags flags = frame.windowFlags();
+  for (const Qt::WindowType box : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                   Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint}) {
+    EXPECT_TRUE(flags.testFlag(box)) << box;
+  }
+}
+
+TEST_F(MainFrameTest, AboutShowsTheProgramsNameVersionDateAndAddressNoPlaceholders) {
+  MainFrame frame;
+  frame.start();
+  frame.findChild<QAction*>(QString::fromUtf8("ОПРОГРАММЕ"))->trigger();
+  QWidget* about = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == QString::fromUtf8("О программе")) about = w;
+  ASSERT_TRUE(about);
+  const auto line = [about](const char* name) {
+    auto* label = about->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text().toStdString() : std::string("(missing)");
+  };
+  const std::string released = QDate::fromString(QStringLiteral(JURNAL_RELEASE_DATE), Qt::ISODate)
+                                   .toString(QStringLiteral("dd.MM.yyyy"))
+                                   .toStdString();
+  EXPECT_EQ(line("STRING1"), "Журнал оператора");
+  EXPECT_EQ(line("STRING2"), "Версия " JURNAL_VERSION);
+  EXPECT_EQ(line("STRING6"), "от " + released);
+  EXPECT_EQ(line("STRING5"), JURNAL_HOMEPAGE);
+  EXPECT_TRUE(QUrl(QStringLiteral(JURNAL_HOMEPAGE)).isValid());
+  for (QLabel* label : about->findChildren<QLabel*>()) {
+    for (const char* placeholder : {"JURNAL", "git:", "localhost"})
+      EXPECT_FALSE(label->text().contains(QLatin1String(placeholder)))
+          << label->objectName().toStdString() << ": " << label->text().toStdString();
+  }
+  about->close();
+  test::pumpEvents();
+  frame.close();
 }

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,15 +29,19 @@ namespace {
 
 const QString kNoLink = QString::fromUtf8("нет связи с трансивером");
 
+void registerStation() {
+  static bool registered = false;
+  if (!registered) registerStationProcedures(Runtime::instance().registry());
+  registered = true;
+}
+
 class RigTest : public EntryTest {
  protected:
   void SetUp() override {
     EntryTest::SetUp();
     if (!DummyRig::available())
       GTEST_SKIP() << "rigctld is not installed (package libhamlib-utils)";
-    static bool registered = false;
-    if (!registered) registerStationProcedures(Runtime::instance().registry());
-    registered = true;
+    registerStation();
     ASSERT_TRUE(m_rig.start());
     StationService::instance().setPollInterval(200);
   }
@@ -132,6 +137,43 @@ TEST(RigLink, AnAnswerThatMakesNoSenseIsToldFromSilence) {
     EXPECT_FALSE(connection.open(rig.settings(), &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
+}
+
+// The transceiver dialog alone, no rig behind it.
+class RigDialogTest : public EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    registerStation();
+  }
+};
+
+TEST_F(RigDialogTest, EscInAnOpenDropDownClosesOnlyTheListAndThenTheDialog) {
+  // The dialog is a child window of the frame, as in the program.
+  MainFrame frame;
+  frame.start();
+  for (const char* list : {"RIG:MODEL", "RIG:SPEED"}) {
+    SCOPED_TRACE(list);
+    QPointer<Procedure> dialog = Runtime::instance().runOnFrameThread(QStringLiteral("RigSetup"));
+    ASSERT_TRUE(dialog);
+    QPointer<QComboBox> combo = dialog->window()->findChild<QComboBox*>(QString::fromLatin1(list));
+    ASSERT_TRUE(combo);
+    combo->setFocus();
+    combo->showPopup();
+    ASSERT_TRUE(waitFor([&] { return combo->view()->isVisible(); }));
+    // The key comes as the X11 platform sends it: to the window with the keyboard focus, the
+    // frame (the list's popup never takes it).
+    QTest::keyClick(frame.windowHandle(), Qt::Key_Escape);
+    pumpEvents();
+    ASSERT_TRUE(dialog && combo) << "the dialog stays open";
+    EXPECT_TRUE(dialog->window()->isVisible());
+    EXPECT_TRUE(Runtime::instance().frameSuspended());
+    EXPECT_FALSE(combo->view()->isVisible()) << "the list closed";
+    // With the list closed, Esc is «Отмена».
+    QTest::keyClick(combo, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
+  }
+  frame.close();
 }
 
 TEST_F(RigTest, ZoneShowsTheRigAndANewContactTakesItsFrequency) {
