@@ -24,11 +24,24 @@ void BlockReader::openMemory(std::string_view bytes) {
 }
 
 int openSharedForReading(const std::string& path, std::uint64_t& size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking, so that a FIFO nobody writes to cannot hold the open, and refused
+  // unless it is a regular file: a pipe never ends while its writer waits, a device such as
+  // /dev/zero never ends at all.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -errno;
   struct stat st {};
-  if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fstat(fd, &st) != 0) {
-    const int error = errno;
+  int error = 0;
+  int flags = -1;
+  if (::fstat(fd, &st) != 0)
+    error = errno;
+  else if (S_ISDIR(st.st_mode))
+    error = EISDIR;
+  else if (!S_ISREG(st.st_mode))
+    error = kNotRegularFile;
+  else if ((flags = ::fcntl(fd, F_GETFL)) < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+           ::flock(fd, LOCK_SH | LOCK_NB) != 0)
+    error = errno;
+  if (error != 0) {
     ::close(fd);
     return -error;
   }

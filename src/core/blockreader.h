@@ -4,6 +4,7 @@
 // lock (other readers may read it, an export holding it exclusively makes the open fail).
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,9 +12,12 @@
 
 namespace jurnal {
 
+// The error of opening something that is not a regular file: a FIFO, a device, a socket.
+inline constexpr int kNotRegularFile = ENODEV;
+
 // Opens a file to read it with a shared lock (several readers at once, none while an export
 // holds it exclusively): the descriptor, its size in `size`, or -errno (EWOULDBLOCK: another
-// program holds it).
+// program holds it; EISDIR: a folder; kNotRegularFile: anything else but a regular file).
 int openSharedForReading(const std::string& path, std::uint64_t& size);
 
 class BlockReader {

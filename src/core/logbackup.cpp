@@ -75,6 +75,9 @@ bool copyDatabase(sqlite3* source, const char* schema, const std::string& target
     return false;
   }
   sqlite3_busy_timeout(dest.handle(), SqliteKeyedFile::kBusyTimeoutMs);
+  // A copy put back as the live log leaves its write-ahead log and index in place, as every
+  // connection to the log does.
+  if (!standalone) dest.keepWriteAheadLog();
   sqlite3_backup* backup = sqlite3_backup_init(dest.handle(), "main", source, schema);
   if (!backup) {
     error = target + ": " + sqlite3_errmsg(dest.handle());
@@ -105,11 +108,21 @@ bool openExisting(SqliteDb& db, const std::string& path, bool readOnly, std::str
   return true;
 }
 
-// A backup to put back must be a sound SQLite file holding the table `table`.
-bool checkCopy(const std::string& path, const char* table, std::string& error) {
+// A backup to put back: a regular file that SQLite finds sound and that opening would accept
+// as `file` (the check opening itself runs, so a restored log never fails to open).
+bool checkCopy(const SqliteKeyedFile& file, const std::string& path, std::string& error) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) {
     error = path + ": no such file";
+    return false;
+  }
+  if (fs::is_directory(status)) {
+    error = path + ": a folder, not a file";
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    error = path + ": not a regular file (a pipe, a device or a socket)";
     return false;
   }
   SqliteDb db;
@@ -119,15 +132,15 @@ bool checkCopy(const std::string& path, const char* table, std::string& error) {
   if (sqlite3_prepare_v2(db.handle(), "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
       sqlite3_step(st) == SQLITE_ROW)
     check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  const std::string engine = sqlite3_errmsg(db.handle());
   sqlite3_finalize(st);
   if (check != "ok") {
-    error = path + ": not a sound log file (" + (check.empty() ? db.errorText() : check) + ")";
+    error = path + ": not a sound log file (" + (check.empty() ? engine : check) + ")";
     return false;
   }
-  const std::string sql =
-      std::string("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='") + table + "'";
-  if (db.queryInt(sql) != 1) {
-    error = path + ": holds no " + table + " table";
+  std::string why;
+  if (!file.checkCopy(path, why)) {
+    error = path + ": not a log this program can open (" + why + ")";
     return false;
   }
   return true;
@@ -160,9 +173,11 @@ BackupResult LogBackup::write(const std::string& folder, const std::string& dest
   if (failed(ec, result.error, dest)) return result;
 
   // One connection reads both files inside one read transaction: the two copies are one
-  // snapshot even while another program writes.
+  // snapshot even while another program writes. The live log's write-ahead logs and indexes
+  // stay in place when this connection is the last one to close.
   SqliteDb source;
   if (!openExisting(source, jurnalPath, false, result.error)) return result;
+  source.keepWriteAheadLog();
   const bool withBonus = fs::exists(bonusPath, ec);
   if (withBonus) {
     sqlite3_stmt* st = nullptr;
@@ -174,6 +189,7 @@ BackupResult LogBackup::write(const std::string& folder, const std::string& dest
       result.error = bonusPath + ": " + sqlite3_errmsg(source.handle());
       return result;
     }
+    source.keepWriteAheadLog("bonus");
   }
   if (!source.exec("BEGIN") || source.queryInt("SELECT count(*) FROM main.sqlite_master", -1) < 0 ||
       (withBonus && source.queryInt("SELECT count(*) FROM bonus.sqlite_master", -1) < 0)) {
@@ -280,8 +296,9 @@ BackupResult LogBackup::restore(const std::string& folder, const std::string& fi
   }
   std::error_code ec;
   if (!bonusSource.empty() && !fs::exists(bonusSource, ec)) bonusSource.clear();
-  if (!checkCopy(jurnalSource, "jurnal", result.error)) return result;
-  if (!bonusSource.empty() && !checkCopy(bonusSource, "bonus", result.error)) return result;
+  if (!checkCopy(JurnalFile(folder), jurnalSource, result.error)) return result;
+  if (!bonusSource.empty() && !checkCopy(BonusFile(folder), bonusSource, result.error))
+    return result;
 
   if (fs::exists(inFolder(folder, JurnalFile::kFileName), ec)) {
     const BackupResult aside = write(folder);

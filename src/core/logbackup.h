@@ -44,7 +44,8 @@ class LogBackup {
   // Puts the backup `file` back as the log of `folder`. `file` is the JURNAL or the BONUS file
   // of a set (the other one of the set comes back with it when present) or any copy of
   // JURNAL.db (BONUS.db then stays as it is; F5 rebuilds the totals). The file is checked
-  // first; the current log is written as a backup into the default destination before it is
+  // first: a regular file, sound, and one that opening the log would accept (the same schema
+  // check); the current log is written as a backup into the default destination before it is
   // replaced. Refused while another program holds the folder's lock.
   static BackupResult restore(const std::string& folder, const std::string& file);
 };

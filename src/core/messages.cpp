@@ -82,6 +82,9 @@ constexpr MessageEntry kTable[] = {
      {kAdifExport,
       "В файл %1 записано связей: %2.\nВ %3 из них кириллица записана латиницей: ADI допускает "
       "только ASCII.  Формат ADX сохраняет кириллицу."}},
+    {MessageCode::WsjtxContactsNotSaved,
+     {"WSJT-X", "Ещё связей из WSJT-X не записано в журнал: %1 (последняя — %2)"}},
+    {MessageCode::NotRegularFile, {"Файл", "это не обычный файл, а канал или устройство"}},
 };
 
 }  // namespace

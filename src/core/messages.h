@@ -48,6 +48,8 @@ enum class MessageCode {
   AdifImportStoppedAt,    // %1 the record, %2 the storage engine's message
   AdifImportStopped,      // %1 the record, %2 the storage engine's message, %3 the summary
   AdifExportDoneAscii,    // %1 the file, %2 contacts written, %3 contacts with Cyrillic
+  WsjtxContactsNotSaved,  // status bar: %1 contacts not saved since the notice, %2 the last one
+  NotRegularFile,         // the reason a pipe or a device is refused (follows a colon)
 };
 
 struct MessageText {

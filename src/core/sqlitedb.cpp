@@ -93,6 +93,12 @@ void SqliteDb::setCheckpointOnClose(bool on) {
   if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
 }
 
+bool SqliteDb::keepWriteAheadLog(const char* schema) {
+  int persist = 1;
+  sqlite3_file_control(m_db, schema, SQLITE_FCNTL_PERSIST_WAL, &persist);
+  return exec(std::string("PRAGMA ") + schema + ".journal_size_limit=4194304;");
+}
+
 int SqliteDb::changes() const {
   return m_db ? sqlite3_changes(m_db) : 0;
 }

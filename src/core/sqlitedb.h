@@ -34,6 +34,11 @@ class SqliteDb {
   // Whether closing the last connection copies the write-ahead log into the file. Off while a
   // file is being checked, so a refused file is not written by its closing.
   void setCheckpointOnClose(bool on);
+  // The write-ahead log and its shared-memory index of schema `schema` ("main", or an attached
+  // one) stay beside the file when this connection is the last to close, emptied down to
+  // 4 MiB: every connection to a log file keeps them, so that opening the log again never
+  // needs new disk space (a full disk still lets it be read).
+  bool keepWriteAheadLog(const char* schema = "main");
 
   // Rows changed by the last INSERT, UPDATE or DELETE.
   int changes() const;

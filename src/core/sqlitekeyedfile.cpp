@@ -87,6 +87,24 @@ bool loadedElsewhere(const std::string& folder) {
   return busy;
 }
 
+// Reads the schema of the connection's main database and checks it against `expected`: the
+// one check behind opening a file and accepting a copy to put in its place. `rc` is the result
+// of reading the schema; the finding means nothing unless it is SQLITE_OK.
+SchemaFinding inspectSchema(sqlite3* db, const SqliteSchema& expected, int& rc) {
+  std::vector<SchemaObject> objects;
+  SqliteStatement q(db, "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master");
+  if (!q.valid()) {
+    rc = q.prepareCode();
+    return {};
+  }
+  int step;
+  while ((step = q.step()) == SQLITE_ROW)
+    objects.push_back({std::string(q.text(0)), std::string(q.text(1)), std::string(q.text(2)),
+                       std::string(q.text(3))});
+  rc = step == SQLITE_DONE ? SQLITE_OK : step;
+  return rc == SQLITE_OK ? checkSchema(expected, objects) : SchemaFinding{};
+}
+
 }  // namespace
 
 SqliteKeyedFile::SqliteKeyedFile(std::string folder, SqliteSchema schema)
@@ -119,12 +137,9 @@ bool SqliteKeyedFile::applyConnectionSettings() {
   if (m_db.readOnly()) return true;
   if (!m_db.exec("PRAGMA journal_mode=WAL;")) return false;
   // The write-ahead log and its shared-memory index stay beside the file when the last
-  // connection closes (emptied down to 4 MiB): opening the log again never needs new disk
-  // space, so a full disk still lets it be read, and a file that was removed under another
-  // process's feet cannot happen.
-  int persist = 1;
-  sqlite3_file_control(m_db.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-  return m_db.exec("PRAGMA journal_size_limit=4194304;");
+  // connection closes: a full disk still lets the log be read, and a file that was removed
+  // under another process's feet cannot happen.
+  return m_db.keepWriteAheadLog();
 }
 
 OpenOutcome SqliteKeyedFile::open(OpenMode mode) {
@@ -184,19 +199,7 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   m_db.setCheckpointOnClose(false);
   sqlite3_busy_timeout(m_db.handle(), kBusyTimeoutMs);
 
-  std::vector<SchemaObject> objects;
-  const auto readSchema = [&]() {
-    objects.clear();
-    SqliteStatement q(m_db.handle(),
-                      "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master");
-    if (!q.valid()) return q.prepareCode();
-    int step;
-    while ((step = q.step()) == SQLITE_ROW)
-      objects.push_back({std::string(q.text(0)), std::string(q.text(1)), std::string(q.text(2)),
-                         std::string(q.text(3))});
-    return step == SQLITE_DONE ? SQLITE_OK : step;
-  };
-  rc = readSchema();
+  SchemaFinding finding = inspectSchema(m_db.handle(), m_schema, rc);
   // A full disk refuses the shared-memory index: read-only, as a place that refuses writes.
   if (!readOnly && lackOfSpace(rc)) {
     m_db.captureError(rc);
@@ -209,14 +212,13 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
       (folderRefusesWrites(m_folder) || lackOfSpace(rc)) && noWriteAheadLog(m_path)) {
     if (m_db.open(m_path, true, false, true) == SQLITE_OK) {
       m_immutable = true;
-      rc = readSchema();
+      finding = inspectSchema(m_db.handle(), m_schema, rc);
     }
   }
   if (rc != SQLITE_OK) {
     m_db.captureError(rc);
     return fail(isBusy(rc) ? OpenOutcome::AccessRefused : OpenOutcome::OtherError);
   }
-  const SchemaFinding finding = checkSchema(m_schema, objects);
   switch (finding.verdict) {
     case SchemaVerdict::Empty:
       // An empty database (a file of zero bytes left by an interrupted creation) is no file yet.
@@ -245,6 +247,35 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   m_errorText.clear();
   opened();
   return OpenOutcome::Ok;
+}
+
+bool SqliteKeyedFile::checkCopy(const std::string& path, std::string& error) const {
+  SqliteDb db;
+  if (db.open(path, true, false) != SQLITE_OK) {
+    error = db.errorText();
+    return false;
+  }
+  db.setCheckpointOnClose(false);
+  sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
+  int rc = SQLITE_OK;
+  const SchemaFinding finding = inspectSchema(db.handle(), m_schema, rc);
+  if (rc != SQLITE_OK) {
+    db.captureError(rc);
+    error = db.errorText();
+    return false;
+  }
+  switch (finding.verdict) {
+    case SchemaVerdict::Empty:
+      error = "an empty database, no " + m_schema.tableName + " table";
+      return false;
+    case SchemaVerdict::Foreign:
+      error = finding.text;
+      return false;
+    case SchemaVerdict::KeysDamaged:  // opening rebuilds them
+    case SchemaVerdict::Sound:
+      break;
+  }
+  return true;
 }
 
 bool SqliteKeyedFile::create() {

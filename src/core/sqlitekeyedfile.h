@@ -37,6 +37,11 @@ class SqliteKeyedFile : public FileDriver {
   // Read as it stands, on read-only media (see open()); other connections must do the same.
   bool immutable() const { return m_immutable; }
   const std::string& path() const { return m_path; }
+  // Checks the database file `path`, a copy about to be put in this file's place, exactly as
+  // open() checks this file, without writing to it. False with `error` set (English, as the
+  // storage engine's texts) when opening would refuse it; missing keys pass (opening rebuilds
+  // them).
+  bool checkCopy(const std::string& path, std::string& error) const;
 
   // Batch work: one transaction for many writes. begin() takes the write lock at once.
   Status begin();

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/blockreader.h"
 #include "core/filemanager.h"
 #include "core/jurnalfile.h"
+#include "core/messages.h"
 #include "core/threadfiles.h"
 
 namespace jurnal {
@@ -35,6 +37,8 @@ std::string exchangeErrorReason(int e) {
       return "превышен допустимый размер файла";
     case EISDIR:
       return "это папка, а не файл";
+    case kNotRegularFile:
+      return messageText(MessageCode::NotRegularFile).text;
     default:
       return std::strerror(e);
   }

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/blockreader.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/messages.h"
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "exchange/importrun.h"
@@ -28,6 +30,8 @@ std::string openErrorText(int e) {
       return "Access Denied";
     case EWOULDBLOCK:
       return "File In Use";
+    case kNotRegularFile:
+      return messageText(MessageCode::NotRegularFile).text;
     default:
       return std::strerror(e);
   }

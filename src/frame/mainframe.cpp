@@ -120,6 +120,13 @@ MainFrame::MainFrame() {
             statusBar()->showMessage(
                 QString::fromUtf8("Связь %1 из WSJT-X записана в журнал").arg(callsign), 15000);
           });
+  // Contacts that failed while the listener's notice was up, or after it, are counted here.
+  connect(
+      &StationState::instance(), &StationState::contactsNotLogged, this,
+      [this](int count, const QString& callsign) {
+        const MessageText m = messageText(MessageCode::WsjtxContactsNotSaved);
+        statusBar()->showMessage(QString::fromUtf8(m.text).arg(QString::number(count), callsign));
+      });
   showRig();
 
   m_clock = new QTimer(this);

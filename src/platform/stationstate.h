@@ -32,12 +32,18 @@ class StationState final : public QObject {
   void setRigNone();
   // For the station's listener: a contact came in and is in the log.
   void announceContact(const QString& callsign) { emit contactLogged(callsign); }
+  // For the station's listener: `count` contacts, the last `callsign`, did not reach the log
+  // since its notice said so.
+  void announceContactsNotLogged(int count, const QString& callsign) {
+    emit contactsNotLogged(count, callsign);
+  }
 
  signals:
   // Link or reading changed (a repeated equal reading sends nothing).
   void rigChanged();
   // A contact from the digital-mode program has been added to the log.
   void contactLogged(const QString& callsign);
+  void contactsNotLogged(int count, const QString& callsign);
 
  private:
   StationState() = default;

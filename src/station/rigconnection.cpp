@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace jurnal {
@@ -17,12 +20,32 @@ void RigConnection::prepareProcess() {
 
 namespace {
 
-// The library prints its own diagnostics to stderr unless told not to; backends are loaded
-// once per process.
+// Bytes the rig's port delivered on this thread since the last exchange began. The library
+// reports a rig that answers only what it cannot make out as a time-out, as it does a silent
+// one; its trace of each read tells the two apart.
+thread_local long t_received = 0;
+
+// Takes the library's diagnostics instead of stderr: prints nothing, counts what was read
+// ("...(): RX 15 characters", "...: Timed out 0.8 seconds after 3 chars").
+int watchReads(enum rig_debug_level_e, rig_ptr_t, const char* format, va_list args) {
+  if (!format || (!std::strstr(format, "RX ") && !std::strstr(format, " chars"))) return 0;
+  char text[256];
+  std::vsnprintf(text, sizeof text, format, args);
+  for (const char* marker : {"RX ", "after "}) {
+    if (const char* at = std::strstr(text, marker)) {
+      const long n = std::strtol(at + std::strlen(marker), nullptr, 10);
+      if (n > 0) t_received += n;
+    }
+  }
+  return 0;
+}
+
+// Backends are loaded once per process.
 void initLibrary() {
   static std::once_flag once;
   std::call_once(once, [] {
-    rig_set_debug(RIG_DEBUG_NONE);
+    rig_set_debug_callback(watchReads, nullptr);
+    rig_set_debug(RIG_DEBUG_TRACE);
     rig_load_all_backends();
   });
 }
@@ -33,10 +56,12 @@ bool setConf(RIG* rig, const char* name, const std::string& value) {
 }
 
 // The reason in the user's words for the codes a port or a silent rig gives; the library's
-// own short text for the rest.
+// own short text for the rest. A time-out after the rig sent something is an answer that could
+// not be understood, not silence.
 std::string libraryError(int code) {
   switch (code < 0 ? -code : code) {
     case RIG_ETIMEOUT:
+      if (t_received > 0) return "непонятный ответ трансивера";
       return "трансивер не отвечает";
     case RIG_EIO:
       return "порт не открывается или соединение закрыто";
@@ -80,6 +105,7 @@ bool RigConnection::open(const RigSettings& settings, std::string* error) {
   // library retries would only delay the "no link" message.
   setConf(rig, "timeout", std::to_string(kTimeoutMs));
   setConf(rig, "retry", "0");
+  t_received = 0;
   const int rc = rig_open(rig);
   if (rc != RIG_OK) {
     if (error) *error = "нет связи с трансивером (" + libraryError(rc) + ")";
@@ -99,6 +125,7 @@ std::optional<RigReading> RigConnection::read(std::string* error) {
     return std::nullopt;
   }
   freq_t freq = 0;
+  t_received = 0;
   const int rc = rig_get_freq(m_rig, RIG_VFO_CURR, &freq);
   if (rc != RIG_OK) {
     if (error) *error = "нет связи с трансивером (" + libraryError(rc) + ")";

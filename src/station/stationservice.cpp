@@ -60,6 +60,9 @@ void StationService::applyRig(const RigSettings& settings) {
 void StationService::applyWsjtx(const WsjtxSettings& settings) {
   stopListener();
   m_wsjtx = settings;
+  // A new listener starts with a clean slate: its first failure gets a notice of its own.
+  m_storeFailureShown = false;
+  m_failuresNotShown = 0;
   if (!settings.listen) {
     setListenerStatus(QString());
     return;
@@ -88,16 +91,29 @@ void StationService::applyWsjtx(const WsjtxSettings& settings) {
           [this](const QString& callsign, int added, int duplicates, const QString& error) {
             if (added > 0) StationState::instance().announceContact(callsign);
             emit contactHandled(callsign, added, duplicates, error);
-            // A contact that did not reach the log must not go unnoticed; one message until
-            // the log takes a contact again, so a broken log does not pile up boxes.
-            if (error.isEmpty()) {
+            if (!error.isEmpty())
+              storeFailed(callsign, error);
+            else
               m_storeFailureShown = false;
-            } else if (!m_storeFailureShown) {
-              m_storeFailureShown = true;
-              ErrorManager::instance().notice(MessageCode::WsjtxContactNotSaved, {callsign, error});
-            }
           });
   m_listenerThread->start();
+}
+
+void StationService::storeFailed(const QString& callsign, const QString& error) {
+  // A contact that did not reach the log must not go unnoticed, but a broken log must not pile
+  // up boxes either: one notice at a time (the box waits for OK while datagrams keep coming),
+  // and none again until the log has taken a contact. Failures meanwhile are counted in the
+  // frame's status bar.
+  if (m_noticeOpen || m_storeFailureShown) {
+    ++m_failuresNotShown;
+    StationState::instance().announceContactsNotLogged(m_failuresNotShown, callsign);
+    return;
+  }
+  m_storeFailureShown = true;
+  m_failuresNotShown = 0;
+  m_noticeOpen = true;
+  ErrorManager::instance().notice(MessageCode::WsjtxContactNotSaved, {callsign, error});
+  m_noticeOpen = false;
 }
 
 void StationService::stopRig() {

@@ -55,6 +55,7 @@ class StationService final : public QObject {
   void stopListener();
   void rigReading(qint64 hz, const QString& mode);
   void setListenerStatus(const QString& status);
+  void storeFailed(const QString& callsign, const QString& error);
   void retire(QThread*& thread);
   void waitForRetired();
 
@@ -69,7 +70,9 @@ class StationService final : public QObject {
   int m_listenerGeneration = 0;
   int m_pollMs = 1000;
   QString m_listenerStatus;
-  bool m_storeFailureShown = false;
+  bool m_storeFailureShown = false;  // until the log takes a contact again
+  bool m_noticeOpen = false;
+  int m_failuresNotShown = 0;  // since the last notice
 };
 
 }  // namespace jurnal

@@ -3,6 +3,7 @@
 // current log saved aside, refused under the folder's lock). Also the start-up data folder.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,8 @@ TEST_F(LogBackupTest, RestoreRefusesAndChangesNothing) {
   BonusFile bonusOnly(m_folder.path() + "/other");
   fs::create_directories(m_folder.path() + "/other");
   ASSERT_TRUE(bonusOnly.create());
+  fs::create_directories(m_folder.file("folder.db"));
+  ASSERT_EQ(::mkfifo(m_folder.file("pipe.db").c_str(), 0600), 0);
   addContacts(10, 4);
   tick(1);
   const struct {
@@ -178,8 +181,10 @@ TEST_F(LogBackupTest, RestoreRefusesAndChangesNothing) {
   } cases[] = {
       {set, true, "open in another program"},
       {m_folder.file("missing.db"), false, "no such file"},
-      {m_folder.file("damaged.db"), false, "not a sound log file"},
-      {m_folder.path() + "/other/BONUS.db", false, "holds no jurnal table"},
+      {m_folder.file("folder.db"), false, "folder.db: a folder, not a file"},
+      {m_folder.file("pipe.db"), false, "pipe.db: not a regular file"},
+      {m_folder.file("damaged.db"), false, "not a sound log file (file is not a database)"},
+      {m_folder.path() + "/other/BONUS.db", false, "table jurnal is missing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -192,7 +197,85 @@ TEST_F(LogBackupTest, RestoreRefusesAndChangesNothing) {
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
     EXPECT_EQ(countRows(m_folder.file("JURNAL.db"), "jurnal"), 110);
     EXPECT_EQ(LogBackup::sets(dest()).size(), 1u);  // nothing saved aside either
+    JurnalFile file(m_folder.path());
+    EXPECT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
   }
+}
+
+TEST_F(LogBackupTest, RestoreTakesExactlyTheFilesOpeningTakes) {
+  // Sound SQLite files that opening refuses were once restored, and every later open failed.
+  ASSERT_TRUE(LogBackup::write(m_folder.path()).ok);
+  const std::string set = dest() + "/JURNAL-2026-12-12_143005.db";
+  const struct {
+    const char* change;
+    const char* refusal;  // nullptr: taken
+  } cases[] = {
+      {"ALTER TABLE jurnal ADD COLUMN grid TEXT", "table jurnal has an unexpected layout"},
+      {"CREATE TRIGGER wipe AFTER INSERT ON jurnal BEGIN DELETE FROM jurnal; END",
+       "the file holds a trigger (wipe)"},
+      {"CREATE VIEW recent AS SELECT * FROM jurnal", "the file holds a view (recent)"},
+      {"CREATE INDEX mine ON jurnal(remarks)", "table jurnal has an unknown index mine"},
+      {"PRAGMA user_version=99", nullptr},
+      {"CREATE TABLE notes(text TEXT)", nullptr},
+      {"DROP INDEX jur_qth_key", nullptr},  // a missing key is rebuilt on opening
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    const auto copyWith = [&](const std::string& folder) {
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      const std::string path = folder + "/JURNAL.db";
+      fs::copy_file(set, path);
+      sqlite3* db = nullptr;
+      EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, c.change, nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+      return path;
+    };
+    // What opening says of the file where it stands...
+    JurnalFile probe(m_folder.path() + "/probe");
+    copyWith(m_folder.path() + "/probe");
+    const OpenOutcome opened = probe.open(OpenMode::ReadWrite);
+    probe.close();
+    EXPECT_EQ(opened == OpenOutcome::OtherError, c.refusal != nullptr);
+    // ...restore says of it too, before anything is replaced.
+    const std::size_t sets = LogBackup::sets(dest()).size();
+    const BackupResult r = LogBackup::restore(m_folder.path(), copyWith(m_folder.path() + "/x"));
+    EXPECT_EQ(r.ok, c.refusal == nullptr) << r.error;
+    if (c.refusal) {
+      EXPECT_NE(r.error.find(std::string("not a log this program can open (") + c.refusal + ")"),
+                std::string::npos)
+          << r.error;
+      EXPECT_EQ(LogBackup::sets(dest()).size(), sets) << "nothing saved aside";
+    }
+    JurnalFile live(m_folder.path());
+    const OpenOutcome after = live.open(OpenMode::ReadWrite);
+    EXPECT_TRUE(after == OpenOutcome::Ok || after == OpenOutcome::KeysDamaged) << live.errorText();
+  }
+}
+
+TEST_F(LogBackupTest, BackupAndRestoreLeaveTheLiveLogsWriteAheadLogsInPlace) {
+  // Every connection of the log keeps the write-ahead log and its index beside the file, so a
+  // full disk still lets the log be opened; a backup that took them away left a log that
+  // opened read-only with "Access Denied".
+  {
+    BonusFile bonus(m_folder.path());
+    ASSERT_EQ(bonus.open(OpenMode::ReadWrite), OpenOutcome::Ok) << bonus.errorText();
+  }
+  const auto sideFiles = [&] {
+    std::string missing;
+    for (const char* name : {"JURNAL.db-wal", "JURNAL.db-shm", "BONUS.db-wal", "BONUS.db-shm"})
+      if (!fs::exists(m_folder.file(name))) missing += std::string(name) + " ";
+    return missing;
+  };
+  ASSERT_EQ(sideFiles(), "");
+  const BackupResult backup = LogBackup::write(m_folder.path());
+  ASSERT_TRUE(backup.ok) << backup.error;
+  EXPECT_EQ(sideFiles(), "") << "after a backup";
+  tick(1);
+  const BackupResult restored = LogBackup::restore(m_folder.path(), backup.jurnalCopy);
+  ASSERT_TRUE(restored.ok) << restored.error;
+  EXPECT_EQ(sideFiles(), "") << "after a restore";
 }
 
 TEST(DataFolder, ChosenAsAUserExpects) {

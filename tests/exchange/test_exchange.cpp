@@ -245,6 +245,17 @@ TEST_F(Exchange, ImportWithoutTheFileOrRecordsIsANoticeAndAddsNothing) {
   const auto empty = ErrorManager::instance().takeMessages();
   ASSERT_EQ(empty.size(), 1);
   EXPECT_EQ(empty[0].title, "No Records");
+
+  // A pipe in its place is refused at once: reading it waited for a writer for ever.
+  const QString path = m_folder.file(QStringLiteral("jurnal.txt"));
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  EXPECT_EQ(runToEnd<Zagruzka>(), Response::Cancelled);
+  const auto pipe = ErrorManager::instance().takeMessages();
+  ASSERT_EQ(pipe.size(), 1);
+  EXPECT_EQ(pipe[0].text.toStdString(),
+            "File (jurnal.txt) could not be opened.  Error: это не обычный файл, а канал или "
+            "устройство.");
   Log log;
   EXPECT_EQ(log.file().count(), 0);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # jurnal-cli as a command-line tool: help and version on stdout with status 0, usage errors on
 # stderr with 2, failures with 1, -C on another folder, the progress line only on a terminal,
-# restore refused under the folder's lock; and the log book's own --version without a display.
+# restore refused under the folder's lock, imports and restore refusing anything but a regular
+# file; and the log book's own --version without a display.
 # Usage: cli_manners.sh <jurnal-cli> <jurnal>
 set -uo pipefail
 cli=$1 app=$2
@@ -79,4 +80,14 @@ expect 1 none '' -- "$cli" -C "$work/copy" import "$work/bad.txt"
 first failure: line 2: неполная строка без даты и позывного
 1 contacts had control characters replaced by blanks
 1 dates rolled over into later days" ] || { echo "FAILED: refused lines not counted"; cat "$work/out"; fail=1; }
+# Anything but a regular file is refused at once, with a message: a pipe nobody writes to blocked
+# the import for ever, a device that never ends kept it busy at full speed.
+mkfifo "$work/pipe.txt" "$work/pipe.adi"
+for source in "$work/pipe.txt" "$work/pipe.adi" /dev/zero /dev/urandom; do
+  expect 1 none '' -- timeout 10 "$cli" -C "$work/copy" import "$source"
+  grep -q "$source не открыт: это не обычный файл" "$work/err" ||
+    { echo "FAILED: import $source:"; cat "$work/err"; fail=1; }
+done
+expect 1 err 'copy: a folder, not a file' -- "$cli" -C "$work/log" restore "$work/copy"
+expect 1 err 'pipe.adi: not a regular file' -- timeout 10 "$cli" -C "$work/log" restore "$work/pipe.adi"
 exit $fail

@@ -1,15 +1,23 @@
 // The transceiver end to end with the dummy rig behind the rig library's network daemon: the
 // frame's status zone, a new contact's frequency, CQ mode following the rig, the lost link
 // and its recovery, the command line, and the transceiver dialog's check.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <atomic>
+#include <thread>
 
 #include "core/jurnalfile.h"
 #include "entry/entrytestsupport.h"
 #include "frame/mainframe.h"
 #include "platform/stationstate.h"
+#include "station/rigconnection.h"
 #include "station/stationprocedures.h"
 #include "station/stationservice.h"
 #include "stationtestsupport.h"
@@ -50,7 +58,86 @@ class RigTest : public EntryTest {
   DummyRig m_rig;
 };
 
+// A rig at the far end of a TCP line that answers every command line with `answer` (nothing: a
+// rig that stays silent). It serves on a thread of its own, since the rig library blocks its
+// caller while it waits for the answer.
+class ScriptedRig {
+ public:
+  explicit ScriptedRig(std::string answer) : m_answer(std::move(answer)) {
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const auto* any = reinterpret_cast<sockaddr*>(&address);
+    if (::bind(m_listener, any, length) == 0 && ::listen(m_listener, 4) == 0 &&
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { serve(); });
+  }
+  ~ScriptedRig() {
+    m_stop = true;
+    m_thread.join();
+    ::close(m_listener);
+  }
+  RigSettings settings() const { return RigSettings{2, "127.0.0.1:" + std::to_string(m_port), 0}; }
+
+ private:
+  void serve() {
+    std::vector<pollfd> fds{{m_listener, POLLIN, 0}};
+    while (!m_stop) {
+      if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+      for (std::size_t i = fds.size(); i-- > 1;) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+        char bytes[512];
+        const ssize_t n = ::read(fds[i].fd, bytes, sizeof bytes);
+        if (n <= 0) {
+          ::close(fds[i].fd);
+          fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
+          continue;
+        }
+        for (ssize_t k = 0; k < n; ++k)
+          if (bytes[k] == '\n' && !m_answer.empty() &&
+              ::write(fds[i].fd, m_answer.data(), m_answer.size()) < 0)
+            break;
+      }
+      if (fds[0].revents & POLLIN) {
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) fds.push_back({client, POLLIN, 0});
+      }
+    }
+    for (std::size_t i = 1; i < fds.size(); ++i) ::close(fds[i].fd);
+  }
+
+  std::string m_answer;
+  int m_listener = -1;
+  quint16 m_port = 0;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
 }  // namespace
+
+TEST(RigLink, AnAnswerThatMakesNoSenseIsToldFromSilence) {
+  // The rig library reports both as a time-out; the operator checks the cable for a silent rig
+  // and the model or the speed for one that answers.
+  const struct {
+    const char* answer;
+    const char* reason;
+  } cases[] = {
+      {"\x01\xfe zzz 14.074?\n", "непонятный ответ трансивера"},
+      {"", "трансивер не отвечает"},
+  };
+  RigConnection::prepareProcess();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ScriptedRig rig(c.answer);
+    RigConnection connection;
+    std::string error;
+    EXPECT_FALSE(connection.open(rig.settings(), &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
 
 // The transceiver dialog alone, no rig behind it.
 class RigDialogTest : public EntryTest {

@@ -2,13 +2,16 @@
 // Cyrillic texts and the fields the record has no place for kept, a contact sent twice
 // stored once, and an open journal window showing the new contact by itself.
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "browse/browseprocedures.h"
@@ -27,6 +30,19 @@
 
 using namespace jurnal;
 using namespace jurnal::test;
+
+namespace {
+
+// Switches the listener on at a free port and waits until it listens there; 0 when it does not.
+quint16 listenOnFreePort(StationService& service) {
+  const quint16 port = freePort();
+  service.applyWsjtx(WsjtxSettings{true, port, "127.0.0.1"});
+  const bool listening =
+      waitFor([&] { return service.listenerStatus().contains(QString::number(port)); });
+  return listening ? port : 0;
+}
+
+}  // namespace
 
 TEST(WsjtxLog, LoggedContactsGoIntoTheLogOnceWithTheirFieldsAndShowInAnOpenJournal) {
   ScratchFolder folder;
@@ -94,9 +110,8 @@ TEST(WsjtxLog, AContactTheLogCannotTakeIsReportedOnceAndTheListenerGoesOn) {
   ErrorManager::instance().takeMessages();
   StationService& service = StationService::instance();
   service.setStore({});
-  const quint16 port = freePort();
-  service.applyWsjtx(WsjtxSettings{true, port, "127.0.0.1"});
-  ASSERT_TRUE(waitFor([&] { return service.listenerStatus().contains(QString::number(port)); }));
+  const quint16 port = listenOnFreePort(service);
+  ASSERT_NE(port, 0);
   int handled = 0;
   QObject receiver;
   QObject::connect(&service, &StationService::contactHandled, &receiver, [&] { ++handled; });
@@ -150,4 +165,64 @@ TEST(WsjtxLog, DialogWritesTheSectionAndRestartsTheListenerOrRefusesABadAddress)
   EXPECT_TRUE(waitFor([&] { return service.listenerStatus().contains(QString::number(free)); }));
   service.applyWsjtx(WsjtxSettings{});
   service.stop();
+}
+
+TEST(WsjtxLog, GoodAndBadContactsInTurnShowOneNoticeAtATimeAndCountTheRest) {
+  // Real message boxes: each waits for OK in an event loop of its own while datagrams keep
+  // coming. A log that takes every other contact once stacked a box for each failure.
+  ScratchFolder folder;
+  MainFrame frame;
+  frame.start();
+  ErrorManager::instance().setCaptureMode(false);
+  StationService& service = StationService::instance();
+  service.setStore([](const std::string& adif) {
+    WsjtxListener::Stored s;
+    const bool bad = adif.find("<call:4>BAD") != std::string::npos;
+    s.callsign = adif.substr(adif.find("<call:") + 8, 4);
+    s.added = bad ? 0 : 1;
+    if (bad) s.error = "database or disk is full";
+    return s;
+  });
+  const quint16 port = listenOnFreePort(service);
+  ASSERT_NE(port, 0);
+  int handled = 0;
+  QObject receiver;
+  QObject::connect(&service, &StationService::contactHandled, &receiver, [&] { ++handled; });
+
+  const QByteArray calls[] = {"BAD1", "UA1A", "BAD2", "UA2A", "BAD3", "UA3A", "BAD4"};
+  const int total = static_cast<int>(std::size(calls));
+  int mostBoxes = 0;
+  QStringList texts;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        ++open;
+        if (!texts.contains(box->text())) texts << box->text();
+        if (handled == total) box->accept();  // OK, once everything has arrived
+      }
+    mostBoxes = std::max(mostBoxes, open);
+  });
+  watch.start(10);
+  QUdpSocket sender;
+  for (const QByteArray& call : calls)
+    sender.writeDatagram(loggedAdif(adifContact(call)), QHostAddress::LocalHost, port);
+  const bool done = waitFor([&] { return handled == total; }, 10000);
+  waitFor([] { return false; }, 100);
+  watch.stop();
+  ErrorManager::instance().setCaptureMode(true);
+  service.applyWsjtx(WsjtxSettings{});
+  service.stop();
+  service.setStore({});
+  ASSERT_TRUE(done) << handled;
+
+  EXPECT_EQ(mostBoxes, 1);
+  ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts[0].contains(QString::fromUtf8("Связь BAD1 не записана в журнал")))
+      << texts[0].toStdString();
+  // The three failures after the notice are counted where the operator sees them.
+  EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(),
+            "Ещё связей из WSJT-X не записано в журнал: 3 (последняя — BAD4)");
+  frame.close();
 }
