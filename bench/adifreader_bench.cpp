@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/adiffilereader.h"
+#include "core/adif/adiffilereader.h"
 
 namespace fs = std::filesystem;
 using jurnal::AdifFileReader;

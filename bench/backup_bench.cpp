@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "core/bonusfile.h"
-#include "core/bonustotals.h"
 #include "core/daytime.h"
-#include "core/generator.h"
-#include "core/jurnalfile.h"
-#include "core/logbackup.h"
+#include "core/files/bonusfile.h"
+#include "core/files/bonustotals.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/logbackup.h"
 
 using namespace jurnal;
 namespace fs = std::filesystem;

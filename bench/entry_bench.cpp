@@ -11,14 +11,14 @@
 #include <memory>
 
 #include "core/daytime.h"
-#include "core/filemanager.h"
-#include "core/globals.h"
-#include "core/threadfiles.h"
+#include "core/files/filemanager.h"
+#include "core/files/threadfiles.h"
+#include "core/settings/globals.h"
 #include "entry/updatejurnal.h"
 #include "platform/context.h"
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
-#include "platform/keyboardlayoutfake.h"
+#include "platform/keyboard/keyboardlayoutfake.h"
 #include "platform/runtime.h"
 #include "support/testcontact.h"
 

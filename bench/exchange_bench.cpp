@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "core/generator.h"
-#include "core/jurnalfile.h"
-#include "core/jurnalscan.h"
-#include "core/textexport.h"
-#include "core/textimport.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/jurnalscan.h"
+#include "core/jurnaltxt/textexport.h"
+#include "core/jurnaltxt/textimport.h"
 
 using namespace jurnal;
 using Clock = std::chrono::steady_clock;

@@ -12,12 +12,12 @@
 #include <cstdio>
 
 #include "core/daytime.h"
-#include "core/filemanager.h"
-#include "core/generator.h"
-#include "core/threadfiles.h"
+#include "core/files/filemanager.h"
+#include "core/files/generator.h"
+#include "core/files/threadfiles.h"
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
-#include "platform/reportpageview.h"
+#include "platform/report/reportpageview.h"
 #include "platform/runtime.h"
 #include "reports/journalreport.h"
 #include "reports/reportprocedures.h"

@@ -10,10 +10,10 @@
 #include <algorithm>
 
 #include "core/daytime.h"
-#include "core/filemanager.h"
-#include "core/generator.h"
-#include "core/jurnalfile.h"
-#include "core/threadfiles.h"
+#include "core/files/filemanager.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
 #include "platform/errormanager.h"
 #include "platform/runtime.h"
 #include "reports/journalreport.h"

@@ -24,7 +24,7 @@
 #include <random>
 #include <vector>
 
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 #include "frame/mainframe.h"
 #include "platform/dialogunits.h"
 #include "platform/stationstate.h"

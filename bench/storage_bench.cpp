@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/generator.h"
-#include "core/jurnalfile.h"
-#include "core/win1251.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
+#include "core/text/win1251.h"
 
 using namespace jurnal;
 using Clock = std::chrono::steady_clock;

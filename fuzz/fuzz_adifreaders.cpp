@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/adifcontact.h"
-#include "core/adifwriter.h"
-#include "core/adireader.h"
-#include "core/adxreader.h"
-#include "core/transliteration.h"
-#include "core/utf8check.h"
+#include "core/adif/adifcontact.h"
+#include "core/adif/adifwriter.h"
+#include "core/adif/adireader.h"
+#include "core/adif/adxreader.h"
+#include "core/text/transliteration.h"
+#include "core/text/utf8check.h"
 
 using namespace jurnal;
 

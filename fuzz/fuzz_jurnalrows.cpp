@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/bonustotals.h"
-#include "core/jurnalfile.h"
-#include "core/textexport.h"
+#include "core/files/bonustotals.h"
+#include "core/files/jurnalfile.h"
+#include "core/jurnaltxt/textexport.h"
 #include "fuzzsupport.h"
 
 using namespace jurnal;

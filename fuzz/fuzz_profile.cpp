@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/profile.h"
+#include "core/settings/profile.h"
 #include "fuzzsupport.h"
 
 using namespace jurnal;

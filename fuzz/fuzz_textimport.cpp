@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "core/daytime.h"
+#include "core/jurnaltxt/textexport.h"
+#include "core/jurnaltxt/textimport.h"
 #include "core/records.h"
-#include "core/textexport.h"
-#include "core/textimport.h"
 #include "fuzzsupport.h"
 
 using namespace jurnal;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/win1251.h"
+#include "core/text/win1251.h"
 #include "fuzzsupport.h"
 
 using namespace jurnal;

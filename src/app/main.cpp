@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/datafolder.h"
-#include "core/filemanager.h"
-#include "core/globals.h"
-#include "core/logbackup.h"
-#include "core/loglock.h"
-#include "core/threadfiles.h"
+#include "core/files/datafolder.h"
+#include "core/files/filemanager.h"
+#include "core/files/logbackup.h"
+#include "core/files/loglock.h"
+#include "core/files/threadfiles.h"
+#include "core/settings/globals.h"
 #include "frame/frameprocedures.h"
 #include "frame/mainframe.h"
 #include "frame/pictures.h"

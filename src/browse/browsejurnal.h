@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "platform/browsemanager.h"
+#include "platform/browse/browsemanager.h"
 #include "platform/procedure.h"
 
 namespace jurnal {

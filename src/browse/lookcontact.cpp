@@ -10,12 +10,12 @@
 #include <QTime>
 
 #include "core/daytime.h"
-#include "core/filemanager.h"
-#include "core/globals.h"
-#include "core/threadfiles.h"
-#include "core/win1251.h"
-#include "platform/browsejurnalview.h"
-#include "platform/browsemanager.h"
+#include "core/files/filemanager.h"
+#include "core/files/threadfiles.h"
+#include "core/settings/globals.h"
+#include "core/text/win1251.h"
+#include "platform/browse/browsejurnalview.h"
+#include "platform/browse/browsemanager.h"
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"

@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-#include "platform/browsemanager.h"
+#include "platform/browse/browsemanager.h"
 #include "platform/procedure.h"
 
 namespace jurnal {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/clicommand.h"
-#include "core/logbackup.h"
+#include "core/files/logbackup.h"
 
 namespace jurnal::cli {
 

@@ -7,10 +7,10 @@
 #include "cli/clicommand.h"
 #include "cli/progressline.h"
 #include "core/daytime.h"
-#include "core/filemanager.h"
-#include "core/generator.h"
-#include "core/jurnalfile.h"
-#include "core/threadfiles.h"
+#include "core/files/filemanager.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
 
 namespace jurnal::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "cli/cliapplication.h"
 #include "cli/clicommand.h"
 #include "cli/progressline.h"
-#include "core/threadfiles.h"
+#include "core/files/threadfiles.h"
 #include "exchange/adifimportrun.h"
 #include "exchange/importrun.h"
 

@@ -8,7 +8,7 @@
 
 #include "cli/clicommand.h"
 #include "cli/clioptions.h"
-#include "core/loglock.h"
+#include "core/files/loglock.h"
 #include "version.h"
 
 namespace {

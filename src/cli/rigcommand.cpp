@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/clicommand.h"
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 #include "station/rigconnection.h"
 
 namespace jurnal::cli {

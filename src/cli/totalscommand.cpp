@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "cli/clicommand.h"
-#include "core/bonusfile.h"
-#include "core/bonustotals.h"
-#include "core/filemanager.h"
-#include "core/fixedtext.h"
-#include "core/jurnalfile.h"
-#include "core/threadfiles.h"
-#include "core/win1251.h"
+#include "core/files/bonusfile.h"
+#include "core/files/bonustotals.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
+#include "core/text/fixedtext.h"
+#include "core/text/win1251.h"
 
 namespace jurnal::cli {
 

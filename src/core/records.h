@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/fixedtext.h"
+#include "core/text/fixedtext.h"
 
 namespace jurnal {
 

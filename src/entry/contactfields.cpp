@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "core/globals.h"
-#include "core/plaindecimal.h"
+#include "core/settings/globals.h"
+#include "core/text/plaindecimal.h"
 
 namespace jurnal {
 

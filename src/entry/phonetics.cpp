@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "core/globals.h"
-#include "core/profile.h"
+#include "core/settings/globals.h"
+#include "core/settings/profile.h"
 #include "platform/dialogunits.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"

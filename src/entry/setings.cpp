@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "core/globals.h"
-#include "core/win1251.h"
+#include "core/settings/globals.h"
+#include "core/text/win1251.h"
 #include "platform/dialogunits.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/fixedtext.h"
-#include "core/globals.h"
+#include "core/settings/globals.h"
+#include "core/text/fixedtext.h"
 
 namespace jurnal {
 

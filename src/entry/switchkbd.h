@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/keyboardlayout.h"
+#include "platform/keyboard/keyboardlayout.h"
 
 namespace jurnal {
 

@@ -17,12 +17,12 @@
 #include <string>
 
 #include "core/errors.h"
-#include "core/filemanager.h"
-#include "core/globals.h"
-#include "core/jurnalfile.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
 #include "core/rigreading.h"
-#include "core/threadfiles.h"
-#include "core/win1251.h"
+#include "core/settings/globals.h"
+#include "core/text/win1251.h"
 #include "entry/contactfields.h"
 #include "entry/switchkbd.h"
 #include "platform/dialogunits.h"

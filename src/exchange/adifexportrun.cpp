@@ -1,10 +1,10 @@
 // The ADIF export run: range walk in date order, a record per contact with its kept fields.
 #include "exchange/adifexportrun.h"
 
-#include "core/adifwriter.h"
-#include "core/filemanager.h"
-#include "core/jurnalfile.h"
-#include "core/threadfiles.h"
+#include "core/adif/adifwriter.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
 #include "exchange/exportrun.h"
 #include "version.h"
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "core/adifcontact.h"
-#include "core/adiffilereader.h"
-#include "core/adifrecord.h"
-#include "core/jurnalwalk.h"
-#include "core/textexport.h"
+#include "core/adif/adifcontact.h"
+#include "core/adif/adiffilereader.h"
+#include "core/adif/adifrecord.h"
+#include "core/files/jurnalwalk.h"
+#include "core/jurnaltxt/textexport.h"
 #include "platform/processmanager.h"
 #include "platform/progressestimator.h"
 #include "platform/recordsource.h"

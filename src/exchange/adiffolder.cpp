@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/profile.h"
+#include "core/settings/profile.h"
 #include "platform/inisections.h"
 
 namespace jurnal {

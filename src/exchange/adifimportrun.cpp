@@ -1,10 +1,10 @@
 // The ADIF import run: reader, adder, commits per slice, counts.
 #include "exchange/adifimportrun.h"
 
-#include "core/filemanager.h"
-#include "core/jurnalfile.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
 #include "core/messages.h"
-#include "core/threadfiles.h"
 #include "exchange/exportrun.h"
 
 namespace jurnal {

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "core/adifadder.h"
-#include "core/adiffilereader.h"
+#include "core/adif/adifadder.h"
+#include "core/adif/adiffilereader.h"
 #include "exchange/commitbeforeevents.h"
 #include "platform/processmanager.h"
 #include "platform/recordsource.h"

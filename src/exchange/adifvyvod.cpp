@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "exchange/adifexportrun.h"
 #include "exchange/adiffolder.h"
 #include "exchange/exchangewindow.h"

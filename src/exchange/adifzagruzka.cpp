@@ -3,7 +3,7 @@
 
 #include <QFileDialog>
 
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "exchange/adiffolder.h"
 #include "exchange/adifimportrun.h"
 #include "exchange/exchangewindow.h"

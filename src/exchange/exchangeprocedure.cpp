@@ -1,7 +1,7 @@
 // The progress procedure the exchanges share.
 #include "exchange/exchangeprocedure.h"
 
-#include "core/filemanager.h"
+#include "core/files/filemanager.h"
 #include "exchange/exchangewindow.h"
 
 namespace jurnal {

@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/blockreader.h"
-#include "core/filemanager.h"
-#include "core/jurnalfile.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
 #include "core/messages.h"
-#include "core/threadfiles.h"
+#include "core/text/blockreader.h"
 
 namespace jurnal {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/jurnalwalk.h"
-#include "core/textexport.h"
+#include "core/files/jurnalwalk.h"
+#include "core/jurnaltxt/textexport.h"
 #include "platform/processmanager.h"
 #include "platform/progressestimator.h"
 #include "platform/recordsource.h"

@@ -1,10 +1,10 @@
 // The import run: the reader over jurnal.txt, conversion, adds in transactions per slice.
 #include "exchange/importrun.h"
 
-#include "core/filemanager.h"
-#include "core/jurnalfile.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
 #include "core/messages.h"
-#include "core/threadfiles.h"
 #include "exchange/exportrun.h"
 
 namespace jurnal {

@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "core/textimport.h"
+#include "core/jurnaltxt/textimport.h"
 #include "exchange/commitbeforeevents.h"
 #include "platform/processmanager.h"
 #include "platform/recordsource.h"

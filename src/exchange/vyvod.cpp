@@ -2,7 +2,7 @@
 #include "exchange/vyvod.h"
 
 #include "core/errors.h"
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"

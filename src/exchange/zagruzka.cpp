@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/blockreader.h"
 #include "core/errors.h"
-#include "core/globals.h"
 #include "core/messages.h"
+#include "core/settings/globals.h"
+#include "core/text/blockreader.h"
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "exchange/importrun.h"

@@ -22,14 +22,14 @@
 #include <utility>
 
 #include "core/daytime.h"
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "frame/pictures.h"
 #include "frame/statustext.h"
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
-#include "platform/printer.h"
 #include "platform/procedurenames.h"
+#include "platform/report/printer.h"
 #include "platform/runtime.h"
 #include "platform/stationstate.h"
 

@@ -1,7 +1,7 @@
 // Logical-thread bookkeeping.
 #include "platform/context.h"
 
-#include "core/threadfiles.h"
+#include "core/files/threadfiles.h"
 
 namespace jurnal {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/daytime.h"
-#include "core/win1251.h"
+#include "core/text/win1251.h"
 
 namespace jurnal {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/fixedtext.h"
+#include "core/text/fixedtext.h"
 
 class QFontMetrics;
 

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "core/profile.h"
+#include "core/settings/profile.h"
 #include "platform/dialogunits.h"
 
 namespace jurnal {

@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "platform/dropdowns.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"

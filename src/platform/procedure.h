@@ -11,7 +11,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "platform/context.h"
 
 class QKeyEvent;

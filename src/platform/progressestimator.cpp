@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/win1251.h"
+#include "core/text/win1251.h"
 
 namespace jurnal {
 

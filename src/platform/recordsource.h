@@ -2,7 +2,7 @@
 // log, the lines of a text file, any sequence a long job steps through.
 #pragma once
 
-#include "core/jurnalwalk.h"
+#include "core/files/jurnalwalk.h"
 
 namespace jurnal {
 

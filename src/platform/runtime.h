@@ -10,7 +10,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "platform/context.h"
 
 #include <QMdiArea>

@@ -3,8 +3,8 @@
 #include <QLocale>
 
 #include "core/daytime.h"
-#include "core/reportformat.h"
-#include "core/win1251.h"
+#include "core/text/reportformat.h"
+#include "core/text/win1251.h"
 #include "reports/reportdefinition.h"
 
 namespace jurnal {

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "core/daytime.h"
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
 

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/globals.h"
-#include "core/win1251.h"
+#include "core/settings/globals.h"
+#include "core/text/win1251.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
 

@@ -2,11 +2,11 @@
 #include "reports/journalreport.h"
 
 #include "core/errors.h"
-#include "core/filemanager.h"
-#include "core/globals.h"
+#include "core/files/filemanager.h"
+#include "core/settings/globals.h"
 #include "platform/errormanager.h"
 #include "platform/progresswindow.h"
-#include "platform/reportpreview.h"
+#include "platform/report/reportpreview.h"
 #include "reports/reportrun.h"
 
 namespace jurnal {

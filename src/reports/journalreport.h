@@ -10,7 +10,7 @@
 #include "platform/procedure.h"
 #include "platform/processmanager.h"
 #include "platform/progresswindow.h"
-#include "platform/reportpreview.h"
+#include "platform/report/reportpreview.h"
 #include "reports/reportdefinition.h"
 
 namespace jurnal {

@@ -1,6 +1,6 @@
 // PrintJUR:BAND_KEY, the report by frequency: every contact whose frequency is not zero, in
 // frequency order. The only report whose progress window speaks Russian.
-#include "core/reportformat.h"
+#include "core/text/reportformat.h"
 #include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 

@@ -1,8 +1,8 @@
 // PrintJUR:DIPLOM_KEY, the report by diploma: the contacts whose diploma equals GLO:DIPLOM in
 // upper case, two lines each, with the running points total in every page footer.
-#include "core/globals.h"
-#include "core/reportformat.h"
-#include "core/win1251.h"
+#include "core/settings/globals.h"
+#include "core/text/reportformat.h"
+#include "core/text/win1251.h"
 #include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 

@@ -1,7 +1,7 @@
 // PrintJUR:INDEX, the report by date for the period GLO:DATE..GLO:DATE2 (both days included).
 // Layout in thousandths of an inch.
-#include "core/globals.h"
-#include "core/reportformat.h"
+#include "core/settings/globals.h"
+#include "core/text/reportformat.h"
 #include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 

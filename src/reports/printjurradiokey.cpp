@@ -1,7 +1,7 @@
 // PrintJUR:RADIO_KEY, the report by callsign: the contacts whose callsign equals GLO:RADIO in
 // upper case, trailing blanks ignored. The callsign asked for is not printed.
-#include "core/globals.h"
-#include "core/reportformat.h"
+#include "core/settings/globals.h"
+#include "core/text/reportformat.h"
 #include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 

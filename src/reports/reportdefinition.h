@@ -7,11 +7,11 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/jurnalkeys.h"
+#include "core/files/jurnalkeys.h"
 #include "core/records.h"
 #include "platform/progressestimator.h"
 #include "platform/progresswindow.h"
-#include "platform/reportlayout.h"
+#include "platform/report/reportlayout.h"
 
 namespace jurnal {
 

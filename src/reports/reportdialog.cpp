@@ -6,7 +6,7 @@
 #include <QShortcut>
 #include <QWidget>
 
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "platform/runtime.h"
 
 namespace jurnal {

@@ -4,10 +4,10 @@
 #include <QString>
 #include <algorithm>
 
-#include "core/filemanager.h"
-#include "core/jurnalfile.h"
-#include "core/threadfiles.h"
-#include "core/win1251.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
+#include "core/text/win1251.h"
 #include "platform/errormanager.h"
 
 namespace jurnal {

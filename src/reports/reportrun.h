@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/jurnalwalk.h"
+#include "core/files/jurnalwalk.h"
 #include "platform/processmanager.h"
 #include "platform/progressestimator.h"
 #include "platform/recordsource.h"
-#include "platform/reportengine.h"
+#include "platform/report/reportengine.h"
 #include "reports/reportdefinition.h"
 
 namespace jurnal {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/rigreading.h"
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 
 struct s_rig;
 

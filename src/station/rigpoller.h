@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/rigreading.h"
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 #include "station/rigconnection.h"
 
 class QTimer;

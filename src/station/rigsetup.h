@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 #include "platform/procedure.h"
 
 class QComboBox;

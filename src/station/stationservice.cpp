@@ -3,8 +3,8 @@
 
 #include <QThread>
 
-#include "core/filemanager.h"
-#include "core/globals.h"
+#include "core/files/filemanager.h"
+#include "core/settings/globals.h"
 #include "platform/errormanager.h"
 #include "platform/stationstate.h"
 #include "station/rigconnection.h"

@@ -12,7 +12,7 @@
 #include <QThread>
 #include <functional>
 
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 #include "station/wsjtxlistener.h"
 
 namespace jurnal {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 #include "station/wsjtxlogstore.h"
 
 class QUdpSocket;

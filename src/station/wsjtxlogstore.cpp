@@ -1,9 +1,9 @@
 // Adding the digital-mode program's contacts to the log.
 #include "station/wsjtxlogstore.h"
 
-#include "core/adifadder.h"
-#include "core/adireader.h"
-#include "core/jurnalfile.h"
+#include "core/adif/adifadder.h"
+#include "core/adif/adireader.h"
+#include "core/files/jurnalfile.h"
 
 namespace jurnal {
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 #include "platform/procedure.h"
 
 class QCheckBox;

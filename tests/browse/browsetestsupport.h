@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "browse/browseprocedures.h"
-#include "core/filemanager.h"
-#include "core/globals.h"
+#include "core/files/filemanager.h"
+#include "core/files/threadfiles.h"
 #include "core/records.h"
-#include "core/threadfiles.h"
-#include "core/win1251.h"
-#include "platform/browsemanager.h"
+#include "core/settings/globals.h"
+#include "core/text/win1251.h"
+#include "platform/browse/browsemanager.h"
 #include "platform/context.h"
 #include "platform/runtime.h"
 #include "support/testcontact.h"

@@ -14,7 +14,7 @@
 #include "browse/browsejurnal.h"
 #include "browsetestsupport.h"
 #include "core/daytime.h"
-#include "core/jurnalfile.h"
+#include "core/files/jurnalfile.h"
 #include "platform/procedure.h"
 
 using namespace jurnal;

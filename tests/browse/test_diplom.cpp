@@ -11,9 +11,9 @@
 #include "browse/browsejurnal.h"
 #include "browse/diplom.h"
 #include "browsetestsupport.h"
-#include "core/bonusfile.h"
-#include "core/bonustotals.h"
-#include "core/jurnalfile.h"
+#include "core/files/bonusfile.h"
+#include "core/files/bonustotals.h"
+#include "core/files/jurnalfile.h"
 #include "platform/errormanager.h"
 
 using namespace jurnal;

@@ -14,8 +14,8 @@
 #include "browse/lookcontact.h"
 #include "browsetestsupport.h"
 #include "core/daytime.h"
-#include "core/win1251.h"
-#include "platform/browsemodel.h"
+#include "core/text/win1251.h"
+#include "platform/browse/browsemodel.h"
 
 using namespace jurnal;
 using namespace jurnal::test;

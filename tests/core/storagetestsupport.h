@@ -10,7 +10,7 @@
 
 #include "core/errors.h"
 #include "core/records.h"
-#include "core/win1251.h"
+#include "core/text/win1251.h"
 #include "support/testcontact.h"
 
 namespace jurnal::testing {

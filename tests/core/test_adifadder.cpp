@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/adifadder.h"
-#include "core/adireader.h"
-#include "core/fixedtext.h"
-#include "core/jurnalfile.h"
+#include "core/adif/adifadder.h"
+#include "core/adif/adireader.h"
+#include "core/files/jurnalfile.h"
+#include "core/text/fixedtext.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

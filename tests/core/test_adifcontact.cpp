@@ -3,14 +3,14 @@
 // table, MODE from the reports, and the round trips ADX -> log -> ADX and ADI -> log -> ADI.
 #include <gtest/gtest.h>
 
-#include "core/adifbands.h"
-#include "core/adifcontact.h"
-#include "core/adifwriter.h"
-#include "core/adireader.h"
-#include "core/adxreader.h"
+#include "core/adif/adifbands.h"
+#include "core/adif/adifcontact.h"
+#include "core/adif/adifwriter.h"
+#include "core/adif/adireader.h"
+#include "core/adif/adxreader.h"
 #include "core/daytime.h"
-#include "core/transliteration.h"
-#include "core/win1251.h"
+#include "core/text/transliteration.h"
+#include "core/text/win1251.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "core/adiffilereader.h"
+#include "core/adif/adiffilereader.h"
 #include "core/messages.h"
 #include "storagetestsupport.h"
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "core/adireader.h"
+#include "core/adif/adireader.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

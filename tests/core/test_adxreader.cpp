@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "core/adxreader.h"
+#include "core/adif/adxreader.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "core/bonusfile.h"
+#include "core/files/bonusfile.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

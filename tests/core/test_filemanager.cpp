@@ -10,9 +10,9 @@
 #include <fstream>
 #include <functional>
 
-#include "core/bonusfile.h"
-#include "core/filemanager.h"
-#include "core/jurnalfile.h"
+#include "core/files/bonusfile.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "core/generator.h"
-#include "core/jurnalfile.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/globals.h"
-#include "core/profile.h"
+#include "core/settings/globals.h"
+#include "core/settings/profile.h"
 
 using namespace jurnal;
 namespace fs = std::filesystem;

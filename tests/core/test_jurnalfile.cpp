@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/jurnalfile.h"
+#include "core/files/jurnalfile.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

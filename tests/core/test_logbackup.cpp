@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/bonusfile.h"
-#include "core/datafolder.h"
 #include "core/daytime.h"
-#include "core/generator.h"
-#include "core/jurnalfile.h"
-#include "core/logbackup.h"
-#include "core/loglock.h"
+#include "core/files/bonusfile.h"
+#include "core/files/datafolder.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/logbackup.h"
+#include "core/files/loglock.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

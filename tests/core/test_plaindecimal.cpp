@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/plaindecimal.h"
+#include "core/text/plaindecimal.h"
 
 using namespace jurnal;
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/profile.h"
+#include "core/settings/profile.h"
 
 using namespace jurnal;
 namespace fs = std::filesystem;

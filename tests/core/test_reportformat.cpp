@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/daytime.h"
-#include "core/reportformat.h"
+#include "core/text/reportformat.h"
 
 namespace jurnal {
 namespace {

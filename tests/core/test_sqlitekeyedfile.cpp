@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "core/sqlitekeyedfile.h"
-#include "core/sqlitestatement.h"
+#include "core/sqlite/sqlitekeyedfile.h"
+#include "core/sqlite/sqlitestatement.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "core/rigreading.h"
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 
 using namespace jurnal;
 namespace fs = std::filesystem;

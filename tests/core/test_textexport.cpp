@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "core/daytime.h"
-#include "core/textexport.h"
-#include "core/textimport.h"
-#include "core/win1251.h"
+#include "core/jurnaltxt/textexport.h"
+#include "core/jurnaltxt/textimport.h"
+#include "core/text/win1251.h"
 #include "support/testcontact.h"
 
 using namespace jurnal;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/win1251.h"
+#include "core/text/win1251.h"
 
 using namespace jurnal;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/daytime.h"
-#include "core/globals.h"
 #include "core/records.h"
+#include "core/settings/globals.h"
 #include "entry/contactfields.h"
 
 using namespace jurnal;

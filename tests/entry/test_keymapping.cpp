@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "entry/entrytestsupport.h"
-#include "platform/keyboardlayoutmapping.h"
+#include "platform/keyboard/keyboardlayoutmapping.h"
 
 using namespace jurnal;
 using namespace jurnal::test;

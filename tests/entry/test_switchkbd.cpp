@@ -5,7 +5,7 @@
 
 #include "entry/entrytestsupport.h"
 #include "entry/switchkbd.h"
-#include "platform/keyboardlayoutnull.h"
+#include "platform/keyboard/keyboardlayoutnull.h"
 
 using namespace jurnal;
 using namespace jurnal::test;

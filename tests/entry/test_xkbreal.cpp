@@ -3,7 +3,7 @@
 // run_xkb_test.sh, which starts a private Xvfb and names it in JURNAL_XKB_DISPLAY.
 #include "entry/entrytestsupport.h"
 #include "entry/switchkbd.h"
-#include "platform/keyboardlayoutx11.h"
+#include "platform/keyboard/keyboardlayoutx11.h"
 
 using namespace jurnal;
 using namespace jurnal::test;

@@ -12,14 +12,14 @@
 #include <cstring>
 #include <optional>
 
-#include "core/adifadder.h"
-#include "core/adireader.h"
+#include "core/adif/adifadder.h"
+#include "core/adif/adireader.h"
 #include "core/daytime.h"
-#include "core/filemanager.h"
-#include "core/generator.h"
-#include "core/jurnalfile.h"
+#include "core/files/filemanager.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
 #include "core/messages.h"
-#include "core/threadfiles.h"
 #include "exchange/adifexportrun.h"
 #include "exchange/adifimportrun.h"
 #include "exchange/adifvyvod.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "core/daytime.h"
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "frame/frameprocedures.h"
 #include "frame/mainframe.h"
 #include "platform/dialogunits.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <set>
 
-#include "core/filemanager.h"
-#include "core/fixedtext.h"
-#include "core/threadfiles.h"
-#include "platform/browsejurnalview.h"
-#include "platform/browsemanager.h"
+#include "core/files/filemanager.h"
+#include "core/files/threadfiles.h"
+#include "core/text/fixedtext.h"
+#include "platform/browse/browsejurnalview.h"
+#include "platform/browse/browsemanager.h"
 #include "platform/context.h"
 #include "platform/dialogunits.h"
 #include "support/testsupport.h"

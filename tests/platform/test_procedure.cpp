@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "platform/errormanager.h"
 #include "platform/procedure.h"
 #include "platform/runtime.h"

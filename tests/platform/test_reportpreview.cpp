@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/reportpreview.h"
+#include "platform/report/reportpreview.h"
 #include "support/testsupport.h"
 
 using namespace jurnal;

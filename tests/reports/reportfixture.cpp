@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/filemanager.h"
-#include "core/jurnalfile.h"
-#include "core/threadfiles.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
 
 namespace jurnal::test {
 

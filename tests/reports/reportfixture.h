@@ -10,7 +10,7 @@
 
 #include "core/daytime.h"
 #include "core/records.h"
-#include "platform/reportengine.h"
+#include "platform/report/reportengine.h"
 #include "support/testcontact.h"
 #include "support/testsupport.h"
 

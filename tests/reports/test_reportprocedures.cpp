@@ -12,13 +12,13 @@
 #include <optional>
 #include <set>
 
-#include "core/filemanager.h"
-#include "core/generator.h"
-#include "core/globals.h"
-#include "core/threadfiles.h"
+#include "core/files/filemanager.h"
+#include "core/files/generator.h"
+#include "core/files/threadfiles.h"
+#include "core/settings/globals.h"
 #include "platform/errormanager.h"
 #include "platform/progresswindow.h"
-#include "platform/reportpreview.h"
+#include "platform/report/reportpreview.h"
 #include "platform/runtime.h"
 #include "reports/getdate.h"
 #include "reports/getradio.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/filemanager.h"
-#include "core/globals.h"
-#include "core/reportformat.h"
-#include "core/threadfiles.h"
-#include "platform/reportpreview.h"
+#include "core/files/filemanager.h"
+#include "core/files/threadfiles.h"
+#include "core/settings/globals.h"
+#include "core/text/reportformat.h"
+#include "platform/report/reportpreview.h"
 #include "reports/reportfixture.h"
 #include "reports/reportrun.h"
 #include "support/testsupport.h"

@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <QTcpServer>
 
-#include "core/stationsettings.h"
+#include "core/settings/stationsettings.h"
 #include "support/testsupport.h"
 
 namespace jurnal::test {

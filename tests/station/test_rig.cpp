@@ -13,7 +13,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/jurnalfile.h"
+#include "core/files/jurnalfile.h"
 #include "entry/entrytestsupport.h"
 #include "frame/mainframe.h"
 #include "platform/stationstate.h"

@@ -15,10 +15,10 @@
 #include <QUdpSocket>
 
 #include "browse/browseprocedures.h"
-#include "core/filemanager.h"
-#include "core/jurnalfile.h"
-#include "core/threadfiles.h"
-#include "core/win1251.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
+#include "core/text/win1251.h"
 #include "frame/mainframe.h"
 #include "platform/context.h"
 #include "platform/errormanager.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/records.h"
-#include "core/win1251.h"
+#include "core/text/win1251.h"
 
 namespace jurnal::test {
 

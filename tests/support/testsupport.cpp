@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QThread>
 
-#include "core/globals.h"
+#include "core/settings/globals.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 

@@ -1,0 +1,127 @@
+// The kept fields of contacts: statements over jurnal_extra.
+#include "core/files/contactextras.h"
+
+#include <sqlite3.h>
+
+namespace jurnal {
+
+void ContactExtras::attach(sqlite3* db, bool readOnly) {
+  detach();
+  m_db = db;
+  m_readOnly = readOnly;
+  refresh();
+}
+
+void ContactExtras::detach() {
+  m_get = SqliteStatement();
+  m_getAll = SqliteStatement();
+  m_set = SqliteStatement();
+  m_remove = SqliteStatement();
+  m_removeAll = SqliteStatement();
+  m_prepared = false;
+  m_exists = false;
+  m_db = nullptr;
+}
+
+void ContactExtras::refresh() {
+  if (!m_db || m_exists) return;
+  SqliteStatement probe(m_db,
+                        "SELECT 1 FROM sqlite_master WHERE type='table' AND name='jurnal_extra'");
+  m_exists = probe.valid() && probe.step() == SQLITE_ROW;
+}
+
+Status ContactExtras::failure(int code) const {
+  return Status::failure(ErrorCode::RecordWriteError,
+                         m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
+}
+
+Status ContactExtras::ensure() {
+  if (!m_db) return Status::failure(ErrorCode::RecordWriteError, "file is not open");
+  refresh();
+  if (m_exists) return Status::success();
+  if (m_readOnly)
+    return Status::failure(ErrorCode::RecordWriteError, "attempt to write a readonly database");
+  const std::string sql = std::string(kTableSql).insert(13, "IF NOT EXISTS ");
+  const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(rc);
+  m_exists = true;
+  return Status::success();
+}
+
+bool ContactExtras::prepare() {
+  if (m_prepared) return true;
+  if (!m_db || !m_exists) return false;
+  m_get = SqliteStatement(m_db, "SELECT value FROM jurnal_extra WHERE contact = ?1 AND name = ?2");
+  m_getAll = SqliteStatement(
+      m_db, "SELECT name, value FROM jurnal_extra WHERE contact = ?1 ORDER BY name");
+  m_set = SqliteStatement(
+      m_db, "INSERT OR REPLACE INTO jurnal_extra(contact, name, value) VALUES(?1, ?2, ?3)");
+  m_remove = SqliteStatement(m_db, "DELETE FROM jurnal_extra WHERE contact = ?1 AND name = ?2");
+  m_removeAll = SqliteStatement(m_db, "DELETE FROM jurnal_extra WHERE contact = ?1");
+  m_prepared =
+      m_get.valid() && m_getAll.valid() && m_set.valid() && m_remove.valid() && m_removeAll.valid();
+  return m_prepared;
+}
+
+std::string ContactExtras::get(std::int64_t contact, std::string_view name) {
+  if (!prepare()) return {};
+  const std::string key = adifName(name);
+  m_get.reset();
+  m_get.bind(1, contact);
+  m_get.bind(2, std::string_view(key));
+  std::string value;
+  if (m_get.step() == SQLITE_ROW) value = std::string(m_get.text(0));
+  m_get.reset();
+  return value;
+}
+
+bool ContactExtras::getAll(std::int64_t contact, AdifRecord& out) {
+  out.clear();
+  if (!prepare()) return false;
+  m_getAll.reset();
+  m_getAll.bind(1, contact);
+  while (m_getAll.step() == SQLITE_ROW) {
+    AdifField& f = out.append();
+    f.name.assign(m_getAll.text(0));
+    f.value.assign(m_getAll.text(1));
+  }
+  m_getAll.reset();
+  return !out.empty();
+}
+
+Status ContactExtras::set(std::int64_t contact, std::string_view name, std::string_view value) {
+  if (value.empty() && !m_exists) {
+    refresh();
+    if (!m_exists) return Status::success();
+  }
+  if (Status s = ensure(); !s) return s;
+  if (!prepare()) return failure(SQLITE_ERROR);
+  const std::string key = adifName(name);
+  SqliteStatement& st = value.empty() ? m_remove : m_set;
+  st.reset();
+  st.bind(1, contact);
+  st.bind(2, std::string_view(key));
+  if (!value.empty()) st.bind(3, value);
+  const int rc = st.step();
+  st.reset();
+  return rc == SQLITE_DONE ? Status::success() : failure(rc);
+}
+
+Status ContactExtras::replaceAll(std::int64_t contact, const AdifRecord& fields) {
+  if (Status s = removeAll(contact); !s) return s;
+  for (const AdifField& f : fields)
+    if (Status s = set(contact, f.name, f.value); !s) return s;
+  return Status::success();
+}
+
+Status ContactExtras::removeAll(std::int64_t contact) {
+  if (!m_exists) return Status::success();
+  if (!prepare()) return failure(SQLITE_ERROR);
+  m_removeAll.reset();
+  m_removeAll.bind(1, contact);
+  const int rc = m_removeAll.step();
+  m_removeAll.reset();
+  return rc == SQLITE_DONE ? Status::success() : failure(rc);
+}
+
+}  // namespace jurnal

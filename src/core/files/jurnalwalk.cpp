@@ -1,0 +1,47 @@
+// The walk the export and the reports share.
+#include "core/files/jurnalwalk.h"
+
+#include "core/files/jurnalfile.h"
+#include "core/files/jurnalscan.h"
+#include "core/files/threadfiles.h"
+
+namespace jurnal {
+
+JurnalWalk::JurnalWalk() = default;
+
+JurnalWalk::~JurnalWalk() = default;
+
+bool JurnalWalk::start(ThreadFiles& files, const JurSelection& sel) {
+  reset();
+  JurnalFile* file = files.jurnalFile();
+  if (!file) return false;
+  m_files = &files;
+  file->setQuickScan(true);  // block reading while the whole selection is walked
+  m_scan = file->scan(sel);
+  return m_scan != nullptr;
+}
+
+JurnalWalk::Step JurnalWalk::next() {
+  JurnalFile* file = m_files ? m_files->jurnalFile() : nullptr;
+  if (!m_scan || !file) return Step::Error;
+  const std::string errorBefore = file->lastReadError();
+  JurnalRow row;
+  if (m_scan->next(row)) {
+    m_files->jurnal = row.rec;
+    m_id = row.id;
+    return Step::Record;
+  }
+  if (!file->isOpen() || file->lastReadError() != errorBefore) {
+    m_error = file->lastReadError();
+    return Step::Error;
+  }
+  return Step::End;
+}
+
+void JurnalWalk::reset() {
+  m_scan.reset();
+  m_id = 0;
+  m_error.clear();
+}
+
+}  // namespace jurnal

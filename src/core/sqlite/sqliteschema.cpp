@@ -1,0 +1,44 @@
+// The check of a keyed file's database schema.
+#include "core/sqlite/sqliteschema.h"
+
+#include <algorithm>
+
+namespace jurnal {
+
+SchemaFinding checkSchema(const SqliteSchema& expected, const std::vector<SchemaObject>& found) {
+  if (found.empty()) return {SchemaVerdict::Empty, {}};
+  // Triggers would run on our writes (deleting or rewriting contacts); views may hide anything.
+  for (const SchemaObject& o : found) {
+    if (o.type == "trigger" || o.type == "view")
+      return {SchemaVerdict::Foreign, "the file holds a " + o.type + " (" + o.name + ")"};
+  }
+  const auto table = std::find_if(found.begin(), found.end(), [&](const SchemaObject& o) {
+    return o.type == "table" && o.name == expected.tableName;
+  });
+  if (table == found.end())
+    return {SchemaVerdict::Foreign, "table " + expected.tableName + " is missing"};
+  if (table->sql != expected.tableSql)
+    return {SchemaVerdict::Foreign, "table " + expected.tableName + " has an unexpected layout"};
+
+  std::string damaged;
+  for (const auto& key : expected.indexes) {
+    const auto index = std::find_if(found.begin(), found.end(), [&](const SchemaObject& o) {
+      return o.type == "index" && o.name == key.first;
+    });
+    if (damaged.empty() && (index == found.end() || index->sql != key.second))
+      damaged = "key " + key.first + (index == found.end() ? " is missing" : " differs");
+  }
+  // An index of its own on the records' table could refuse writes (a unique one) or slow them.
+  for (const SchemaObject& o : found) {
+    if (o.type != "index" || o.table != expected.tableName) continue;
+    const bool known = std::any_of(expected.indexes.begin(), expected.indexes.end(),
+                                   [&](const auto& index) { return index.first == o.name; });
+    if (!known)
+      return {SchemaVerdict::Foreign,
+              "table " + expected.tableName + " has an unknown index " + o.name};
+  }
+  if (!damaged.empty()) return {SchemaVerdict::KeysDamaged, damaged};
+  return {SchemaVerdict::Sound, {}};
+}
+
+}  // namespace jurnal
