@@ -6,11 +6,6 @@
 // Each figure is the median and the worst of repeated runs.
 //   bench_browse [count...]      (default: 100000 1000000)
 // Logs are generated once into $TMPDIR/jurnal-bench-browse-<count> and reused.
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
-#include <QTabWidget>
-#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +15,12 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QWidget>
 
 #include "browse/browsejurnal.h"
 #include "browse/browseprocedures.h"

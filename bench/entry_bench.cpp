@@ -4,11 +4,12 @@
 // with the form opening it itself on a fresh thread.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "core/daytime.h"
 #include "core/files/filemanager.h"

@@ -3,13 +3,14 @@
 // time the event loop was held up meanwhile (how long Cancel could wait), the pages, and the
 // process's peak memory from the start of the report (the log's generation not counted).
 //   QT_QPA_PLATFORM=offscreen build/bench_preview 200000 [preview.png]
+#include <cstdio>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cstdio>
 
 #include "core/daytime.h"
 #include "core/files/filemanager.h"

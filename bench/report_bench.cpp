@@ -3,11 +3,12 @@
 // time slice of that walk (how long Cancel may wait), and rendering the pages to PDF.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 
 #include "core/daytime.h"
 #include "core/files/filemanager.h"

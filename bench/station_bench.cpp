@@ -8,6 +8,13 @@
 //     ticks are measured) while the rig is polled, its daemon is stopped and started again,
 //     the transceiver dialog's model list is built, and a burst of datagrams arrives.
 //   bench_station [changes]      (default: 20)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <vector>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,12 +24,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <random>
-#include <vector>
 
 #include "core/settings/stationsettings.h"
 #include "frame/mainframe.h"

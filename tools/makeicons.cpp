@@ -1,9 +1,10 @@
 // Writes the program's icon as PNG files for the desktop's icon theme:
 //   jurnal-makeicons OUTDIR SIZE...  ->  OUTDIR/<size>x<size>/apps/jurnal.png
-#include <QDir>
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
+
+#include <QDir>
+#include <QImage>
 
 #include "frame/pictures.h"
 

@@ -1,12 +1,13 @@
 // The main routine: brings up the error manager, the file managers, the fuzzy matcher and the
 // settings, runs the main frame until it closes, backs the log up when it changed, then saves
 // the settings and takes everything down in reverse order.
-#include <QApplication>
-#include <QDir>
-#include <QIcon>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 #include "core/files/datafolder.h"
 #include "core/files/filemanager.h"

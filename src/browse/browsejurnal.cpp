@@ -1,6 +1,8 @@
 // The journal window: layout, row fill, orders and locators, update and totals actions.
 #include "browse/browsejurnal.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -13,7 +15,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
-#include <cmath>
 
 #include "core/daytime.h"
 #include "core/files/bonusfile.h"

@@ -6,11 +6,12 @@
 // runs on a logical thread of its own, so two of them keep separate positions.
 #pragma once
 
+#include <functional>
+
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
-#include <functional>
 
 #include "platform/browse/browsemanager.h"
 #include "platform/procedure.h"

@@ -1,11 +1,12 @@
 // The diploma points list.
 #include "browse/diplom.h"
 
+#include <cstdlib>
+
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <cstdlib>
 
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"

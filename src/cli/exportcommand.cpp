@@ -3,9 +3,10 @@
 // the same format when FILE is not an ADIF name); with FILE (.adi, .adif or .adx) writes the
 // contacts of the range, or all, as ADIF, as "Экспорт в ADIF..." does. Progress on stderr when it
 // is a terminal; a summary line at the end.
-#include <QString>
 #include <cstdio>
 #include <optional>
+
+#include <QString>
 
 #include "cli/cliapplication.h"
 #include "cli/clicommand.h"

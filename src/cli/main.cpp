@@ -1,10 +1,10 @@
 // jurnal-cli: runs one subcommand from the table on the log of the working directory or of the
 // folder given with -C. Exit status: 0 done, 1 failed (message on stderr), 2 bad arguments.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "cli/clicommand.h"
 #include "cli/clioptions.h"

@@ -1,9 +1,9 @@
 // One updating progress line on a terminal.
 #include "cli/progressline.h"
 
-#include <cstdio>
-
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace jurnal::cli {
 

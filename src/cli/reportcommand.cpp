@@ -2,8 +2,9 @@
 // reports of the log in the working directory to a PDF file, headless, with the same walk,
 // layout and rendering as the program's print preview. An empty selection: "No Records" on
 // stderr and exit status 1.
-#include <QString>
 #include <cstdio>
+
+#include <QString>
 
 #include "cli/cliapplication.h"
 #include "cli/clicommand.h"

@@ -1,11 +1,12 @@
 // Display and reading of the contact form's fields, and a new contact's defaults.
 #include "entry/contactfields.h"
 
-#include <QRegularExpression>
-#include <QStringList>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include <QRegularExpression>
+#include <QStringList>
 
 #include "core/settings/globals.h"
 #include "core/text/plaindecimal.h"

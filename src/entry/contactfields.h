@@ -2,9 +2,10 @@
 // new contact (today's date, the local time corrected to UTC, reports 59).
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <string_view>
+
+#include <QString>
 
 #include "core/daytime.h"
 #include "core/records.h"

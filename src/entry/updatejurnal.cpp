@@ -1,6 +1,10 @@
 // The contact form, 154 × 267 dialog units, resizable but never below that.
 #include "entry/updatejurnal.h"
 
+#include <functional>
+#include <limits>
+#include <string>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -12,9 +16,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <limits>
-#include <string>
 
 #include "core/errors.h"
 #include "core/files/filemanager.h"

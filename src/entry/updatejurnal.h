@@ -5,13 +5,13 @@
 // Ctrl+'.
 #pragma once
 
-#include <QPointer>
 #include <array>
 #include <string>
 
+#include <QPointer>
 #include <QWidget>
-#include "core/records.h"
 
+#include "core/records.h"
 #include "platform/procedure.h"
 
 class QCheckBox;

@@ -8,11 +8,12 @@
 // the callsign key, which the duplicate check reads; the others are built at the end.
 #pragma once
 
-#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <QObject>
 
 #include "core/adif/adifadder.h"
 #include "core/adif/adiffilereader.h"

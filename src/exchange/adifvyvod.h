@@ -4,9 +4,10 @@
 // logical thread of its own, and ends with a notice of what was written.
 #pragma once
 
+#include <memory>
+
 #include <QFileDialog>
 #include <QPointer>
-#include <memory>
 
 #include "exchange/exchangeprocedure.h"
 

@@ -4,9 +4,10 @@
 // skipped, failures, and the first failing record with its reason.
 #pragma once
 
+#include <memory>
+
 #include <QFileDialog>
 #include <QPointer>
-#include <memory>
 
 #include "exchange/exchangeprocedure.h"
 

@@ -3,8 +3,9 @@
 // log in between see every contact added so far and no transaction outlives its slice.
 #pragma once
 
-#include <QObject>
 #include <functional>
+
+#include <QObject>
 
 namespace jurnal {
 

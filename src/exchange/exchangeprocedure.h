@@ -4,8 +4,9 @@
 // window while the walk runs is a Cancel, and the run then ends itself.
 #pragma once
 
-#include <QPointer>
 #include <functional>
+
+#include <QPointer>
 
 #include "platform/procedure.h"
 #include "platform/processmanager.h"

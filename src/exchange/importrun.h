@@ -11,10 +11,11 @@
 // without windows.
 #pragma once
 
-#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include <QObject>
 
 #include "core/jurnaltxt/textimport.h"
 #include "exchange/commitbeforeevents.h"

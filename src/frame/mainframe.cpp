@@ -1,6 +1,10 @@
 // Menu table, dispatch of menu commands by procedure name, status bar and closing.
 #include "frame/mainframe.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,9 +21,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
-#include <algorithm>
-#include <cmath>
-#include <utility>
 
 #include "core/daytime.h"
 #include "core/settings/globals.h"

@@ -1,13 +1,14 @@
 // Drawing the background (night sky over a mast with its waves), the transceiver and the icon.
 #include "frame/pictures.h"
 
+#include <cmath>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
 #include <QRandomGenerator>
-#include <cmath>
 
 namespace jurnal {
 

@@ -1,11 +1,12 @@
 // About window, 116 × 120 dialog units, not resizable, closed by its close box only.
 #include "frame/programm.h"
 
+#include <string>
+
 #include <QDate>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
-#include <string>
 
 #include "frame/pictures.h"
 #include "platform/dialogunits.h"

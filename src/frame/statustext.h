@@ -1,8 +1,9 @@
 // The texts of the frame's status-bar zones 3 (day name and date) and 4 (clock).
 #pragma once
 
-#include <QString>
 #include <cstdint>
+
+#include <QString>
 
 namespace jurnal {
 

@@ -1,6 +1,8 @@
 // Dialog-unit conversion from font metrics, and the font substitutions.
 #include "platform/dialogunits.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -11,7 +13,6 @@
 #include <QStyleOptionFrame>
 #include <QTranslator>
 #include <QWidget>
-#include <cmath>
 
 namespace jurnal {
 

@@ -1,11 +1,12 @@
 // Conversions of record fields for display.
 #include "platform/displaytext.h"
 
+#include <algorithm>
+#include <string>
+
 #include <QDate>
 #include <QFontMetrics>
 #include <QLocale>
-#include <algorithm>
-#include <string>
 
 #include "core/daytime.h"
 #include "core/text/win1251.h"

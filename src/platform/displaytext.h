@@ -2,9 +2,10 @@
 // string, and a day number in the user's short date format.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <string_view>
+
+#include <QString>
 
 #include "core/text/fixedtext.h"
 

@@ -2,10 +2,11 @@
 // can be clicked while one is up.
 #include "platform/errormanager.h"
 
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <cstdlib>
 
 namespace jurnal {
 

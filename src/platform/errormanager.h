@@ -3,10 +3,11 @@
 // capture mode in which tests see every message without a box and script the answers.
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "core/errors.h"
 #include "core/messages.h"

@@ -5,11 +5,12 @@
 // error manager's previous name, leave its outcome in Glo:Response.
 #pragma once
 
+#include <cstdint>
+
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
-#include <cstdint>
 
 #include "core/settings/globals.h"
 #include "platform/context.h"

@@ -4,8 +4,9 @@
 // of records would take.
 #include "platform/processmanager.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
+
+#include <QElapsedTimer>
 
 #include "platform/progresswindow.h"
 #include "platform/recordsource.h"

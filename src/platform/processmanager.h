@@ -3,10 +3,11 @@
 // stops at once on Cancel. Used by the reports and by the text export and import.
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <functional>
 
 namespace jurnal {
 

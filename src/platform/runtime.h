@@ -3,17 +3,17 @@
 // never include each other.
 #pragma once
 
+#include <functional>
+
 #include <QHash>
+#include <QMdiArea>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
-#include <functional>
 
 #include "core/settings/globals.h"
 #include "platform/context.h"
-
-#include <QMdiArea>
 
 namespace jurnal {
 

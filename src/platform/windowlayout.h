@@ -4,11 +4,12 @@
 // the layout it is and a test can check the built window against the same table.
 #pragma once
 
+#include <span>
+
 #include <QHash>
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <span>
 
 #include "platform/dialogunits.h"
 #include "platform/resizer.h"

@@ -1,9 +1,10 @@
 // getdate: asks the period for the report by date ("Введите даты периода") and runs it.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <optional>
+
+#include <QString>
 
 #include "reports/reportdialog.h"
 

@@ -4,8 +4,9 @@
 // it at once without a preview; an empty selection gives the "No Records" notice.
 #pragma once
 
-#include <QPointer>
 #include <memory>
+
+#include <QPointer>
 
 #include "platform/procedure.h"
 #include "platform/processmanager.h"

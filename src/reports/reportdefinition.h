@@ -3,9 +3,10 @@
 // of its bands. The four reports are four values of this type; one procedure runs them all.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "core/files/jurnalkeys.h"
 #include "core/records.h"

@@ -1,8 +1,9 @@
 // A report run: selection walk, progress basis, detail printing and the running points total.
 #include "reports/reportrun.h"
 
-#include <QString>
 #include <algorithm>
+
+#include <QString>
 
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"

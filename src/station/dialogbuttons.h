@@ -2,8 +2,9 @@
 // Enter in one of the dialog's fields is OK, Escape is «Отмена» (or closes an open drop-down list).
 #pragma once
 
-#include <QList>
 #include <functional>
+
+#include <QList>
 
 class QLineEdit;
 class QPushButton;

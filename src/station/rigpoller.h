@@ -3,9 +3,10 @@
 // reading, reports a lost link once, and reopens by itself when the rig answers again.
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 #include <QString>
-#include <optional>
 
 #include "core/rigreading.h"
 #include "core/settings/stationsettings.h"

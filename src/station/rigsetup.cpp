@@ -2,6 +2,8 @@
 // of its own, so a rig that does not answer never freezes the dialog.
 #include "station/rigsetup.h"
 
+#include <memory>
+
 #include <QComboBox>
 #include <QIntValidator>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
-#include <memory>
 
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"

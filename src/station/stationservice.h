@@ -5,12 +5,13 @@
 // CQ frequency.
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QThread>
-#include <functional>
 
 #include "core/settings/stationsettings.h"
 #include "station/wsjtxlistener.h"

@@ -4,12 +4,13 @@
 // datagrams that are not such messages are counted and dropped, never fatal.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <QByteArray>
 #include <QObject>
 #include <QQueue>
 #include <QString>
-#include <functional>
-#include <string>
 
 #include "core/settings/stationsettings.h"
 #include "station/wsjtxlogstore.h"

@@ -3,13 +3,14 @@
 // the procedures started by name.
 #pragma once
 
+#include <memory>
+#include <string_view>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTest>
-#include <memory>
-#include <string_view>
 
 #include "browse/browseprocedures.h"
 #include "core/files/filemanager.h"

@@ -3,13 +3,14 @@
 // the refresh watch and two windows at once.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
-#include <optional>
 
 #include "browse/browsejurnal.h"
 #include "browsetestsupport.h"

@@ -3,10 +3,11 @@
 // window reads BONUS, and the list's order, sum format and step search.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableView>
-#include <utility>
 
 #include "browse/browsejurnal.h"
 #include "browse/diplom.h"

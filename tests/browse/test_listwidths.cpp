@@ -3,12 +3,13 @@
 // sideways scroll bar.
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
 
 #include "browse/browsejurnal.h"
 #include "browse/lookcontact.h"

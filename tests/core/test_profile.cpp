@@ -1,8 +1,8 @@
 // Profile (INI) entry functions: lookups, byte-preserving updates, limits, unsafe input and
 // failures that must leave the file as it was.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,9 @@
 // The lines of jurnal.txt byte for byte, and the writer's exclusive, whole-line file handling.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -7,11 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core/daytime.h"
 #include "core/jurnaltxt/textexport.h"

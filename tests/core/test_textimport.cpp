@@ -1,13 +1,12 @@
 // Reading jurnal.txt: the comma-delimited reader, the field conversions and the round trip
 // through the export's line format.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/daytime.h"
 #include "core/jurnaltxt/textexport.h"

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -12,10 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
-#include <optional>
-#include <string_view>
-#include <vector>
 
 #include "core/daytime.h"
 #include "core/files/filemanager.h"

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
+#include <optional>
+
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
-#include <cstring>
-#include <optional>
 
 #include "core/adif/adifadder.h"
 #include "core/adif/adireader.h"

@@ -1,20 +1,20 @@
 // The export and import procedures on a real log in a scratch folder: jurnal.txt byte for
 // byte, the notices, Cancel, failed adds, commits between slices, and the round trip.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFile>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 #include "core/daytime.h"
 #include "core/files/filemanager.h"

@@ -3,6 +3,10 @@
 // contact.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -15,10 +19,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-
-#include <memory>
-#include <optional>
-#include <vector>
 
 #include "core/daytime.h"
 #include "core/files/filemanager.h"

@@ -2,6 +2,8 @@
 // file it leaves behind.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +24,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
-#include <vector>
 
 #include "core/daytime.h"
 #include "core/settings/globals.h"

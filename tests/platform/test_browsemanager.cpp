@@ -2,11 +2,12 @@
 // jumps to either end, the scroll bar and refills after deletions read by key position.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <memory>
-#include <set>
 
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"

@@ -1,13 +1,14 @@
 // The window-procedure pattern and the three ways of running a procedure.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
-#include <optional>
 
 #include "core/settings/globals.h"
 #include "platform/errormanager.h"

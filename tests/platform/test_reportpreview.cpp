@@ -2,13 +2,14 @@
 // where each button goes.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
-#include <memory>
-#include <vector>
 
 #include "platform/report/reportpreview.h"
 #include "support/testsupport.h"

@@ -3,6 +3,8 @@
 // when the window grows.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -13,7 +15,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <memory>
 
 #include "platform/windowlayout.h"
 

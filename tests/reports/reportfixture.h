@@ -2,11 +2,12 @@
 // working directory, and helpers that read back what the pages show.
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <QString>
+#include <QStringList>
 
 #include "core/daytime.h"
 #include "core/records.h"

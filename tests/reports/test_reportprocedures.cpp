@@ -2,15 +2,16 @@
 // Cancel, "No Records", window sections, and the dialogs' captions, entries and buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <set>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <algorithm>
-#include <optional>
-#include <set>
 
 #include "core/files/filemanager.h"
 #include "core/files/generator.h"

@@ -2,11 +2,12 @@
 // which order, the formats on the page, page breaks and the diploma report's running total.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
-#include <string>
-#include <vector>
 
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"

@@ -6,12 +6,14 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <atomic>
-#include <thread>
 
 #include "core/files/jurnalfile.h"
 #include "entry/entrytestsupport.h"

@@ -2,9 +2,10 @@
 // file live in the working directory), the error manager in capture mode, event pumping.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QTemporaryDir>
-#include <functional>
 
 namespace jurnal::test {
 

@@ -1,11 +1,11 @@
 // Rebuilding BONUS from JURNAL in diploma-key order.
 #include "core/files/bonustotals.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
-
-#include <sqlite3.h>
 
 #include "core/files/bonusfile.h"
 #include "core/files/jurnalfile.h"

@@ -1,12 +1,12 @@
 // The data folder's advisory lock.
 #include "core/files/loglock.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace jurnal {
 

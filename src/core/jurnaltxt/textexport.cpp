@@ -1,13 +1,13 @@
 // Building the lines of jurnal.txt and writing them with exclusive access and a buffer.
 #include "core/jurnaltxt/textexport.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 
 #include "core/daytime.h"
 #include "core/text/fixedtext.h"

@@ -2,12 +2,12 @@
 // conversions of its fields into a contact.
 #include "core/jurnaltxt/textimport.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-
-#include <unistd.h>
 
 #include "core/daytime.h"
 #include "core/messages.h"

@@ -1,13 +1,13 @@
 // Block reads behind the ADIF readers.
 #include "core/text/blockreader.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace jurnal {
 

@@ -1,10 +1,11 @@
 // Indented cells of browse lists.
 #include "platform/browse/browseitemdelegate.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
-#include <cmath>
 
 #include "platform/browse/browsemodel.h"
 

@@ -1,6 +1,10 @@
 // The lazily fed browse list: one page of rows, read by key position.
 #include "platform/browse/browsemanager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -10,9 +14,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "core/settings/globals.h"
 #include "core/text/fixedtext.h"

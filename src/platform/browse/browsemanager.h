@@ -7,15 +7,16 @@
 // file changes (refresh watch) keeping the highlighted record.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include <QAbstractButton>
 #include <QObject>
 #include <QPointer>
 #include <QScrollBar>
 #include <QString>
 #include <QVector>
-#include <functional>
-#include <memory>
-#include <optional>
 
 #include "core/settings/globals.h"
 #include "platform/browse/browsemodel.h"

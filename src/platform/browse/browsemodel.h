@@ -2,10 +2,11 @@
 // has read; the model only shows them with the columns' headers and alignments.
 #pragma once
 
+#include <vector>
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
-#include <vector>
 
 #include "platform/browse/browseview.h"
 

@@ -4,12 +4,13 @@
 // manager never holds more than the rows of one page.
 #pragma once
 
-#include <QString>
-#include <QVector>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QString>
+#include <QVector>
 
 #include "core/files/jurnalkeys.h"
 

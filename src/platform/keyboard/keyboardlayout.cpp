@@ -1,8 +1,9 @@
 // Choice of the keyboard-layout backend.
 #include "platform/keyboard/keyboardlayout.h"
 
-#include <QGuiApplication>
 #include <memory>
+
+#include <QGuiApplication>
 
 #include "platform/keyboard/keyboardlayoutmapping.h"
 #include "platform/keyboard/keyboardlayoutnull.h"

@@ -1,13 +1,14 @@
 // Key mapping between the English (US) and Russian layouts by physical key.
 #include "platform/keyboard/keyboardlayoutmapping.h"
 
+#include <array>
+#include <functional>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
-#include <array>
-#include <functional>
 
 namespace jurnal {
 namespace {

@@ -8,10 +8,11 @@
 // block pass untouched.
 #pragma once
 
+#include <string>
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <string>
 
 #include "platform/keyboard/keyboardlayout.h"
 

@@ -1,6 +1,9 @@
 // Report pages: layout of bands into pages and their rendering in thousandths of an inch.
 #include "platform/report/reportengine.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -8,8 +11,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QtMath>
-#include <algorithm>
-#include <vector>
 
 #include "platform/dialogunits.h"
 

@@ -3,15 +3,16 @@
 // renders the pages with QPainter on a printer or a PDF file, in thousandths of an inch.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
 
 #include "platform/report/reportlayout.h"
 

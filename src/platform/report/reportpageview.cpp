@@ -1,11 +1,12 @@
 // Drawing the report's pages that are in view, at the zoom chosen.
 #include "platform/report/reportpageview.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <algorithm>
-#include <cmath>
 
 namespace jurnal {
 namespace {

@@ -3,9 +3,10 @@
 // thousands of pages shows at once and takes no memory per page beyond its placements.
 #pragma once
 
+#include <vector>
+
 #include <QAbstractScrollArea>
 #include <QSizeF>
-#include <vector>
 
 #include "platform/report/reportengine.h"
 

@@ -3,6 +3,9 @@
 // +/- zoom, PgUp/PgDn pages, Home/End the first and last page, Escape closes.
 #include "platform/report/reportpreview.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -12,8 +15,6 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <memory>
 
 #include "platform/errormanager.h"
 #include "platform/inisections.h"

@@ -4,9 +4,10 @@
 // It keeps its position and size under the settings section "_PreviewWindow_".
 #pragma once
 
-#include <QWidget>
 #include <memory>
 #include <vector>
+
+#include <QWidget>
 
 #include "platform/report/reportengine.h"
 #include "platform/report/reportpageview.h"
