@@ -36,13 +36,13 @@ AdifRecord throughLog(const AdifRecord& in, bool adx, std::string mode = {}) {
 TEST(AdifBands, TableEdgesAndOutside) {
   const struct {
     double mhz;
-    const char* band;
+    const char* bandName;
   } cases[] = {{0.1357, "2190m"}, {1.8, "160m"},    {2.0, "160m"}, {3.7, "80m"},  {7.3, "40m"},
                {14.35, "20m"},    {14.351, ""},     {50.1, "6m"},  {144.3, "2m"}, {432.1, "70cm"},
                {1296.2, "23cm"},  {10368.1, "3cm"}, {0.0, ""},     {100.0, ""},   {27.555, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mhz);
-    EXPECT_EQ(adifBandOf(c.mhz), c.band);
+    EXPECT_EQ(adifBandNameOf(c.mhz), c.bandName);
   }
 }
 
@@ -102,7 +102,7 @@ TEST(AdifContact, FieldsOfTheLog) {
   EXPECT_EQ(c.rec.qlsSend[0], '#');
   EXPECT_EQ(c.rec.qslRes[0], ' ');
   EXPECT_TRUE(c.kept.empty()) << c.kept[0].name;
-  EXPECT_EQ(c.band, "20m");
+  EXPECT_EQ(c.bandName, "20m");
 }
 
 TEST(AdifContact, RecordsThatAreNoContact) {
@@ -157,7 +157,7 @@ TEST(AdifContact, WhatTheRecordCannotHoldIsKept) {
     EXPECT_TRUE(c.kept.has(name)) << name;
   EXPECT_EQ(c.kept.get("CALL"), "UA3ABC/MM/QRP1");
   EXPECT_EQ(c.kept.get("NAME"), longName);
-  EXPECT_EQ(c.band, "20m");
+  EXPECT_EQ(c.bandName, "20m");
   EXPECT_EQ(c.mode, "FT8");
 
   // Written back whole while the fields hold what was cut from them.

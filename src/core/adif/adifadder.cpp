@@ -50,11 +50,11 @@ int minuteOf(std::int32_t uts) {
 }
 
 bool sameMatch(const AdifContact& c, std::int32_t uts, double band, std::string_view mode,
-               std::string_view keptBand) {
+               std::string_view keptBandName) {
   if (minuteOf(uts) != minuteOf(c.rec.uts)) return false;
   JurnalRecord other{};
   other.band = band;
-  if (contactBand(other, keptBand) != c.band) return false;
+  if (contactBandName(other, keptBandName) != c.bandName) return false;
   if (!mode.empty() && !c.mode.empty() && adifName(mode) != c.mode) return false;
   return true;
 }

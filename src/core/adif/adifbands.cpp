@@ -27,7 +27,7 @@ constexpr Band kBands[] = {
 
 }  // namespace
 
-std::string_view adifBandOf(double mhz) {
+std::string_view adifBandNameOf(double mhz) {
   // The edges are compared with a margin of a millihertz: a stored double of 14.35 may lie a
   // hair above the decimal value.
   constexpr double kMargin = 1e-9;
@@ -36,7 +36,7 @@ std::string_view adifBandOf(double mhz) {
   return {};
 }
 
-bool isAdifBand(std::string_view name) {
+bool isAdifBandName(std::string_view name) {
   for (const Band& b : kBands)
     if (sameAdifName(b.name, name)) return true;
   return false;

@@ -6,9 +6,9 @@
 
 namespace jurnal {
 
-// The band of a frequency in MHz ("20m", "70cm"), or "" when it lies in none.
-std::string_view adifBandOf(double mhz);
-// True when `name` (any case) is one of the table's bands.
-bool isAdifBand(std::string_view name);
+// The band name of a frequency in MHz ("20m", "70cm"), or "" when it lies in none.
+std::string_view adifBandNameOf(double mhz);
+// True when `name` (any case) is one of the table's band names.
+bool isAdifBandName(std::string_view name);
 
 }  // namespace jurnal

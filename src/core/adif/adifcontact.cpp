@@ -279,12 +279,12 @@ std::string_view modeFromReports(const JurnalRecord& rec, std::string_view fallb
   return fallback;
 }
 
-std::string contactBand(const JurnalRecord& rec, std::string_view keptBand) {
+std::string contactBandName(const JurnalRecord& rec, std::string_view keptBandName) {
   if (rec.band > 0) {
-    const std::string_view b = adifBandOf(rec.band);
+    const std::string_view b = adifBandNameOf(rec.band);
     if (!b.empty()) return std::string(b);
   }
-  std::string b(keptBand);
+  std::string b(keptBandName);
   for (char& c : b)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return b;
@@ -293,7 +293,7 @@ std::string contactBand(const JurnalRecord& rec, std::string_view keptBand) {
 bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why) {
   out.rec.clear();
   out.kept.clear();
-  out.band.clear();
+  out.bandName.clear();
   out.mode.clear();
   // One pass: the fields the record takes by their place, the rest kept as they came.
   std::string_view v[kTakenCount];
@@ -331,8 +331,9 @@ bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why) {
   r.band = v[kFreq].empty() ? 0.0 : parsePlainDecimal(v[kFreq]);
   if (r.band < 0) r.band = 0;
   if (r.band == 0 && !v[kFreq].empty()) kept.set("FREQ", v[kFreq]);
-  if (!v[kBand].empty() && !sameAdifName(adifBandOf(r.band), v[kBand])) kept.set("BAND", v[kBand]);
-  out.band = contactBand(r, v[kBand]);
+  if (!v[kBand].empty() && !sameAdifName(adifBandNameOf(r.band), v[kBand]))
+    kept.set("BAND", v[kBand]);
+  out.bandName = contactBandName(r, v[kBand]);
 
   takeText(v[kCall], "CALL", r.radio, kept);
   takeText(v[kRstSent], "RST_SENT", r.rss, kept);
@@ -383,8 +384,8 @@ void contactToAdif(const JurnalRecord& r, const AdifRecord& kept, const AdifExpo
   else
     add(out, "FREQ", kept.get("FREQ"));
   // The band of the frequency; a kept BAND, as it came, where the frequency gives none.
-  const std::string_view tableBand = r.band > 0 ? adifBandOf(r.band) : std::string_view();
-  add(out, "BAND", tableBand.empty() ? kept.get("BAND") : tableBand);
+  const std::string_view tableBandName = r.band > 0 ? adifBandNameOf(r.band) : std::string_view();
+  add(out, "BAND", tableBandName.empty() ? kept.get("BAND") : tableBandName);
   putText(r.radio, kept, "CALL", out, scratch);
   putText(r.rss, kept, "RST_SENT", out, scratch);
   putText(r.rsr, kept, "RST_RCVD", out, scratch);

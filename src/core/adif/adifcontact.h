@@ -28,9 +28,9 @@ inline constexpr std::string_view kAdifPointsField = "APP_JURNAL_POINTS";
 
 struct AdifContact {
   JurnalRecord rec{};
-  AdifRecord kept;   // fields kept beside the contact
-  std::string band;  // ADIF band (lower case), "" when unknown
-  std::string mode;  // MODE (upper case), "" when none
+  AdifRecord kept;       // fields kept beside the contact
+  std::string bandName;  // ADIF band name (lower case, "20m"), "" when unknown
+  std::string mode;      // MODE (upper case), "" when none
   // Control characters in the contact's texts were blanked (set when it became a contact).
   bool controlsReplaced = false;
 };
@@ -57,8 +57,8 @@ bool adiTransliterates(const JurnalRecord& rec, const AdifRecord& kept);
 
 // MODE for a contact without one: three-digit reports CW, two-digit SSB, else `fallback`.
 std::string_view modeFromReports(const JurnalRecord& rec, std::string_view fallback);
-// The band of a contact: from its frequency, or the kept BAND when the frequency gives none.
-std::string contactBand(const JurnalRecord& rec, std::string_view keptBand);
+// The band name of a contact: from its frequency, or the kept BAND when the frequency gives none.
+std::string contactBandName(const JurnalRecord& rec, std::string_view keptBandName);
 
 // ADIF dates and times. QSO_DATE YYYYMMDD; TIME_ON HHMM or HHMMSS.
 std::int32_t adifDate(std::string_view text);  // 0 when not a valid date
