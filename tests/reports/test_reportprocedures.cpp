@@ -174,10 +174,11 @@ TEST_F(LongReport, ThermometerFollowsTheShareOfContactsPrinted) {
   struct Seen {
     int percent;
     qint64 records;
+    int window;  // what the thermometer's window holds at that moment
   };
   std::vector<Seen> seen;
   QObject::connect(manager, &ProcessManager::progressChanged, [&](int percent) {
-    seen.push_back({percent, manager->recordsProcessed()});
+    seen.push_back({percent, manager->recordsProcessed(), report->progressWindow()->percent()});
   });
   std::set<int> shown;  // what the window showed between slices
   ASSERT_TRUE(test::waitFor(
@@ -189,14 +190,18 @@ TEST_F(LongReport, ThermometerFollowsTheShareOfContactsPrinted) {
       60000));
   const qint64 total = manager->recordsProcessed();
   ASSERT_GT(total, 15000);
+  std::set<int> middle;  // the steps the thermometer took between its ends
   for (const Seen& s : seen) {
     SCOPED_TRACE(s.records);
     EXPECT_NEAR(s.percent, 100.0 * double(s.records) / double(total), 1.0);
+    EXPECT_EQ(s.window, s.percent);
+    if (s.percent > 5 && s.percent < 95) middle.insert(s.percent);
   }
-  // How often the poll above sees the window depends on the machine's load; the share printed is
-  // checked exactly above, this only shows that the window moves between the ends.
-  EXPECT_GE(std::count_if(shown.begin(), shown.end(), [](int p) { return p > 5 && p < 95; }), 3)
-      << "the window showed too few steps between the start and the end";
+  EXPECT_GE(middle.size(), 80u) << "the thermometer skipped most steps between its ends";
+  // And the window was on screen, between slices, with a value between the ends. How often the
+  // poll above sees it depends on the machine's load, so one such sight is enough.
+  EXPECT_GE(std::count_if(shown.begin(), shown.end(), [](int p) { return p > 5 && p < 95; }), 1)
+      << "the window never showed a step between the start and the end";
   EXPECT_EQ(report->progressWindow()->percentText(), QStringLiteral("100% Complete"));
   report->preview()->close();
   ASSERT_TRUE(waitEnded());
