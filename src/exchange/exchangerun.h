@@ -41,10 +41,9 @@ void attachRun(ProcessManager& manager, Run& run) {
 // and finished; `collect` takes the counts while the log is open. The run's outcome, or Failed
 // with `error` set when the file or the log would not open.
 template <typename Run>
-ProcessManager::Outcome runImportToEnd(ThreadFiles& files, Run& run,
-                                       const std::function<void(int)>& progress,
-                                       std::string& error,
-                                       const std::function<void(ProcessManager::Outcome)>& collect) {
+ProcessManager::Outcome runImportToEnd(
+    ThreadFiles& files, Run& run, const std::function<void(int)>& progress, std::string& error,
+    const std::function<void(ProcessManager::Outcome)>& collect) {
   if (!run.openFile()) {
     error = messageWith(MessageCode::ExchangeNotOpened,
                         {run.path(), exchangeErrorReason(run.openError())});

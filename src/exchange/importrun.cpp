@@ -59,11 +59,11 @@ bool ImportRun::step() {
   if (!file || stopped()) return false;
   const std::uint64_t line = m_reader.recordLine();
   TxtContact contact = txtToContact(m_files.txt, m_reader.fields(), m_year);
-  if (!contact.refusal.empty()) {
+  if (!contact.refusal.ok()) {
     // Not a contact: counted with its line, and the run goes on.
     if (m_refused++ == 0) {
       m_firstRefusedLine = line;
-      m_firstRefusal = std::move(contact.refusal);
+      m_firstRefusal = contact.refusal.text();
     }
     return true;
   }
