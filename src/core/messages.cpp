@@ -153,4 +153,9 @@ std::string messageWithAll(MessageCode code, const std::vector<std::string>& val
   return fill(messageText(code).text, values);
 }
 
+std::string fillPlaceholders(std::string_view pattern,
+                             std::initializer_list<std::string_view> values) {
+  return fill(pattern, values);
+}
+
 }  // namespace jurnal

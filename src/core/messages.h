@@ -88,5 +88,8 @@ MessageText messageText(MessageCode code);
 // The text of `code` with %1, %2… replaced by `values` (inserted once, never rescanned).
 std::string messageWith(MessageCode code, std::initializer_list<std::string_view> values);
 std::string messageWithAll(MessageCode code, const std::vector<std::string>& values);
+// `pattern` with %1, %2… replaced by `values`, as above: for other tables of texts.
+std::string fillPlaceholders(std::string_view pattern,
+                             std::initializer_list<std::string_view> values);
 
 }  // namespace jurnal
