@@ -42,7 +42,8 @@ std::string cliText(CliText code, std::initializer_list<std::string_view> values
 }
 
 void printCliError(const char* command, std::string_view text) {
-  std::fprintf(stderr, "jurnal-cli %s: %.*s\n", command, static_cast<int>(text.size()), text.data());
+  std::fprintf(stderr, "jurnal-cli %s: %.*s\n", command, static_cast<int>(text.size()),
+               text.data());
 }
 
 void printCliText(CliText code, std::initializer_list<std::string_view> values, bool endLine) {

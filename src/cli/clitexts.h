@@ -10,9 +10,9 @@
 namespace jurnal::cli {
 
 enum class CliText {
-  NotAdifName,       // %1 the file
-  NotADate,          // %1 the text given
-  ControlsReplaced,  // %1 contacts
+  NotAdifName,        // %1 the file
+  NotADate,           // %1 the text given
+  ControlsReplaced,   // %1 contacts
   FirstFailedRecord,  // %1 the record, %2 why
   FirstFailedLine,    // %1 the line, %2 why
   HoldsNoRecords,     // %1 the file
