@@ -42,7 +42,8 @@ void readAll(std::string_view input) {
   Reader reader(input);
   AdifRecord record, written;
   AdifContact contact;
-  std::string why, line;
+  Result why;
+  std::string line;
   int count = 0;
   while (reader.next(record) && count++ < 1000) {
     check(!record.empty());

@@ -10,6 +10,7 @@
 
 #include "cli/cliapplication.h"
 #include "cli/clicommand.h"
+#include "cli/clitexts.h"
 #include "cli/progressline.h"
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
@@ -48,8 +49,7 @@ int exportAdif(const ExportArgs& a) {
   settings.path = a.file;
   const auto form = adifFormOfPath(a.file);
   if (!form) {
-    std::fprintf(stderr, "jurnal-cli export: %s: the file must end in .adi, .adif or .adx\n",
-                 a.file.c_str());
+    printCliError("export", cliText(CliText::NotAdifName, {a.file}));
     return kExitUsage;
   }
   settings.form = *form;
@@ -58,7 +58,7 @@ int exportAdif(const ExportArgs& a) {
     if (!have) continue;
     const auto parsed = GetDate::parseEntry(QString::fromStdString(text));
     if (!parsed || *parsed == 0) {
-      std::fprintf(stderr, "jurnal-cli export: '%s' is not a date (D.M.YYYY)\n", text.c_str());
+      printCliError("export", cliText(CliText::NotADate, {text}));
       return kExitUsage;
     }
     *date = *parsed;
@@ -72,19 +72,15 @@ int exportAdif(const ExportArgs& a) {
       runAdifExportHeadless(files, settings, [&progress](int percent) { progress.show(percent); });
   progress.finish();
   if (!result.error.empty()) {
-    std::fprintf(stderr, "jurnal-cli export: %s\n", result.error.c_str());
-    std::printf("%llu contacts written to %s, export failed\n",
-                static_cast<unsigned long long>(result.written), a.file.c_str());
+    printCliError("export", result.error);
+    printCliText(CliText::ExportFailed, {std::to_string(result.written), a.file});
     return kExitFailed;
   }
   if (result.outcome == ProcessManager::Outcome::NoRecords)
-    std::fprintf(stderr, "jurnal-cli export: no contact in the range, %s holds the header only\n",
-                 a.file.c_str());
-  std::printf("%llu contacts written to %s, 0 failures\n",
-              static_cast<unsigned long long>(result.written), a.file.c_str());
+    printCliError("export", cliText(CliText::HeaderOnly, {a.file}));
+  printCliText(CliText::ExportDone, {std::to_string(result.written), a.file});
   if (settings.form == AdifForm::Adi)
-    std::printf("%llu contacts with Cyrillic written transliterated to ASCII (ADX keeps it)\n",
-                static_cast<unsigned long long>(result.transliterated));
+    printCliText(CliText::Transliterated, {std::to_string(result.transliterated)});
   return kExitOk;
 }
 
@@ -104,15 +100,13 @@ int runExport(const std::vector<std::string>& args) {
       files, [&progress](int percent) { progress.show(percent); }, a.file);
   progress.finish();
   if (!result.error.empty()) {
-    std::fprintf(stderr, "jurnal-cli export: %s\n", result.error.c_str());
-    std::printf("%llu contacts written to %s, export failed\n",
-                static_cast<unsigned long long>(result.lines), name.c_str());
+    printCliError("export", result.error);
+    printCliText(CliText::ExportFailed, {std::to_string(result.lines), name});
     return kExitFailed;
   }
   if (result.outcome == ProcessManager::Outcome::NoRecords)
-    std::fprintf(stderr, "jurnal-cli export: the log is empty, %s emptied\n", name.c_str());
-  std::printf("%llu contacts written to %s, 0 failures\n",
-              static_cast<unsigned long long>(result.lines), name.c_str());
+    printCliError("export", cliText(CliText::LogEmpty, {name}));
+  printCliText(CliText::ExportDone, {std::to_string(result.lines), name});
   return kExitOk;
 }
 

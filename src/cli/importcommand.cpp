@@ -8,6 +8,7 @@
 
 #include "cli/cliapplication.h"
 #include "cli/clicommand.h"
+#include "cli/clitexts.h"
 #include "cli/progressline.h"
 #include "core/files/threadfiles.h"
 #include "exchange/adifimportrun.h"
@@ -19,15 +20,13 @@ namespace {
 // The line that tells how many contacts had control characters blanked; none when none had.
 void printChangedContacts(std::uint64_t controlsReplaced) {
   if (controlsReplaced != 0)
-    std::printf("%llu contacts had control characters replaced by blanks\n",
-                static_cast<unsigned long long>(controlsReplaced));
+    printCliText(CliText::ControlsReplaced, {std::to_string(controlsReplaced)});
 }
 
 int importAdif(const std::string& path) {
   const auto form = adifFormOfPath(path);
   if (!form) {
-    std::fprintf(stderr, "jurnal-cli import: %s: the file must end in .adi, .adif or .adx\n",
-                 path.c_str());
+    printCliError("import", cliText(CliText::NotAdifName, {path}));
     return kExitUsage;
   }
   ThreadFiles files;
@@ -35,12 +34,11 @@ int importAdif(const std::string& path) {
   const AdifImportResult result = runAdifImportHeadless(
       files, path, *form, [&progress](int percent) { progress.show(percent); });
   progress.finish();
-  if (!result.error.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.error.c_str());
+  if (!result.error.empty()) printCliError("import", result.error);
   std::printf("%s\n", adifImportSummary(result.added, result.duplicates, result.failed).c_str());
   if (result.failed > 0)
-    std::printf("first failure: record %llu: %s\n",
-                static_cast<unsigned long long>(result.firstFailedRecord),
-                result.firstFailure.c_str());
+    printCliText(CliText::FirstFailedRecord,
+                 {std::to_string(result.firstFailedRecord), result.firstFailure});
   printChangedContacts(result.controlsReplaced);
   return result.error.empty() && result.failed == 0 ? kExitOk : kExitFailed;
 }
@@ -60,31 +58,25 @@ int runImport(const std::vector<std::string>& args) {
   const ImportResult result = runImportHeadless(
       files, [&progress](int percent) { progress.show(percent); }, path);
   progress.finish();
-  if (!result.error.empty()) std::fprintf(stderr, "jurnal-cli import: %s\n", result.error.c_str());
-  if (!result.failures.empty())
-    std::fprintf(stderr, "jurnal-cli import: %s\n", result.failures.c_str());
+  if (!result.error.empty()) printCliError("import", result.error);
+  if (!result.failures.empty()) printCliError("import", result.failures);
   if (result.outcome == ProcessManager::Outcome::NoRecords && result.error.empty())
-    std::fprintf(stderr, "jurnal-cli import: %s holds no records\n",
-                 path.empty() ? "jurnal.txt" : path.c_str());
-  std::printf("%llu contacts added", static_cast<unsigned long long>(result.added));
+    printCliError("import", cliText(CliText::HoldsNoRecords, {path.empty() ? "jurnal.txt" : path}));
+  printCliText(CliText::ContactsAdded, {std::to_string(result.added)}, false);
   // Lines that are no contact are failures too; the run went on past them.
   if (result.firstFailedLine == 0 || result.refused != 0)
-    std::printf(", %llu failures", static_cast<unsigned long long>(result.refused));
+    printCliText(CliText::Failures, {std::to_string(result.refused)}, false);
   if (result.firstFailedLine != 0)
-    std::printf(", stopped at line %llu (start the next import there)",
-                static_cast<unsigned long long>(result.firstFailedLine));
+    printCliText(CliText::StoppedAtLine, {std::to_string(result.firstFailedLine)}, false);
   if (result.tornLine != 0)
-    std::printf(", torn last line %llu not added",
-                static_cast<unsigned long long>(result.tornLine));
+    printCliText(CliText::TornLineNotAdded, {std::to_string(result.tornLine)}, false);
   std::printf("\n");
   if (result.refused != 0)
-    std::printf("first failure: line %llu: %s\n",
-                static_cast<unsigned long long>(result.firstRefusedLine),
-                result.firstRefusal.c_str());
+    printCliText(CliText::FirstFailedLine,
+                 {std::to_string(result.firstRefusedLine), result.firstRefusal});
   printChangedContacts(result.controlsReplaced);
   if (result.datesRolledOver != 0)
-    std::printf("%llu dates rolled over into later days\n",
-                static_cast<unsigned long long>(result.datesRolledOver));
+    printCliText(CliText::DatesRolledOver, {std::to_string(result.datesRolledOver)});
   return result.error.empty() && result.firstFailedLine == 0 && result.tornLine == 0 &&
                  result.refused == 0
              ? kExitOk

@@ -85,6 +85,35 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxContactsNotSaved,
      {"WSJT-X", "Ещё связей из WSJT-X не записано в журнал: %1 (последняя — %2)"}},
     {MessageCode::NotRegularFile, {"Файл", "это не обычный файл, а канал или устройство"}},
+    {MessageCode::ForeignText, {"", "%1"}},
+    {MessageCode::AdifFieldTooLong, {kAdifImport, "поле длиннее 1 МБ"}},
+    {MessageCode::AdifEndsInField, {kAdifImport, "файл кончается внутри поля"}},
+    {MessageCode::AdifEndsInRecord, {kAdifImport, "файл кончается внутри записи"}},
+    {MessageCode::AdifNoDate, {kAdifImport, "нет даты (QSO_DATE)"}},
+    {MessageCode::AdifBadDate, {kAdifImport, "неверная дата QSO_DATE \"%1\""}},
+    {MessageCode::LogNotOpen, {"Журнал", "журнал не открыт"}},
+    {MessageCode::FileBusy, {"Файл", "файл занят другой программой"}},
+    {MessageCode::FileNotFound, {"Файл", "файл не найден"}},
+    {MessageCode::FileNoAccess, {"Файл", "нет доступа к файлу"}},
+    {MessageCode::DiskFull, {"Файл", "нет места на диске"}},
+    {MessageCode::FileTooLarge, {"Файл", "превышен допустимый размер файла"}},
+    {MessageCode::FileIsFolder, {"Файл", "это папка, а не файл"}},
+    {MessageCode::JurnalNotOpened, {"Журнал", "не удалось открыть файл Jurnal"}},
+    {MessageCode::ExchangeNotOpened, {"Файл", "файл %1 не открыт: %2"}},
+    {MessageCode::ExchangeNotOpenedToWrite, {"Файл", "файл %1 не открыт для записи: %2"}},
+    {MessageCode::ExchangeWriteFailed, {"Файл", "ошибка записи в %1: %2"}},
+    {MessageCode::ExchangeReadFailed, {"Файл", "ошибка чтения файла %1: %2"}},
+    {MessageCode::JurnalReadFailed, {"Журнал", "ошибка чтения файла Jurnal: %1"}},
+    {MessageCode::KeysNotBuilt, {"Журнал", "ключи файла Jurnal не построены: %1"}},
+    {MessageCode::TxtImportStoppedAt,
+     {"Загрузка базы из текста",
+      "Загрузка остановлена на строке %1 файла jurnal.txt.  Ошибка: %2.  Добавлено записей: %3; "
+      "следующую загрузку начните со строки %1."}},
+    {MessageCode::TxtImportTornLine,
+     {"Загрузка базы из текста", "Неполная последняя строка %1 файла jurnal.txt не добавлена."}},
+    {MessageCode::AdifImportCounts,
+     {kAdifImport, "Добавлено записей: %1, пропущено повторов: %2, ошибок: %3."}},
+    {MessageCode::AdifImportFirstFailure, {kAdifImport, "Первая ошибка — запись %1: %2."}},
 };
 
 }  // namespace
@@ -95,8 +124,11 @@ MessageText messageText(MessageCode code) {
   return {"", ""};
 }
 
-std::string messageWith(MessageCode code, std::initializer_list<std::string_view> values) {
-  const std::string_view pattern = messageText(code).text;
+namespace {
+
+// %1, %2… of `pattern` replaced by `values[0]`, `values[1]`…; each inserted once, never rescanned.
+template <typename Values>
+std::string fill(std::string_view pattern, const Values& values) {
   std::string out;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
@@ -109,6 +141,21 @@ std::string messageWith(MessageCode code, std::initializer_list<std::string_view
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string messageWith(MessageCode code, std::initializer_list<std::string_view> values) {
+  return fill(messageText(code).text, values);
+}
+
+std::string messageWithAll(MessageCode code, const std::vector<std::string>& values) {
+  return fill(messageText(code).text, values);
+}
+
+std::string fillPlaceholders(std::string_view pattern,
+                             std::initializer_list<std::string_view> values) {
+  return fill(pattern, values);
 }
 
 }  // namespace jurnal

@@ -7,10 +7,13 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jurnal {
 
 enum class MessageCode {
+  None,              // no message: an operation that succeeded
+  ForeignText,       // %1 another engine's own message (storage, system), shown as it comes
   PrintFailed,       // the printer refused the report
   PdfNotWritten,     // %1 the PDF file
   BackupNotWritten,  // %1 the reason
@@ -50,6 +53,29 @@ enum class MessageCode {
   AdifExportDoneAscii,    // %1 the file, %2 contacts written, %3 contacts with Cyrillic
   WsjtxContactsNotSaved,  // status bar: %1 contacts not saved since the notice, %2 the last one
   NotRegularFile,         // the reason a pipe or a device is refused (follows a colon)
+  AdifFieldTooLong,       // why a record is refused: a value past the longest kept (no %)
+  AdifEndsInField,        // why a record is refused: the file ends inside a value (no %)
+  AdifEndsInRecord,       // why a record is refused: the file ends inside an ADX record (no %)
+  AdifNoDate,             // why a record is no contact (no %)
+  AdifBadDate,            // why a record is no contact: %1 the date as written (20 bytes at most)
+  LogNotOpen,             // why nothing can be added: the log is not open (no %)
+  FileBusy,               // why an exchange file is refused: another program holds it
+  FileNotFound,           // why an exchange file is refused: it is not there
+  FileNoAccess,           // why an exchange file is refused: no permission
+  DiskFull,               // why a write failed: no room on the disk
+  FileTooLarge,           // why a write failed: the file reached its largest size
+  FileIsFolder,           // why an exchange file is refused: it is a folder
+  JurnalNotOpened,        // why a headless exchange did nothing: the log would not open
+  ExchangeNotOpened,      // %1 the file, %2 the reason (reading)
+  ExchangeNotOpenedToWrite,  // %1 the file, %2 the reason
+  ExchangeWriteFailed,       // %1 the file, %2 the reason
+  ExchangeReadFailed,        // %1 the file, %2 the reason
+  JurnalReadFailed,          // %1 the storage engine's message
+  KeysNotBuilt,              // %1 the storage engine's message
+  TxtImportStoppedAt,        // %1 the line, %2 why, %3 contacts added
+  TxtImportTornLine,         // %1 the last line, cut off
+  AdifImportCounts,          // %1 added, %2 duplicates skipped, %3 failures
+  AdifImportFirstFailure,    // %1 the record, %2 why
 };
 
 struct MessageText {
@@ -61,5 +87,9 @@ struct MessageText {
 MessageText messageText(MessageCode code);
 // The text of `code` with %1, %2… replaced by `values` (inserted once, never rescanned).
 std::string messageWith(MessageCode code, std::initializer_list<std::string_view> values);
+std::string messageWithAll(MessageCode code, const std::vector<std::string>& values);
+// `pattern` with %1, %2… replaced by `values`, as above: for other tables of texts.
+std::string fillPlaceholders(std::string_view pattern,
+                             std::initializer_list<std::string_view> values);
 
 }  // namespace jurnal

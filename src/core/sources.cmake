@@ -7,6 +7,7 @@ set(JURNAL_CORE_SOURCES
   errors.h
   messages.cpp
   messages.h
+  result.h
   records.cpp
   records.h
   rigreading.cpp

@@ -5,7 +5,7 @@
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
-#include "exchange/exportrun.h"
+#include "exchange/exchangerun.h"
 #include "version.h"
 
 namespace jurnal {
@@ -21,9 +21,7 @@ AdifExportRun::~AdifExportRun() {
 }
 
 void AdifExportRun::attach(ProcessManager& manager) {
-  manager.setSource(this);
-  manager.setStep([this] { return step(); });
-  manager.setPercentage([this] { return percentage(); });
+  attachRun(manager, *this);
 }
 
 bool AdifExportRun::rewind() {
@@ -113,16 +111,8 @@ AdifExportResult runAdifExportHeadless(ThreadFiles& files, const AdifExportSetti
     result.outcome = manager.outcome();
     result.written = run.written();
     result.transliterated = run.transliterated();
-    if (run.openError()) {
-      result.error = "файл " + settings.path +
-                     " не открыт для записи: " + exchangeErrorReason(run.openError());
-    } else if (!written) {
-      result.outcome = ProcessManager::Outcome::Failed;
-      result.error =
-          "ошибка записи в " + settings.path + ": " + exchangeErrorReason(run.writeError());
-    } else if (result.outcome == ProcessManager::Outcome::Failed) {
-      result.error = "ошибка чтения файла Jurnal: " + run.readError();
-    }
+    result.error = exportRunError(settings.path, run.openError(), written, run.writeError(),
+                                  run.readError(), result.outcome);
   });
   if (!opened) result.outcome = ProcessManager::Outcome::Failed;
   return result;

@@ -5,7 +5,7 @@
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
 #include "core/messages.h"
-#include "exchange/exportrun.h"
+#include "exchange/exchangerun.h"
 
 namespace jurnal {
 namespace {
@@ -32,9 +32,7 @@ bool AdifImportRun::openFile() {
 
 void AdifImportRun::attach(ProcessManager& manager) {
   m_manager = &manager;
-  manager.setSource(this);
-  manager.setStep([this] { return step(); });
-  manager.setPercentage([this] { return percentage(); });
+  attachRun(manager, *this);
 }
 
 bool AdifImportRun::rewind() {
@@ -57,42 +55,43 @@ RecordSource::Read AdifImportRun::next() {
 
 bool AdifImportRun::step() {
   JurnalFile* file = m_files.jurnalFile();
-  if (!file || !m_adder || m_stopped) return false;
+  if (!file || !m_adder || stopped()) return false;
   const std::uint64_t number = m_reader.records();
   m_stepped = number;
-  if (!m_reader.problem().empty()) {
-    noteFailure(1, number, m_reader.problem());
+  if (!m_reader.problem().ok()) {
+    m_tally.fail(1, number, m_reader.problem().text());
     return true;
   }
   if (!file->inTransaction()) {
-    if (const Status s = file->begin(); !s) noteFailure(0, 0, s.text);
+    if (const Status s = file->begin(); !s) m_tally.fail(0, 0, s.text);
   }
   switch (m_adder->add(m_record, m_why)) {
     case AdifAdder::Outcome::Added:
       if (m_adder->controlsReplaced()) ++m_controlsReplaced;
       if (file->inTransaction()) {
-        if (m_pending++ == 0) m_pendingFirst = number;
+        m_tally.addPending(number);
         // A transaction's pages sit in the write-ahead log until it commits: bounding it keeps
         // a nearly full disk able to take whole batches, however long a slice is.
-        if (m_pending >= kMostPerTransaction) commit();
+        if (m_tally.pending() >= kMostPerTransaction) commit();
       } else {
-        ++m_added;
+        m_tally.addDurable();
       }
       break;
     case AdifAdder::Outcome::Duplicate:
       ++m_duplicates;
       break;
     case AdifAdder::Outcome::Failed:
-      noteFailure(1, number, m_why);
+      m_tally.fail(1, number, m_why.text());
       break;
     case AdifAdder::Outcome::StoreFailed: {
       // The adds of the open transaction go with it: the log keeps what was committed before.
-      const std::uint64_t lost = file->inTransaction() ? m_pending : 0;
+      const std::uint64_t lost = file->inTransaction() ? m_tally.pending() : 0;
       if (file->inTransaction()) file->rollback();
-      if (lost > 0) noteFailure(lost, m_pendingFirst, m_why);
-      m_pending = 0;
-      noteFailure(1, number, m_why);
-      stop(number, m_why);
+      const std::string why = m_why.text();
+      if (lost > 0) m_tally.fail(lost, m_tally.pendingFirst(), why);
+      m_tally.dropPending();
+      m_tally.fail(1, number, why);
+      m_tally.stop(number, why, m_manager);
       return false;
     }
   }
@@ -107,17 +106,15 @@ int AdifImportRun::percentage() const {
 void AdifImportRun::commit() {
   JurnalFile* file = m_files.jurnalFile();
   if (!file || !file->inTransaction()) {
-    m_added += m_pending;
-    m_pending = 0;
+    m_tally.keepPending();
     return;
   }
   if (const Status s = file->commit(); !s) {
-    noteFailure(m_pending, m_pendingFirst, s.text);
-    stop(m_stepped, s.text);
+    m_tally.fail(m_tally.dropPending(), m_tally.pendingFirst(), s.text);
+    m_tally.stop(m_stepped, s.text, m_manager);
   } else {
-    m_added += m_pending;
+    m_tally.keepPending();
   }
-  m_pending = 0;
 }
 
 void AdifImportRun::finish() {
@@ -132,31 +129,7 @@ void AdifImportRun::finish() {
   // before it.
   bool removed = false;
   if (const Status s = file->endBulkLoad(&removed); !s) m_keyError = s.text;
-  if (removed) {
-    noteFailure(m_added, 1, m_keyError);
-    m_added = 0;
-  }
-}
-
-void AdifImportRun::stop(std::uint64_t record, const std::string& text) {
-  if (m_stopped) return;
-  m_stopped = true;
-  m_stopRecord = record;
-  m_stopReason = text;
-  if (m_manager && m_manager->running()) m_manager->cancel();
-}
-
-void AdifImportRun::noteFailure(std::uint64_t count, std::uint64_t record,
-                                const std::string& text) {
-  if (count == 0) {
-    if (m_firstFailure.empty()) m_firstFailure = text;
-    return;
-  }
-  if (m_failed == 0 || record < m_firstFailedRecord) {
-    m_firstFailedRecord = record;
-    m_firstFailure = text;
-  }
-  m_failed += count;
+  if (removed) m_tally.fail(m_tally.dropAdded(), 1, m_keyError);
 }
 
 std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std::uint64_t failed) {
@@ -165,12 +138,12 @@ std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std
 }
 
 std::string adifImportNotice(const AdifImportRun& run) {
-  std::string text = "Добавлено записей: " + std::to_string(run.added()) +
-                     ", пропущено повторов: " + std::to_string(run.duplicates()) +
-                     ", ошибок: " + std::to_string(run.failed()) + ".";
+  std::string text = messageWith(MessageCode::AdifImportCounts,
+                                 {std::to_string(run.added()), std::to_string(run.duplicates()),
+                                  std::to_string(run.failed())});
   if (run.failed() > 0)
-    text += "\nПервая ошибка — запись " + std::to_string(run.firstFailedRecord()) + ": " +
-            run.firstFailure() + ".";
+    text += "\n" + messageWith(MessageCode::AdifImportFirstFailure,
+                               {std::to_string(run.firstFailedRecord()), run.firstFailure()});
   if (run.controlsReplaced() > 0)
     text +=
         "\n" + messageWith(MessageCode::ControlsReplaced, {std::to_string(run.controlsReplaced())});
@@ -187,32 +160,16 @@ AdifImportResult runAdifImportHeadless(ThreadFiles& files, const std::string& pa
                                        const std::function<void(int)>& progress) {
   AdifImportResult result;
   AdifImportRun run(files, path, form);
-  if (!run.openFile()) {
-    result.outcome = ProcessManager::Outcome::Failed;
-    result.error = "файл " + path + " не открыт: " + exchangeErrorReason(run.openError());
-    return result;
-  }
-  const bool opened = withJurnalOpen(files, result.error, [&] {
-    ProcessManager manager;
-    run.attach(manager);
-    run.setLoadWithoutKeys(true);
-    runToEnd(manager, progress, [&run] { run.commit(); });
-    run.finish();
-    result.outcome = manager.outcome();
+  result.outcome = runImportToEnd(files, run, progress, result.error, [&](auto outcome) {
     result.added = run.added();
     result.duplicates = run.duplicates();
     result.failed = run.failed();
     result.firstFailedRecord = run.firstFailedRecord();
     result.firstFailure = run.firstFailure();
     result.controlsReplaced = run.controlsReplaced();
-    if (run.stopped())
-      result.error = adifImportStopText(run);
-    else if (result.outcome == ProcessManager::Outcome::Failed)
-      result.error = "ошибка чтения файла " + path + ": " + exchangeErrorReason(run.readError());
-    else if (!run.keyError().empty())
-      result.error = "ключи файла Jurnal не построены: " + run.keyError();
+    result.error = run.stopped() ? adifImportStopText(run)
+                                 : importRunError(path, outcome, run.readError(), run.keyError());
   });
-  if (!opened) result.outcome = ProcessManager::Outcome::Failed;
   return result;
 }
 

@@ -17,7 +17,9 @@
 
 #include "core/adif/adifadder.h"
 #include "core/adif/adiffilereader.h"
+#include "core/result.h"
 #include "exchange/commitbeforeevents.h"
+#include "exchange/importtally.h"
 #include "platform/processmanager.h"
 #include "platform/recordsource.h"
 
@@ -48,49 +50,39 @@ class AdifImportRun final : public QObject, public RecordSource {
   void finish();
   void setCommitBeforeEvents(bool on) { m_commitBeforeEvents.setOn(on); }
 
-  std::uint64_t added() const { return m_added; }
+  std::uint64_t added() const { return m_tally.added(); }
   std::uint64_t duplicates() const { return m_duplicates; }
-  std::uint64_t failed() const { return m_failed; }
-  std::uint64_t firstFailedRecord() const { return m_firstFailedRecord; }
-  const std::string& firstFailure() const { return m_firstFailure; }
+  std::uint64_t failed() const { return m_tally.failed(); }
+  std::uint64_t firstFailedRecord() const { return m_tally.firstFailed(); }
+  const std::string& firstFailure() const { return m_tally.firstFailure(); }
   // Contacts added whose texts had control characters blanked.
   std::uint64_t controlsReplaced() const { return m_controlsReplaced; }
   std::uint64_t records() const { return m_reader.records(); }
   const std::string& keyError() const { return m_keyError; }
   // The log refused a write: the run stopped at stopRecord() for stopReason().
-  bool stopped() const { return m_stopped; }
-  std::uint64_t stopRecord() const { return m_stopRecord; }
-  const std::string& stopReason() const { return m_stopReason; }
+  bool stopped() const { return m_tally.stopped(); }
+  std::uint64_t stopRecord() const { return m_tally.stopNumber(); }
+  const std::string& stopReason() const { return m_tally.stopReason(); }
   int openError() const { return m_openError; }
   int readError() const { return m_reader.error(); }
   const std::string& path() const { return m_path; }
 
  private:
-  void noteFailure(std::uint64_t count, std::uint64_t record, const std::string& text);
-  void stop(std::uint64_t record, const std::string& text);
-
   ThreadFiles& m_files;
   std::string m_path;
   AdifFileReader m_reader;
   AdifRecord m_record;
   std::unique_ptr<AdifAdder> m_adder;
-  std::string m_why;
-  CommitBeforeEvents m_commitBeforeEvents{[this] { return m_pending > 0; }, [this] { commit(); }};
+  Result m_why;
+  ImportTally m_tally;
+  CommitBeforeEvents m_commitBeforeEvents{[this] { return m_tally.pending() > 0; },
+                                          [this] { commit(); }};
   ProcessManager* m_manager = nullptr;
-  bool m_stopped = false;
-  std::uint64_t m_stopRecord = 0;
-  std::string m_stopReason;
   bool m_allowBulk = false;
   bool m_bulk = false;
   int m_openError = 0;
-  std::uint64_t m_added = 0;
-  std::uint64_t m_pending = 0;
-  std::uint64_t m_pendingFirst = 0;
   std::uint64_t m_stepped = 0;  // the record the last step took
   std::uint64_t m_duplicates = 0;
-  std::uint64_t m_failed = 0;
-  std::uint64_t m_firstFailedRecord = 0;
-  std::string m_firstFailure;
   std::string m_keyError;
   std::uint64_t m_controlsReplaced = 0;
 };

@@ -1,48 +1,11 @@
 // The export run: exclusive open, walk in date order, one line per contact.
 #include "exchange/exportrun.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
-#include "core/messages.h"
-#include "core/text/blockreader.h"
 
 namespace jurnal {
-
-std::string exchangeFilePath() {
-  std::string folder = FileManager::folder();
-  if (folder.empty()) return "jurnal.txt";
-  if (folder.back() != '/') folder += '/';
-  return folder + "jurnal.txt";
-}
-
-std::string exchangeErrorReason(int e) {
-  switch (e) {
-    case EWOULDBLOCK:
-      return "файл занят другой программой";
-    case ENOENT:
-    case ENOTDIR:
-      return "файл не найден";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return "нет доступа к файлу";
-    case ENOSPC:
-    case EDQUOT:
-      return "нет места на диске";
-    case EFBIG:
-      return "превышен допустимый размер файла";
-    case EISDIR:
-      return "это папка, а не файл";
-    case kNotRegularFile:
-      return messageText(MessageCode::NotRegularFile).text;
-    default:
-      return std::strerror(e);
-  }
-}
 
 ExportRun::ExportRun(ThreadFiles& files, std::string path)
     : m_files(files), m_path(std::move(path)) {}
@@ -50,9 +13,7 @@ ExportRun::ExportRun(ThreadFiles& files, std::string path)
 ExportRun::~ExportRun() = default;
 
 void ExportRun::attach(ProcessManager& manager) {
-  manager.setSource(this);
-  manager.setStep([this] { return step(); });
-  manager.setPercentage([this] { return percentage(); });
+  attachRun(manager, *this);
 }
 
 bool ExportRun::rewind() {
@@ -97,27 +58,6 @@ bool ExportRun::finish() {
   return m_writeError == 0;
 }
 
-bool withJurnalOpen(ThreadFiles& files, std::string& error, const std::function<void()>& body) {
-  FileManager& jurnal = FileManager::jurnal();
-  if (!jurnal.open(files)) {
-    error = "не удалось открыть файл Jurnal";
-    return false;
-  }
-  body();
-  jurnal.close(files);
-  return true;
-}
-
-void runToEnd(ProcessManager& manager, const std::function<void(int)>& progress,
-              const std::function<void()>& afterSlice) {
-  if (progress) QObject::connect(&manager, &ProcessManager::progressChanged, progress);
-  if (!manager.start()) return;
-  while (manager.running()) {
-    manager.runSlice();
-    if (afterSlice) afterSlice();
-  }
-}
-
 ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)>& progress,
                                const std::string& path) {
   ExportResult result;
@@ -130,15 +70,8 @@ ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)
     const bool written = run.finish();
     result.outcome = manager.outcome();
     result.lines = run.linesWritten();
-    if (run.openError()) {
-      result.error =
-          "файл " + target + " не открыт для записи: " + exchangeErrorReason(run.openError());
-    } else if (!written) {
-      result.outcome = ProcessManager::Outcome::Failed;
-      result.error = "ошибка записи в " + target + ": " + exchangeErrorReason(run.writeError());
-    } else if (result.outcome == ProcessManager::Outcome::Failed) {
-      result.error = "ошибка чтения файла Jurnal: " + run.readError();
-    }
+    result.error = exportRunError(target, run.openError(), written, run.writeError(),
+                                  run.readError(), result.outcome);
   });
   if (!opened) result.outcome = ProcessManager::Outcome::Failed;
   return result;

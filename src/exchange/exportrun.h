@@ -11,6 +11,7 @@
 
 #include "core/files/jurnalwalk.h"
 #include "core/jurnaltxt/textexport.h"
+#include "exchange/exchangerun.h"
 #include "platform/processmanager.h"
 #include "platform/progressestimator.h"
 #include "platform/recordsource.h"
@@ -56,21 +57,6 @@ class ExportRun final : public RecordSource {
   int m_writeError = 0;
   std::string m_readError;
 };
-
-// The path of the exchange file in the folder of the log's files.
-std::string exchangeFilePath();
-
-// Why jurnal.txt could not be opened, read or written, for the user (Russian).
-std::string exchangeErrorReason(int errnoValue);
-
-// A headless exchange: JURNAL opened for `files` through its file manager while `body` runs,
-// closed again after it. False, with the reason in `error`, when the log cannot be opened.
-bool withJurnalOpen(ThreadFiles& files, std::string& error, const std::function<void()>& body);
-
-// Runs `manager` to its end slice by slice: `progress` hears each new percentage, `afterSlice`
-// (a commit) follows every slice.
-void runToEnd(ProcessManager& manager, const std::function<void(int)>& progress,
-              const std::function<void()>& afterSlice = {});
 
 struct ExportResult {
   ProcessManager::Outcome outcome = ProcessManager::Outcome::NoRecords;

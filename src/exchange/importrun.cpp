@@ -5,7 +5,7 @@
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
 #include "core/messages.h"
-#include "exchange/exportrun.h"
+#include "exchange/exchangerun.h"
 
 namespace jurnal {
 namespace {
@@ -32,9 +32,7 @@ bool ImportRun::openFile() {
 
 void ImportRun::attach(ProcessManager& manager) {
   m_manager = &manager;
-  manager.setSource(this);
-  manager.setStep([this] { return step(); });
-  manager.setPercentage([this] { return percentage(); });
+  attachRun(manager, *this);
 }
 
 bool ImportRun::rewind() {
@@ -58,14 +56,14 @@ RecordSource::Read ImportRun::next() {
 
 bool ImportRun::step() {
   JurnalFile* file = m_files.jurnalFile();
-  if (!file || m_stopped) return false;
+  if (!file || stopped()) return false;
   const std::uint64_t line = m_reader.recordLine();
   TxtContact contact = txtToContact(m_files.txt, m_reader.fields(), m_year);
-  if (!contact.refusal.empty()) {
+  if (!contact.refusal.ok()) {
     // Not a contact: counted with its line, and the run goes on.
     if (m_refused++ == 0) {
       m_firstRefusedLine = line;
-      m_firstRefusal = std::move(contact.refusal);
+      m_firstRefusal = contact.refusal.text();
     }
     return true;
   }
@@ -74,21 +72,22 @@ bool ImportRun::step() {
   if (!file->inTransaction()) file->begin();
   if (const Status s = file->insert(m_files.jurnal); !s) {
     // The adds of the open transaction go with it: the log keeps what was committed before.
-    const bool batch = file->inTransaction() && m_pending > 0;
+    const bool batch = file->inTransaction() && m_tally.pending() > 0;
     file->rollback();
-    stop(batch ? m_pending + 1 : 1, batch ? m_pendingFirstLine : line, s.text);
-    m_pending = m_pendingControls = m_pendingRolledOver = 0;
+    stop(batch ? m_tally.pending() + 1 : 1, batch ? m_tally.pendingFirst() : line, s.text);
+    m_tally.dropPending();
+    m_pendingControls = m_pendingRolledOver = 0;
     return false;
   }
   m_pendingControls += contact.controlsReplaced ? 1 : 0;
   m_pendingRolledOver += contact.dateRolledOver ? 1 : 0;
   if (file->inTransaction()) {
-    if (m_pending++ == 0) m_pendingFirstLine = line;
+    m_tally.addPending(line);
     // A transaction's pages sit in the write-ahead log until it commits: bounding it keeps a
     // nearly full disk able to take whole batches, however long a fast machine's slice is.
-    if (m_pending >= kMostPerTransaction) commit();
+    if (m_tally.pending() >= kMostPerTransaction) commit();
   } else {
-    ++m_added;
+    m_tally.addDurable();
     keepPendingCounts();
   }
   return true;
@@ -108,19 +107,18 @@ int ImportRun::percentage() const {
 void ImportRun::commit() {
   JurnalFile* file = m_files.jurnalFile();
   if (!file || !file->inTransaction()) {
-    m_added += m_pending;
-    m_pending = 0;
+    m_tally.keepPending();
     keepPendingCounts();
     return;
   }
   if (const Status s = file->commit(); !s) {
-    stop(m_pending, m_pendingFirstLine, s.text);
+    stop(m_tally.pending(), m_tally.pendingFirst(), s.text);
+    m_tally.dropPending();
     m_pendingControls = m_pendingRolledOver = 0;
   } else {
-    m_added += m_pending;
+    m_tally.keepPending();
     keepPendingCounts();
   }
-  m_pending = 0;
 }
 
 void ImportRun::finish() {
@@ -137,38 +135,27 @@ void ImportRun::finish() {
   bool removed = false;
   if (const Status s = file->endBulkLoad(&removed); !s) m_keyError = s.text;
   if (removed) {
-    m_failed += m_added;
-    m_added = 0;
+    m_tally.fail(m_tally.dropAdded(), 1, m_keyError);
     m_controlsReplaced = m_datesRolledOver = 0;
-    m_stopped = true;
-    m_firstFailedLine = 1;
-    m_firstFailure = m_keyError;
+    m_tally.restop(1, m_keyError);
   }
 }
 
 void ImportRun::stop(std::uint64_t count, std::uint64_t line, const std::string& text) {
-  if (!m_stopped) {
-    m_stopped = true;
-    m_firstFailedLine = line;
-    m_firstFailure = text;
-    if (m_manager && m_manager->running()) m_manager->cancel();
-  }
-  m_failed += count;
+  m_tally.stop(line, text, m_manager);
+  m_tally.fail(count, line, text);
 }
 
 std::string importFailureText(const ImportRun& run) {
   std::string text;
   if (run.stopped()) {
-    const std::string line = std::to_string(run.firstFailedLine());
-    text = "Загрузка остановлена на строке " + line +
-           " файла jurnal.txt.  Ошибка: " + run.firstFailure() +
-           ".  Добавлено записей: " + std::to_string(run.added()) +
-           "; следующую загрузку начните со строки " + line + ".";
+    text = messageWith(
+        MessageCode::TxtImportStoppedAt,
+        {std::to_string(run.firstFailedLine()), run.firstFailure(), std::to_string(run.added())});
   }
   if (run.tornLine() != 0) {
     if (!text.empty()) text += "  ";
-    text += "Неполная последняя строка " + std::to_string(run.tornLine()) +
-            " файла jurnal.txt не добавлена.";
+    text += messageWith(MessageCode::TxtImportTornLine, {std::to_string(run.tornLine())});
   }
   const auto add = [&text](const std::string& sentence) {
     if (!text.empty()) text += "\n";
@@ -190,19 +177,7 @@ ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)
   ImportResult result;
   const std::string source = path.empty() ? exchangeFilePath() : path;
   ImportRun run(files, source);
-  // The file is checked before anything is opened: without it nothing is added.
-  if (!run.openFile()) {
-    result.outcome = ProcessManager::Outcome::Failed;
-    result.error = "файл " + source + " не открыт: " + exchangeErrorReason(run.openError());
-    return result;
-  }
-  const bool opened = withJurnalOpen(files, result.error, [&] {
-    ProcessManager manager;
-    run.attach(manager);
-    run.setLoadWithoutKeys(true);
-    runToEnd(manager, progress, [&run] { run.commit(); });
-    run.finish();
-    result.outcome = manager.outcome();
+  result.outcome = runImportToEnd(files, run, progress, result.error, [&](auto outcome) {
     result.added = run.added();
     result.failed = run.failed();
     result.firstFailedLine = run.stopped() ? run.firstFailedLine() : 0;
@@ -213,12 +188,9 @@ ImportResult runImportHeadless(ThreadFiles& files, const std::function<void(int)
     result.controlsReplaced = run.controlsReplaced();
     result.datesRolledOver = run.datesRolledOver();
     result.failures = importFailureText(run);
-    if (result.outcome == ProcessManager::Outcome::Failed)
-      result.error = "ошибка чтения файла " + source + ": " + exchangeErrorReason(run.readError());
-    else if (!run.keyError().empty() && !run.stopped())
-      result.error = "ключи файла Jurnal не построены: " + run.keyError();
+    result.error =
+        importRunError(source, outcome, run.readError(), run.stopped() ? "" : run.keyError());
   });
-  if (!opened) result.outcome = ProcessManager::Outcome::Failed;
   return result;
 }
 

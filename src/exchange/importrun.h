@@ -19,6 +19,7 @@
 
 #include "core/jurnaltxt/textimport.h"
 #include "exchange/commitbeforeevents.h"
+#include "exchange/importtally.h"
 #include "platform/processmanager.h"
 #include "platform/recordsource.h"
 
@@ -53,7 +54,7 @@ class ImportRun final : public QObject, public RecordSource {
   // the run (the attached process manager is cancelled).
   void commit();
   // True once an add or a commit failed: nothing more is added.
-  bool stopped() const { return m_stopped; }
+  bool stopped() const { return m_tally.stopped(); }
   // Load into an empty log without its keys and build them in finish(); set before the run.
   void setLoadWithoutKeys(bool on) { m_allowBulk = on; }
   // Commits, builds the keys after a load without them, and releases the file.
@@ -66,13 +67,13 @@ class ImportRun final : public QObject, public RecordSource {
   // transaction, i.e. each time slice ends with a commit.
   void setCommitBeforeEvents(bool on) { m_commitBeforeEvents.setOn(on); }
 
-  std::uint64_t added() const { return m_added; }
+  std::uint64_t added() const { return m_tally.added(); }
   // Records read but not added because of the failure that stopped the run.
-  std::uint64_t failed() const { return m_failed; }
+  std::uint64_t failed() const { return m_tally.failed(); }
   // Line of jurnal.txt (from 1) to start again from after a failure: every record before it
   // was added, none from it on.
-  std::uint64_t firstFailedLine() const { return m_firstFailedLine; }
-  const std::string& firstFailure() const { return m_firstFailure; }
+  std::uint64_t firstFailedLine() const { return m_tally.stopNumber(); }
+  const std::string& firstFailure() const { return m_tally.stopReason(); }
   // Lines that are no contact the log can hold (see txtToContact()): skipped, the run goes on.
   std::uint64_t refused() const { return m_refused; }
   std::uint64_t firstRefusedLine() const { return m_firstRefusedLine; }
@@ -96,21 +97,16 @@ class ImportRun final : public QObject, public RecordSource {
 
   ThreadFiles& m_files;
   ProcessManager* m_manager = nullptr;
-  bool m_stopped = false;
   std::uint64_t m_tornLine = 0;  // kept when the reader closes
   std::string m_path;
   TextImport m_reader;
-  CommitBeforeEvents m_commitBeforeEvents{[this] { return m_pending > 0; }, [this] { commit(); }};
+  ImportTally m_tally;
+  CommitBeforeEvents m_commitBeforeEvents{[this] { return m_tally.pending() > 0; },
+                                          [this] { commit(); }};
   int m_year = 2000;  // the current year, read once per run for the century window of dates
   bool m_allowBulk = false;
   bool m_bulk = false;
   int m_openError = 0;
-  std::uint64_t m_added = 0;
-  std::uint64_t m_pending = 0;           // added in the open transaction
-  std::uint64_t m_pendingFirstLine = 0;  // line of the first of them
-  std::uint64_t m_failed = 0;
-  std::uint64_t m_firstFailedLine = 0;
-  std::string m_firstFailure;
   std::string m_keyError;
   std::uint64_t m_refused = 0;
   std::uint64_t m_firstRefusedLine = 0;

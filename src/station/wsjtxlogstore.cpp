@@ -49,7 +49,7 @@ LoggedContacts WsjtxLogStore::add(const std::string& adif) {
   const AdifAddResult result = addAdifRecords(*m_file, records);
   stored.added = static_cast<int>(result.added);
   stored.duplicates = static_cast<int>(result.duplicates);
-  if (result.failed > 0) stored.error = result.firstFailure;
+  if (result.failed > 0) stored.error = result.firstFailure.text();
   return stored;
 }
 

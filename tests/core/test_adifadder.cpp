@@ -43,7 +43,7 @@ TEST_F(AdifAdderTest, CountsAddedDuplicatesAndFailures) {
   EXPECT_EQ(r.duplicates, 1u);
   EXPECT_EQ(r.failed, 2u);
   EXPECT_EQ(r.firstFailedRecord, 5u);
-  EXPECT_NE(r.firstFailure.find("CALL"), std::string::npos);
+  EXPECT_NE(r.firstFailure.text().find("CALL"), std::string::npos);
   EXPECT_EQ(file.count(), 4);
   // Importing the same again adds nothing: a mode missing on one side does not tell them apart.
   const AdifAddResult again = addAdifRecords(file, records);
@@ -64,7 +64,7 @@ TEST_F(AdifAdderTest, ContactsWithoutACallsignAreAddedOnceEach) {
   const AdifAddResult r = addAdifRecords(file, records);
   EXPECT_EQ(r.added, 5u);
   EXPECT_EQ(r.duplicates, 1u);
-  EXPECT_EQ(r.failed, 0u) << r.firstFailure;
+  EXPECT_EQ(r.failed, 0u) << r.firstFailure.text();
   const AdifAddResult again = addAdifRecords(file, records);
   EXPECT_EQ(again.added, 0u);
   EXPECT_EQ(again.duplicates, 6u);
@@ -78,7 +78,7 @@ TEST_F(AdifAdderTest, ContactsWithoutACallsignAreAddedOnceEach) {
   ASSERT_TRUE(empty.begin());
   AdifAdder adder(empty);
   adder.setLoadingEmptyLog(true);
-  std::string why;
+  Result why;
   int added = 0;
   for (const AdifRecord& record : records)
     added += adder.add(record, why) == AdifAdder::Outcome::Added;
@@ -113,10 +113,10 @@ TEST_F(AdifAdderTest, AFileWithManyContactsOfOneDateTwiceAddsEachOnce) {
 TEST_F(AdifAdderTest, KeptFieldsFollowTheContact) {
   std::int64_t id = 0;
   AdifAdder adder(file);
-  std::string why;
+  Result why;
   const auto records = parseAdi(
       "<CALL:4>UA3A<QSO_DATE:8>20240115<MODE:3>FT8<GRIDSQUARE:4>KO85<APP_OTHER_X:1>y<EOR>");
-  ASSERT_EQ(adder.add(records.at(0), why, &id), AdifAdder::Outcome::Added) << why;
+  ASSERT_EQ(adder.add(records.at(0), why, &id), AdifAdder::Outcome::Added) << why.text();
   EXPECT_EQ(file.extras().get(id, "mode"), "FT8");
   EXPECT_EQ(file.extras().get(id, "GRIDSQUARE"), "KO85");
   EXPECT_EQ(file.extras().get(id, "APP_OTHER_X"), "y");
@@ -143,16 +143,16 @@ TEST_F(AdifAdderTest, ControlCharactersInTextsBecomeBlanks) {
       "<CALL:4>UA3B<QSO_DATE:8>20240115<NAME:4>Ivan<EOR>"sv);
   ASSERT_EQ(records.size(), 2u);
   AdifAdder adder(file);
-  std::string why;
+  Result why;
   std::int64_t id = 0;
-  ASSERT_EQ(adder.add(records[0], why, &id), AdifAdder::Outcome::Added) << why;
+  ASSERT_EQ(adder.add(records[0], why, &id), AdifAdder::Outcome::Added) << why.text();
   EXPECT_TRUE(adder.controlsReplaced());
   const JurnalRecord rec = *file.fetch(id);
   EXPECT_EQ(fieldText(rec.radio), "UA AAA");
   EXPECT_EQ(fieldText(rec.operatorName), "Iv n");
   EXPECT_EQ(fieldText(rec.qth), "Om sk");
   EXPECT_EQ(fieldText(rec.remarks), "a  b");
-  ASSERT_EQ(adder.add(records[1], why), AdifAdder::Outcome::Added) << why;
+  ASSERT_EQ(adder.add(records[1], why), AdifAdder::Outcome::Added) << why.text();
   EXPECT_FALSE(adder.controlsReplaced());
 }
 
@@ -163,12 +163,12 @@ TEST_F(AdifAdderTest, DuplicatesWithinALoadWithoutKeys) {
   ASSERT_TRUE(file.begin());
   AdifAdder adder(file);
   adder.setLoadingEmptyLog(true);
-  std::string why;
+  Result why;
   const auto records = parseAdi(
       "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<EOR>"
       "<CALL:4>Ua3a<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.200<EOR>"
       "<CALL:4>UA3A<QSO_DATE:8>20240116<TIME_ON:4>1305<FREQ:6>14.074<EOR>");
-  EXPECT_EQ(adder.add(records[0], why), AdifAdder::Outcome::Added) << why;
+  EXPECT_EQ(adder.add(records[0], why), AdifAdder::Outcome::Added) << why.text();
   EXPECT_EQ(adder.add(records[1], why), AdifAdder::Outcome::Duplicate);
   EXPECT_EQ(adder.add(records[2], why), AdifAdder::Outcome::Added);
   ASSERT_TRUE(file.endBulkLoad());
@@ -183,8 +183,8 @@ TEST_F(AdifAdderTest, SeesWhatOthersWroteOnADateItHasRead) {
       "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<EOR>"
       "<CALL:4>UA3B<QSO_DATE:8>20240115<TIME_ON:6>140010<FREQ:6>14.074<MODE:2>CW<EOR>");
   AdifContact b;
-  std::string why;
-  ASSERT_TRUE(adifToContact(records.at(1), b, why)) << why;
+  Result why;
+  ASSERT_TRUE(adifToContact(records.at(1), b, why)) << why.text();
   JurnalRecord lower = b.rec;
   setField(lower.radio, "ua3b");
   JurnalRecord dayBefore = b.rec;
@@ -220,7 +220,7 @@ TEST_F(AdifAdderTest, SeesWhatOthersWroteOnADateItHasRead) {
     std::int64_t id = 0;
     c.before(log, id);
     AdifAdder adder(log);
-    ASSERT_EQ(adder.add(records[0], why), AdifAdder::Outcome::Added) << why;
+    ASSERT_EQ(adder.add(records[0], why), AdifAdder::Outcome::Added) << why.text();
     c.during(log, id);
     EXPECT_EQ(adder.add(records[1], why), AdifAdder::Outcome::Duplicate);
     EXPECT_EQ(log.count(), 2);

@@ -26,8 +26,8 @@ AdifRecord record(std::initializer_list<std::pair<const char*, const char*>> fie
 // What the log gives back: the contact and its kept fields as a record of the form.
 AdifRecord throughLog(const AdifRecord& in, bool adx, std::string mode = {}) {
   AdifContact c;
-  std::string why;
-  EXPECT_TRUE(adifToContact(in, c, why)) << why;
+  Result why;
+  EXPECT_TRUE(adifToContact(in, c, why)) << why.text();
   AdifRecord out;
   contactToAdif(c.rec, c.kept, AdifExportOptions{adx, std::move(mode)}, out);
   return out;
@@ -89,8 +89,8 @@ TEST(AdifContact, FieldsOfTheLog) {
                                 {"APP_JURNAL_DIPLOM", "R-150-S"},
                                 {"APP_JURNAL_POINTS", "-3"}});
   AdifContact c;
-  std::string why;
-  ASSERT_TRUE(adifToContact(in, c, why)) << why;
+  Result why;
+  ASSERT_TRUE(adifToContact(in, c, why)) << why.text();
   EXPECT_EQ(c.rec.date, dateFromCalendar(2024, 1, 15));
   EXPECT_EQ(c.rec.uts, timeFromClock(13, 5, 59));
   EXPECT_DOUBLE_EQ(c.rec.band, 14.074);
@@ -118,17 +118,17 @@ TEST(AdifContact, RecordsThatAreNoContact) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     AdifContact contact;
-    std::string why;
+    Result why;
     EXPECT_FALSE(adifToContact(c.in, contact, why));
-    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    EXPECT_NE(why.text().find(c.why), std::string::npos) << why.text();
   }
 }
 
 TEST(AdifContact, NoCallsignIsAContactOfTheLog) {
   AdifContact contact;
-  std::string why;
+  Result why;
   ASSERT_TRUE(adifToContact(record({{"QSO_DATE", "20240115"}, {"NAME", "Ivan"}}), contact, why))
-      << why;
+      << why.text();
   EXPECT_EQ(fieldText(contact.rec.radio), "");
   EXPECT_EQ(fieldText(contact.rec.operatorName), "Ivan");
   EXPECT_TRUE(contact.kept.empty());
@@ -148,8 +148,8 @@ TEST(AdifContact, WhatTheRecordCannotHoldIsKept) {
                                 {"QSL_RCVD", "R"},
                                 {"TIME_ON", "2561"}});
   AdifContact c;
-  std::string why;
-  ASSERT_TRUE(adifToContact(in, c, why)) << why;
+  Result why;
+  ASSERT_TRUE(adifToContact(in, c, why)) << why.text();
   EXPECT_EQ(fieldText(c.rec.radio), "UA3ABC/MM/QR");
   EXPECT_EQ(c.rec.band, 0.0);
   for (const char* name :
@@ -188,7 +188,7 @@ TEST(AdifContact, InternationalFieldsWinAndTheirTwinsComeBack) {
                                 {"QTH_INTL", "Москва"},
                                 {"COMMENT_INTL", "Привет"}});
   AdifContact c;
-  std::string why;
+  Result why;
   ASSERT_TRUE(adifToContact(in, c, why));
   EXPECT_EQ(cp1251ToUtf8(fieldText(c.rec.operatorName)), "Иван");
   EXPECT_EQ(cp1251ToUtf8(fieldText(c.rec.qth)), "Москва");

@@ -49,7 +49,7 @@ Read readAll(const std::string& path, AdifForm form) {
   AdifRecord r;
   while (reader.next(r)) {
     out.calls.emplace_back(r.get("CALL"));
-    out.problems.push_back(reader.problem());
+    out.problems.push_back(reader.problem().text());
   }
   return out;
 }
@@ -101,7 +101,7 @@ TEST(AdifReaderLimits, RecordsInsideAnUnclosedAdxHeaderAreRefused) {
   for (const char* call : {"R1", "R2"}) {
     ASSERT_TRUE(reader.next(r));
     EXPECT_EQ(r.get("CALL"), call);
-    EXPECT_EQ(reader.problem(), why);
+    EXPECT_EQ(reader.problem().text(), why);
   }
   EXPECT_FALSE(reader.next(r));
   EXPECT_EQ(reader.header().get("ADIF_VER"), "3.1.4");

@@ -355,7 +355,7 @@ TEST(TextImportConvert, LinesBecomeCheckedContacts) {
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(convert(c.line).refusal, c.refusal);
+    EXPECT_EQ(convert(c.line).refusal.text(), c.refusal);
   }
 
   const struct {
@@ -382,7 +382,7 @@ TEST(TextImportConvert, LinesBecomeCheckedContacts) {
   for (const auto& c : added) {
     SCOPED_TRACE(c.line);
     const TxtContact got = convert(c.line);
-    EXPECT_EQ(got.refusal, "");
+    EXPECT_EQ(got.refusal.text(), "");
     EXPECT_EQ(fieldText(got.record.radio), c.radio);
     if (c.date.year == 0) {
       EXPECT_EQ(got.record.date, 0);

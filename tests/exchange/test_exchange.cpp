@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -452,4 +453,37 @@ TEST_F(Exchange, HeadlessRunsGiveWhatTheProceduresGive) {
   EXPECT_EQ(missing.outcome, ProcessManager::Outcome::Failed);
   EXPECT_NE(missing.error.find("jurnal.txt"), std::string::npos);
   EXPECT_EQ(missing.added, 0u);
+}
+
+// The errors a headless run ends with are read by people and scripts: each stays word for word,
+// and an export whose last lines were not written fails even when the walk completed.
+TEST(ExchangeRunErrors, HeadlessTextsAndOutcomes) {
+  using O = ProcessManager::Outcome;
+  struct Case {
+    int openError;
+    bool written;
+    int writeError;
+    O outcome;
+    const char* error;
+    O after;
+  };
+  const Case cases[] = {
+      {ENOENT, true, 0, O::Failed, "файл /x/j.txt не открыт для записи: файл не найден", O::Failed},
+      {0, false, ENOSPC, O::Completed, "ошибка записи в /x/j.txt: нет места на диске", O::Failed},
+      {0, true, 0, O::Failed, "ошибка чтения файла Jurnal: disk I/O error", O::Failed},
+      {0, true, 0, O::Completed, "", O::Completed},
+  };
+  for (const Case& c : cases) {
+    O outcome = c.outcome;
+    EXPECT_EQ(
+        exportRunError("/x/j.txt", c.openError, c.written, c.writeError, "disk I/O error", outcome),
+        c.error);
+    EXPECT_EQ(outcome, c.after) << c.error;
+  }
+  EXPECT_EQ(importRunError("/x/j.txt", O::Failed, EACCES, "full"),
+            "ошибка чтения файла /x/j.txt: нет доступа к файлу");
+  EXPECT_EQ(importRunError("/x/j.txt", O::Completed, 0, "full"),
+            "ключи файла Jurnal не построены: full");
+  EXPECT_EQ(importRunError("/x/j.txt", O::Completed, 0, ""), "");
+  EXPECT_EQ(exchangeErrorReason(EWOULDBLOCK), "файл занят другой программой");
 }

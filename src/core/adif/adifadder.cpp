@@ -107,21 +107,21 @@ bool AdifAdder::seenBefore(const JurnalRecord& rec, bool remember) {
   return all;
 }
 
-bool AdifAdder::prepare(std::string& why) {
+bool AdifAdder::prepare(Result& why) {
   if (m_prepared) return true;
   if (!m_file.isOpen()) {
-    why = "журнал не открыт";
+    why = MessageCode::LogNotOpen;
     return false;
   }
   if (const Status s = m_file.extras().ensure(); !s) {
-    why = s.text;
+    why = foreignFailure(s.text);
     return false;
   }
   sqlite3* db = m_file.connection();
   // In an empty log every kept field is left over from contacts removed by other programs.
   if (m_emptyLog &&
       sqlite3_exec(db, "DELETE FROM jurnal_extra", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    why = sqlite3_errmsg(db);
+    why = foreignFailure(sqlite3_errmsg(db));
     return false;
   }
   const std::string byCall = std::string(kMatchSql) + kByCallWhere;
@@ -132,7 +132,7 @@ bool AdifAdder::prepare(std::string& why) {
   m_noCall = SqliteStatement(db, std::string(kMatchSql) + kNoCallWhere);
   m_prepared = m_byCall.valid() && m_byId.valid() && m_dayContacts.valid() &&
                m_dataVersion.valid() && m_noCall.valid();
-  if (!m_prepared) why = sqlite3_errmsg(db);
+  if (!m_prepared) why = foreignFailure(sqlite3_errmsg(db));
   forgetDays();
   noteOwnWrites();
   return m_prepared;
@@ -249,20 +249,20 @@ bool AdifAdder::isDuplicateByCall(const AdifContact& c) {
   return anyMatch(m_byCall, c);
 }
 
-AdifAdder::Outcome AdifAdder::add(const AdifRecord& record, std::string& why, std::int64_t* newId) {
-  why.clear();
+AdifAdder::Outcome AdifAdder::add(const AdifRecord& record, Result& why, std::int64_t* newId) {
+  why = {};
   if (!prepare(why)) return Outcome::Failed;
   if (!adifToContact(record, m_contact, why)) return Outcome::Failed;
   if (isDuplicate(m_contact)) return Outcome::Duplicate;
   std::int64_t id = 0;
   if (const Status s = m_file.insert(m_contact.rec, &id); !s) {
-    why = s.text;
+    why = foreignFailure(s.text);
     noteOwnWrites();
     return Outcome::StoreFailed;
   }
   for (const AdifField& f : m_contact.kept) {
     if (const Status s = m_file.extras().set(id, f.name, f.value); !s) {
-      why = s.text;
+      why = foreignFailure(s.text);
       // The contact without its kept fields would lose them silently: take it back.
       m_file.extras().removeAll(id);
       m_file.remove(id);
@@ -286,12 +286,12 @@ AdifAddResult addAdifRecords(JurnalFile& file, const std::vector<AdifRecord>& re
     if (const Status s = file.begin(); !s) {
       result.failed = records.size();
       result.firstFailedRecord = records.empty() ? 0 : 1;
-      result.firstFailure = s.text;
+      result.firstFailure = foreignFailure(s.text);
       return result;
     }
   }
   AdifAdder adder(file);
-  std::string why;
+  Result why;
   std::uint64_t number = 0;
   for (const AdifRecord& r : records) {
     ++number;
@@ -318,7 +318,7 @@ AdifAddResult addAdifRecords(JurnalFile& file, const std::vector<AdifRecord>& re
       result.added = 0;
       if (result.firstFailedRecord == 0) {
         result.firstFailedRecord = 1;
-        result.firstFailure = s.text;
+        result.firstFailure = foreignFailure(s.text);
       }
     }
   }

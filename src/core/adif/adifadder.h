@@ -33,7 +33,7 @@ struct AdifAddResult {
   std::uint64_t duplicates = 0;
   std::uint64_t failed = 0;
   std::uint64_t firstFailedRecord = 0;  // number of the record in the input (from 1), 0 when none
-  std::string firstFailure;             // why it failed (Russian)
+  Result firstFailure;                  // why it failed
 };
 
 class AdifAdder {
@@ -56,7 +56,7 @@ class AdifAdder {
   static const char* loadKey();
 
   // Adds one record; `why` says why it failed, `newId` receives the contact's row id.
-  Outcome add(const AdifRecord& record, std::string& why, std::int64_t* newId = nullptr);
+  Outcome add(const AdifRecord& record, Result& why, std::int64_t* newId = nullptr);
   // After an add: whether control characters in the contact's texts became blanks.
   bool controlsReplaced() const { return m_contact.controlsReplaced; }
 
@@ -79,7 +79,7 @@ class AdifAdder {
     std::uint64_t lastUse = 0;
   };
 
-  bool prepare(std::string& why);
+  bool prepare(Result& why);
   bool isDuplicate(const AdifContact& c);
   // Whether the log matches `c` where the callsign key's value is m_call: in a loaded log by the
   // contacts of the record's date read once (one read of the date key per date, kept while the

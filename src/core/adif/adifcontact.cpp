@@ -290,7 +290,7 @@ std::string contactBandName(const JurnalRecord& rec, std::string_view keptBandNa
   return b;
 }
 
-bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why) {
+bool adifToContact(const AdifRecord& in, AdifContact& out, Result& why) {
   out.rec.clear();
   out.kept.clear();
   out.bandName.clear();
@@ -313,17 +313,17 @@ bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why) {
   // The log allows a contact without a callsign, so a record without CALL is one; a record
   // with neither a callsign nor a date says nothing of a contact.
   if (v[kCall].empty() && v[kDate].empty()) {
-    why = messageText(MessageCode::AdifNoCallNoDate).text;
+    why = MessageCode::AdifNoCallNoDate;
     return false;
   }
   if (v[kDate].empty()) {
-    why = "нет даты (QSO_DATE)";
+    why = MessageCode::AdifNoDate;
     return false;
   }
   JurnalRecord& r = out.rec;
   r.date = adifDate(v[kDate]);
   if (r.date == 0) {
-    why = "неверная дата QSO_DATE \"" + std::string(v[kDate].substr(0, 20)) + "\"";
+    why = Result(MessageCode::AdifBadDate, {std::string(v[kDate].substr(0, 20))});
     return false;
   }
   r.uts = adifTime(v[kTime]);

@@ -18,6 +18,7 @@
 
 #include "core/adif/adifrecord.h"
 #include "core/records.h"
+#include "core/result.h"
 
 namespace jurnal {
 
@@ -35,9 +36,9 @@ struct AdifContact {
   bool controlsReplaced = false;
 };
 
-// The record as a contact. False, with `why` (Russian) set, when it cannot be one: no
+// The record as a contact. False, with `why` set, when it cannot be one: no
 // QSO_DATE or a QSO_DATE that is no date (a contact without CALL is one: the log allows it).
-bool adifToContact(const AdifRecord& in, AdifContact& out, std::string& why);
+bool adifToContact(const AdifRecord& in, AdifContact& out, Result& why);
 
 struct AdifExportOptions {
   bool adx = false;         // ADX: international fields with the original text

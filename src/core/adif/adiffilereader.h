@@ -28,7 +28,7 @@ class AdifFileReader {
   bool next(AdifRecord& record) {
     return m_form == AdifForm::Adi ? m_adi.next(record) : m_adx.next(record);
   }
-  const std::string& problem() const {
+  const Result& problem() const {
     return m_form == AdifForm::Adi ? m_adi.problem() : m_adx.problem();
   }
   std::uint64_t position() const {

@@ -17,10 +17,8 @@ constexpr std::size_t kSearchedInPlace = 32;
 
 }  // namespace
 
-const std::string& tooManyFieldsText() {
-  static const std::string text =
-      messageWith(MessageCode::AdifTooManyFields, {std::to_string(kAdifMaxFields)});
-  return text;
+Result tooManyFields() {
+  return Result(MessageCode::AdifTooManyFields, {std::to_string(kAdifMaxFields)});
 }
 
 std::string adifName(std::string_view name) {

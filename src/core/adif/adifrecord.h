@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/result.h"
+
 namespace jurnal {
 
 // The most fields one record may have. The format defines a few hundred; a record with more is
@@ -62,8 +64,8 @@ class AdifRecord {
   std::size_t m_named = 0;
 };
 
-// Why a record of more than kAdifMaxFields fields is refused (Russian), for the readers.
-const std::string& tooManyFieldsText();
+// Why a record of more than kAdifMaxFields fields is refused, for the readers.
+Result tooManyFields();
 
 // ASCII upper case of a field name.
 std::string adifName(std::string_view name);

@@ -150,9 +150,9 @@ bool AdiReader::readValue(std::size_t length, std::string& raw) {
     left -= n;
   }
   if (left > 0) {
-    m_problem = "файл кончается внутри поля";
+    m_problem = MessageCode::AdifEndsInField;
   } else if (length > kMaxValue) {
-    m_problem = "поле длиннее 1 МБ";
+    m_problem = MessageCode::AdifFieldTooLong;
   }
   // Never half a character.
   if (!m_cp1251) dropCutCharacter(raw);
@@ -161,7 +161,7 @@ bool AdiReader::readValue(std::size_t length, std::string& raw) {
 
 bool AdiReader::next(AdifRecord& record) {
   record.clear();
-  m_problem.clear();
+  m_problem = {};
   for (;;) {
     std::string_view d = m_in.ahead(1);
     if (d.empty()) {
@@ -196,7 +196,7 @@ bool AdiReader::next(AdifRecord& record) {
         m_header.clear();
         for (const AdifField& f : record) m_header.set(f.name, f.value, f.type);
         record.clear();
-        m_problem.clear();
+        m_problem = {};
       }
       continue;
     }
@@ -208,7 +208,7 @@ bool AdiReader::next(AdifRecord& record) {
     AdifField* field = record.find(m_name);
     if (!field && record.size() >= kAdifMaxFields) {
       // The rest of the record is read past, its fields not kept: the record is refused.
-      if (m_problem.empty()) m_problem = tooManyFieldsText();
+      if (m_problem.ok()) m_problem = tooManyFields();
       continue;
     }
     if (!field) {

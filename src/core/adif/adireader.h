@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/adif/adifrecord.h"
+#include "core/result.h"
 #include "core/text/blockreader.h"
 #include "core/text/utf8check.h"
 
@@ -46,8 +47,8 @@ class AdiReader {
 
   // The next record (never an empty one); false at the end or on a read error (error() != 0).
   bool next(AdifRecord& record);
-  // Why the record returned last is not whole, or "" when it is.
-  const std::string& problem() const { return m_problem; }
+  // Why the record returned last is not whole; ok when it is.
+  const Result& problem() const { return m_problem; }
 
   // The header's fields, once next() has passed the header.
   const AdifRecord& header() const { return m_header; }
@@ -69,7 +70,7 @@ class AdiReader {
   AdifRecord m_header;
   std::string m_raw;
   std::string m_name;
-  std::string m_problem;
+  Result m_problem;
   std::uint64_t m_records = 0;
 };
 

@@ -189,7 +189,7 @@ void AdxReader::startField(std::string_view tag) {
 void AdxReader::appendText(std::string_view raw, bool decode) {
   if (!m_inField || m_depth != 1) return;
   // A value the reading already cut is refused as the ADI reader refuses it.
-  if (m_cut) m_problem = "поле длиннее 1 МБ";
+  if (m_cut) m_problem = MessageCode::AdifFieldTooLong;
   // Bytes to UTF-8 first: a character reference already stands for a character, not a byte.
   std::string_view text = raw;
   if (m_cp1251) {
@@ -202,7 +202,7 @@ void AdxReader::appendText(std::string_view raw, bool decode) {
   else
     m_scratch.assign(text);
   if (m_value.size() + m_scratch.size() > kMaxValue) {
-    m_problem = "поле длиннее 1 МБ";
+    m_problem = MessageCode::AdifFieldTooLong;
     m_value.append(m_scratch, 0, kMaxValue - m_value.size());
     return;
   }
@@ -219,7 +219,7 @@ void AdxReader::endField(AdifRecord& target) {
   }
   if (target.size() >= kAdifMaxFields) {
     // The rest of the record is read past, its fields not kept: the record is refused.
-    if (m_problem.empty()) m_problem = tooManyFieldsText();
+    if (m_problem.ok()) m_problem = tooManyFields();
     return;
   }
   AdifField& field = target.append();
@@ -230,14 +230,14 @@ void AdxReader::endField(AdifRecord& target) {
 
 bool AdxReader::next(AdifRecord& record) {
   record.clear();
-  m_problem.clear();
+  m_problem = {};
   for (;;) {
     std::string_view d = m_in.ahead(16);
     if (d.empty()) {
       if (m_place == Place::Record && !record.empty() && m_in.error() == 0) {
         m_place = Place::Outside;
-        m_problem = m_headerNotClosed ? messageText(MessageCode::AdifHeaderNotClosed).text
-                                      : "файл кончается внутри записи";
+        m_problem =
+            m_headerNotClosed ? MessageCode::AdifHeaderNotClosed : MessageCode::AdifEndsInRecord;
         ++m_records;
         return true;
       }
@@ -297,7 +297,7 @@ bool AdxReader::next(AdifRecord& record) {
       if (m_place == Place::Record && name == "RECORD") {
         m_place = Place::Outside;
         if (record.empty()) continue;
-        if (m_headerNotClosed) m_problem = messageText(MessageCode::AdifHeaderNotClosed).text;
+        if (m_headerNotClosed) m_problem = MessageCode::AdifHeaderNotClosed;
         ++m_records;
         return true;
       }
@@ -318,7 +318,7 @@ bool AdxReader::next(AdifRecord& record) {
         m_depth = 0;
         m_inField = false;
         record.clear();
-        m_problem.clear();
+        m_problem = {};
       } else if (name == "HEADER" && !selfClosing) {
         m_place = Place::Header;
         m_depth = 0;

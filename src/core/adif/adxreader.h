@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/adif/adifrecord.h"
+#include "core/result.h"
 #include "core/text/blockreader.h"
 
 namespace jurnal {
@@ -35,7 +36,7 @@ class AdxReader {
 
   // The next record with at least one field; false at the end or on a read error.
   bool next(AdifRecord& record);
-  const std::string& problem() const { return m_problem; }
+  const Result& problem() const { return m_problem; }
   const AdifRecord& header() const { return m_header; }
   bool cp1251() const { return m_cp1251; }
 
@@ -55,7 +56,7 @@ class AdxReader {
   BlockReader m_in;
   bool m_cp1251 = false;
   AdifRecord m_header;
-  std::string m_problem;
+  Result m_problem;
   std::uint64_t m_records = 0;
   // Where the reader stands.
   enum class Place { Outside, Header, Record };

@@ -495,21 +495,19 @@ TxtContact txtToContact(const TxtRecord& txt, int fields, int year) {
   bool fits = true;
   readFrequency(fieldView(txt.band), &fits);
   if (!fits) {
-    out.refusal =
-        messageWith(MessageCode::TxtFrequencyOutOfRange, {cp1251ToUtf8(fieldText(txt.band))});
+    out.refusal = Result(MessageCode::TxtFrequencyOutOfRange, {cp1251ToUtf8(fieldText(txt.band))});
     return out;
   }
   readPoints(fieldView(txt.bonus), &fits);
   if (!fits) {
-    out.refusal =
-        messageWith(MessageCode::TxtPointsOutOfRange, {cp1251ToUtf8(fieldText(txt.bonus))});
+    out.refusal = Result(MessageCode::TxtPointsOutOfRange, {cp1251ToUtf8(fieldText(txt.bonus))});
     return out;
   }
   // A short line that gives neither a date nor a callsign is no contact: text that is not in
   // this format at all. The export's own lines always have every field, so an empty contact
   // written by it still comes back.
   if (fields < kFields && r.date == 0 && isBlank(fieldView(r.radio)))
-    out.refusal = messageText(MessageCode::TxtLineNotContact).text;
+    out.refusal = MessageCode::TxtLineNotContact;
   return out;
 }
 

@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "core/records.h"
+#include "core/result.h"
 
 namespace jurnal {
 
@@ -145,10 +146,10 @@ JurnalRecord txtToJurnal(const TxtRecord& txt, int currentYear);
 // A line of jurnal.txt as the import adds it.
 struct TxtContact {
   JurnalRecord record{};
-  // Why the line is not added (Russian); empty when it is a contact. A line is refused when
-  // its frequency or points cannot be held (see above), or when it has fewer than thirteen
-  // fields and gives neither a date nor a callsign.
-  std::string refusal;
+  // Why the line is not added; ok when it is a contact. A line is refused when its frequency
+  // or points cannot be held (see above), or when it has fewer than thirteen fields and gives
+  // neither a date nor a callsign.
+  Result refusal;
   bool dateRolledOver = false;    // a day or month out of range rolled over
   bool controlsReplaced = false;  // control characters in its texts became blanks
 };
