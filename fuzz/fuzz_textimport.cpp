@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the import adds has no control character left and a frequency the export writes.
     const TxtContact c = txtToContact(txt, reader.fields(), 2024);
     if (c.refusal.ok()) {
-      check(c.record.band >= 0 && exportLine(c.record).find("##.###") == std::string::npos);
+      check(c.record.band >= 0 && exportBand(c.record.band) != "##.###");
       for (const char byte : exportLine(c.record)) check(static_cast<unsigned char>(byte) >= 0x20);
     }
   }
