@@ -21,6 +21,8 @@ set(JURNAL_CORE_SOURCES
   adif/adiffilereader.h
   adif/adifrecord.cpp
   adif/adifrecord.h
+  adif/adifreader.cpp
+  adif/adifreader.h
   adif/adifwriter.cpp
   adif/adifwriter.h
   adif/adireader.cpp

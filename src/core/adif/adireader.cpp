@@ -100,24 +100,6 @@ std::size_t bytesOfCharacters(std::string_view d, std::size_t count) {
 
 }  // namespace
 
-AdiReader::AdiReader(std::string_view bytes) {
-  m_in.openMemory(bytes);
-  decideEncoding();
-}
-
-bool AdiReader::open(const std::string& path) {
-  m_headerDone = false;
-  m_header.clear();
-  m_records = 0;
-  if (!m_in.open(path)) return false;
-  decideEncoding();
-  return m_in.error() == 0;
-}
-
-void AdiReader::decideEncoding() {
-  m_cp1251 = !readsAsUtf8(m_in);
-}
-
 bool AdiReader::readValue(std::size_t length, std::string& raw) {
   raw.clear();
   const std::size_t keep = length < kMaxValue ? length : kMaxValue;

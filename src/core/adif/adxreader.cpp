@@ -122,21 +122,11 @@ std::string attribute(std::string_view tag, std::string_view name) {
 
 }  // namespace
 
-AdxReader::AdxReader(std::string_view bytes) {
-  m_in.openMemory(bytes);
-  m_cp1251 = !readsAsUtf8(m_in);
-}
-
-bool AdxReader::open(const std::string& path) {
-  m_header.clear();
-  m_records = 0;
+void AdxReader::restart() {
   m_headerNotClosed = false;
   m_place = Place::Outside;
   m_depth = 0;
   m_inField = false;
-  if (!m_in.open(path)) return false;
-  m_cp1251 = !readsAsUtf8(m_in);
-  return m_in.error() == 0;
 }
 
 bool AdxReader::readUntil(std::string_view end, std::string* into) {
