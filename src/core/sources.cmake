@@ -1,6 +1,8 @@
 # The sources of jurnal_core, room by room, relative to src/core: the library and the fuzz build's
 # instrumented copy of it are made from this one list.
 set(JURNAL_CORE_SOURCES
+  contactfieldtable.cpp
+  contactfieldtable.h
   daytime.cpp
   daytime.h
   errors.cpp

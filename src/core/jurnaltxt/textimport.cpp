@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "core/contactfieldtable.h"
 #include "core/daytime.h"
 #include "core/messages.h"
 #include "core/text/blockreader.h"
@@ -20,14 +21,10 @@ namespace {
 
 constexpr int kCtrlZ = 0x1A;  // end-of-file mark, as the last byte of the file only
 
-constexpr int kFields = 13;
+constexpr int kFields = static_cast<int>(kContactFieldCount);
 // The export writes a frequency in at most 16 characters with three decimals: from 10^12 MHz
 // on it could not have come from there, nor go back.
 constexpr double kFrequencyLimit = 1e12;
-// Offset and width of each TXT field in TxtRecord, in file order.
-constexpr std::size_t kOffset[kFields] = {0, 20, 40, 60, 72, 77, 82, 97, 117, 137, 157, 187, 188};
-constexpr std::size_t kWidth[kFields] = {20, 20, 20, 12, 5, 5, 15, 20, 20, 20, 30, 1, 1};
-static_assert(kOffset[kFields - 1] + kWidth[kFields - 1] == sizeof(TxtRecord));
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -218,8 +215,8 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
   char* const base = reinterpret_cast<char*>(&record);
   for (int field = 0;; ++field) {
     // Bytes beyond the field's width, and fields after the last one, are read and dropped.
-    char* out = field < kFields ? base + kOffset[field] : nullptr;
-    std::size_t room = field < kFields ? kWidth[field] : 0;
+    char* out = field < kFields ? base + kContactFields[field].txtOffset : nullptr;
+    std::size_t room = field < kFields ? kContactFields[field].txtWidth : 0;
     m_pending = 0;
     const auto store = [&](char c) {
       if (room > 0) {
@@ -473,16 +470,13 @@ JurnalRecord txtToJurnal(const TxtRecord& txt, int year) {
   r.date = readDate(fieldView(txt.date), year);
   r.uts = readTime(fieldView(txt.uts));
   r.band = readFrequency(fieldView(txt.band));
-  std::memcpy(r.radio, txt.radio, sizeof r.radio);
-  std::memcpy(r.rss, txt.rss, sizeof r.rss);
-  std::memcpy(r.rsr, txt.rsr, sizeof r.rsr);
-  std::memcpy(r.qth, txt.qth, sizeof r.qth);
-  std::memcpy(r.operatorName, txt.operatorName, sizeof r.operatorName);
-  std::memcpy(r.diplom, txt.diplom, sizeof r.diplom);
   r.bonus = readPoints(fieldView(txt.bonus));
-  std::memcpy(r.remarks, txt.remarks, sizeof r.remarks);
-  std::memcpy(r.qslRes, txt.qslRes, sizeof r.qslRes);
-  std::memcpy(r.qlsSend, txt.qlsSend, sizeof r.qlsSend);
+  // The texts and marks as they are: each has the same width in both records.
+  const char* const bytes = reinterpret_cast<const char*>(&txt);
+  for (const ContactField& f : kContactFields) {
+    if (f.kind == ContactFieldKind::Text || f.kind == ContactFieldKind::Mark)
+      setContactText(r, f, std::string_view(bytes + f.txtOffset, f.txtWidth));
+  }
   return r;
 }
 
