@@ -21,10 +21,10 @@ set(JURNAL_CORE_SOURCES
   adif/adifcontact.h
   adif/adiffilereader.cpp
   adif/adiffilereader.h
-  adif/adifrecord.cpp
-  adif/adifrecord.h
   adif/adifreader.cpp
   adif/adifreader.h
+  adif/adifrecord.cpp
+  adif/adifrecord.h
   adif/adifwriter.cpp
   adif/adifwriter.h
   adif/adireader.cpp
@@ -93,6 +93,7 @@ set(JURNAL_CORE_SOURCES
   text/transliteration.h
   text/utf8check.cpp
   text/utf8check.h
+  text/utf8decoder.h
   text/win1251.cpp
   text/win1251.h
 )

@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/text/blockreader.h"
 #include "core/text/controlcharacters.h"
+#include "core/text/utf8check.h"
 #include "core/text/win1251.h"
 
 namespace jurnal {
@@ -92,7 +93,7 @@ void TextImport::close() {
   m_base = m_size = m_records = m_lineEnds = m_recordLine = m_tornLine = 0;
   m_encoding = Encoding::Undecided;
   m_bomChecked = false;
-  m_pending = 0;
+  m_utf8.reset();
 }
 
 bool TextImport::refill() {
@@ -159,34 +160,9 @@ void TextImport::decideEncoding() {
     p = reinterpret_cast<const unsigned char*>(buffer);
     length = n > 0 ? static_cast<std::size_t>(n) : 0;
   }
-  m_encoding = Encoding::Utf8;
-  const unsigned char* const end = p + length;
-  while (p < end) {
-    const unsigned char b = *p;
-    int extra = 0;
-    if (b < 0x80) {
-      ++p;
-      continue;
-    }
-    if (b >= 0xC2 && b <= 0xDF)
-      extra = 1;
-    else if (b >= 0xE0 && b <= 0xEF)
-      extra = 2;
-    else if (b >= 0xF0 && b <= 0xF4)
-      extra = 3;
-    else {
-      m_encoding = Encoding::Cp1251;
-      return;
-    }
-    for (int k = 1; k <= extra; ++k) {
-      if (p + k >= end) return;
-      if ((p[k] & 0xC0) != 0x80) {
-        m_encoding = Encoding::Cp1251;
-        return;
-      }
-    }
-    p += extra + 1;
-  }
+  Utf8Check check;
+  check.feed(std::string_view(reinterpret_cast<const char*>(p), length));
+  m_encoding = check.valid() ? Encoding::Utf8 : Encoding::Cp1251;
 }
 
 bool TextImport::next(TxtRecord& record) {
@@ -217,7 +193,7 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
     // Bytes beyond the field's width, and fields after the last one, are read and dropped.
     char* out = field < kFields ? base + kContactFields[field].txtOffset : nullptr;
     std::size_t room = field < kFields ? kContactFields[field].txtWidth : 0;
-    m_pending = 0;
+    m_utf8.reset();  // a character cut off at the end of the last field is dropped with it
     const auto store = [&](char c) {
       if (room > 0) {
         *out++ = c;
@@ -225,40 +201,11 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
       }
     };
     const auto put = [&](int c) {
-      if (c < 0x80 || m_encoding == Encoding::Cp1251) {
-        if (m_pending > 0) {  // a UTF-8 character cut short
-          m_pending = 0;
-          store('?');
-        }
-        store(static_cast<char>(c));
-        return;
-      }
-      if (m_encoding == Encoding::Undecided) {
-        decideEncoding();
-        if (m_encoding == Encoding::Cp1251) {
-          store(static_cast<char>(c));
-          return;
-        }
-      }
-      if ((c & 0xC0) == 0x80) {  // a continuation byte
-        if (m_pending == 0) {
-          store('?');
-          return;
-        }
-        m_codePoint = (m_codePoint << 6) | static_cast<char32_t>(c & 0x3F);
-        if (--m_pending == 0) store(m_codePoint < m_minimum ? '?' : unicodeToCp1251(m_codePoint));
-        return;
-      }
-      if (m_pending > 0) store('?');
-      if (c >= 0xC2 && c <= 0xDF) {
-        m_codePoint = static_cast<char32_t>(c & 0x1F), m_pending = 1, m_minimum = 0x80;
-      } else if (c >= 0xE0 && c <= 0xEF) {
-        m_codePoint = static_cast<char32_t>(c & 0x0F), m_pending = 2, m_minimum = 0x800;
-      } else if (c >= 0xF0 && c <= 0xF4) {
-        m_codePoint = static_cast<char32_t>(c & 0x07), m_pending = 3, m_minimum = 0x10000;
+      if (m_encoding == Encoding::Undecided && c >= 0x80) decideEncoding();
+      if (m_encoding == Encoding::Utf8) {
+        utf8ByteToCp1251(m_utf8, static_cast<unsigned char>(c), store);
       } else {
-        m_pending = 0;
-        store('?');
+        store(static_cast<char>(c));
       }
     };
 
