@@ -1,6 +1,8 @@
 # The sources of jurnal_core, room by room, relative to src/core: the library and the fuzz build's
 # instrumented copy of it are made from this one list.
 set(JURNAL_CORE_SOURCES
+  contactfieldtable.cpp
+  contactfieldtable.h
   daytime.cpp
   daytime.h
   errors.cpp
@@ -20,6 +22,8 @@ set(JURNAL_CORE_SOURCES
   adif/adifcontact.h
   adif/adiffilereader.cpp
   adif/adiffilereader.h
+  adif/adifreader.cpp
+  adif/adifreader.h
   adif/adifrecord.cpp
   adif/adifrecord.h
   adif/adifwriter.cpp
@@ -90,6 +94,7 @@ set(JURNAL_CORE_SOURCES
   text/transliteration.h
   text/utf8check.cpp
   text/utf8check.h
+  text/utf8decoder.h
   text/win1251.cpp
   text/win1251.h
 )

@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include "core/settings/globals.h"
+#include "core/text/fixedtext.h"
 #include "core/text/plaindecimal.h"
+#include "core/text/win1251.h"
 
 namespace jurnal {
 
@@ -90,6 +92,41 @@ std::int16_t parseContactBonus(const QString& text) {
   if (value >= std::numeric_limits<std::int16_t>::max())
     return std::numeric_limits<std::int16_t>::max();
   return static_cast<std::int16_t>(value);
+}
+
+QString contactFieldText(const JurnalRecord& rec, const ContactField& field) {
+  switch (field.kind) {
+    case ContactFieldKind::Date:
+      return formatContactDate(contactNumber<std::int32_t>(rec, field));
+    case ContactFieldKind::Time:
+      return formatContactTime(contactNumber<std::int32_t>(rec, field));
+    case ContactFieldKind::Frequency:
+      return formatContactBand(contactNumber<double>(rec, field));
+    case ContactFieldKind::Points:
+      return formatContactBonus(contactNumber<std::int16_t>(rec, field));
+    case ContactFieldKind::Text:
+      return QString::fromStdString(cp1251ToUtf8(trimRight(contactText(rec, field))));
+    case ContactFieldKind::Mark:
+      return contactText(rec, field)[0] == '#' ? QStringLiteral("#") : QString();
+  }
+  return {};
+}
+
+void setContactFieldText(JurnalRecord& rec, const ContactField& field, const QString& text) {
+  using K = ContactFieldKind;
+  if (field.kind == K::Text) {
+    setContactText(rec, field, utf8ToCp1251(text.toStdString()));
+  } else if (field.kind == K::Mark) {
+    setContactText(rec, field, text.isEmpty() ? " " : "#");
+  } else if (field.kind == K::Points) {
+    setContactNumber(rec, field, parseContactBonus(text));
+  } else if (field.kind == K::Frequency) {
+    setContactNumber(rec, field, parseContactBand(text));
+  } else if (field.kind == K::Time) {
+    setContactNumber(rec, field, parseContactTime(text));
+  } else {
+    setContactNumber(rec, field, parseContactDate(text));
+  }
 }
 
 std::int64_t utcOffsetHundredths(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "core/contactfieldtable.h"
 #include "core/daytime.h"
 #include "core/records.h"
 
@@ -34,6 +35,13 @@ QString formatCqBand(double band);
 QString formatContactBonus(std::int16_t bonus);
 // Commas and blanks ignored; rounded to whole points and kept within -32768..32767.
 std::int16_t parseContactBonus(const QString& text);
+
+// A field of `rec` as its entry shows it: a date, time, frequency or points as above, a text
+// without its trailing blanks, a mark as "#" or empty.
+QString contactFieldText(const JurnalRecord& rec, const ContactField& field);
+// Text from the field's entry into `rec`, read as above; a mark is set by any text, cleared by
+// none; a text longer than the field is cut, and characters outside Windows-1251 become '?'.
+void setContactFieldText(JurnalRecord& rec, const ContactField& field, const QString& text);
 
 // The UTC offset of Glo:UTSEDIT in hundredths of a second: leading blanks, an optional "-",
 // digits with an optional "." or "," and fraction, an optional exponent; reading stops at the

@@ -52,9 +52,6 @@ JurnalRecord& recallRecord() {
 QString fromCp1251(std::string_view text) {
   return QString::fromStdString(cp1251ToUtf8(trimRight(text)));
 }
-std::string toCp1251(const QString& text) {
-  return utf8ToCp1251(text.toStdString());
-}
 
 // The layout each data control asks for when it receives the focus; the check boxes ask for
 // none. The date entry asks on every event it gets, not only the focus.
@@ -75,6 +72,11 @@ const struct {
     {"JUR:DIPLOM", 18}, {"JUR:BONUS", 10}, {"JUR:REMARKS", 20}, {"JUR:QLS_SEND", 0},
     {"JUR:QSL_RES", 0},
 };
+
+// The contact field a data control shows, by its label.
+const ContactField& contactField(int field) {
+  return *contactFieldNamed(kFieldControl[field].label);
+}
 
 // The contact form: one tab with the fields, the QSL card check boxes, the status area (CQ
 // mode, input language, CQ frequency), Save and Cancel. The caption follows the request.
@@ -285,51 +287,8 @@ int UpdateJurnal::fieldOf(QObject* control) const {
 }
 
 void UpdateJurnal::display(int field) {
-  const JurnalRecord& rec = record();
-  QString text;
-  switch (field) {
-    case Date:
-      text = formatContactDate(rec.date);
-      break;
-    case Uts:
-      text = formatContactTime(rec.uts);
-      break;
-    case Band:
-      text = formatContactBand(rec.band);
-      break;
-    case Radio:
-      text = fromCp1251(fieldView(rec.radio));
-      break;
-    case Rss:
-      text = fromCp1251(fieldView(rec.rss));
-      break;
-    case Rsr:
-      text = fromCp1251(fieldView(rec.rsr));
-      break;
-    case Qth:
-      text = fromCp1251(fieldView(rec.qth));
-      break;
-    case Operator:
-      text = fromCp1251(fieldView(rec.operatorName));
-      break;
-    case Diplom:
-      text = fromCp1251(fieldView(rec.diplom));
-      break;
-    case Bonus:
-      text = formatContactBonus(rec.bonus);
-      break;
-    case Remarks:
-      text = fromCp1251(fieldView(rec.remarks));
-      break;
-    case QlsSend:
-      text = rec.qlsSend[0] == '#' ? QStringLiteral("#") : QString();
-      break;
-    case QslRes:
-      text = rec.qslRes[0] == '#' ? QStringLiteral("#") : QString();
-      break;
-    default:
-      return;
-  }
+  if (field < 0 || field >= kFieldCount) return;
+  const QString text = contactFieldText(record(), contactField(field));
   if (auto* e = qobject_cast<QLineEdit*>(m_controls[field])) {
     e->setText(text);
     e->setCursorPosition(0);
@@ -347,50 +306,12 @@ void UpdateJurnal::displayAll() {
 void UpdateJurnal::collect(int field, JurnalRecord& rec) const {
   if (auto* c = qobject_cast<QCheckBox*>(m_controls[field])) {
     if (c->isChecked() == !m_shown[field].isEmpty()) return;
-    char& mark = field == QlsSend ? rec.qlsSend[0] : rec.qslRes[0];
-    mark = c->isChecked() ? '#' : ' ';
+    setContactFieldText(rec, contactField(field), c->isChecked() ? QStringLiteral("#") : QString());
     return;
   }
   auto* e = qobject_cast<QLineEdit*>(m_controls[field]);
   if (!e || e->text() == m_shown[field]) return;
-  const QString text = e->text();
-  switch (field) {
-    case Date:
-      rec.date = parseContactDate(text);
-      break;
-    case Uts:
-      rec.uts = parseContactTime(text);
-      break;
-    case Band:
-      rec.band = parseContactBand(text);
-      break;
-    case Radio:
-      setField(rec.radio, toCp1251(text));
-      break;
-    case Rss:
-      setField(rec.rss, toCp1251(text));
-      break;
-    case Rsr:
-      setField(rec.rsr, toCp1251(text));
-      break;
-    case Qth:
-      setField(rec.qth, toCp1251(text));
-      break;
-    case Operator:
-      setField(rec.operatorName, toCp1251(text));
-      break;
-    case Diplom:
-      setField(rec.diplom, toCp1251(text));
-      break;
-    case Bonus:
-      rec.bonus = parseContactBonus(text);
-      break;
-    case Remarks:
-      setField(rec.remarks, toCp1251(text));
-      break;
-    default:
-      break;
-  }
+  setContactFieldText(rec, contactField(field), e->text());
 }
 
 void UpdateJurnal::accept(int field) {
@@ -453,51 +374,8 @@ void UpdateJurnal::focusEntered(int field) {
 }
 
 void UpdateJurnal::recall(int field) {
-  const JurnalRecord& from = recallRecord();
-  JurnalRecord& rec = record();
-  switch (field) {
-    case Date:
-      rec.date = from.date;
-      break;
-    case Uts:
-      rec.uts = from.uts;
-      break;
-    case Band:
-      rec.band = from.band;
-      break;
-    case Radio:
-      std::copy_n(from.radio, sizeof rec.radio, rec.radio);
-      break;
-    case Rss:
-      std::copy_n(from.rss, sizeof rec.rss, rec.rss);
-      break;
-    case Rsr:
-      std::copy_n(from.rsr, sizeof rec.rsr, rec.rsr);
-      break;
-    case Qth:
-      std::copy_n(from.qth, sizeof rec.qth, rec.qth);
-      break;
-    case Operator:
-      std::copy_n(from.operatorName, sizeof rec.operatorName, rec.operatorName);
-      break;
-    case Diplom:
-      std::copy_n(from.diplom, sizeof rec.diplom, rec.diplom);
-      break;
-    case Bonus:
-      rec.bonus = from.bonus;
-      break;
-    case Remarks:
-      std::copy_n(from.remarks, sizeof rec.remarks, rec.remarks);
-      break;
-    case QlsSend:
-      rec.qlsSend[0] = from.qlsSend[0];
-      break;
-    case QslRes:
-      rec.qslRes[0] = from.qslRes[0];
-      break;
-    default:
-      return;
-  }
+  if (field < 0 || field >= kFieldCount) return;
+  copyContactField(recallRecord(), record(), contactField(field));
   display(field);
 }
 

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "core/adif/adiffilereader.h"
+#include "core/adif/adireader.h"
+#include "core/adif/adxreader.h"
 #include "core/messages.h"
 #include "storagetestsupport.h"
 
@@ -134,4 +137,46 @@ TEST(AdifReaderLimits, ARepeatedNameInALongRecordKeepsItsLastValueAndPlace) {
   EXPECT_EQ(fromAdi.size(), 99u);
   EXPECT_EQ(fromAdi[7].value, "changed");
   EXPECT_EQ(fromAdi.find("x99")->value, "v");
+}
+
+// One reader, either form, opened on a second file after a broken first one: it starts afresh
+// (the count of records, the header, the place in the file), read through the common interface.
+TEST(AdifReaderLimits, AReaderOpenedAgainStartsAfresh) {
+  const struct {
+    AdifForm form;
+    const char* broken;
+    const char* whole;
+  } cases[] = {
+      {AdifForm::Adi, "<ADIF_VER:5>3.1.4<EOH><CALL:2>R1<EOR><CALL:2>R2<EOR><CALL:2>R3",
+       "<PROGRAMID:1>Z<EOH><CALL:2>R5<EOR>"},
+      {AdifForm::Adx,
+       "<ADX><HEADER><ADIF_VER>3.1.4</ADIF_VER><RECORDS><RECORD><CALL>R1</CALL></RECORD>",
+       "<ADX><HEADER><PROGRAMID>Z</PROGRAMID></HEADER><RECORDS><RECORD><CALL>R5</CALL></RECORD>"
+       "</RECORDS></ADX>"},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    const bool adi = c.form == AdifForm::Adi;
+    SCOPED_TRACE(adi ? "ADI" : "ADX");
+    std::ofstream(folder.file("broken"), std::ios::binary) << c.broken;
+    std::ofstream(folder.file("whole"), std::ios::binary) << c.whole;
+    const std::unique_ptr<AdifReader> reader = makeAdifReader(c.form);
+    EXPECT_EQ(reader->form(), c.form);
+    AdifRecord r;
+    ASSERT_TRUE(reader->open(folder.file("broken")));
+    while (reader->next(r)) {
+    }
+    EXPECT_EQ(reader->records(), adi ? 3u : 1u);
+    reader->close();
+
+    ASSERT_TRUE(reader->open(folder.file("whole")));
+    ASSERT_TRUE(reader->next(r));
+    EXPECT_EQ(reader->records(), 1u);
+    EXPECT_TRUE(reader->problem().ok());
+    EXPECT_EQ(r.size(), 1u);
+    EXPECT_EQ(r.get("CALL"), "R5");
+    EXPECT_EQ(reader->header().get("PROGRAMID"), "Z");
+    EXPECT_EQ(reader->header().get("ADIF_VER"), "");
+    EXPECT_FALSE(reader->next(r));
+  }
 }

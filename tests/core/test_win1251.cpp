@@ -1,8 +1,12 @@
-// Windows-1251 text: the code page table, UTF-8 at the edges and upper-casing with Cyrillic.
+// Windows-1251 text: the code page table, UTF-8 at the edges (and its check) and upper-casing
+// with Cyrillic.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/jurnaltxt/textimport.h"
+#include "core/text/fixedtext.h"
+#include "core/text/utf8check.h"
 #include "core/text/win1251.h"
 
 using namespace jurnal;
@@ -75,10 +79,21 @@ TEST(Win1251, CharactersOutsideThePageAndInvalidUtf8BecomeQuestionMarks) {
       {"overlong A", "\xC1\x81", "?"},
       {"surrogate", "\xED\xA0\x80", "?"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", "?"},
+      {"three-byte character cut after two, then ASCII", "\xE4\xB8Z", "?Z"},
+      {"two leads in a row", "\xD0\xD0\x9C", "?\xCC"},
+      {"four-byte lead past U+10FFFF", "\xF5\x80\x80\x80", "?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(utf8ToCp1251(c.utf8), c.cp1251);
+    // The same in a jurnal.txt line that its byte order mark declares UTF-8, but for a character
+    // cut off by the end of the text: there the end of the field drops it with the field.
+    if (c.utf8.back() == '\xD0') continue;
+    const std::string line = "\xEF\xBB\xBF" + c.utf8 + "\n";
+    TextImport reader{std::string_view(line)};
+    TxtRecord record;
+    ASSERT_TRUE(reader.next(record));
+    EXPECT_EQ(fieldText(record.date), c.cp1251);
   }
 }
 
@@ -105,5 +120,39 @@ TEST(Win1251, UpperCaseCoversCyrillic) {
   for (int b = 0; b < 256; ++b) {
     const char up = upperCp1251(static_cast<char>(b));
     EXPECT_EQ(upperCp1251(up), up) << b;
+  }
+}
+
+// The check that decides a file's encoding: valid() allows a character cut off at the end (a
+// window of a longer text), finish() does not; the answer does not depend on where the bytes
+// are split into pieces.
+TEST(Utf8Check, ValidSoFarAndValidAsAWhole) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool valid;
+    bool whole;
+  } cases[] = {
+      {"ASCII", "CQ DX", true, true},
+      {"Cyrillic and an emoji", "\xD0\x9C\xD0\xB8\xD1\x80 \xF0\x9F\x93\xBB", true, true},
+      {"cut off at the end", "ab\xE2\x82", true, false},
+      {"cut short inside",
+       "\xE2\x82"
+       "ab",
+       false, false},
+      {"overlong slash", "\xE0\x80\xAF", false, false},
+      {"surrogate", "\xED\xA0\x80", false, false},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false, false},
+      {"Windows-1251 Cyrillic", "\xCC\xEE\xF1\xEA\xE2\xE0", false, false},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+      SCOPED_TRACE(std::string(c.name) + ", split at " + std::to_string(split));
+      Utf8Check check;
+      check.feed(std::string_view(c.bytes).substr(0, split));
+      check.feed(std::string_view(c.bytes).substr(split));
+      EXPECT_EQ(check.valid(), c.valid);
+      EXPECT_EQ(check.finish(), c.whole);
+    }
   }
 }

@@ -2,9 +2,12 @@
 // previous day), the offset's reading, and the form's date, time and points texts.
 #include <gtest/gtest.h>
 
+#include "core/contactfieldtable.h"
 #include "core/daytime.h"
 #include "core/records.h"
 #include "core/settings/globals.h"
+#include "core/text/fixedtext.h"
+#include "core/text/win1251.h"
 #include "entry/contactfields.h"
 
 using namespace jurnal;
@@ -118,4 +121,42 @@ TEST(ContactFields, TextsOfTheEntriesReadBackAsShown) {
   EXPECT_EQ(parseContactBonus(QStringLiteral("99999")), 32767);
   EXPECT_EQ(parseContactBonus(QStringLiteral("-99999")), -32768);
   EXPECT_DOUBLE_EQ(parseContactBand(QStringLiteral("7,05")), 7.05);
+}
+
+// Each field of the table goes through the form's text and back into exactly its own bytes: the
+// text an entry shows is read back into the same value, and no other field is touched.
+TEST(ContactFields, EveryFieldOfTheTableReadsBackFromItsText) {
+  JurnalRecord full;
+  full.clear();
+  full.date = dateFromCalendar(2004, 3, 5);
+  full.uts = timeFromClock(7, 5);
+  full.band = 14.074;
+  setField(full.radio, "UA3ABC/P");
+  setField(full.rss, "579");
+  setField(full.rsr, "599");
+  setField(full.qth, utf8ToCp1251("Москва"));
+  setField(full.operatorName, utf8ToCp1251("Пётр"));
+  setField(full.diplom, "RDA");
+  full.bonus = -1234;
+  setField(full.remarks, utf8ToCp1251("№ 5, ёлка"));
+  setField(full.qslRes, "#");
+  setField(full.qlsSend, "#");
+  for (const ContactField& field : kContactFields) {
+    SCOPED_TRACE(field.label);
+    const QString text = contactFieldText(full, field);
+    EXPECT_FALSE(text.isEmpty());
+    JurnalRecord blank;
+    blank.clear();
+    JurnalRecord back = blank;
+    setContactFieldText(back, field, text);
+    const auto* got = reinterpret_cast<const unsigned char*>(&back);
+    const auto* want = reinterpret_cast<const unsigned char*>(&full);
+    const auto* untouched = reinterpret_cast<const unsigned char*>(&blank);
+    for (std::size_t i = 0; i < sizeof(JurnalRecord); ++i) {
+      const bool own = i >= field.offset && i < field.offset + field.width;
+      ASSERT_EQ(got[i], own ? want[i] : untouched[i]) << "byte " << i;
+    }
+  }
+  EXPECT_EQ(contactFieldText(full, *contactFieldNamed("JUR:QTH")).toStdString(), "Москва");
+  EXPECT_EQ(contactFieldNamed("JUR:NONE"), nullptr);
 }

@@ -1,7 +1,9 @@
-// The form of an ADIF file by its name.
+// The form of an ADIF file by its name, and the reader of each form.
 #include "core/adif/adiffilereader.h"
 
 #include "core/adif/adifrecord.h"
+#include "core/adif/adireader.h"
+#include "core/adif/adxreader.h"
 
 namespace jurnal {
 
@@ -14,6 +16,11 @@ std::optional<AdifForm> adifFormOfPath(std::string_view path) {
   if (sameAdifName(ext, "adi") || sameAdifName(ext, "adif")) return AdifForm::Adi;
   if (sameAdifName(ext, "adx")) return AdifForm::Adx;
   return std::nullopt;
+}
+
+std::unique_ptr<AdifReader> makeAdifReader(AdifForm form) {
+  if (form == AdifForm::Adx) return std::make_unique<AdxReader>();
+  return std::make_unique<AdiReader>();
 }
 
 }  // namespace jurnal

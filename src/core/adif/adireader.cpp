@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/text/utf8decoder.h"
 #include "core/text/win1251.h"
 
 namespace jurnal {
@@ -19,7 +20,7 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 bool isContinuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+  return Utf8Decoder::isContinuation(static_cast<unsigned char>(c));
 }
 
 // The bytes from `pos` up to the next '<' (or the end of what is at hand) are blanks only.
@@ -81,10 +82,8 @@ void dropCutCharacter(std::string& raw) {
   std::size_t lead = raw.size();
   while (lead > 0 && isContinuation(raw[lead - 1]) && raw.size() - lead < 3) --lead;
   if (lead == 0) return;
-  const unsigned c = static_cast<unsigned char>(raw[lead - 1]);
-  if (c < 0xC0) return;
-  const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-  if (raw.size() - (lead - 1) < need) raw.resize(lead - 1);
+  const int need = Utf8Decoder::sequenceLength(static_cast<unsigned char>(raw[lead - 1]));
+  if (need > 1 && raw.size() - (lead - 1) < static_cast<std::size_t>(need)) raw.resize(lead - 1);
 }
 
 // Bytes of `count` characters of UTF-8 from the start of d, or npos when d ends first.
@@ -99,24 +98,6 @@ std::size_t bytesOfCharacters(std::string_view d, std::size_t count) {
 }
 
 }  // namespace
-
-AdiReader::AdiReader(std::string_view bytes) {
-  m_in.openMemory(bytes);
-  decideEncoding();
-}
-
-bool AdiReader::open(const std::string& path) {
-  m_headerDone = false;
-  m_header.clear();
-  m_records = 0;
-  if (!m_in.open(path)) return false;
-  decideEncoding();
-  return m_in.error() == 0;
-}
-
-void AdiReader::decideEncoding() {
-  m_cp1251 = !readsAsUtf8(m_in);
-}
 
 bool AdiReader::readValue(std::size_t length, std::string& raw) {
   raw.clear();

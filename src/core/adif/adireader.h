@@ -23,55 +23,25 @@
 #include <string_view>
 #include <vector>
 
+#include "core/adif/adifreader.h"
 #include "core/adif/adifrecord.h"
-#include "core/result.h"
-#include "core/text/blockreader.h"
-#include "core/text/utf8check.h"
 
 namespace jurnal {
 
-class AdiReader {
+class AdiReader final : public AdifReader {
  public:
-  // Longest value kept (bytes); a longer one is cut there and its record reported by problem().
-  static constexpr std::size_t kMaxValue = 1 << 20;
+  using AdifReader::AdifReader;  // a file to open(), or text in memory
 
-  AdiReader() = default;
-  // Reads text in memory; the bytes must outlive the reader.
-  explicit AdiReader(std::string_view bytes);
-  AdiReader(std::string&&) = delete;  // would read a destroyed temporary
-
-  // Opens a file (shared with other readers); false with error() set.
-  bool open(const std::string& path);
-  void close() { m_in.close(); }
-  bool isOpen() const { return m_in.isOpen(); }
-
-  // The next record (never an empty one); false at the end or on a read error (error() != 0).
-  bool next(AdifRecord& record);
-  // Why the record returned last is not whole; ok when it is.
-  const Result& problem() const { return m_problem; }
-
-  // The header's fields, once next() has passed the header.
-  const AdifRecord& header() const { return m_header; }
-  // True when the bytes are read as Windows-1251.
-  bool cp1251() const { return m_cp1251; }
-
-  std::uint64_t position() const { return m_in.position(); }
-  std::uint64_t size() const { return m_in.size(); }
-  std::uint64_t records() const { return m_records; }
-  int error() const { return m_in.error(); }
+  AdifForm form() const override { return AdifForm::Adi; }
+  bool next(AdifRecord& record) override;
 
  private:
-  void decideEncoding();
+  void restart() override { m_headerDone = false; }
   bool readValue(std::size_t length, std::string& raw);
 
-  BlockReader m_in;
-  bool m_cp1251 = false;
   bool m_headerDone = false;
-  AdifRecord m_header;
   std::string m_raw;
   std::string m_name;
-  Result m_problem;
-  std::uint64_t m_records = 0;
 };
 
 // Every record of an ADI text, the header left out (small texts: the station's "logged" messages).

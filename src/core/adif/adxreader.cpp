@@ -4,29 +4,11 @@
 #include <charconv>
 
 #include "core/messages.h"
-#include "core/text/utf8check.h"
+#include "core/text/utf8decoder.h"
 #include "core/text/win1251.h"
 
 namespace jurnal {
 namespace {
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 // Text with entities and character references replaced; an unknown one stays as written.
 void decodeEntities(std::string_view in, std::string& out) {
@@ -122,21 +104,11 @@ std::string attribute(std::string_view tag, std::string_view name) {
 
 }  // namespace
 
-AdxReader::AdxReader(std::string_view bytes) {
-  m_in.openMemory(bytes);
-  m_cp1251 = !readsAsUtf8(m_in);
-}
-
-bool AdxReader::open(const std::string& path) {
-  m_header.clear();
-  m_records = 0;
+void AdxReader::restart() {
   m_headerNotClosed = false;
   m_place = Place::Outside;
   m_depth = 0;
   m_inField = false;
-  if (!m_in.open(path)) return false;
-  m_cp1251 = !readsAsUtf8(m_in);
-  return m_in.error() == 0;
 }
 
 bool AdxReader::readUntil(std::string_view end, std::string* into) {

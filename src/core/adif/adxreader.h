@@ -15,37 +15,21 @@
 #include <string>
 #include <string_view>
 
+#include "core/adif/adifreader.h"
 #include "core/adif/adifrecord.h"
-#include "core/result.h"
-#include "core/text/blockreader.h"
 
 namespace jurnal {
 
-class AdxReader {
+class AdxReader final : public AdifReader {
  public:
-  // Longest value kept (bytes); a longer one is cut there and its record refused by problem().
-  static constexpr std::size_t kMaxValue = 1 << 20;
+  using AdifReader::AdifReader;  // a file to open(), or text in memory
 
-  AdxReader() = default;
-  explicit AdxReader(std::string_view bytes);
-  AdxReader(std::string&&) = delete;
-
-  bool open(const std::string& path);
-  void close() { m_in.close(); }
-  bool isOpen() const { return m_in.isOpen(); }
-
+  AdifForm form() const override { return AdifForm::Adx; }
   // The next record with at least one field; false at the end or on a read error.
-  bool next(AdifRecord& record);
-  const Result& problem() const { return m_problem; }
-  const AdifRecord& header() const { return m_header; }
-  bool cp1251() const { return m_cp1251; }
-
-  std::uint64_t position() const { return m_in.position(); }
-  std::uint64_t size() const { return m_in.size(); }
-  std::uint64_t records() const { return m_records; }
-  int error() const { return m_in.error(); }
+  bool next(AdifRecord& record) override;
 
  private:
+  void restart() override;
   // Reads up to `end` and past it; what stands before it goes to `into` (when given, up to
   // kMaxValue bytes). False when the input ends first.
   bool readUntil(std::string_view end, std::string* into);
@@ -53,11 +37,6 @@ class AdxReader {
   void appendText(std::string_view raw, bool decode);
   void endField(AdifRecord& target);
 
-  BlockReader m_in;
-  bool m_cp1251 = false;
-  AdifRecord m_header;
-  Result m_problem;
-  std::uint64_t m_records = 0;
   // Where the reader stands.
   enum class Place { Outside, Header, Record };
   Place m_place = Place::Outside;

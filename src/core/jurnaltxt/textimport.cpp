@@ -9,10 +9,12 @@
 #include <charconv>
 #include <cstring>
 
+#include "core/contactfieldtable.h"
 #include "core/daytime.h"
 #include "core/messages.h"
 #include "core/text/blockreader.h"
 #include "core/text/controlcharacters.h"
+#include "core/text/utf8check.h"
 #include "core/text/win1251.h"
 
 namespace jurnal {
@@ -20,14 +22,10 @@ namespace {
 
 constexpr int kCtrlZ = 0x1A;  // end-of-file mark, as the last byte of the file only
 
-constexpr int kFields = 13;
+constexpr int kFields = static_cast<int>(kContactFieldCount);
 // The export writes a frequency in at most 16 characters with three decimals: from 10^12 MHz
 // on it could not have come from there, nor go back.
 constexpr double kFrequencyLimit = 1e12;
-// Offset and width of each TXT field in TxtRecord, in file order.
-constexpr std::size_t kOffset[kFields] = {0, 20, 40, 60, 72, 77, 82, 97, 117, 137, 157, 187, 188};
-constexpr std::size_t kWidth[kFields] = {20, 20, 20, 12, 5, 5, 15, 20, 20, 20, 30, 1, 1};
-static_assert(kOffset[kFields - 1] + kWidth[kFields - 1] == sizeof(TxtRecord));
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -95,7 +93,7 @@ void TextImport::close() {
   m_base = m_size = m_records = m_lineEnds = m_recordLine = m_tornLine = 0;
   m_encoding = Encoding::Undecided;
   m_bomChecked = false;
-  m_pending = 0;
+  m_utf8.reset();
 }
 
 bool TextImport::refill() {
@@ -162,34 +160,9 @@ void TextImport::decideEncoding() {
     p = reinterpret_cast<const unsigned char*>(buffer);
     length = n > 0 ? static_cast<std::size_t>(n) : 0;
   }
-  m_encoding = Encoding::Utf8;
-  const unsigned char* const end = p + length;
-  while (p < end) {
-    const unsigned char b = *p;
-    int extra = 0;
-    if (b < 0x80) {
-      ++p;
-      continue;
-    }
-    if (b >= 0xC2 && b <= 0xDF)
-      extra = 1;
-    else if (b >= 0xE0 && b <= 0xEF)
-      extra = 2;
-    else if (b >= 0xF0 && b <= 0xF4)
-      extra = 3;
-    else {
-      m_encoding = Encoding::Cp1251;
-      return;
-    }
-    for (int k = 1; k <= extra; ++k) {
-      if (p + k >= end) return;
-      if ((p[k] & 0xC0) != 0x80) {
-        m_encoding = Encoding::Cp1251;
-        return;
-      }
-    }
-    p += extra + 1;
-  }
+  Utf8Check check;
+  check.feed(std::string_view(reinterpret_cast<const char*>(p), length));
+  m_encoding = check.valid() ? Encoding::Utf8 : Encoding::Cp1251;
 }
 
 bool TextImport::next(TxtRecord& record) {
@@ -218,9 +191,9 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
   char* const base = reinterpret_cast<char*>(&record);
   for (int field = 0;; ++field) {
     // Bytes beyond the field's width, and fields after the last one, are read and dropped.
-    char* out = field < kFields ? base + kOffset[field] : nullptr;
-    std::size_t room = field < kFields ? kWidth[field] : 0;
-    m_pending = 0;
+    char* out = field < kFields ? base + kContactFields[field].txtOffset : nullptr;
+    std::size_t room = field < kFields ? kContactFields[field].txtWidth : 0;
+    m_utf8.reset();  // a character cut off at the end of the last field is dropped with it
     const auto store = [&](char c) {
       if (room > 0) {
         *out++ = c;
@@ -228,40 +201,11 @@ TextImport::End TextImport::readRecord(TxtRecord& record, bool& content, int& fi
       }
     };
     const auto put = [&](int c) {
-      if (c < 0x80 || m_encoding == Encoding::Cp1251) {
-        if (m_pending > 0) {  // a UTF-8 character cut short
-          m_pending = 0;
-          store('?');
-        }
-        store(static_cast<char>(c));
-        return;
-      }
-      if (m_encoding == Encoding::Undecided) {
-        decideEncoding();
-        if (m_encoding == Encoding::Cp1251) {
-          store(static_cast<char>(c));
-          return;
-        }
-      }
-      if ((c & 0xC0) == 0x80) {  // a continuation byte
-        if (m_pending == 0) {
-          store('?');
-          return;
-        }
-        m_codePoint = (m_codePoint << 6) | static_cast<char32_t>(c & 0x3F);
-        if (--m_pending == 0) store(m_codePoint < m_minimum ? '?' : unicodeToCp1251(m_codePoint));
-        return;
-      }
-      if (m_pending > 0) store('?');
-      if (c >= 0xC2 && c <= 0xDF) {
-        m_codePoint = static_cast<char32_t>(c & 0x1F), m_pending = 1, m_minimum = 0x80;
-      } else if (c >= 0xE0 && c <= 0xEF) {
-        m_codePoint = static_cast<char32_t>(c & 0x0F), m_pending = 2, m_minimum = 0x800;
-      } else if (c >= 0xF0 && c <= 0xF4) {
-        m_codePoint = static_cast<char32_t>(c & 0x07), m_pending = 3, m_minimum = 0x10000;
+      if (m_encoding == Encoding::Undecided && c >= 0x80) decideEncoding();
+      if (m_encoding == Encoding::Utf8) {
+        utf8ByteToCp1251(m_utf8, static_cast<unsigned char>(c), store);
       } else {
-        m_pending = 0;
-        store('?');
+        store(static_cast<char>(c));
       }
     };
 
@@ -473,16 +417,13 @@ JurnalRecord txtToJurnal(const TxtRecord& txt, int year) {
   r.date = readDate(fieldView(txt.date), year);
   r.uts = readTime(fieldView(txt.uts));
   r.band = readFrequency(fieldView(txt.band));
-  std::memcpy(r.radio, txt.radio, sizeof r.radio);
-  std::memcpy(r.rss, txt.rss, sizeof r.rss);
-  std::memcpy(r.rsr, txt.rsr, sizeof r.rsr);
-  std::memcpy(r.qth, txt.qth, sizeof r.qth);
-  std::memcpy(r.operatorName, txt.operatorName, sizeof r.operatorName);
-  std::memcpy(r.diplom, txt.diplom, sizeof r.diplom);
   r.bonus = readPoints(fieldView(txt.bonus));
-  std::memcpy(r.remarks, txt.remarks, sizeof r.remarks);
-  std::memcpy(r.qslRes, txt.qslRes, sizeof r.qslRes);
-  std::memcpy(r.qlsSend, txt.qlsSend, sizeof r.qlsSend);
+  // The texts and marks as they are: each has the same width in both records.
+  const char* const bytes = reinterpret_cast<const char*>(&txt);
+  for (const ContactField& f : kContactFields) {
+    if (f.kind == ContactFieldKind::Text || f.kind == ContactFieldKind::Mark)
+      setContactText(r, f, std::string_view(bytes + f.txtOffset, f.txtWidth));
+  }
   return r;
 }
 

@@ -28,6 +28,7 @@
 
 #include "core/records.h"
 #include "core/result.h"
+#include "core/text/utf8decoder.h"
 
 namespace jurnal {
 
@@ -104,10 +105,7 @@ class TextImport {
   int m_fields = 0;
   Encoding m_encoding = Encoding::Undecided;
   bool m_bomChecked = false;
-  // A UTF-8 character being put together: its code point so far and the bytes still to come.
-  char32_t m_codePoint = 0;
-  int m_pending = 0;
-  char32_t m_minimum = 0;
+  Utf8Decoder m_utf8;  // the UTF-8 character being put together
 };
 
 // Date read as day/month/year, two positions each; a single-digit day or month shifts what

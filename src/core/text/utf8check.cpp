@@ -8,28 +8,10 @@ namespace jurnal {
 bool Utf8Check::feed(std::string_view bytes) {
   if (!m_valid) return false;
   for (char ch : bytes) {
-    const unsigned c = static_cast<unsigned char>(ch);
-    if (m_need > 0) {
-      if (c < m_low || c > m_high) return m_valid = false;
-      --m_need;
-      m_low = 0x80;
-      m_high = 0xBF;
-      continue;
-    }
-    if (c < 0x80) continue;
-    if (c >= 0xC2 && c <= 0xDF) {
-      m_need = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      m_need = 2;
-      if (c == 0xE0) m_low = 0xA0;   // no overlong forms
-      if (c == 0xED) m_high = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      m_need = 3;
-      if (c == 0xF0) m_low = 0x90;
-      if (c == 0xF4) m_high = 0x8F;
-    } else {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80 && !m_decoder.pending()) continue;  // ASCII, the common case
+    if (m_decoder.cuts(b) || m_decoder.feed(b) == Utf8Decoder::Step::Invalid)
       return m_valid = false;
-    }
   }
   return true;
 }

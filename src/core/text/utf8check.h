@@ -1,25 +1,26 @@
 // Whether bytes are valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF):
-// how the ADIF readers tell a UTF-8 file from a Windows-1251 one.
+// how the ADIF readers and the text import tell a UTF-8 file from a Windows-1251 one.
 #pragma once
 
 #include <string_view>
+
+#include "core/text/utf8decoder.h"
 
 namespace jurnal {
 
 class BlockReader;
 
-// Bytes that are valid UTF-8 throughout, checked in pieces: feed() returns false from the first
-// invalid sequence on; finish() also fails on a sequence cut off at the end.
+// Bytes checked for UTF-8 in pieces. Two answers: valid() when nothing read so far is invalid
+// (a character may still be cut off at the end, as in a window of a longer text), finish() when
+// the bytes are valid UTF-8 as a whole. feed() returns false from the first invalid sequence on.
 class Utf8Check {
  public:
   bool feed(std::string_view bytes);
-  bool finish() const { return m_valid && m_need == 0; }
   bool valid() const { return m_valid; }
+  bool finish() const { return m_valid && !m_decoder.pending(); }
 
  private:
-  int m_need = 0;         // continuation bytes still expected
-  unsigned m_low = 0x80;  // range allowed for the next continuation byte
-  unsigned m_high = 0xBF;
+  Utf8Decoder m_decoder;
   bool m_valid = true;
 };
 

@@ -44,19 +44,6 @@ constexpr std::array<std::pair<unsigned char, unsigned char>, 15> kOtherCases = 
     {0xBE, 0xBD},
 }};
 
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 }  // namespace
 
 char32_t cp1251ToUnicode(unsigned char byte) {
@@ -87,60 +74,10 @@ void cp1251ToUtf8(std::string_view cp1251, std::string& out) {
 std::string utf8ToCp1251(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  const std::size_t n = utf8.size();
-  while (i < n) {
-    const auto b0 = static_cast<unsigned char>(utf8[i]);
-    if (b0 < 0x80) {
-      out.push_back(static_cast<char>(b0));
-      ++i;
-      continue;
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = b0 & 0x07;
-    } else {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= n) {
-        ok = false;
-        break;
-      }
-      const auto b = static_cast<unsigned char>(utf8[i + k]);
-      if ((b & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (!ok) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    // An overlong form (C0 80 for NUL, E0 80 AF for '/') is invalid: it would smuggle
-    // control characters and separators past checks made on the UTF-8 text.
-    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[extra]) {
-      out.push_back('?');
-      i += extra + 1;
-      continue;
-    }
-    out.push_back(unicodeToCp1251(cp));
-    i += extra + 1;
-  }
+  Utf8Decoder decoder;
+  const auto put = [&out](char c) { out.push_back(c); };
+  for (char c : utf8) utf8ByteToCp1251(decoder, static_cast<unsigned char>(c), put);
+  if (decoder.pending()) out.push_back('?');
   return out;
 }
 
