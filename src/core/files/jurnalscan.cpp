@@ -69,8 +69,6 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
-// Frequency ranges, ascending, that hold every value whose plain decimal text begins with
-// `prefix`; the residual check then keeps exactly those.
 // Adds the frequency range [low, high) at `where`. Its ends are made in place, as doubles: a range
 // built aside and moved in has GCC 12 warn that the string its ends could hold is uninitialised.
 void addRange(std::vector<JurnalScan::Segment>& out,
@@ -80,13 +78,18 @@ void addRange(std::vector<JurnalScan::Segment>& out,
   range.high.emplace(std::in_place_type<double>, high);
 }
 
+// Frequency ranges, ascending, that hold every value whose plain decimal text begins with
+// `prefix`; the residual check then keeps exactly those.
 std::vector<JurnalScan::Segment> bandSegmentsOf(const std::string& prefix) {
   using Segment = JurnalScan::Segment;
   std::vector<Segment> out;
   if (prefix.empty()) return {Segment{}};
   if (prefix[0] == '-') {
     // Negative values: the ranges of the digits, mirrored, in ascending order again.
-    if (prefix.size() == 1) return {Segment{std::nullopt, KeyValue(0.0)}};
+    if (prefix.size() == 1) {  // "-": every value below zero
+      out.emplace_back().high.emplace(std::in_place_type<double>, 0.0);
+      return out;
+    }
     for (const Segment& s : bandSegmentsOf(prefix.substr(1))) {
       if (!s.low || !s.high) return {Segment{}};
       const double lo = std::get<double>(*s.low), hi = std::get<double>(*s.high);
