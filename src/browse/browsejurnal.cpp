@@ -430,7 +430,8 @@ void BrowseJurnal::callForm(Request request, std::function<void(Response)> done)
   }
   if (request == Request::Insert) context().files().jurnal.clear();
   globals().request = request;
-  runtime.call(this, name::UpdateJurnal, [done](Response response) { done(response); });
+  runtime.call(this, name::UpdateJurnal,
+               [done = std::move(done)](Response response) { done(response); });
 }
 
 void BrowseJurnal::showDiplomas() {

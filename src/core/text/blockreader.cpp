@@ -32,6 +32,7 @@ int openSharedForReading(const std::string& path, std::uint64_t& size) {
   struct stat st {};
   int error = 0;
   int flags = -1;
+  // NOLINTNEXTLINE(bugprone-branch-clone): fstat and the calls below each fail with errno
   if (::fstat(fd, &st) != 0)
     error = errno;
   else if (S_ISDIR(st.st_mode))
