@@ -240,34 +240,10 @@ void BrowseJurnal::closeFiles() {
 QWidget* BrowseJurnal::createWindow() {
   const WindowLayout layout(kWindow, kControls);
   QWidget* w = layout.window();
-  const DialogUnits& u = layout.units();
-
-  m_sheet = layout.get<QTabWidget>("CURRENTTAB");
-  m_sheet->setFocusPolicy(Qt::NoFocus);
-  for (int t = 0; t < 6; ++t) {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TAB:%1").arg(t + 2));
-    m_sheet->addTab(page, QString::fromUtf8(jurKeyDescription(static_cast<JurKey>(t))));
-  }
-
-  m_list = layout.get<QTableView>("BROWSE:1");
-  QPalette pal = m_list->palette();
-  pal.setColor(QPalette::Base, Qt::white);
-  pal.setColor(QPalette::Highlight, QColor(223, 223, 223));
-  pal.setColor(QPalette::HighlightedText, Qt::blue);
-  m_list->setPalette(pal);
+  setUpSheet(layout);
+  setUpList(layout);
   auto* bar = layout.get<QScrollBar>("BROWSE:1:SCROLL");
-
-  for (const KeyField& k : kKeyFields) {
-    QWidget* caption = layout.control(k.textLabel);
-    auto* field = layout.get<QLabel>(k.fieldLabel);
-    field->setAutoFillBackground(true);
-    QPalette fp = field->palette();
-    fp.setColor(QPalette::Window, QColor(128, 128, 128));
-    field->setPalette(fp);
-    m_keyWidgets[k.tab] = {caption, field};
-    m_keyFields[k.tab] = field;
-  }
+  setUpKeyFields(layout);
 
   auto* insert = layout.get<QPushButton>("INSERT:2");
   auto* change = layout.get<QPushButton>("CHANGE:2");
@@ -278,6 +254,60 @@ QWidget* BrowseJurnal::createWindow() {
                      static_cast<QWidget*>(remove)})
     b->setFocusPolicy(Qt::TabFocus);
 
+  setUpSwitches(layout);
+  m_sent = layout.get<QLabel>("LOC:QS");
+  m_received = layout.get<QLabel>("LOC:QP");
+  m_remark = layout.get<QLabel>("LOC:R");
+
+  setUpBrowse(layout, bar, insert, change, remove);
+  connect(close, &QPushButton::clicked, this, &BrowseJurnal::requestClose);
+  connect(diplom, &QPushButton::clicked, this, &BrowseJurnal::showDiplomas);
+  addHotKeys(w, insert, change, remove, diplom);
+  addTabKeys(w);
+
+  m_sheet->lower();
+  m_list->raise();
+  bar->raise();
+  return w;
+}
+
+// The sheet: one tab per key order, named by its key.
+void BrowseJurnal::setUpSheet(const WindowLayout& layout) {
+  m_sheet = layout.get<QTabWidget>("CURRENTTAB");
+  m_sheet->setFocusPolicy(Qt::NoFocus);
+  for (int t = 0; t < 6; ++t) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TAB:%1").arg(t + 2));
+    m_sheet->addTab(page, QString::fromUtf8(jurKeyDescription(static_cast<JurKey>(t))));
+  }
+}
+
+// The list's colours: white rows, a grey highlight with blue text.
+void BrowseJurnal::setUpList(const WindowLayout& layout) {
+  m_list = layout.get<QTableView>("BROWSE:1");
+  QPalette pal = m_list->palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Highlight, QColor(223, 223, 223));
+  pal.setColor(QPalette::HighlightedText, Qt::blue);
+  m_list->setPalette(pal);
+}
+
+// Each tab's selection-key caption and its grey display field.
+void BrowseJurnal::setUpKeyFields(const WindowLayout& layout) {
+  for (const KeyField& k : kKeyFields) {
+    QWidget* caption = layout.control(k.textLabel);
+    auto* field = layout.get<QLabel>(k.fieldLabel);
+    field->setAutoFillBackground(true);
+    QPalette fp = field->palette();
+    fp.setColor(QPalette::Window, QColor(128, 128, 128));
+    field->setPalette(fp);
+    m_keyWidgets[k.tab] = {caption, field};
+    m_keyFields[k.tab] = field;
+  }
+}
+
+// The RADIO and CQ switches show and set their global values.
+void BrowseJurnal::setUpSwitches(const WindowLayout& layout) {
   auto* radio = layout.get<QCheckBox>("GLO:RADIO2");
   auto* cq = layout.get<QCheckBox>("GLO:CQ");
   for (QCheckBox* box : {radio, cq}) box->setFocusPolicy(Qt::TabFocus);
@@ -286,13 +316,13 @@ QWidget* BrowseJurnal::createWindow() {
   connect(radio, &QCheckBox::toggled, this,
           [](bool on) { globals().radio2.set(on ? "ON" : "OFF"); });
   connect(cq, &QCheckBox::toggled, this, [](bool on) { globals().cq.set(on ? "ON" : "OFF"); });
+}
 
-  m_sent = layout.get<QLabel>("LOC:QS");
-  m_received = layout.get<QLabel>("LOC:QP");
-  m_remark = layout.get<QLabel>("LOC:R");
+// The browse: six orders in registration order, the by-date one last and in force first; the
+// window fits its columns, and changing the tab changes the order and the key shown.
+void BrowseJurnal::setUpBrowse(const WindowLayout& layout, QScrollBar* bar, QPushButton* insert,
+                               QPushButton* change, QPushButton* remove) {
   const QSize designed = layout.designed();
-
-  // The browse: six orders in registration order, the by-date one last and in force first.
   std::vector<JurSelection> orders;
   for (JurKey key :
        {JurKey::Band, JurKey::Radio, JurKey::Qth, JurKey::Diplom, JurKey::Bonus, JurKey::Index}) {
@@ -303,8 +333,8 @@ QWidget* BrowseJurnal::createWindow() {
   auto view = std::make_unique<BrowseJurnalView>(context().files(), std::move(orders),
                                                  &BrowseJurnal::fillRow);
   m_browse = new BrowseManager(m_list, bar, std::move(view), this);
-  m_browse->setColumns(journalColumns(), u);
-  fitWindowToColumns(w, m_list, m_browse->columnsWidth(), designed);
+  m_browse->setColumns(journalColumns(), layout.units());
+  fitWindowToColumns(layout.window(), m_list, m_browse->columnsWidth(), designed);
   for (int order = 0; order < 4; ++order)
     m_browse->setLocator(order, {BrowseManager::LocatorKind::SelectionKey, {}});
   m_browse->setLocator(4, {BrowseManager::LocatorKind::Incremental, typedPoints});
@@ -326,10 +356,11 @@ QWidget* BrowseJurnal::createWindow() {
   });
   for (int t = 0; t < 6; ++t)
     for (QWidget* c : m_keyWidgets[t]) c->setVisible(t == 0);
-  connect(close, &QPushButton::clicked, this, &BrowseJurnal::requestClose);
-  connect(diplom, &QPushButton::clicked, this, &BrowseJurnal::showDiplomas);
+}
 
-  // The buttons' hot keys work anywhere in the window.
+// The buttons' hot keys work anywhere in the window.
+void BrowseJurnal::addHotKeys(QWidget* w, QAbstractButton* insert, QAbstractButton* change,
+                              QAbstractButton* remove, QAbstractButton* diplom) {
   const struct {
     QKeySequence key;
     QAbstractButton* button;
@@ -345,8 +376,10 @@ QWidget* BrowseJurnal::createWindow() {
       if (button->isEnabled()) button->click();
     });
   }
+}
 
-  // The tabs from the keyboard: the list keeps the focus, so the sheet takes its keys here.
+// The tabs from the keyboard: the list keeps the focus, so the sheet takes its keys here.
+void BrowseJurnal::addTabKeys(QWidget* w) {
   for (const auto& [key, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
                                   std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
@@ -357,11 +390,6 @@ QWidget* BrowseJurnal::createWindow() {
       if (m_sheet) m_sheet->setCurrentIndex((m_sheet->currentIndex() + step + 6) % 6);
     });
   }
-
-  m_sheet->lower();
-  m_list->raise();
-  bar->raise();
-  return w;
 }
 
 void BrowseJurnal::windowOpened() {
@@ -402,7 +430,8 @@ void BrowseJurnal::callForm(Request request, std::function<void(Response)> done)
   }
   if (request == Request::Insert) context().files().jurnal.clear();
   globals().request = request;
-  runtime.call(this, name::UpdateJurnal, [done](Response response) { done(response); });
+  runtime.call(this, name::UpdateJurnal,
+               [done = std::move(done)](Response response) { done(response); });
 }
 
 void BrowseJurnal::showDiplomas() {

@@ -16,9 +16,14 @@
 #include "platform/browse/browsemanager.h"
 #include "platform/procedure.h"
 
+class QAbstractButton;
+class QPushButton;
+class QScrollBar;
+
 namespace jurnal {
 
 struct JurnalRecord;
+class WindowLayout;
 
 class BrowseJurnal final : public Procedure {
   Q_OBJECT
@@ -48,6 +53,16 @@ class BrowseJurnal final : public Procedure {
   void showSelectionKey(const QString& text);
   void listEmptied(bool empty);
   void callForm(Request request, std::function<void(Response)> done);
+  // The steps of createWindow.
+  void setUpSheet(const WindowLayout& layout);
+  void setUpList(const WindowLayout& layout);
+  void setUpKeyFields(const WindowLayout& layout);
+  void setUpSwitches(const WindowLayout& layout);
+  void setUpBrowse(const WindowLayout& layout, QScrollBar* bar, QPushButton* insert,
+                   QPushButton* change, QPushButton* remove);
+  void addHotKeys(QWidget* w, QAbstractButton* insert, QAbstractButton* change,
+                  QAbstractButton* remove, QAbstractButton* diplom);
+  void addTabKeys(QWidget* w);
 
   QPointer<BrowseManager> m_browse;
   QPointer<QTabWidget> m_sheet;

@@ -8,6 +8,9 @@
 
 namespace jurnal::name {
 
+// Each constant is spelt as the name it holds, not with the house's k prefix.
+// NOLINTBEGIN(readability-identifier-naming)
+
 // The main frame's own section (it is no procedure and is never started by name).
 inline constexpr QLatin1StringView Main{"Main"};
 
@@ -34,5 +37,6 @@ inline constexpr QLatin1StringView PrintJurBandKey{"PrintJUR:BAND_KEY"};
 inline constexpr QLatin1StringView PrintJurRadioKey{"PrintJUR:RADIO_KEY"};
 inline constexpr QLatin1StringView PrintJurDiplomKey{"PrintJUR:DIPLOM_KEY"};
 inline constexpr QLatin1StringView PrintJurIndex{"PrintJUR:INDEX"};
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace jurnal::name

@@ -200,6 +200,20 @@ void AdxReader::endField(AdifRecord& target) {
   field.type = m_fieldType;
 }
 
+// Reads a start or end tag into m_chunk up to its '>', quotes in attributes respected; false
+// when the input ends first.
+bool AdxReader::readTag() {
+  m_chunk.clear();
+  bool closed = readUntil(">", &m_chunk);
+  std::size_t quotes = 0, counted = 0;  // quotes are counted once each, however many '>'
+  for (;;) {
+    for (; counted < m_chunk.size(); ++counted) quotes += m_chunk[counted] == '"';
+    if (!closed || quotes % 2 == 0) return closed;
+    m_chunk += '>';
+    closed = readUntil(">", &m_chunk);
+  }
+}
+
 bool AdxReader::next(AdifRecord& record) {
   record.clear();
   m_problem = {};
@@ -241,17 +255,7 @@ bool AdxReader::next(AdifRecord& record) {
       readUntil(">", nullptr);
       continue;
     }
-    // A start or end tag up to its '>', quotes in attributes respected.
-    m_chunk.clear();
-    bool closed = readUntil(">", &m_chunk);
-    std::size_t quotes = 0, counted = 0;  // quotes are counted once each, however many '>'
-    for (;;) {
-      for (; counted < m_chunk.size(); ++counted) quotes += m_chunk[counted] == '"';
-      if (!closed || quotes % 2 == 0) break;
-      m_chunk += '>';
-      closed = readUntil(">", &m_chunk);
-    }
-    if (!closed) continue;
+    if (!readTag()) continue;
     const std::string_view tag = m_chunk;
     if (!tag.empty() && tag[0] == '/') {
       const std::string name = adifName(tagName(tag.substr(1)));

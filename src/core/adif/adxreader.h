@@ -33,6 +33,7 @@ class AdxReader final : public AdifReader {
   // Reads up to `end` and past it; what stands before it goes to `into` (when given, up to
   // kMaxValue bytes). False when the input ends first.
   bool readUntil(std::string_view end, std::string* into);
+  bool readTag();
   void startField(std::string_view tag);
   void appendText(std::string_view raw, bool decode);
   void endField(AdifRecord& target);

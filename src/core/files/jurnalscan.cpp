@@ -69,6 +69,15 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
+// Adds the frequency range [low, high) at `where`. Its ends are made in place, as doubles: a range
+// built aside and moved in has GCC 12 warn that the string its ends could hold is uninitialised.
+void addRange(std::vector<JurnalScan::Segment>& out,
+              std::vector<JurnalScan::Segment>::iterator where, double low, double high) {
+  JurnalScan::Segment& range = *out.emplace(where);
+  range.low.emplace(std::in_place_type<double>, low);
+  range.high.emplace(std::in_place_type<double>, high);
+}
+
 // Frequency ranges, ascending, that hold every value whose plain decimal text begins with
 // `prefix`; the residual check then keeps exactly those.
 std::vector<JurnalScan::Segment> bandSegmentsOf(const std::string& prefix) {
@@ -77,11 +86,14 @@ std::vector<JurnalScan::Segment> bandSegmentsOf(const std::string& prefix) {
   if (prefix.empty()) return {Segment{}};
   if (prefix[0] == '-') {
     // Negative values: the ranges of the digits, mirrored, in ascending order again.
-    if (prefix.size() == 1) return {Segment{std::nullopt, KeyValue(0.0)}};
+    if (prefix.size() == 1) {  // "-": every value below zero
+      out.emplace_back().high.emplace(std::in_place_type<double>, 0.0);
+      return out;
+    }
     for (const Segment& s : bandSegmentsOf(prefix.substr(1))) {
       if (!s.low || !s.high) return {Segment{}};
       const double lo = std::get<double>(*s.low), hi = std::get<double>(*s.high);
-      out.insert(out.begin(), Segment{KeyValue(-hi), KeyValue(std::nextafter(-lo, 1.0))});
+      addRange(out, out.begin(), -hi, std::nextafter(-lo, 1.0));
     }
     return out;
   }
@@ -91,7 +103,7 @@ std::vector<JurnalScan::Segment> bandSegmentsOf(const std::string& prefix) {
     // "7": 7 <= f < 8, 70 <= f < 80, 700 <= f < 800 ... ascending and disjoint.
     const double base = std::strtod(prefix.c_str(), nullptr);
     for (double scale = 1; base * scale < kLargestDecade; scale *= 10)
-      out.push_back({KeyValue(base * scale * (1 - kRoundingSlack)), KeyValue((base + 1) * scale)});
+      addRange(out, out.end(), base * scale * (1 - kRoundingSlack), (base + 1) * scale);
     return out;
   }
   const bool digitsDotDigits = dot != std::string::npos && dot > 0 &&
@@ -102,7 +114,7 @@ std::vector<JurnalScan::Segment> bandSegmentsOf(const std::string& prefix) {
     const double value = std::strtod(prefix.c_str(), nullptr);
     const std::size_t decimals = dot == std::string::npos ? 0 : prefix.size() - dot - 1;
     const double step = std::pow(10.0, -static_cast<double>(decimals));
-    out.push_back({KeyValue(value * (1 - kRoundingSlack)), KeyValue(value + step)});
+    addRange(out, out.end(), value * (1 - kRoundingSlack), value + step);
   }
   return out;  // letters and the like: no frequency is written that way
 }

@@ -32,8 +32,9 @@ int openSharedForReading(const std::string& path, std::uint64_t& size) {
   struct stat st {};
   int error = 0;
   int flags = -1;
+  // fstat and the calls in the last branch each fail with errno: alike on purpose.
   if (::fstat(fd, &st) != 0)
-    error = errno;
+    error = errno;  // NOLINT(bugprone-branch-clone)
   else if (S_ISDIR(st.st_mode))
     error = EISDIR;
   else if (!S_ISREG(st.st_mode))

@@ -47,7 +47,7 @@ class BlockReader {
   int error() const { return m_error; }
 
   // Bytes per read of the file.
-  static constexpr std::size_t kBlock = 256 * 1024;
+  static constexpr std::size_t kBlock = std::size_t{256} * 1024;
 
  private:
   bool fill(std::size_t want);

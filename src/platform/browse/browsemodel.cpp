@@ -23,7 +23,7 @@ int BrowseModel::rowCount(const QModelIndex& parent) const {
 }
 
 int BrowseModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : m_columns.size();
+  return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
 QVariant BrowseModel::data(const QModelIndex& index, int role) const {

@@ -46,8 +46,8 @@ class BrowseModel final : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  // Role holding a cell's indent in dialog units (for the item delegate).
-  static constexpr int IndentRole = Qt::UserRole + 1;
+  // Role holding a cell's indent in dialog units (for the item delegate), named as Qt's roles.
+  static constexpr int IndentRole = Qt::UserRole + 1;  // NOLINT(readability-identifier-naming)
 
  private:
   QVector<BrowseColumn> m_columns;
