@@ -205,7 +205,7 @@ namespace {
 // The fonts of a report's items and their metrics on one device: a page uses a handful of
 // them over and over, and making them anew for every text cost a third of a PDF's time.
 struct BaseFont {
-  ReportFont spec;
+  ReportFont asked;  // the font the item names
   const QPaintDevice* device;
   int dpiX, dpiY;
   QFont font;
@@ -220,16 +220,16 @@ struct BaseFont {
   }
 };
 
-BaseFont& baseFont(const ReportFont& spec, QPaintDevice* device) {
+BaseFont& baseFont(const ReportFont& asked, QPaintDevice* device) {
   thread_local std::vector<BaseFont> fonts;
   const int dpiX = device ? device->logicalDpiX() : 0;
   const int dpiY = device ? device->logicalDpiY() : 0;
   for (BaseFont& f : fonts)
-    if (f.spec == spec && f.device == device && f.dpiX == dpiX && f.dpiY == dpiY) return f;
+    if (f.asked == asked && f.device == device && f.dpiX == dpiX && f.dpiY == dpiY) return f;
   if (fonts.size() >= 16) fonts.clear();
-  QFont font = ReportEngine::qfont(spec);
+  QFont font = ReportEngine::qfont(asked);
   QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
-  fonts.push_back({spec, device, dpiX, dpiY, font, metrics, {}});
+  fonts.push_back({asked, device, dpiX, dpiY, font, metrics, {}});
   return fonts.back();
 }
 
