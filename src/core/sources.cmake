@@ -65,6 +65,9 @@ set(JURNAL_CORE_SOURCES
   jurnaltxt/textexport.h
   jurnaltxt/textimport.cpp
   jurnaltxt/textimport.h
+  knowledge/countrybook.h
+  knowledge/locator.cpp
+  knowledge/locator.h
   settings/globals.cpp
   settings/globals.h
   settings/profile.cpp

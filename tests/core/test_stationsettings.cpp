@@ -84,6 +84,18 @@ TEST_F(StationSettingsTest, SavedSectionsReadBackAndLeaveOtherSectionsAlone) {
   EXPECT_FALSE(saveRigSettings(m_ini, RigSettings{2, "a\nb", 0}));
 }
 
+TEST_F(StationSettingsTest, StationIdentityReadsBackAndANonLocatorReadsAsNotSet) {
+  EXPECT_EQ(loadStationIdentity(m_ini), StationIdentity{});
+  const StationIdentity me{"R3ABC", "KO85ts", "UA3XYZ"};
+  ASSERT_TRUE(saveStationIdentity(m_ini, me));
+  EXPECT_EQ(loadStationIdentity(m_ini), me);
+  write("[Station]\r\nCallsign=r3abc\r\nLocator=KO8\r\nOperator=\r\n");
+  const StationIdentity read = loadStationIdentity(m_ini);
+  EXPECT_EQ(read.callsign, "R3ABC");
+  EXPECT_EQ(read.locator, "");
+  EXPECT_EQ(read.operatorCall, "");
+}
+
 TEST(RigReadingText, ZoneAndCommandLineTextsAndTheContactFrequency) {
   const struct {
     std::int64_t hz;

@@ -1,8 +1,9 @@
-// Sections "Rig" and "WSJTX" of the settings file.
+// Sections "Rig", "WSJTX" and "Station" of the settings file.
 #include "core/settings/stationsettings.h"
 
 #include <charconv>
 
+#include "core/knowledge/locator.h"
 #include "core/settings/profile.h"
 
 namespace jurnal {
@@ -15,6 +16,12 @@ long readCount(const std::string& text, long max) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < 0 || value > max) return -1;
   return value;
+}
+
+std::string upperAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
 }
 
 }  // namespace
@@ -39,6 +46,15 @@ WsjtxSettings loadWsjtxSettings(const std::string& iniPath) {
   return s;
 }
 
+StationIdentity loadStationIdentity(const std::string& iniPath) {
+  StationIdentity s;
+  s.callsign = upperAscii(getProfileString(iniPath, kStationSection, "Callsign"));
+  const std::string locator = getProfileString(iniPath, kStationSection, "Locator");
+  if (isLocator(locator)) s.locator = locator;
+  s.operatorCall = upperAscii(getProfileString(iniPath, kStationSection, "Operator"));
+  return s;
+}
+
 bool saveRigSettings(const std::string& iniPath, const RigSettings& s) {
   bool ok = writeProfileString(iniPath, kRigSection, "Model", std::to_string(s.model));
   ok = writeProfileString(iniPath, kRigSection, "Device", s.device) && ok;
@@ -52,6 +68,13 @@ bool saveWsjtxSettings(const std::string& iniPath, const WsjtxSettings& s) {
   bool ok = writeProfileString(iniPath, kWsjtxSection, "Listen", s.listen ? "ON" : "OFF");
   ok = writeProfileString(iniPath, kWsjtxSection, "Port", std::to_string(s.port)) && ok;
   ok = writeProfileString(iniPath, kWsjtxSection, "Address", s.address) && ok;
+  return ok;
+}
+
+bool saveStationIdentity(const std::string& iniPath, const StationIdentity& s) {
+  bool ok = writeProfileString(iniPath, kStationSection, "Callsign", s.callsign);
+  ok = writeProfileString(iniPath, kStationSection, "Locator", s.locator) && ok;
+  ok = writeProfileString(iniPath, kStationSection, "Operator", s.operatorCall) && ok;
   return ok;
 }
 

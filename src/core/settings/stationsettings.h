@@ -1,6 +1,7 @@
-// The station's settings in the settings file: the transceiver (section "Rig") and the
-// listener for the digital-mode program's UDP messages (section "WSJTX"). Read when the
-// station starts and whenever their dialogs change them; written by those dialogs at once.
+// The station's settings in the settings file: the transceiver (section "Rig"), the
+// listener for the digital-mode program's UDP messages (section "WSJTX") and the station's
+// own identity (section "Station"). Read when the station starts and whenever their dialogs
+// change them; written by those dialogs at once.
 #pragma once
 
 #include <cstdint>
@@ -28,16 +29,29 @@ struct WsjtxSettings {
   bool operator==(const WsjtxSettings&) const = default;
 };
 
+// Who the station is: written into exported contacts and the base of distances and bearings.
+struct StationIdentity {
+  std::string callsign;      // the station's callsign, upper case; empty = not set
+  std::string locator;       // Maidenhead, 4/6/8 characters; empty = not set
+  std::string operatorCall;  // the operator's own callsign, when it differs from the station's
+
+  bool operator==(const StationIdentity&) const = default;
+};
+
 inline constexpr const char* kRigSection = "Rig";
+inline constexpr const char* kStationSection = "Station";
 inline constexpr const char* kWsjtxSection = "WSJTX";
 
 // Missing or unreadable entries give the defaults: model 0, empty device, speed 0 (a
 // negative or non-numeric value counts as missing).
 RigSettings loadRigSettings(const std::string& iniPath);
 WsjtxSettings loadWsjtxSettings(const std::string& iniPath);
+// Entries "Callsign", "Locator", "Operator"; a locator that is not one reads as not set.
+StationIdentity loadStationIdentity(const std::string& iniPath);
 // Writes every entry of the section; false when one could not be written (the file is
 // read-only, or a value holds a line break).
 bool saveRigSettings(const std::string& iniPath, const RigSettings& settings);
 bool saveWsjtxSettings(const std::string& iniPath, const WsjtxSettings& settings);
+bool saveStationIdentity(const std::string& iniPath, const StationIdentity& identity);
 
 }  // namespace jurnal
