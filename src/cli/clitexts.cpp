@@ -31,6 +31,11 @@ constexpr Entry kTable[] = {
     {CliText::LogEmpty, "the log is empty, %1 emptied"},
     {CliText::Transliterated,
      "%1 contacts with Cyrillic written transliterated to ASCII (ADX keeps it)"},
+    {CliText::NotACallsign, "'%1' is not a callsign"},
+    {CliText::NotALocator, "'%1' is not a locator (4, 6 or 8 characters: KO85, KO85TS)"},
+    {CliText::NoCountryData,
+     "no country data: no cty.csv or cty.dat in the log's folder and %1 cannot be read "
+     "(package hamradio-files)"},
 };
 
 }  // namespace

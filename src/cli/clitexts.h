@@ -26,6 +26,9 @@ enum class CliText {
   HeaderOnly,         // %1 the file
   LogEmpty,           // %1 the file
   Transliterated,     // %1 contacts
+  NotACallsign,       // %1 the text given
+  NotALocator,        // %1 the text given
+  NoCountryData,      // %1 the packaged country file
 };
 
 // The text of `code` with its values filled in.

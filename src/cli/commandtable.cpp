@@ -11,6 +11,7 @@ int runTotals(const std::vector<std::string>& args);
 int runBackup(const std::vector<std::string>& args);
 int runRestore(const std::vector<std::string>& args);
 int runRig(const std::vector<std::string>& args);
+int runWho(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
@@ -45,6 +46,13 @@ const std::vector<CliCommand>& cliCommands() {
        runRestore, true},
       {"rig", "",
        "read the transceiver of ./config.ini once and print its frequency (MHz) and mode", runRig},
+      {"who", "[--locator LOC] CALL... | --version",
+       "print each callsign's DXCC entity, continent, zones, WPX prefix and the file's English "
+       "name of the\n"
+       "      entity, TAB-separated, with distance (km) and bearing (degrees) from LOC or "
+       "[Station]\n"
+       "      Locator; --version: the country file in use and its version",
+       runWho},
   };
   return commands;
 }

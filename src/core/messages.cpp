@@ -130,7 +130,7 @@ constexpr MessageEntry kTable[] = {
      {kCountries, "список префиксов страны не закончен точкой с запятой"}},
     {MessageCode::CountryBadText, {kCountries, "двоичные данные вместо текста"}},
     {MessageCode::CountryFileRefused,
-     {kCountries, "Файл стран %1 из папки данных не принят: %2.  Используется файл %3."}},
+     {kCountries, "Из папки данных: %2.  Вместо него используется файл %3."}},
     {MessageCode::NoCountryData,
      {kCountries,
       "Нет данных о странах: в папке данных нет файла cty.csv или cty.dat, а файл %1 (пакет "

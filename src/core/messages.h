@@ -87,7 +87,7 @@ enum class MessageCode {
   CountryBadPrefix,          // what is wrong: %1 the prefix or callsign as written
   CountryNoPrefixes,         // what is wrong: an entity without a ';' ending its prefixes (no %)
   CountryBadText,            // what is wrong: bytes that are no text (no %)
-  CountryFileRefused,        // notice: %1 the operator's file, %2 why, %3 the file used instead
+  CountryFileRefused,        // notice: %1 the operator's file (unused), %2 why, %3 the file used
   NoCountryData,             // notice: %1 the packaged file
   NoCountryDataShort,        // the strip's words when no country file could be read (no %)
 };

@@ -107,7 +107,9 @@ TEST_F(SharedCountryBook, ADamagedFileGivesANoticeAndThePackagedFileIsUsed) {
     std::string text;
   } cases[] = {
       {"truncated", withVersion("VER20991231").substr(0, 5000)},
-      {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12)},
+      {"binary", std::string("\x7f"
+                             "ELF\x02\x01\x01\0\0\0\0",
+                             12)},
       {"foreign", "Callsign,Name\nUA3ABC,Ivan\n"},
       {"huge line", "1A,Malta,246,EU,15,28,41.90,-12.43,-1.0," + std::string(10'000'000, 'A')},
   };

@@ -77,9 +77,11 @@ Choice chooseBook(const std::string& dataFolder, const std::string& packaged) {
       choice.book = std::move(book);
     }
   };
+  std::error_code error;
+  fs::path folder = fs::absolute(dataFolder.empty() ? "." : dataFolder, error);
+  if (error) folder = dataFolder.empty() ? "." : dataFolder;
   for (const char* name : {"cty.csv", "cty.dat"}) {
-    const fs::path path = fs::path(dataFolder.empty() ? "." : dataFolder) / name;
-    std::error_code error;
+    const fs::path path = (folder / name).lexically_normal();
     if (fs::exists(path, error)) consider(path.string(), true);
   }
   consider(packaged, false);
