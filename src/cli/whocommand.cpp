@@ -22,8 +22,12 @@ namespace {
 
 constexpr const char* kCommand = "who";
 
-std::string orDash(const std::string& text) { return text.empty() ? "-" : text; }
-std::string numberOrDash(int value) { return value == 0 ? "-" : std::to_string(value); }
+std::string orDash(const std::string& text) {
+  return text.empty() ? "-" : text;
+}
+std::string numberOrDash(int value) {
+  return value == 0 ? "-" : std::to_string(value);
+}
 
 // The line of one call the book resolved.
 std::string whoLine(const CountryBook& book, const std::string& call,
@@ -57,10 +61,10 @@ std::shared_ptr<const CountryBook> bookOrSay() {
   }
   if (book->empty()) {
     const char* packaged = std::getenv("JURNAL_PACKAGED_CTY");
-    printCliError(kCommand, cliText(CliText::NoCountryData,
-                                    {packaged != nullptr && *packaged != '\0'
-                                         ? packaged
-                                         : kPackagedCountryFile}));
+    printCliError(
+        kCommand,
+        cliText(CliText::NoCountryData,
+                {packaged != nullptr && *packaged != '\0' ? packaged : kPackagedCountryFile}));
     return nullptr;
   }
   return book;
