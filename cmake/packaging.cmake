@@ -59,9 +59,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not shared libraries, so dpkg-shlibdeps cannot find them: the font every layout is drawn in
-# (the program asks for Liberation Sans), and what Recommends brings by default: Qt's Wayland
-# platform (the native Wayland client) and Qt's Russian texts for its own dialogs.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# (the program asks for Liberation Sans), the country file (/usr/share/hamradio-files/cty.csv:
+# entities, zones and prefixes of callsigns), and what Recommends brings by default: Qt's
+# Wayland platform (the native Wayland client) and Qt's Russian texts for its own dialogs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, hamradio-files")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

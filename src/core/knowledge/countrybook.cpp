@@ -120,7 +120,7 @@ CallInfo CountryBook::resolve(std::string_view call) const {
     } else {
       const std::string home =
           shape.areaDigit != 0 ? movedToArea(shape.home, shape.areaDigit) : shape.home;
-      place = findIn(tables.calls, home);
+      if (home != shape.withoutModifiers) place = findIn(tables.calls, home);
       if (place == nullptr) place = longestPrefix(tables, home, true);
     }
   }
