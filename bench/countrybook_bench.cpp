@@ -21,7 +21,7 @@ constexpr const char* kPackagedDat = "/usr/share/hamradio-files/cty.dat";
 
 // The callsigns of the super-check-partial file: one a line, '#' lines are comments.
 const std::vector<std::string>& masterCalls() {
-  static const std::vector<std::string> calls = [] {
+  static const std::vector<std::string> kCalls = [] {
     std::vector<std::string> out;
     std::ifstream in(kMasterScp);
     for (std::string line; std::getline(in, line);) {
@@ -30,16 +30,16 @@ const std::vector<std::string>& masterCalls() {
     }
     return out;
   }();
-  return calls;
+  return kCalls;
 }
 
 const CountryBook& packagedBook() {
-  static const CountryBook book = [] {
+  static const CountryBook kBook = [] {
     CountryBook b;
     CountryBook::load(kPackagedCountryFile, b);
     return b;
   }();
-  return book;
+  return kBook;
 }
 
 bool haveData(benchmark::State& state) {
@@ -49,7 +49,7 @@ bool haveData(benchmark::State& state) {
 }
 
 // Each call timed alone: the median and the 99th percentile of one resolution.
-void BM_ResolveEach(benchmark::State& state) {
+void resolveEach(benchmark::State& state) {
   if (!haveData(state)) return;
   const auto& calls = masterCalls();
   const CountryBook& book = packagedBook();
@@ -68,10 +68,10 @@ void BM_ResolveEach(benchmark::State& state) {
   state.counters["p99_ns"] = nanoseconds[nanoseconds.size() * 99 / 100];
   state.counters["max_ns"] = nanoseconds.back();
 }
-BENCHMARK(BM_ResolveEach)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(resolveEach)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // All the calls in a row: the mean of one resolution is the time per item.
-void BM_ResolveAll(benchmark::State& state) {
+void resolveAll(benchmark::State& state) {
   if (!haveData(state)) return;
   const auto& calls = masterCalls();
   const CountryBook& book = packagedBook();
@@ -79,18 +79,18 @@ void BM_ResolveAll(benchmark::State& state) {
     for (const std::string& call : calls) benchmark::DoNotOptimize(book.resolve(call));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * calls.size()));
 }
-BENCHMARK(BM_ResolveAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(resolveAll)->Unit(benchmark::kMillisecond);
 
-void BM_WpxPrefix(benchmark::State& state) {
+void wpxPrefixOfEach(benchmark::State& state) {
   if (!haveData(state)) return;
   const auto& calls = masterCalls();
   for (auto _ : state)
     for (const std::string& call : calls) benchmark::DoNotOptimize(wpxPrefix(call));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * calls.size()));
 }
-BENCHMARK(BM_WpxPrefix)->Unit(benchmark::kMillisecond);
+BENCHMARK(wpxPrefixOfEach)->Unit(benchmark::kMillisecond);
 
-void BM_Load(benchmark::State& state, const char* path) {
+void loadFile(benchmark::State& state, const char* path) {
   for (auto _ : state) {
     CountryBook book;
     if (!CountryBook::load(path, book)) {
@@ -100,8 +100,8 @@ void BM_Load(benchmark::State& state, const char* path) {
     benchmark::DoNotOptimize(book);
   }
 }
-BENCHMARK_CAPTURE(BM_Load, csv, kPackagedCountryFile)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Load, dat, kPackagedDat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadFile, csv, kPackagedCountryFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadFile, dat, kPackagedDat)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

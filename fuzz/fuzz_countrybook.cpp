@@ -16,7 +16,7 @@ using jurnal::fuzz::check;
 namespace {
 
 const CountryBook& fixedBook() {
-  static const CountryBook book = [] {
+  static const CountryBook kBook = [] {
     CountryBook b;
     const std::string text =
         "UA,European Russia,54,EU,16,29,53.65,-41.37,-4.0,R U UA9F(17)[30] =R9AV/6;\n"
@@ -28,7 +28,7 @@ const CountryBook& fixedBook() {
     check(CountryBook::parse(text, "fixed", b).ok());
     return b;
   }();
-  return book;
+  return kBook;
 }
 
 void checkResolution(const CountryBook& book, std::string_view call) {

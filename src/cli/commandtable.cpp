@@ -14,7 +14,7 @@ int runRig(const std::vector<std::string>& args);
 int runWho(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
-  static const std::vector<CliCommand> commands = {
+  static const std::vector<CliCommand> kCommands = {
       {"generate", "--count N [--seed S]",
        "add N synthetic contacts to JURNAL in the working directory", runGenerate},
       {"export", "[FILE | FILE.adi|.adif|.adx [--from D.M.YYYY] [--to D.M.YYYY]]",
@@ -54,7 +54,7 @@ const std::vector<CliCommand>& cliCommands() {
        "      Locator; --version: the country file in use and its version",
        runWho},
   };
-  return commands;
+  return kCommands;
 }
 
 }  // namespace jurnal::cli

@@ -12,13 +12,13 @@ namespace jurnal {
 namespace {
 
 const CountryBook& packagedBook() {
-  static const CountryBook book = [] {
+  static const CountryBook kBook = [] {
     CountryBook b;
     const Result r = CountryBook::load(kPackagedCountryFile, b);
     EXPECT_TRUE(r) << r.text();
     return b;
   }();
-  return book;
+  return kBook;
 }
 
 class PackagedCountryBook : public testing::Test {

@@ -102,16 +102,16 @@ TEST_F(SharedCountryBook, AFileWithoutVersionCountsByItsDate) {
 
 TEST_F(SharedCountryBook, ADamagedFileGivesANoticeAndThePackagedFileIsUsed) {
   const fs::path csv = m_data / "cty.csv";
+  std::string hugeLine;
+  hugeLine.append(10'000'000, 'A');  // a 10 MB line
   const struct {
     const char* what;
     std::string text;
   } cases[] = {
       {"truncated", withVersion("VER20991231").substr(0, 5000)},
-      {"binary", std::string("\x7f"
-                             "ELF\x02\x01\x01\0\0\0\0",
-                             12)},
+      {"binary", std::string{'\x7f', 'E', 'L', 'F', '\x02', '\x01', '\x01', '\0', '\0', '\0'}},
       {"foreign", "Callsign,Name\nUA3ABC,Ivan\n"},
-      {"huge line", "1A,Malta,246,EU,15,28,41.90,-12.43,-1.0," + std::string(10'000'000, 'A')},
+      {"huge line", "1A,Malta,246,EU,15,28,41.90,-12.43,-1.0," + hugeLine},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

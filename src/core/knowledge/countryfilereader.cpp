@@ -292,8 +292,8 @@ Result CountryFileReader::addEntity(const RawEntity& raw, bool withDxcc) {
 }
 
 Result CountryFileReader::addAlias(std::string_view token, const CountryPlace& base) {
-  const Result bad(MessageCode::CountryBadPrefix, {shown(token)});
-  if (token.size() > kMaxToken) return bad;
+  const auto bad = [token] { return Result(MessageCode::CountryBadPrefix, {shown(token)}); };
+  if (token.size() > kMaxToken) return bad();
   const bool whole = token.starts_with('=');
   std::string_view rest = whole ? token.substr(1) : token;
   std::string call;
@@ -301,11 +301,11 @@ Result CountryFileReader::addAlias(std::string_view token, const CountryPlace& b
          rest.front() != '{' && rest.front() != '~') {
     char c = rest.front();
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (whole && c == '/'))) return bad;
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (whole && c == '/'))) return bad();
     call += c;
     rest.remove_prefix(1);
   }
-  if (call.empty() || call.size() > kMaxCall) return bad;
+  if (call.empty() || call.size() > kMaxCall) return bad();
   CountryPlace place = base;
   // The overrides, each closed by its own bracket.
   while (!rest.empty()) {
@@ -316,27 +316,27 @@ Result CountryFileReader::addAlias(std::string_view token, const CountryPlace& b
                        : open == '{' ? '}'
                                      : '~';
     const std::size_t end = rest.find(close, 1);
-    if (end == std::string_view::npos) return bad;
+    if (end == std::string_view::npos) return bad();
     const std::string_view inside = rest.substr(1, end - 1);
     rest.remove_prefix(end + 1);
     double value = 0;
     if (open == '(' || open == '[') {
-      if (!inRange(inside, 1, open == '(' ? 40 : 90, value) || !isWholeNumber(value)) return bad;
+      if (!inRange(inside, 1, open == '(' ? 40 : 90, value) || !isWholeNumber(value)) return bad();
       (open == '(' ? place.cqZone : place.ituZone) = static_cast<int>(value);
     } else if (open == '<') {
       const std::size_t slash = inside.find('/');
       double lon = 0;
       if (slash == std::string_view::npos || !inRange(inside.substr(0, slash), -90, 90, value) ||
           !inRange(inside.substr(slash + 1), -180, 180, lon))
-        return bad;
+        return bad();
       place.latitude = static_cast<float>(value);
       place.longitude = static_cast<float>(-lon);
     } else if (open == '{') {
-      if (!isContinent(inside)) return bad;
+      if (!isContinent(inside)) return bad();
       place.continent[0] = inside[0];
       place.continent[1] = inside[1];
     } else {
-      if (!inRange(inside, -15, 15, value)) return bad;
+      if (!inRange(inside, -15, 15, value)) return bad();
       place.utcOffset = static_cast<float>(-value);
     }
   }
