@@ -97,6 +97,9 @@ bool isCallsign(std::string_view text);
 
 // The Russian name of a current DXCC entity by its ADIF number; nullptr when it has none.
 const char* entityNameRussian(int dxcc);
+// The Russian name of an entity of the file: a '*' entity has its own (Sicily is «Сицилия»,
+// not «Италия»); nullptr when there is none (show the file's English name then).
+const char* entityNameRussian(const CountryEntity& entity);
 
 // The process's country book, shared by every thread and never null: loaded on the first call
 // (or earlier, in the background, by startLoadingCountryBook) from the newer of the data
@@ -104,7 +107,8 @@ const char* entityNameRussian(int dxcc);
 // The notices say what was refused and why (a damaged file in the data folder, no file at all).
 std::shared_ptr<const CountryBook> sharedCountryBook();
 void startLoadingCountryBook(const std::string& dataFolder);
-// Reads the files again (after the operator put a newer one in the data folder).
+// Reads the files again (after the operator put a newer one in the data folder), on the
+// caller's thread (some 20 ms for each file present); books handed out before stay valid.
 void reloadCountryBook(const std::string& dataFolder);
 std::vector<Result> countryBookNotices();
 // Whether no background load is running: the next call above will not wait.
