@@ -24,9 +24,11 @@ struct SharedBook {
   std::mutex mutex;
   std::shared_ptr<const CountryBook> book;  // null until a load has ended
   std::vector<Result> notices;
-  std::shared_future<void> loading;  // the background load, while one was started
-  std::string packagedPath;          // set by a test; empty = the environment or the default
-  std::mutex loadMutex;              // one load at a time
+  std::string packagedPath;  // set by a test; empty = the environment or the default
+  std::mutex loadMutex;      // one load at a time
+  // The background load, while one was started. Last, so that at exit it is destroyed first:
+  // that waits for a load still running, which uses the members above.
+  std::shared_future<void> loading;
 };
 
 SharedBook& shared() {
