@@ -69,6 +69,11 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxSettingsNotSaved, {"WSJT-X", "Настройки приёма не записаны в %1."}},
     {MessageCode::WsjtxContactNotSaved, {"WSJT-X", "Связь %1 не записана в журнал: %2"}},
     {MessageCode::RigSettingsNotSaved, {"Трансивер", "Настройки трансивера не записаны в %1."}},
+    {MessageCode::StationNotSaved, {"Станция", "Настройки станции не записаны в %1."}},
+    {MessageCode::LocatorRefused,
+     {"Станция",
+      "«%1» — не локатор.  Локатор QTH — это 4, 6 или 8 знаков: две буквы от A до R, две "
+      "цифры, затем по желанию две буквы от A до X и две цифры, например KO85 или KO85ts."}},
     {MessageCode::AdifNoCallNoDate, {kAdifImport, "нет ни позывного (CALL), ни даты (QSO_DATE)"}},
     {MessageCode::AdifTooManyFields, {kAdifImport, "в записи больше %1 полей"}},
     {MessageCode::AdifHeaderNotClosed,

@@ -45,6 +45,8 @@ enum class MessageCode {
   WsjtxSettingsNotSaved,  // %1 the settings file
   WsjtxContactNotSaved,   // %1 the callsign, %2 the reason
   RigSettingsNotSaved,    // %1 the settings file
+  StationNotSaved,        // %1 the settings file
+  LocatorRefused,         // %1 the text typed as the station's locator
   AdifNoCallNoDate,       // why a record is no contact (no %)
   AdifTooManyFields,      // %1 the most fields a record may have
   AdifHeaderNotClosed,    // why a record inside an unclosed ADX header is refused (no %)

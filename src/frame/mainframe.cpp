@@ -203,6 +203,8 @@ void MainFrame::buildMenu() {
                      name::RigSetup, FrameThread, nullptr});
   addItem(settings, {"&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X", name::WsjtxSetup,
                      FrameThread, nullptr});
+  addItem(settings, {"&Станция...", "STATIONSETUP", "Станция: позывной, локатор, оператор",
+                     name::StationSetup, FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
   addItem(m_windowMenu,

@@ -27,6 +27,7 @@ inline constexpr QLatin1StringView phonetics{"phonetics"};        // the phoneti
 inline constexpr QLatin1StringView programm{"programm"};          // the about window
 inline constexpr QLatin1StringView RigSetup{"RigSetup"};          // the transceiver's settings
 inline constexpr QLatin1StringView WsjtxSetup{"WsjtxSetup"};      // the WSJT-X listener's settings
+inline constexpr QLatin1StringView StationSetup{"StationSetup"};  // the station's callsign, locator
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};
