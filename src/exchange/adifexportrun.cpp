@@ -14,6 +14,7 @@ AdifExportRun::AdifExportRun(ThreadFiles& files, AdifExportSettings settings)
     : m_files(files), m_settings(std::move(settings)) {
   m_options.adx = m_settings.form == AdifForm::Adx;
   m_options.defaultMode = m_settings.defaultMode;
+  m_options.station = m_settings.station;
 }
 
 AdifExportRun::~AdifExportRun() {
