@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -27,6 +28,7 @@
 #include "core/text/win1251.h"
 #include "platform/browse/browsejurnalview.h"
 #include "platform/browse/browsemanager.h"
+#include "platform/countrytext.h"
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"
@@ -403,6 +405,18 @@ void BrowseJurnal::showHighlighted() {
   if (m_remark) m_remark->setText(has ? row->extra[0] : QString());
   if (m_sent) m_sent->setText(has ? row->extra[1] : QString());
   if (m_received) m_received->setText(has ? row->extra[2] : QString());
+  showEntity(row);
+}
+
+void BrowseJurnal::showEntity(const BrowseRow* row) {
+  // Zone 1 of the frame's status bar names the entity of the highlighted contact, while the
+  // operator works in this journal (a list refilled behind another window says nothing).
+  QWidget* w = window();
+  if (!m_list || !w || !w->isAncestorOf(QApplication::focusWidget())) return;
+  const QString call = row && row->values.size() > 3 ? row->values[3].trimmed() : QString();
+  const QString place = call.isEmpty() ? QString() : placeOfCall(call.toUpper().toStdString());
+  QStatusTipEvent tip(place.isEmpty() ? QString() : QStringLiteral("%1 — %2").arg(call, place));
+  QCoreApplication::sendEvent(m_list, &tip);
 }
 
 void BrowseJurnal::showSelectionKey(const QString& key) {

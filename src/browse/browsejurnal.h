@@ -50,6 +50,8 @@ class BrowseJurnal final : public Procedure {
 
  private:
   void showHighlighted();
+  // The entity of the highlighted contact in zone 1 of the frame's status bar.
+  void showEntity(const BrowseRow* row);
   void showSelectionKey(const QString& text);
   void listEmptied(bool empty);
   void callForm(Request request, std::function<void(Response)> done);

@@ -71,6 +71,8 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxContactNotSaved, {"WSJT-X", "Связь %1 не записана в журнал: %2"}},
     {MessageCode::RigSettingsNotSaved, {"Трансивер", "Настройки трансивера не записаны в %1."}},
     {MessageCode::StationNotSaved, {"Станция", "Настройки станции не записаны в %1."}},
+    {MessageCode::CallWithoutEntity, {"Страны", "страна не определена"}},
+    {MessageCode::CountryDataLoading, {"Страны", "чтение файла стран…"}},
     {MessageCode::LocatorRefused,
      {"Станция",
       "«%1» — не локатор.  Локатор QTH — это 4, 6 или 8 знаков: две буквы от A до R, две "

@@ -47,6 +47,8 @@ enum class MessageCode {
   RigSettingsNotSaved,    // %1 the settings file
   StationNotSaved,        // %1 the settings file
   LocatorRefused,         // %1 the text typed as the station's locator
+  CallWithoutEntity,      // the strip's words for a call no entity has (no %)
+  CountryDataLoading,     // the strip's words while the country file is being read (no %)
   AdifNoCallNoDate,       // why a record is no contact (no %)
   AdifTooManyFields,      // %1 the most fields a record may have
   AdifHeaderNotClosed,    // why a record inside an unclosed ADX header is refused (no %)

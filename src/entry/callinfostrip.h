@@ -46,6 +46,11 @@ class CallInfoStrip final : public QObject {
   JurnalFile* m_file;
   StationIdentity m_station;
   std::string m_contactLocator;
+  // What was last asked for, shown again once the country file has been read.
+  QString m_call;
+  double m_mhz = 0;
+  std::string m_mode;
+  bool m_waiting = false;
 };
 
 // The time number of now in UTC: the local clock corrected by the operator's UTC offset
