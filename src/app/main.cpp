@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QTimer>
 
 #include "core/files/datafolder.h"
 #include "core/files/filemanager.h"
 #include "core/files/logbackup.h"
 #include "core/files/loglock.h"
 #include "core/files/threadfiles.h"
+#include "core/knowledge/countrybook.h"
 #include "core/settings/globals.h"
 #include "frame/frameprocedures.h"
 #include "frame/mainframe.h"
@@ -128,6 +130,21 @@ void backupOnClosing(const std::string& ini) {
   }
   LogBackup::prune(LogBackup::defaultDestination({}), keep);
 }
+// The country file is read on a worker once the frame is up; its notices (a damaged file in the
+// data folder, no file at all) are shown when the reading has ended, never waited for.
+void startCountryBook(QApplication& app) {
+  startLoadingCountryBook(QDir::currentPath().toStdString());
+  auto* poll = new QTimer(&app);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    if (!countryBookReady()) return;
+    poll->stop();
+    poll->deleteLater();
+    for (const Result& notice : countryBookNotices())
+      ErrorManager::instance().notice(QString::fromUtf8(messageText(notice.code()).title),
+                                      QString::fromStdString(notice.text()));
+  });
+  poll->start(50);
+}
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -175,6 +192,7 @@ int main(int argc, char* argv[]) {
     MainFrame frame;
     QObject::connect(&frame, &MainFrame::closed, &app, &QApplication::quit);
     frame.start();
+    startCountryBook(app);
 #if JURNAL_HAVE_STATION
     // The transceiver and the digital-mode listener, each on a worker thread of its own.
     StationService::instance().start(iniFilePath());

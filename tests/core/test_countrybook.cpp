@@ -117,7 +117,10 @@ const Resolution kResolutions[] = {
     {"/P", 0, "", 0, 0, ""},
     {"/MM", 0, "", 0, 0, ""},
     {"DL1-ABC", 0, "", 0, 0, ""},
-    {"\xd0\x94\xd0\x9b" "1" "\xd0\x90", 0, "", 0, 0, ""},
+    {"\xd0\x94\xd0\x9b"
+     "1"
+     "\xd0\x90",
+     0, "", 0, 0, ""},
     {"QQ1ABC", 0, "", 0, 0, ""},
 };
 
@@ -256,8 +259,11 @@ TEST(CountryFile, RefusesDamagedFilesNamingTheLine) {
   } cases[] = {
       {"empty", "", MessageCode::CountryFileForeign, ""},
       {"foreign text", "hello, world\n", MessageCode::CountryFileForeign, ""},
-      {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), MessageCode::CountryFileForeign,
-       ""},
+      {"binary",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0",
+                   9),
+       MessageCode::CountryFileForeign, ""},
       {"field missing", good + "F,France,227,EU,14,27,46.00,-2.00,F;\n",
        MessageCode::CountryFileBadLine, "2"},
       {"field too many", good + "F,France,227,EU,14,27,46.00,-2.00,-1.0,x,F;\n",
@@ -282,8 +288,8 @@ TEST(CountryFile, RefusesDamagedFilesNamingTheLine) {
        MessageCode::CountryFileBadLine, "2"},
       {"override out of range", good + "F,France,227,EU,14,27,46.00,-2.00,-1.0,F<95/0>;\n",
        MessageCode::CountryFileBadLine, "2"},
-      {"long prefix", good + "F,France,227,EU,14,27,46.00,-2.00,-1.0," + std::string(30, 'F') +
-                          ";\n",
+      {"long prefix",
+       good + "F,France,227,EU,14,27,46.00,-2.00,-1.0," + std::string(30, 'F') + ";\n",
        MessageCode::CountryFileBadLine, "2"},
       {"nul in a line", good + good + std::string("F,Fr\0nce,227,EU,14,27,46,-2,-1,F;\n", 34),
        MessageCode::CountryFileBadLine, "3"},

@@ -11,8 +11,12 @@ namespace {
 
 constexpr std::size_t kMaxParts = 6;
 
-bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Suffixes that leave the entity and the WPX prefix as they are: portable, mobile, low power,
 // alternative location, holiday, lighthouse, beacon, repeater.
@@ -24,7 +28,9 @@ bool isModifier(std::string_view part) {
   return false;
 }
 
-bool isMaritime(std::string_view part) { return part == "MM" || part == "AM"; }
+bool isMaritime(std::string_view part) {
+  return part == "MM" || part == "AM";
+}
 
 // Letters after the last digit: a whole call has a suffix ("W1AW": 2), a prefix mostly none.
 std::size_t lettersAfterDigit(std::string_view part) {

@@ -8,12 +8,12 @@
 namespace jurnal {
 
 struct CallsignShape {
-  std::string whole;              // upper case, blanks at either end removed
-  std::string withoutModifiers;   // `whole` without /P, /M, /QRP… and /MM, /AM
-  std::string home;               // the station's own call ("W1AW" of KH6/W1AW)
-  std::string designator;         // the prefix it is worked from ("KH6"); empty = none
-  char areaDigit = 0;             // the new call area of CALL/digit; 0 = none
-  bool maritime = false;          // /MM or /AM: on a ship or aircraft, in no entity
+  std::string whole;             // upper case, blanks at either end removed
+  std::string withoutModifiers;  // `whole` without /P, /M, /QRP… and /MM, /AM
+  std::string home;              // the station's own call ("W1AW" of KH6/W1AW)
+  std::string designator;        // the prefix it is worked from ("KH6"); empty = none
+  char areaDigit = 0;            // the new call area of CALL/digit; 0 = none
+  bool maritime = false;         // /MM or /AM: on a ship or aircraft, in no entity
 };
 
 // The longest text taken as a callsign at all; longer text is no callsign.

@@ -76,8 +76,7 @@ Result CountryBook::parse(std::string_view text, const std::string& name, Countr
 }
 
 const CountryEntity* CountryBook::entityOf(const CallInfo& info) const {
-  if (info.entity < 0 || static_cast<std::size_t>(info.entity) >= m_entities.size())
-    return nullptr;
+  if (info.entity < 0 || static_cast<std::size_t>(info.entity) >= m_entities.size()) return nullptr;
   return &m_entities[static_cast<std::size_t>(info.entity)];
 }
 

@@ -107,6 +107,8 @@ void startLoadingCountryBook(const std::string& dataFolder);
 // Reads the files again (after the operator put a newer one in the data folder).
 void reloadCountryBook(const std::string& dataFolder);
 std::vector<Result> countryBookNotices();
+// Whether no background load is running: the next call above will not wait.
+bool countryBookReady();
 // The packaged file to use instead of kPackagedCountryFile (tests; "" = the default). The
 // environment variable JURNAL_PACKAGED_CTY does the same for a whole process.
 void setPackagedCountryFile(const std::string& path);

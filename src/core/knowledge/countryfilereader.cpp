@@ -11,18 +11,19 @@
 namespace jurnal {
 namespace {
 
-constexpr std::size_t kMaxName = 64;         // longest entity name taken
-constexpr std::size_t kMaxToken = 40;        // longest prefix or whole call with its overrides
-constexpr std::size_t kMaxCall = 20;         // longest prefix or whole call itself
-constexpr std::size_t kShownBytes = 24;      // the most of a faulty text a message quotes
+constexpr std::size_t kMaxName = 64;     // longest entity name taken
+constexpr std::size_t kMaxToken = 40;    // longest prefix or whole call with its overrides
+constexpr std::size_t kMaxCall = 20;     // longest prefix or whole call itself
+constexpr std::size_t kShownBytes = 24;  // the most of a faulty text a message quotes
 constexpr std::size_t kCsvFields = 10;
 constexpr std::size_t kDatFields = 8;
 constexpr std::string_view kVersionTag = "VER";
 
-constexpr std::array<std::string_view, 7> kContinents = {"AF", "AN", "AS", "EU",
-                                                         "NA", "OC", "SA"};
+constexpr std::array<std::string_view, 7> kContinents = {"AF", "AN", "AS", "EU", "NA", "OC", "SA"};
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -33,8 +34,7 @@ std::string_view trim(std::string_view text) {
 // A faulty text as a message may quote it: cut short, every byte outside printable ASCII a '?'.
 std::string shown(std::string_view text) {
   std::string out;
-  for (char c : text.substr(0, kShownBytes))
-    out += (c >= 0x20 && c < 0x7f) ? c : '?';
+  for (char c : text.substr(0, kShownBytes)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
   if (text.size() > kShownBytes) out += "...";
   return out;
 }
@@ -81,7 +81,9 @@ bool inRange(std::string_view text, double low, double high, double& value) {
   return parseNumber(text, value) && value >= low && value <= high;
 }
 
-bool isWholeNumber(double value) { return value == std::floor(value); }
+bool isWholeNumber(double value) {
+  return value == std::floor(value);
+}
 
 // `text` split at `separator`, at most `most` + 1 pieces (one more says there were too many).
 std::size_t splitFields(std::string_view text, char separator, std::string_view* fields,
@@ -191,9 +193,8 @@ Result CountryFileReader::readDat(std::string_view text) {
     if (Result r = addEntity(raw, false); !r) return r;
     // The rest of the ';' line holds nothing.
     const std::size_t lineEnd = text.find('\n', semicolon);
-    const std::string_view rest =
-        text.substr(semicolon + 1, lineEnd == std::string_view::npos ? lineEnd
-                                                                     : lineEnd - semicolon - 1);
+    const std::string_view rest = text.substr(
+        semicolon + 1, lineEnd == std::string_view::npos ? lineEnd : lineEnd - semicolon - 1);
     line = lineOf(aliases, aliases.data() + aliases.size(), line + 1);
     if (!trim(rest).empty())
       return lineFault(line, Result(MessageCode::CountryBadPrefix, {shown(trim(rest))}));
@@ -202,8 +203,8 @@ Result CountryFileReader::readDat(std::string_view text) {
   return {};
 }
 
-Result CountryFileReader::numberField(std::string_view fieldName, std::string_view text,
-                                      double low, double high, double& value) const {
+Result CountryFileReader::numberField(std::string_view fieldName, std::string_view text, double low,
+                                      double high, double& value) const {
   if (inRange(text, low, high, value)) return {};
   return Result(MessageCode::CountryBadNumber, {std::string(fieldName), shown(trim(text))});
 }
@@ -217,8 +218,8 @@ Result CountryFileReader::addEntity(const RawEntity& raw, bool withDxcc) {
   if (prefix.empty() || prefix.size() > kMaxCall)
     return lineFault(raw.line, Result(MessageCode::CountryBadPrefix, {shown(raw.prefix)}));
   for (char c : prefix) {
-    const bool fits = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '/';
+    const bool fits =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/';
     if (!fits)
       return lineFault(raw.line, Result(MessageCode::CountryBadPrefix, {shown(raw.prefix)}));
   }
@@ -230,8 +231,8 @@ Result CountryFileReader::addEntity(const RawEntity& raw, bool withDxcc) {
   double value = 0;
   if (withDxcc) {
     if (Result r = numberField("3", raw.dxcc, 1, 999, value); !r || !isWholeNumber(value))
-      return lineFault(raw.line, r ? Result(MessageCode::CountryBadNumber, {"3", shown(raw.dxcc)})
-                                   : r);
+      return lineFault(raw.line,
+                       r ? Result(MessageCode::CountryBadNumber, {"3", shown(raw.dxcc)}) : r);
     entity.dxcc = static_cast<int>(value);
   } else {
     entity.dxcc = dxccOfPrimaryPrefix(entity.prefix, entity.starred);
@@ -245,13 +246,15 @@ Result CountryFileReader::addEntity(const RawEntity& raw, bool withDxcc) {
     std::string_view text;
     double low, high;
     bool whole;
-  } numbers[] = {{"5", raw.cq, 1, 40, true},          {"6", raw.itu, 1, 90, true},
-                 {"7", raw.latitude, -90, 90, false}, {"8", raw.longitude, -180, 180, false},
+  } numbers[] = {{"5", raw.cq, 1, 40, true},
+                 {"6", raw.itu, 1, 90, true},
+                 {"7", raw.latitude, -90, 90, false},
+                 {"8", raw.longitude, -180, 180, false},
                  {"9", raw.offset, -15, 15, false}};
   double values[std::size(numbers)] = {};
   for (std::size_t i = 0; i < std::size(numbers); ++i) {
-    Result r = numberField(numbers[i].field, numbers[i].text, numbers[i].low, numbers[i].high,
-                           values[i]);
+    Result r =
+        numberField(numbers[i].field, numbers[i].text, numbers[i].low, numbers[i].high, values[i]);
     if (r && numbers[i].whole && !isWholeNumber(values[i]))
       r = Result(MessageCode::CountryBadNumber, {numbers[i].field, shown(trim(numbers[i].text))});
     if (!r) return lineFault(raw.line, r);
@@ -307,8 +310,11 @@ Result CountryFileReader::addAlias(std::string_view token, const CountryPlace& b
   // The overrides, each closed by its own bracket.
   while (!rest.empty()) {
     const char open = rest.front();
-    const char close = open == '(' ? ')' : open == '[' ? ']' : open == '<' ? '>' : open == '{' ? '}'
-                                                                                                : '~';
+    const char close = open == '('   ? ')'
+                       : open == '[' ? ']'
+                       : open == '<' ? '>'
+                       : open == '{' ? '}'
+                                     : '~';
     const std::size_t end = rest.find(close, 1);
     if (end == std::string_view::npos) return bad;
     const std::string_view inside = rest.substr(1, end - 1);

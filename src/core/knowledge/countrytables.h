@@ -28,8 +28,8 @@ struct CountryTables {
   };
   using Map = std::unordered_map<std::string, CountryPlace, Hash, std::equal_to<>>;
 
-  Map prefixes;             // "UA9", "KH6", "R2F"
-  Map calls;                // whole calls, '=' dropped: "R9AV/6"
+  Map prefixes;  // "UA9", "KH6", "R2F"
+  Map calls;     // whole calls, '=' dropped: "R9AV/6"
   std::size_t longestPrefix = 0;
 };
 

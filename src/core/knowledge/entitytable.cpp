@@ -363,9 +363,12 @@ constexpr EntityRow kEntities[] = {
 
 // The entities of the file that count for another's DXCC number (a '*' before the prefix).
 constexpr EntityRow kStarred[] = {
-    {206, "4U1V", "Венский международный центр"}, {279, "GM/s", "Шетландские острова"},
-    {248, "IG9", "Африканская Италия"},           {248, "IT9", "Сицилия"},
-    {259, "JW/b", "Остров Медвежий"},             {390, "TA1", "Европейская Турция"},
+    {206, "4U1V", "Венский международный центр"},
+    {279, "GM/s", "Шетландские острова"},
+    {248, "IG9", "Африканская Италия"},
+    {248, "IT9", "Сицилия"},
+    {259, "JW/b", "Остров Медвежий"},
+    {390, "TA1", "Европейская Турция"},
 };
 
 }  // namespace
@@ -385,8 +388,8 @@ const char* entityNameRussian(const CountryEntity& entity) {
 }
 
 int dxccOfPrimaryPrefix(std::string_view prefix, bool starred) {
-  for (const EntityRow& row : starred ? std::span<const EntityRow>(kStarred)
-                                      : std::span<const EntityRow>(kEntities))
+  for (const EntityRow& row :
+       starred ? std::span<const EntityRow>(kStarred) : std::span<const EntityRow>(kEntities))
     if (prefix == row.prefix) return row.dxcc;
   return 0;
 }

@@ -63,13 +63,12 @@ long fileDay(const CountryBook& book) {
 Choice chooseBook(const std::string& dataFolder, const std::string& packaged) {
   Choice choice;
   long bestDay = -1;
-  std::vector<Result> refused;
+  std::vector<Result> refused;  // the operator's files that could not be read
+  Result packagedFault;
   const auto consider = [&](const std::string& path, bool operators) {
     auto book = std::make_shared<CountryBook>();
     if (Result r = CountryBook::load(path, *book); !r) {
-      if (operators || r.code() != MessageCode::CountryFileNotRead ||
-          r.args().size() < 2 || r.args()[1] != messageText(MessageCode::FileNotFound).text)
-        refused.push_back(r);
+      (operators ? refused.emplace_back() : packagedFault) = r;
       return;
     }
     const long day = fileDay(*book);
@@ -84,13 +83,19 @@ Choice chooseBook(const std::string& dataFolder, const std::string& packaged) {
     if (fs::exists(path, error)) consider(path.string(), true);
   }
   consider(packaged, false);
+  // A missing packaged file is said only when nothing else could be read.
+  const bool packagedMissing =
+      packagedFault.code() == MessageCode::CountryFileNotRead && packagedFault.args().size() > 1 &&
+      packagedFault.args()[1] == messageText(MessageCode::FileNotFound).text;
   if (choice.book) {
     for (const Result& r : refused)
       choice.notices.emplace_back(MessageCode::CountryFileRefused,
                                   std::vector<std::string>{r.args().empty() ? "" : r.args()[0],
                                                            r.text(), choice.book->path()});
+    if (!packagedFault.ok() && !packagedMissing) choice.notices.push_back(packagedFault);
   } else {
     choice.notices = refused;
+    if (!packagedFault.ok() && !packagedMissing) choice.notices.push_back(packagedFault);
     choice.notices.emplace_back(MessageCode::NoCountryData, std::vector<std::string>{packaged});
     choice.book = std::make_shared<CountryBook>();
   }
@@ -143,6 +148,12 @@ std::vector<Result> countryBookNotices() {
   waitForLoading();
   const std::lock_guard lock(shared().mutex);
   return shared().notices;
+}
+
+bool countryBookReady() {
+  const std::lock_guard lock(shared().mutex);
+  return !shared().loading.valid() ||
+         shared().loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void setPackagedCountryFile(const std::string& path) {
