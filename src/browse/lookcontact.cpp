@@ -108,10 +108,10 @@ QWidget* LookContact::createWindow() {
   const std::string callsign(globals().radioLook.trimmed());
   // The caption names the callsign's entity: "Browse the Jurnal File — UA9FAA: Европейская
   // Россия, EU, CQ 17, ITU 30".
-  if (const QString place = placeOfCall(callsign); !place.isEmpty())
-    w->setWindowTitle(QStringLiteral("%1 — %2: %3")
-                          .arg(QString::fromUtf8(kWindow.caption),
-                               QString::fromStdString(cp1251ToUtf8(callsign)), place));
+  const QString call = QString::fromStdString(cp1251ToUtf8(callsign)).toUpper();
+  if (const QString place = placeOfCall(call.toStdString()); !place.isEmpty())
+    w->setWindowTitle(
+        QStringLiteral("%1 — %2: %3").arg(QString::fromUtf8(kWindow.caption), call, place));
   sel.low = KeyValue(callsign);
   sel.high = KeyValue(callsign);
   auto view = std::make_unique<BrowseJurnalView>(context().files(), std::vector<JurSelection>{sel},

@@ -2,6 +2,7 @@
 #include "platform/countrytext.h"
 
 #include "core/knowledge/countrybook.h"
+#include "core/knowledge/entitytable.h"
 #include "core/messages.h"
 
 namespace jurnal {
@@ -14,7 +15,7 @@ QString fromUtf8(std::string_view text) {
 }  // namespace
 
 QString entityName(const CountryEntity& entity) {
-  const char* russian = entity.starred ? nullptr : entityNameRussian(entity.dxcc);
+  const char* russian = entityNameRussian(entity);
   return russian ? QString::fromUtf8(russian) : fromUtf8(entity.name);
 }
 

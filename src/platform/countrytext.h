@@ -12,8 +12,8 @@ class CountryBook;
 struct CallInfo;
 struct CountryEntity;
 
-// The entity's name as the operator reads it: Russian where the table has it; a '*' entity
-// (Sicily, African Italy…) shares its parent's number, so it keeps the file's own name.
+// The entity's name as the operator reads it: Russian where the program's table has it (a '*'
+// entity such as Sicily by its own name, not its parent's), else the file's English name.
 QString entityName(const CountryEntity& entity);
 // "Европейская Россия, EU, CQ 16, ITU 29"; "страна не определена" for a call with no entity,
 // "нет данных о странах" for an empty book.
