@@ -12,6 +12,8 @@ struct MessageEntry {
 constexpr const char* kAdifExport = "Экспорт в ADIF";
 constexpr const char* kAdifImport = "Импорт из ADIF";
 constexpr const char* kTextExport = "Выгрузка базы в текст";
+constexpr const char* kStatus = "Статус позывного";
+constexpr const char* kResolve = "Страны и зоны";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -114,6 +116,20 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::AdifImportCounts,
      {kAdifImport, "Добавлено записей: %1, пропущено повторов: %2, ошибок: %3."}},
     {MessageCode::AdifImportFirstFailure, {kAdifImport, "Первая ошибка — запись %1: %2."}},
+    {MessageCode::StatusNewCountry, {kStatus, "Новая страна"}},
+    {MessageCode::StatusNewOnBand, {kStatus, "Новая страна на диапазоне"}},
+    {MessageCode::StatusNewModeOnBand, {kStatus, "Новый вид работы на диапазоне"}},
+    {MessageCode::StatusWorkedBefore, {kStatus, "Уже работали: %1"}},
+    {MessageCode::StatusConfirmed, {kStatus, "Подтверждена"}},
+    {MessageCode::ResolveTitle, {kResolve, "Страны и зоны связей"}},
+    {MessageCode::ResolveProgress, {kResolve, "Определено связей: %1 из %2"}},
+    {MessageCode::ResolveFailed,
+     {kResolve,
+      "Страны и зоны связей определены не все: %1.  Остальные будут определены при "
+      "следующем открытии журнала."}},
+    {MessageCode::ResolveDone, {kResolve, "Страны и зоны определены заново для связей: %1."}},
+    {MessageCode::ResolveNoCountryData,
+     {kResolve, "Нет данных о странах: файл стран не прочитан, связи не определены."}},
 };
 
 }  // namespace

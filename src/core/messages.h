@@ -76,6 +76,16 @@ enum class MessageCode {
   TxtImportTornLine,         // %1 the last line, cut off
   AdifImportCounts,          // %1 added, %2 duplicates skipped, %3 failures
   AdifImportFirstFailure,    // %1 the record, %2 why
+  StatusNewCountry,          // the call's entity was never worked (no %)
+  StatusNewOnBand,           // the entity was never worked on this band (no %)
+  StatusNewModeOnBand,       // the entity was never worked on this band in this mode (no %)
+  StatusWorkedBefore,        // %1 contacts with this callsign
+  StatusConfirmed,           // a contact of the entity has the paper QSL received (no %)
+  ResolveTitle,              // caption of the resolution's progress window (no %)
+  ResolveProgress,           // %1 contacts resolved, %2 of all to resolve
+  ResolveFailed,             // %1 the storage engine's message
+  ResolveDone,               // %1 contacts resolved
+  ResolveNoCountryData,      // nothing resolved: no country file could be read (no %)
 };
 
 struct MessageText {
