@@ -12,6 +12,7 @@ struct MessageEntry {
 constexpr const char* kAdifExport = "Экспорт в ADIF";
 constexpr const char* kAdifImport = "Импорт из ADIF";
 constexpr const char* kTextExport = "Выгрузка базы в текст";
+constexpr const char* kCountries = "Страны";
 constexpr const char* kStatus = "Статус позывного";
 constexpr const char* kResolve = "Страны и зоны";
 
@@ -116,13 +117,32 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::AdifImportCounts,
      {kAdifImport, "Добавлено записей: %1, пропущено повторов: %2, ошибок: %3."}},
     {MessageCode::AdifImportFirstFailure, {kAdifImport, "Первая ошибка — запись %1: %2."}},
+    {MessageCode::CountryFileNotRead, {kCountries, "файл стран %1 не прочитан: %2"}},
+    {MessageCode::CountryFileTooLarge, {kCountries, "файл стран %1 не принят: он больше %2 МиБ"}},
+    {MessageCode::CountryFileForeign,
+     {kCountries, "файл %1 не принят: это не файл стран (cty.csv или cty.dat)"}},
+    {MessageCode::CountryFileBadLine, {kCountries, "файл стран %1 не принят: строка %2: %3"}},
+    {MessageCode::CountryFileNoEntities,
+     {kCountries, "файл стран %1 не принят: в нем нет ни одной страны"}},
+    {MessageCode::CountryFieldCount, {kCountries, "полей %1 вместо %2"}},
+    {MessageCode::CountryBadNumber, {kCountries, "поле %1: неверное значение \"%2\""}},
+    {MessageCode::CountryBadContinent, {kCountries, "неверный континент \"%1\""}},
+    {MessageCode::CountryBadPrefix, {kCountries, "неверный префикс или позывной \"%1\""}},
+    {MessageCode::CountryNoPrefixes,
+     {kCountries, "список префиксов страны не закончен точкой с запятой"}},
+    {MessageCode::CountryBadText, {kCountries, "двоичные данные вместо текста"}},
+    {MessageCode::CountryFileRefused,
+     {kCountries, "Файл стран %1 из папки данных не принят: %2.  Используется файл %3."}},
+    {MessageCode::NoCountryData,
+     {kCountries,
+      "Нет данных о странах: в папке данных нет файла cty.csv или cty.dat, а файл %1 (пакет "
+      "hamradio-files) не прочитан.  Страны, зоны и расстояния не определяются."}},
+    {MessageCode::NoCountryDataShort, {kCountries, "нет данных о странах"}},
     {MessageCode::StatusNewCountry, {kStatus, "Новая страна"}},
     {MessageCode::StatusNewOnBand, {kStatus, "Новая страна на диапазоне"}},
     {MessageCode::StatusNewModeOnBand, {kStatus, "Новый вид работы на диапазоне"}},
     {MessageCode::StatusWorkedBefore, {kStatus, "Уже работали: %1"}},
     {MessageCode::StatusConfirmed, {kStatus, "Подтверждена"}},
-    {MessageCode::ResolveTitle, {kResolve, "Страны и зоны связей"}},
-    {MessageCode::ResolveProgress, {kResolve, "Определено связей: %1 из %2"}},
     {MessageCode::ResolveFailed,
      {kResolve,
       "Страны и зоны связей определены не все: %1.  Остальные будут определены при "

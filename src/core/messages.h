@@ -76,13 +76,25 @@ enum class MessageCode {
   TxtImportTornLine,         // %1 the last line, cut off
   AdifImportCounts,          // %1 added, %2 duplicates skipped, %3 failures
   AdifImportFirstFailure,    // %1 the record, %2 why
+  CountryFileNotRead,        // %1 the country file, %2 the reason
+  CountryFileTooLarge,       // %1 the country file, %2 the largest size in MiB
+  CountryFileForeign,        // %1 the file: neither layout of the country file
+  CountryFileBadLine,        // %1 the country file, %2 the line, %3 what is wrong there
+  CountryFileNoEntities,     // %1 the country file
+  CountryFieldCount,         // what is wrong: %1 fields found, %2 fields expected
+  CountryBadNumber,          // what is wrong: %1 the field's number, %2 the text as written
+  CountryBadContinent,       // what is wrong: %1 the text
+  CountryBadPrefix,          // what is wrong: %1 the prefix or callsign as written
+  CountryNoPrefixes,         // what is wrong: an entity without a ';' ending its prefixes (no %)
+  CountryBadText,            // what is wrong: bytes that are no text (no %)
+  CountryFileRefused,        // notice: %1 the operator's file, %2 why, %3 the file used instead
+  NoCountryData,             // notice: %1 the packaged file
+  NoCountryDataShort,        // the strip's words when no country file could be read (no %)
   StatusNewCountry,          // the call's entity was never worked (no %)
   StatusNewOnBand,           // the entity was never worked on this band (no %)
   StatusNewModeOnBand,       // the entity was never worked on this band in this mode (no %)
   StatusWorkedBefore,        // %1 contacts with this callsign
   StatusConfirmed,           // a contact of the entity has the paper QSL received (no %)
-  ResolveTitle,              // caption of the resolution's progress window (no %)
-  ResolveProgress,           // %1 contacts resolved, %2 of all to resolve
   ResolveFailed,             // %1 the storage engine's message
   ResolveDone,               // %1 contacts resolved
   ResolveNoCountryData,      // nothing resolved: no country file could be read (no %)

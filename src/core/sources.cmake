@@ -73,7 +73,16 @@ set(JURNAL_CORE_SOURCES
   jurnaltxt/textexport.h
   jurnaltxt/textimport.cpp
   jurnaltxt/textimport.h
+  knowledge/callsignshape.cpp
+  knowledge/callsignshape.h
+  knowledge/countrybook.cpp
   knowledge/countrybook.h
+  knowledge/countryfilereader.cpp
+  knowledge/countryfilereader.h
+  knowledge/countrytables.h
+  knowledge/entitytable.cpp
+  knowledge/entitytable.h
+  knowledge/sharedcountrybook.cpp
   knowledge/locator.cpp
   knowledge/locator.h
   settings/globals.cpp

@@ -18,10 +18,10 @@ TEST(Locator, CentreOfTheCell) {
     const char* locator;
     double lat, lon;
   } cases[] = {
-      {"JJ00", 0.5, 1.0},                             // the square east of the prime meridian
-      {"AA00", -89.5, -179.0},                        // the south-west corner of the grid
-      {"RR99", 89.5, 179.0},                          // the north-east corner
-      {"KO85ts", 55.75 + 1.0 / 48, 37.625},         // Moscow: the subsquare's centre
+      {"JJ00", 0.5, 1.0},                    // the square east of the prime meridian
+      {"AA00", -89.5, -179.0},               // the south-west corner of the grid
+      {"RR99", 89.5, 179.0},                 // the north-east corner
+      {"KO85ts", 55.75 + 1.0 / 48, 37.625},  // Moscow: the subsquare's centre
   };
   for (const auto& c : cases) {
     const auto p = locatorCentre(c.locator);
@@ -43,10 +43,10 @@ TEST(Locator, GreatCircleDistanceAndBearing) {
     GeoPoint from, to;
     double km, bearing;
   } cases[] = {
-      {{0, 0}, {0, 90}, 10007.5, 90},        // a quarter of the equator, due east
-      {{0, 0}, {45, 0}, 5003.8, 0},          // due north
-      {{10, 20}, {10, 20}, 0, 0},            // the same point
-      {{0, 0}, {0, -90}, 10007.5, 270},      // due west
+      {{0, 0}, {0, 90}, 10007.5, 90},                 // a quarter of the equator, due east
+      {{0, 0}, {45, 0}, 5003.8, 0},                   // due north
+      {{10, 20}, {10, 20}, 0, 0},                     // the same point
+      {{0, 0}, {0, -90}, 10007.5, 270},               // due west
       {{51.5, -0.13}, {40.71, -74.01}, 5570, 288.3},  // London to New York
   };
   for (const auto& c : cases) {

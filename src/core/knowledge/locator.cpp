@@ -1,8 +1,8 @@
 // Maidenhead locators: validation, the centre of a cell, and the great circle between points.
 #include "core/knowledge/locator.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace jurnal {
@@ -72,7 +72,8 @@ GeoPath greatCircle(GeoPoint from, GeoPoint to) {
                    std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
   const double c = 2 * std::atan2(std::sqrt(a), std::sqrt(std::max(0.0, 1 - a)));
   const double y = std::sin(dLon) * std::cos(lat2);
-  const double x = std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLon);
+  const double x =
+      std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dLon);
   double bearing = degrees(std::atan2(y, x));
   if (bearing < 0) bearing += 360.0;
   if (bearing >= 360.0) bearing -= 360.0;
