@@ -31,6 +31,9 @@ constexpr Entry kTable[] = {
     {CliText::LogEmpty, "the log is empty, %1 emptied"},
     {CliText::Transliterated,
      "%1 contacts with Cyrillic written transliterated to ASCII (ADX keeps it)"},
+    {CliText::ContactsResolved, "%1 contacts resolved"},
+    {CliText::NoCountryData,
+     "no country file could be read (cty.csv or cty.dat): nothing resolved"},
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ enum class CliText {
   HeaderOnly,         // %1 the file
   LogEmpty,           // %1 the file
   Transliterated,     // %1 contacts
+  ContactsResolved,   // %1 contacts
+  NoCountryData,      // nothing resolved: no country file could be read
 };
 
 // The text of `code` with its values filled in.

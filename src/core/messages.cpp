@@ -13,6 +13,8 @@ constexpr const char* kAdifExport = "Экспорт в ADIF";
 constexpr const char* kAdifImport = "Импорт из ADIF";
 constexpr const char* kTextExport = "Выгрузка базы в текст";
 constexpr const char* kCountries = "Страны";
+constexpr const char* kStatus = "Статус позывного";
+constexpr const char* kResolve = "Страны и зоны";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -143,6 +145,18 @@ constexpr MessageEntry kTable[] = {
       "Нет данных о странах: в папке данных нет файла cty.csv или cty.dat, а файл %1 (пакет "
       "hamradio-files) не прочитан.  Страны, зоны и расстояния не определяются."}},
     {MessageCode::NoCountryDataShort, {kCountries, "нет данных о странах"}},
+    {MessageCode::StatusNewCountry, {kStatus, "Новая страна"}},
+    {MessageCode::StatusNewOnBand, {kStatus, "Новая страна на диапазоне"}},
+    {MessageCode::StatusNewModeOnBand, {kStatus, "Новый вид работы на диапазоне"}},
+    {MessageCode::StatusWorkedBefore, {kStatus, "Уже работали: %1"}},
+    {MessageCode::StatusConfirmed, {kStatus, "Подтверждена"}},
+    {MessageCode::ResolveFailed,
+     {kResolve,
+      "Страны и зоны связей определены не все: %1.  Остальные будут определены при "
+      "следующем открытии журнала."}},
+    {MessageCode::ResolveDone, {kResolve, "Страны и зоны определены заново для связей: %1."}},
+    {MessageCode::ResolveNoCountryData,
+     {kResolve, "Нет данных о странах: файл стран не прочитан, связи не определены."}},
 };
 
 }  // namespace

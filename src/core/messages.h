@@ -94,6 +94,14 @@ enum class MessageCode {
   CountryFileRefused,        // notice: %1 the operator's file, %2 why, %3 the file used instead
   NoCountryData,             // notice: %1 the packaged file
   NoCountryDataShort,        // the strip's words when no country file could be read (no %)
+  StatusNewCountry,          // the call's entity was never worked (no %)
+  StatusNewOnBand,           // the entity was never worked on this band (no %)
+  StatusNewModeOnBand,       // the entity was never worked on this band in this mode (no %)
+  StatusWorkedBefore,        // %1 contacts with this callsign
+  StatusConfirmed,           // a contact of the entity has the paper QSL received (no %)
+  ResolveFailed,             // %1 the storage engine's message
+  ResolveDone,               // %1 contacts resolved
+  ResolveNoCountryData,      // nothing resolved: no country file could be read (no %)
 };
 
 struct MessageText {

@@ -95,6 +95,8 @@ class ContactCountries {
   // The place of `rec`'s callsign: the values `given` marks as from a file, the rest
   // resolved. False when nothing can be said (no country book and nothing given).
   bool placeOf(const JurnalRecord& rec, const ContactPlace* given, ContactPlace& out);
+  // The same for a callsign already in upper case without blanks around.
+  bool placeOfCall(std::string_view call, const ContactPlace* given, ContactPlace& out);
 
   // Writes the row of a new contact (replacing one left from a contact of the same row id).
   // Without a country book and values from a file the contact stays unresolved (no row).

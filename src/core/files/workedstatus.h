@@ -35,9 +35,9 @@ struct WorkStatus {
     Worked,         // the entity worked on this band in this mode
   };
   Newness newness = Newness::Unknown;
-  ContactPlace place;             // the call's entity, zones, continent, prefix
-  std::int64_t workedCount = 0;   // contacts with this very callsign (any case)
-  bool confirmed = false;         // a contact of the entity has the paper QSL received
+  ContactPlace place;            // the call's entity, zones, continent, prefix
+  std::int64_t workedCount = 0;  // contacts with this very callsign (any case)
+  bool confirmed = false;        // a contact of the entity has the paper QSL received
   // The status line: the newness, «Уже работали: N» when the call was worked, «Подтверждена»
   // when confirmed, joined by ", "; empty when there is nothing to say.
   std::string text() const;
