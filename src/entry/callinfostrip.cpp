@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/daytime.h"
+#include "core/files/workedstatus.h"
 #include "core/knowledge/countrybook.h"
 #include "core/knowledge/locator.h"
 #include "core/messages.h"
@@ -34,11 +35,14 @@ std::int32_t utcNow() {
 }
 
 CallInfoStrip::CallInfoStrip(QLabel* label, JurnalFile* file, StationIdentity station)
-    : QObject(label), m_label(label), m_file(file), m_station(std::move(station)) {
+    : QObject(label), m_label(label), m_station(std::move(station)) {
+  if (file) m_status = std::make_unique<WorkedStatus>(*file);
   m_label->setWordWrap(true);
   m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_label->setTextFormat(Qt::PlainText);
 }
+
+CallInfoStrip::~CallInfoStrip() = default;
 
 QStringList CallInfoStrip::placeLines(const CountryBook& book, std::string_view call,
                                       const StationIdentity& station,
@@ -75,8 +79,10 @@ void CallInfoStrip::show(const QString& call, double mhz, std::string_view mode)
   }
   QStringList lines =
       placeLines(*sharedCountryBook(), typed, m_station, m_contactLocator, utcNow());
-  (void)mhz;
-  (void)mode;
+  if (m_status) {
+    const std::string status = m_status->of(typed, mhz, mode).text();
+    if (!status.empty()) lines << QString::fromStdString(status);
+  }
   m_label->setText(lines.join(QLatin1Char('\n')));
 }
 

@@ -23,12 +23,14 @@ namespace jurnal {
 
 class CountryBook;
 class JurnalFile;
+class WorkedStatus;
 
 class CallInfoStrip final : public QObject {
   Q_OBJECT
  public:
   // `label` shows the lines; `file` is the form's open log (null: no status line).
   CallInfoStrip(QLabel* label, JurnalFile* file, StationIdentity station);
+  ~CallInfoStrip() override;
 
   // The other station's locator kept with the contact (its GRIDSQUARE); "" when none.
   void setContactLocator(const std::string& locator) { m_contactLocator = locator; }
@@ -43,7 +45,6 @@ class CallInfoStrip final : public QObject {
 
  private:
   QLabel* m_label;
-  JurnalFile* m_file;
   StationIdentity m_station;
   std::string m_contactLocator;
   // What was last asked for, shown again once the country file has been read.
@@ -51,6 +52,7 @@ class CallInfoStrip final : public QObject {
   double m_mhz = 0;
   std::string m_mode;
   bool m_waiting = false;
+  std::unique_ptr<WorkedStatus> m_status;
 };
 
 // The time number of now in UTC: the local clock corrected by the operator's UTC offset

@@ -11,6 +11,7 @@
 #include "core/settings/stationsettings.h"
 #include "entrytestsupport.h"
 #include "platform/inisections.h"
+#include "platform/stationstate.h"
 #include "support/countryfixture.h"
 
 using namespace jurnal;
@@ -41,6 +42,8 @@ class CallInfoStripTest : public EntryTest {
     QTest::keyClicks(radio, QString::fromLatin1(call));
   }
   QString strip() const { return label("CALLINFO"); }
+  // The strip without its status line: where the call is.
+  QString place() const { return strip().section(QLatin1Char('\n'), 0, 1); }
 
   std::unique_ptr<CountryFixture> m_countries;
 };
@@ -65,7 +68,7 @@ TEST_F(CallInfoStripTest, EachKeystrokeShowsWhereTheCallIsAtOnce) {
   for (const auto& k : keys) {
     SCOPED_TRACE(k.key);
     QTest::keyClick(radio, k.key);
-    EXPECT_EQ(strip(), QString::fromUtf8(k.shown));
+    EXPECT_EQ(place(), QString::fromUtf8(k.shown));
   }
   radio->clear();
   EXPECT_EQ(strip(), "");
@@ -96,7 +99,7 @@ TEST_F(CallInfoStripTest, EntityZonesDistanceAndLocalTimeForEachKindOfCall) {
     typeCall(c.call);
     const QString shown = QString::fromUtf8(c.shown);
     if (shown.contains(QLatin1Char('\n')) || !shown.contains(QLatin1Char(',')))
-      EXPECT_EQ(strip(), shown);
+      EXPECT_EQ(place(), shown);
     else
       EXPECT_EQ(strip().section(QLatin1Char('\n'), 0, 0), shown);
   }
@@ -106,7 +109,8 @@ TEST_F(CallInfoStripTest, WithoutTheStationsLocatorOnlyTheLocalTimeIsShown) {
   openForm(Request::Insert);
   ASSERT_TRUE(formOpen());
   typeCall("JA1ABC");
-  EXPECT_EQ(strip(), QString::fromUtf8("Япония, AS, CQ 25, ITU 45\nместное время 16:15"));
+  EXPECT_EQ(strip(),
+            QString::fromUtf8("Япония, AS, CQ 25, ITU 45\nместное время 16:15\nНовая страна"));
 }
 
 TEST_F(CallInfoStripTest, AStoredContactsOwnLocatorWinsOverItsEntitysPosition) {
@@ -117,9 +121,39 @@ TEST_F(CallInfoStripTest, AStoredContactsOwnLocatorWinsOverItsEntitysPosition) {
   ASSERT_TRUE(file->extras().set(id, "GRIDSQUARE", "PM95").ok());
   openForm(Request::Change, storedContact("UA3ABC"), id);
   ASSERT_TRUE(formOpen());
-  EXPECT_EQ(strip(),
-            QString::fromUtf8("Европейская Россия, EU, CQ 16, ITU 29\n7456 км, 60°, местное время "
-                              "11:15"));
+  EXPECT_EQ(place(),
+            QString::fromUtf8(
+                "Европейская Россия, EU, CQ 16, ITU 29\n7456 км, 60°, местное время 11:15"));
+}
+
+TEST_F(CallInfoStripTest, StatusOfTheCallAgainstTheLogOnTheFormsBandAndMode) {
+  storeContact(storedContact("JA1ABC"));  // 7 MHz, no mode kept
+  JurnalRecord confirmed = storedContact("DL1AA");
+  confirmed.qslRes[0] = '#';
+  storeContact(confirmed);
+  // The transceiver on 7.010 MHz CW when the form opens: the new contact's band and mode.
+  StationState::instance().setRigReading({7'010'000, "CW"});
+  openForm(Request::Insert);
+  ASSERT_TRUE(formOpen());
+  const struct {
+    const char* call;
+    const char* band;
+    const char* status;
+  } cases[] = {
+      {"UA3ABC", "7.010", "Новая страна"},
+      {"JA2XYZ", "14.074", "Новая страна на диапазоне"},
+      {"JA2XYZ", "7.010", "Новый вид работы на диапазоне"},
+      {"ja1abc", "14.074", "Новая страна на диапазоне, Уже работали: 1"},
+      {"DL2BB", "14.074", "Новая страна на диапазоне, Подтверждена"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " " + c.band);
+    control<QLineEdit>("JUR:BAND")->setText(QString::fromLatin1(c.band));
+    typeCall(c.call);
+    EXPECT_EQ(strip().section(QLatin1Char('\n'), 2), QString::fromUtf8(c.status))
+        << strip().toStdString();
+  }
+  StationState::instance().setRigNone();
 }
 
 TEST_F(CallInfoStripTest, StripSitsBelowTheButtonsAndTheWindowGrowsByIt) {
