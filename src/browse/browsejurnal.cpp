@@ -16,6 +16,7 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include "core/daytime.h"
 #include "core/files/bonusfile.h"
@@ -39,6 +40,22 @@
 
 namespace jurnal {
 namespace {
+
+// Tells of the operator's own input to a widget: keys, clicks, wheel turns.
+class UserInput final : public QObject {
+ public:
+  UserInput(QObject* parent, std::function<void()> seen)
+      : QObject(parent), m_seen(std::move(seen)) {}
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel)
+      m_seen();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_seen;
+};
 
 const QString kCaption = QStringLiteral("Журнал");
 
@@ -348,6 +365,14 @@ void BrowseJurnal::setUpBrowse(const WindowLayout& layout, QScrollBar* bar, QPus
   });
   m_browse->setUpdateControls(insert, change, remove);
   connect(m_browse, &BrowseManager::highlightChanged, this, &BrowseJurnal::showHighlighted);
+  // The operator's own keys, clicks and wheel turns in the list: the highlight they move is
+  // named in zone 1 (until the event loop runs again).
+  auto* input = new UserInput(m_list, [this] {
+    m_userInput = true;
+    QTimer::singleShot(0, this, [this] { m_userInput = false; });
+  });
+  m_list->installEventFilter(input);
+  m_list->viewport()->installEventFilter(input);
   connect(m_browse, &BrowseManager::locatorChanged, this, &BrowseJurnal::showSelectionKey);
   connect(m_browse, &BrowseManager::emptyChanged, this, &BrowseJurnal::listEmptied);
   connect(m_sheet, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -409,10 +434,10 @@ void BrowseJurnal::showHighlighted() {
 }
 
 void BrowseJurnal::showEntity(const BrowseRow* row) {
-  // Zone 1 of the frame's status bar names the entity of the highlighted contact, while the
-  // operator works in this journal (a list refilled behind another window says nothing).
-  QWidget* w = window();
-  if (!m_list || !w || !w->isAncestorOf(QApplication::focusWidget())) return;
+  // Zone 1 of the frame's status bar names the entity of the highlighted contact when the
+  // operator moves through the list; a refill (a contact saved elsewhere, one from the
+  // digital-mode program) leaves zone 1 to whatever announced it.
+  if (!m_list || !m_userInput) return;
   const QString call = row && row->values.size() > 3 ? row->values[3].trimmed() : QString();
   const QString place = call.isEmpty() ? QString() : placeOfCall(call.toUpper().toStdString());
   QStatusTipEvent tip(place.isEmpty() ? QString() : QStringLiteral("%1 — %2").arg(call, place));
