@@ -6,6 +6,7 @@
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
+#include "core/knowledge/countrybook.h"
 #include "core/messages.h"
 #include "exchange/countryresolverun.h"
 #include "platform/errormanager.h"

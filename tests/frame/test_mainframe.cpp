@@ -84,7 +84,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
       labels.insert(item->objectName());
     }
   }
-  EXPECT_EQ(items, 19);
+  EXPECT_EQ(items, 20);
   EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("EXIT"))->statusTip(),
             "Exit this application");
 
@@ -93,7 +93,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   for (QAction* a : frame.menuBar()->actions().first()->menu()->actions())
     fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
   EXPECT_EQ(fileMenu.join(QLatin1Char(' ')).toStdString(),
-            "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT - PRINTSETUP - EXIT");
+            "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT RESOLVE - PRINTSETUP - EXIT");
 
   QStringList keys;
   for (QShortcut* s : frame.findChildren<QShortcut*>()) keys << s->key().toString();
