@@ -43,12 +43,14 @@ done
 check "COUNTRY_INTL in ADI" 0 "$(grep -c 'COUNTRY_INTL' out.adi)"
 check "COUNTRY_INTL in ADX" 2 "$(grep -o '<COUNTRY_INTL' out.adx | wc -l)"
 grep -q '<CQZ:2>26' out.adi || { echo "FAILED: the file's zone not exported"; fail=1; }
-grep -q '<COUNTRY:7>Germany' out.adi || { echo "FAILED: COUNTRY not the file's English name"; fail=1; }
+germany=$(grep '^DL,' /usr/share/hamradio-files/cty.csv | cut -d, -f2)
+grep -qF "<COUNTRY:${#germany}>$germany" out.adi || { echo "FAILED: COUNTRY not the file's English name"; fail=1; }
 # Round trip: into a new log and out again, the same place fields, none kept twice beside.
 mkdir again && cd again
 "$cli" import ../out.adi >/dev/null
 "$cli" export out.adi >/dev/null
-check "round trip" "$(grep -o '<\(DXCC\|CQZ\|ITUZ\|CONT\|PFX\|COUNTRY\):[^<]*' ../out.adi)" \
-  "$(grep -o '<\(DXCC\|CQZ\|ITUZ\|CONT\|PFX\|COUNTRY\):[^<]*' out.adi)"
+# (Contacts of one minute may come out in either order.)
+places() { grep -o '<\(DXCC\|CQZ\|ITUZ\|CONT\|PFX\|COUNTRY\):[^<]*' "$1" | sort; }
+check "round trip" "$(places ../out.adi)" "$(places out.adi)"
 check "place fields kept twice" 0 "$(sqlite3 JURNAL.db "SELECT count(*) FROM jurnal_extra WHERE name IN ('DXCC','CQZ','ITUZ','CONT','PFX')")"
 exit $fail

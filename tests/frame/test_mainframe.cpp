@@ -94,7 +94,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   for (QAction* a : frame.menuBar()->actions().first()->menu()->actions())
     fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
   EXPECT_EQ(fileMenu.join(QLatin1Char(' ')).toStdString(),
-            "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT - PRINTSETUP - EXIT");
+            "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT RESOLVE - PRINTSETUP - EXIT");
 
   QStringList keys;
   for (QShortcut* s : frame.findChildren<QShortcut*>()) keys << s->key().toString();

@@ -165,6 +165,27 @@ Result ContactCountries::put(std::int64_t contact, const ContactPlace& place, st
                              std::string_view mode, bool qsl) {
   if (Result r = ensure(); !r) return r;
   if (!prepare()) return failure();
+  if (Result r = putOnce(contact, place, band, mode, qsl); r.ok() || !tableLost()) return r;
+  // The table was made inside a transaction that was rolled back: made again.
+  if (Result r = ensure(); !r) return r;
+  if (!prepare()) return failure();
+  return putOnce(contact, place, band, mode, qsl);
+}
+
+bool ContactCountries::tableLost() {
+  SqliteStatement probe(m_db,
+                        "SELECT 1 FROM sqlite_master WHERE type='table' AND name='jurnal_country'");
+  if (probe.valid() && probe.step() == SQLITE_ROW) return false;
+  const bool readOnly = m_readOnly;
+  sqlite3* db = m_db;
+  detach();
+  m_db = db;
+  m_readOnly = readOnly;
+  return true;
+}
+
+Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place,
+                                 std::string_view band, std::string_view mode, bool qsl) {
   m_put.reset();
   m_put.bind(1, contact);
   m_put.bind(2, std::int64_t{place.dxcc});
@@ -207,8 +228,11 @@ Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& befor
     m_follow.bind(3, std::int64_t{qslReceived(after) ? 1 : 0});
     const int rc = m_follow.step();
     m_follow.reset();
-    if (rc != SQLITE_DONE) return failure();
-    if (sqlite3_changes(m_db) > 0) return {};
+    if (rc != SQLITE_DONE) {
+      if (!tableLost()) return failure();
+    } else if (sqlite3_changes(m_db) > 0) {
+      return {};
+    }
   }
   // A new callsign, or a contact not resolved yet: resolved now, keeping its mode.
   m_modeBuffer.clear();
@@ -229,7 +253,7 @@ Result ContactCountries::removed(std::int64_t contact) {
   m_remove.bind(1, contact);
   const int rc = m_remove.step();
   m_remove.reset();
-  return rc == SQLITE_DONE ? Result() : failure();
+  return rc == SQLITE_DONE || tableLost() ? Result() : failure();
 }
 
 Result ContactCountries::kept(std::int64_t contact, std::string_view name, std::string_view value) {
@@ -252,7 +276,7 @@ Result ContactCountries::kept(std::int64_t contact, std::string_view name, std::
   if (!mode) st.bind(3, std::int64_t{0});
   const int rc = st.step();
   st.reset();
-  return rc == SQLITE_DONE ? Result() : failure();
+  return rc == SQLITE_DONE || tableLost() ? Result() : failure();
 }
 
 std::optional<ContactPlace> ContactCountries::get(std::int64_t contact) {

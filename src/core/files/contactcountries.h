@@ -117,6 +117,10 @@ class ContactCountries {
  private:
   bool prepare();
   Result failure() const;
+  // True when the table has gone (its making was rolled back): forgets it to make it again.
+  bool tableLost();
+  Result putOnce(std::int64_t contact, const ContactPlace& place, std::string_view band,
+                 std::string_view mode, bool qsl);
   Result write(std::int64_t contact, const JurnalRecord& rec, const ContactPlace* given,
                std::string_view mode);
 
