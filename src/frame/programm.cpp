@@ -67,7 +67,7 @@ QWidget* Programm::createWindow() {
       {ControlKind::Prompt, "STRING5", kWeb, {30, 97, -1, -1}, 0, {"Arial", 8, true}},
       {ControlKind::Prompt, "STRING4", kMail, {35, 106, -1, -1}, 0, {"Arial", 0, true}},
       // Below the designed window, which grows by it: the country file in use.
-      {ControlKind::Prompt, "COUNTRYFILE", countries.c_str(), {4, 118, 108, 20}},
+      {ControlKind::Prompt, "COUNTRYFILE", countries.c_str(), {2, 118, 112, 20}, 0, {"Arial", 7}},
   };
   const WindowLayout layout(about, controls);
   auto* image = layout.get<QLabel>("IMAGE1");

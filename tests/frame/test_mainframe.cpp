@@ -537,6 +537,8 @@ TEST_F(MainFrameTest, AboutSaysWhichCountryFileAndVersionAreInUse) {
     EXPECT_EQ(file->text(), c.shown);
     // Both lines are seen whole, below the picture and the address.
     EXPECT_GE(file->height(), 2 * file->fontMetrics().lineSpacing());
+    for (const QString& part : file->text().split(QLatin1Char('\n')))
+      EXPECT_LE(file->fontMetrics().horizontalAdvance(part), file->width()) << part.toStdString();
     EXPECT_LE(file->geometry().bottom(), about->height());
     EXPECT_GT(file->geometry().top(),
               about->findChild<QLabel*>(QStringLiteral("STRING5"))->geometry().bottom());
