@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include "core/daytime.h"
 #include "core/files/bonusfile.h"
@@ -27,6 +29,7 @@
 #include "core/text/win1251.h"
 #include "platform/browse/browsejurnalview.h"
 #include "platform/browse/browsemanager.h"
+#include "platform/countrytext.h"
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"
@@ -37,6 +40,22 @@
 
 namespace jurnal {
 namespace {
+
+// Tells of the operator's own input to a widget: keys, clicks, wheel turns.
+class UserInput final : public QObject {
+ public:
+  UserInput(QObject* parent, std::function<void()> seen)
+      : QObject(parent), m_seen(std::move(seen)) {}
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel)
+      m_seen();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_seen;
+};
 
 const QString kCaption = QStringLiteral("Журнал");
 
@@ -346,6 +365,14 @@ void BrowseJurnal::setUpBrowse(const WindowLayout& layout, QScrollBar* bar, QPus
   });
   m_browse->setUpdateControls(insert, change, remove);
   connect(m_browse, &BrowseManager::highlightChanged, this, &BrowseJurnal::showHighlighted);
+  // The operator's own keys, clicks and wheel turns in the list: the highlight they move is
+  // named in zone 1 (until the event loop runs again).
+  auto* input = new UserInput(m_list, [this] {
+    m_userInput = true;
+    QTimer::singleShot(0, this, [this] { m_userInput = false; });
+  });
+  m_list->installEventFilter(input);
+  m_list->viewport()->installEventFilter(input);
   connect(m_browse, &BrowseManager::locatorChanged, this, &BrowseJurnal::showSelectionKey);
   connect(m_browse, &BrowseManager::emptyChanged, this, &BrowseJurnal::listEmptied);
   connect(m_sheet, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -403,6 +430,18 @@ void BrowseJurnal::showHighlighted() {
   if (m_remark) m_remark->setText(has ? row->extra[0] : QString());
   if (m_sent) m_sent->setText(has ? row->extra[1] : QString());
   if (m_received) m_received->setText(has ? row->extra[2] : QString());
+  showEntity(row);
+}
+
+void BrowseJurnal::showEntity(const BrowseRow* row) {
+  // Zone 1 of the frame's status bar names the entity of the highlighted contact when the
+  // operator moves through the list; a refill (a contact saved elsewhere, one from the
+  // digital-mode program) leaves zone 1 to whatever announced it.
+  if (!m_list || !m_userInput) return;
+  const QString call = row && row->values.size() > 3 ? row->values[3].trimmed() : QString();
+  const QString place = call.isEmpty() ? QString() : placeOfCall(call.toUpper().toStdString());
+  QStatusTipEvent tip(place.isEmpty() ? QString() : QStringLiteral("%1 — %2").arg(call, place));
+  QCoreApplication::sendEvent(m_list, &tip);
 }
 
 void BrowseJurnal::showSelectionKey(const QString& key) {

@@ -50,6 +50,8 @@ class BrowseJurnal final : public Procedure {
 
  private:
   void showHighlighted();
+  // The entity of the highlighted contact in zone 1 of the frame's status bar.
+  void showEntity(const BrowseRow* row);
   void showSelectionKey(const QString& text);
   void listEmptied(bool empty);
   void callForm(Request request, std::function<void(Response)> done);
@@ -68,6 +70,7 @@ class BrowseJurnal final : public Procedure {
   QPointer<QTabWidget> m_sheet;
   QPointer<QTableView> m_list;
   QPointer<QLabel> m_remark, m_sent, m_received;
+  bool m_userInput = false;         // the operator's key, click or wheel is being handled
   QList<QWidget*> m_keyWidgets[6];  // per tab: its "Ключ выборки:" text and display field
   QLabel* m_keyFields[6] = {};
   bool m_jurnalOpen = false;

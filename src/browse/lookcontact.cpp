@@ -16,6 +16,7 @@
 #include "core/text/win1251.h"
 #include "platform/browse/browsejurnalview.h"
 #include "platform/browse/browsemanager.h"
+#include "platform/countrytext.h"
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"
@@ -105,6 +106,12 @@ QWidget* LookContact::createWindow() {
   JurSelection sel;
   sel.key = JurKey::Radio;
   const std::string callsign(globals().radioLook.trimmed());
+  // The caption names the callsign's entity: "Browse the Jurnal File — UA9FAA: Европейская
+  // Россия, EU, CQ 17, ITU 30".
+  const QString call = QString::fromStdString(cp1251ToUtf8(callsign)).toUpper();
+  if (const QString place = placeOfCall(call.toStdString()); !place.isEmpty())
+    w->setWindowTitle(
+        QStringLiteral("%1 — %2: %3").arg(QString::fromUtf8(kWindow.caption), call, place));
   sel.low = KeyValue(callsign);
   sel.high = KeyValue(callsign);
   auto view = std::make_unique<BrowseJurnalView>(context().files(), std::vector<JurSelection>{sel},

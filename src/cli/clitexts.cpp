@@ -36,6 +36,9 @@ constexpr Entry kTable[] = {
     {CliText::NoCountryData,
      "no country data: no cty.csv or cty.dat in the log's folder and %1 cannot be read "
      "(package hamradio-files)"},
+    {CliText::ContactsResolved, "%1 contacts resolved"},
+    {CliText::NoResolveData,
+     "no country file could be read (cty.csv or cty.dat): nothing resolved"},
 };
 
 }  // namespace

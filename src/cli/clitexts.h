@@ -29,6 +29,8 @@ enum class CliText {
   NotACallsign,       // %1 the text given
   NotALocator,        // %1 the text given
   NoCountryData,      // %1 the packaged country file
+  ContactsResolved,   // %1 contacts
+  NoResolveData,      // nothing resolved: no country file could be read
 };
 
 // The text of `code` with its values filled in.

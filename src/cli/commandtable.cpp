@@ -12,6 +12,7 @@ int runBackup(const std::vector<std::string>& args);
 int runRestore(const std::vector<std::string>& args);
 int runRig(const std::vector<std::string>& args);
 int runWho(const std::vector<std::string>& args);
+int runResolve(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -44,6 +45,11 @@ const std::vector<CliCommand>& cliCommands() {
        "log into\n"
        "      backup/; refused while the log book or another jurnal-cli has the log open",
        runRestore, true},
+      {"resolve", "",
+       "resolve the DXCC entity, zones, continent and WPX prefix of every contact again (after a "
+       "new country\n"
+       "      file); values an imported ADIF file brought are kept",
+       runResolve},
       {"rig", "",
        "read the transceiver of ./config.ini once and print its frequency (MHz) and mode", runRig},
       {"who", "[--locator LOC] CALL... | --version",

@@ -15,6 +15,7 @@
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/globals.h"
+#include "core/settings/stationsettings.h"
 #include "exchange/adifexportrun.h"
 #include "exchange/exportrun.h"
 #include "reports/getdate.h"
@@ -64,8 +65,10 @@ int exportAdif(const ExportArgs& a) {
     *date = *parsed;
   }
   const std::string folder = FileManager::folder();
-  loadPreserved(folder.empty() ? "config.ini" : folder + "/config.ini");
+  const std::string ini = folder.empty() ? "config.ini" : folder + "/config.ini";
+  loadPreserved(ini);
   settings.defaultMode = std::string(globals().adifMode.trimmed());
+  settings.station = loadStationIdentity(ini);
   ThreadFiles files;
   ProgressLine progress("экспорт в ADIF");
   const AdifExportResult result =

@@ -13,6 +13,8 @@ constexpr const char* kAdifExport = "Экспорт в ADIF";
 constexpr const char* kAdifImport = "Импорт из ADIF";
 constexpr const char* kTextExport = "Выгрузка базы в текст";
 constexpr const char* kCountries = "Страны";
+constexpr const char* kStatus = "Статус позывного";
+constexpr const char* kResolve = "Страны и зоны";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -70,6 +72,13 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxSettingsNotSaved, {"WSJT-X", "Настройки приёма не записаны в %1."}},
     {MessageCode::WsjtxContactNotSaved, {"WSJT-X", "Связь %1 не записана в журнал: %2"}},
     {MessageCode::RigSettingsNotSaved, {"Трансивер", "Настройки трансивера не записаны в %1."}},
+    {MessageCode::StationNotSaved, {"Станция", "Настройки станции не записаны в %1."}},
+    {MessageCode::CallWithoutEntity, {"Страны", "страна не определена"}},
+    {MessageCode::CountryDataLoading, {"Страны", "чтение файла стран…"}},
+    {MessageCode::LocatorRefused,
+     {"Станция",
+      "«%1» — не локатор.  Локатор QTH — это 4, 6 или 8 знаков: две буквы от A до R, две "
+      "цифры, затем по желанию две буквы от A до X и две цифры, например KO85 или KO85ts."}},
     {MessageCode::AdifNoCallNoDate, {kAdifImport, "нет ни позывного (CALL), ни даты (QSO_DATE)"}},
     {MessageCode::AdifTooManyFields, {kAdifImport, "в записи больше %1 полей"}},
     {MessageCode::AdifHeaderNotClosed,
@@ -136,6 +145,18 @@ constexpr MessageEntry kTable[] = {
       "Нет данных о странах: в папке данных нет файла cty.csv или cty.dat, а файл %1 (пакет "
       "hamradio-files) не прочитан.  Страны, зоны и расстояния не определяются."}},
     {MessageCode::NoCountryDataShort, {kCountries, "нет данных о странах"}},
+    {MessageCode::StatusNewCountry, {kStatus, "Новая страна"}},
+    {MessageCode::StatusNewOnBand, {kStatus, "Новая страна на диапазоне"}},
+    {MessageCode::StatusNewModeOnBand, {kStatus, "Новый вид работы на диапазоне"}},
+    {MessageCode::StatusWorkedBefore, {kStatus, "Уже работали: %1"}},
+    {MessageCode::StatusConfirmed, {kStatus, "Подтверждена"}},
+    {MessageCode::ResolveFailed,
+     {kResolve,
+      "Страны и зоны связей определены не все: %1.  Остальные будут определены при "
+      "следующем открытии журнала."}},
+    {MessageCode::ResolveDone, {kResolve, "Страны и зоны определены заново для связей: %1."}},
+    {MessageCode::ResolveNoCountryData,
+     {kResolve, "Нет данных о странах: файл стран не прочитан, связи не определены."}},
 };
 
 }  // namespace

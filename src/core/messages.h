@@ -45,6 +45,10 @@ enum class MessageCode {
   WsjtxSettingsNotSaved,  // %1 the settings file
   WsjtxContactNotSaved,   // %1 the callsign, %2 the reason
   RigSettingsNotSaved,    // %1 the settings file
+  StationNotSaved,        // %1 the settings file
+  LocatorRefused,         // %1 the text typed as the station's locator
+  CallWithoutEntity,      // the strip's words for a call no entity has (no %)
+  CountryDataLoading,     // the strip's words while the country file is being read (no %)
   AdifNoCallNoDate,       // why a record is no contact (no %)
   AdifTooManyFields,      // %1 the most fields a record may have
   AdifHeaderNotClosed,    // why a record inside an unclosed ADX header is refused (no %)
@@ -90,6 +94,14 @@ enum class MessageCode {
   CountryFileRefused,        // notice: %1 the operator's file (unused), %2 why, %3 the file used
   NoCountryData,             // notice: %1 the packaged file
   NoCountryDataShort,        // the strip's words when no country file could be read (no %)
+  StatusNewCountry,          // the call's entity was never worked (no %)
+  StatusNewOnBand,           // the entity was never worked on this band (no %)
+  StatusNewModeOnBand,       // the entity was never worked on this band in this mode (no %)
+  StatusWorkedBefore,        // %1 contacts with this callsign
+  StatusConfirmed,           // a contact of the entity has the paper QSL received (no %)
+  ResolveFailed,             // %1 the storage engine's message
+  ResolveDone,               // %1 contacts resolved
+  ResolveNoCountryData,      // nothing resolved: no country file could be read (no %)
 };
 
 struct MessageText {

@@ -18,6 +18,8 @@ set(JURNAL_CORE_SOURCES
   adif/adifadder.h
   adif/adifbands.cpp
   adif/adifbands.h
+  adif/adifplace.cpp
+  adif/adifplace.h
   adif/adifcontact.cpp
   adif/adifcontact.h
   adif/adiffilereader.cpp
@@ -36,8 +38,12 @@ set(JURNAL_CORE_SOURCES
   files/bonusfile.h
   files/bonustotals.cpp
   files/bonustotals.h
+  files/contactcountries.cpp
+  files/contactcountries.h
   files/contactextras.cpp
   files/contactextras.h
+  files/countryresolution.cpp
+  files/countryresolution.h
   files/datafolder.cpp
   files/datafolder.h
   files/filedriver.h
@@ -58,6 +64,8 @@ set(JURNAL_CORE_SOURCES
   files/loglock.cpp
   files/loglock.h
   files/textfiledriver.cpp
+  files/workedstatus.cpp
+  files/workedstatus.h
   files/textfiledriver.h
   files/threadfiles.cpp
   files/threadfiles.h

@@ -1,4 +1,5 @@
-// The contact form, 154 × 267 dialog units, resizable but never below that.
+// The contact form, 154 × 299 dialog units (the fields' 267 and the information strip below
+// them), resizable but never below that.
 #include "entry/updatejurnal.h"
 
 #include <functional>
@@ -23,12 +24,15 @@
 #include "core/files/threadfiles.h"
 #include "core/rigreading.h"
 #include "core/settings/globals.h"
+#include "core/settings/stationsettings.h"
 #include "core/text/win1251.h"
+#include "entry/callinfostrip.h"
 #include "entry/contactfields.h"
 #include "entry/switchkbd.h"
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"
+#include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/resizer.h"
 #include "platform/runtime.h"
@@ -79,8 +83,9 @@ const ContactField& contactField(int field) {
 }
 
 // The contact form: one tab with the fields, the QSL card check boxes, the status area (CQ
-// mode, input language, CQ frequency), Save and Cancel. The caption follows the request.
-const WindowSpec kWindow = {"", {"MS Sans Serif", 8}, {154, 267}};
+// mode, input language, CQ frequency), Save and Cancel, and below them the information strip
+// of the callsign. The caption follows the request.
+const WindowSpec kWindow = {"", {"MS Sans Serif", 8}, {154, 299}};
 
 constexpr LayoutFontSpec kStatusFont = {"MS Sans Serif", 8, true};
 constexpr int kBottom = Resizer::MoveY;
@@ -133,6 +138,8 @@ const ControlSpec kControls[] = {
     {ControlKind::Prompt, "STRING5", "Режим CQ - ", {14, 210, 45, 9}, kBottom, kStatusFont},
     {ControlKind::Button, "OK", "Сохранить", {23, 245, 45, 14}, kBottom},
     {ControlKind::Button, "CANCEL", "Отменить", {85, 245, 45, 14}, kBottom},
+    // Three lines: the entity and its zones; distance, bearing and local time; the status.
+    {ControlKind::Prompt, "CALLINFO", "", {6, 263, 143, 32}, kBottom | Resizer::StretchX},
 };
 
 bool isRecallKey(const QKeyEvent* key) {
@@ -240,6 +247,13 @@ QWidget* UpdateJurnal::createWindow() {
   m_cancel = layout.get<QPushButton>("CANCEL");
   connect(m_cancel, &QPushButton::clicked, this, [this] { requestClose(); });
 
+  // The strip follows every keystroke in the callsign, and the band for the status.
+  m_info = new CallInfoStrip(layout.get<QLabel>("CALLINFO"), context().files().jurnalFile(),
+                             loadStationIdentity(iniFilePath().toStdString()));
+  for (const char* entry : {"JUR:RADIO", "JUR:BAND"})
+    connect(layout.get<QLineEdit>(entry), &QLineEdit::textChanged, this,
+            &UpdateJurnal::refreshInfo);
+
   // Keyboard order is the order of the controls: date first, Cancel last.
   QWidget* previous = nullptr;
   for (QWidget* w : m_controls) {
@@ -277,7 +291,26 @@ void UpdateJurnal::windowOpened() {
   switchKbd(kLayoutEnglish);
   displayAll();
   refreshStatus();
+  readContactPlace();
+  refreshInfo();
   focusFirstField();
+}
+
+void UpdateJurnal::readContactPlace() {
+  // A new contact has the transceiver's mode (or none); a stored one what was kept with it.
+  m_mode = adifModeOfRig(m_rigMode.toStdString()).mode;
+  const std::int64_t id = context().files().jurnalId;
+  JurnalFile* file = context().files().jurnalFile();
+  if (request() == Request::Insert || id == 0 || !file) return;
+  m_mode = file->extras().get(id, "MODE");
+  m_info->setContactLocator(file->extras().get(id, "GRIDSQUARE"));
+}
+
+void UpdateJurnal::refreshInfo() {
+  if (!m_info || !m_controls[Radio]) return;
+  const auto* radio = static_cast<QLineEdit*>(m_controls[Radio]);
+  const auto* band = static_cast<QLineEdit*>(m_controls[Band]);
+  m_info->show(radio->text(), parseContactBand(band->text()), m_mode);
 }
 
 int UpdateJurnal::fieldOf(QObject* control) const {

@@ -2,7 +2,7 @@
 // entered, changed, shown or deleted. It fills in a new contact's defaults, carries the CQ
 // frequency in CQ mode, opens the contact history lookup for a callsign in RADIO mode,
 // switches the input language per field and restores a field from the last saved contact on
-// Ctrl+'.
+// Ctrl+'; below the fields a strip tells where the callsign is and whether it is a new one.
 #pragma once
 
 #include <array>
@@ -22,6 +22,8 @@ class QTabWidget;
 class QTimer;
 
 namespace jurnal {
+
+class CallInfoStrip;
 
 class UpdateJurnal final : public Procedure {
   Q_OBJECT
@@ -72,6 +74,10 @@ class UpdateJurnal final : public Procedure {
   void recall(int field);
   void startLookup();
   void refreshStatus();
+  // The information strip for the callsign and frequency on the form.
+  void refreshInfo();
+  // The mode and the other station's locator kept with a stored contact, for the strip.
+  void readContactPlace();
   void save();
   void focusFirstField();
   // The transceiver's mode, when the form opened with one, kept with the new contact `id`.
@@ -99,6 +105,8 @@ class UpdateJurnal final : public Procedure {
   QLabel* m_kbd = nullptr;
   QLabel* m_band = nullptr;
   QTimer* m_statusTimer = nullptr;
+  CallInfoStrip* m_info = nullptr;
+  std::string m_mode;  // ADIF mode of the contact, for its status on the band ("" unknown)
   QObject* m_controlEvents = nullptr;
 };
 

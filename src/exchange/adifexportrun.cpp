@@ -1,6 +1,7 @@
 // The ADIF export run: range walk in date order, a record per contact with its kept fields.
 #include "exchange/adifexportrun.h"
 
+#include "core/adif/adifplace.h"
 #include "core/adif/adifwriter.h"
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
@@ -14,6 +15,7 @@ AdifExportRun::AdifExportRun(ThreadFiles& files, AdifExportSettings settings)
     : m_files(files), m_settings(std::move(settings)) {
   m_options.adx = m_settings.form == AdifForm::Adx;
   m_options.defaultMode = m_settings.defaultMode;
+  m_options.station = m_settings.station;
 }
 
 AdifExportRun::~AdifExportRun() {
@@ -69,6 +71,10 @@ bool AdifExportRun::step() {
   m_kept.clear();
   if (m_withExtras && file) file->extras().getAll(m_walk.id(), m_kept);
   contactToAdif(m_files.jurnal, m_kept, m_options, m_record);
+  if (file) {
+    const std::optional<ContactPlace> place = file->countries().get(m_walk.id());
+    putAdifPlace(place ? &*place : nullptr, file->countries().book(), m_options.adx, m_record);
+  }
   m_line.clear();
   if (m_options.adx)
     appendAdxRecord(m_line, m_record);

@@ -28,6 +28,7 @@ struct AdifExportSettings {
   std::int32_t from = 0;    // first day of the range; 0: from the first contact
   std::int32_t to = 0;      // last day; 0: to the last contact
   std::string defaultMode;  // MODE of contacts that have none and no telling reports
+  StationIdentity station;  // section "Station": written with every contact
 };
 
 class AdifExportRun final : public RecordSource {

@@ -5,11 +5,13 @@
 #include <QFileInfo>
 
 #include "core/settings/globals.h"
+#include "core/settings/stationsettings.h"
 #include "exchange/adifexportrun.h"
 #include "exchange/adiffolder.h"
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"
+#include "platform/inisections.h"
 #include "platform/logfileshield.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
@@ -83,6 +85,7 @@ void AdifVyvod::fileChosen(const QString& path) {
   settings.from = g.date;
   settings.to = g.date2;
   settings.defaultMode = std::string(g.adifMode.trimmed());
+  settings.station = loadStationIdentity(iniFilePath().toStdString());
   m_run = std::make_unique<AdifExportRun>(context().files(), settings);
   startRun([this](ProcessManager& manager) { m_run->attach(manager); });
 }

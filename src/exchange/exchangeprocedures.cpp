@@ -3,6 +3,7 @@
 
 #include "exchange/adifvyvod.h"
 #include "exchange/adifzagruzka.h"
+#include "exchange/countryresolve.h"
 #include "exchange/vyvod.h"
 #include "exchange/zagruzka.h"
 #include "platform/procedurenames.h"
@@ -17,6 +18,12 @@ void registerExchangeProcedures(ProcedureRegistry& registry) {
                [](ContextPtr context) { return new AdifVyvod(std::move(context)); });
   registry.add(name::AdifZagruzka,
                [](ContextPtr context) { return new AdifZagruzka(std::move(context)); });
+  registry.add(name::ResolveCountries, [](ContextPtr context) {
+    return new CountryResolve(std::move(context), CountryResolution::Scope::All);
+  });
+  registry.add(name::ResolveNew, [](ContextPtr context) {
+    return new CountryResolve(std::move(context), CountryResolution::Scope::Missing);
+  });
 }
 
 }  // namespace jurnal

@@ -176,6 +176,9 @@ void MainFrame::buildMenu() {
   addItem(file, {"Экспорт в ADIF...", "ADIFEXPORT", nullptr, name::AdifVyvod, NewThread, nullptr});
   addItem(file,
           {"Импорт из ADIF...", "ADIFIMPORT", nullptr, name::AdifZagruzka, FrameThread, nullptr});
+  addItem(file, {"Определить страны связей", "RESOLVE",
+                 "Страна, зоны, континент и префикс каждой связи заново по файлу стран",
+                 name::ResolveCountries, FrameThread, nullptr});
   file->addSeparator();
   addItem(file,
           {"&Настройки принтера", "PRINTSETUP", "Setup printer", kPrinterSetup, Builtin, nullptr});
@@ -203,6 +206,8 @@ void MainFrame::buildMenu() {
                      name::RigSetup, FrameThread, nullptr});
   addItem(settings, {"&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X", name::WsjtxSetup,
                      FrameThread, nullptr});
+  addItem(settings, {"&Станция...", "STATIONSETUP", "Станция: позывной, локатор, оператор",
+                     name::StationSetup, FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
   addItem(m_windowMenu,
@@ -239,6 +244,11 @@ void MainFrame::start() {
   // The frame declares no timer, so it ticks at the largest interval allowed: once a second.
   m_clock->start(1000);
   refreshStatus();
+  // A log made before the contacts' countries were kept is resolved once, after the frame shows.
+  QTimer::singleShot(0, this, [this] {
+    if (Runtime::instance().registry().has(name::ResolveNew))
+      dispatch(name::ResolveNew, FrameThread);
+  });
 }
 
 void MainFrame::makeRoomFor(QSize child) {

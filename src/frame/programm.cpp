@@ -1,6 +1,9 @@
-// About window, 116 × 120 dialog units, not resizable, closed by its close box only.
+// About window, 116 × 140 dialog units (the designed 120 and the country file's lines), not
+// resizable, closed by its close box only.
 #include "frame/programm.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include <QDate>
@@ -8,6 +11,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "core/knowledge/countrybook.h"
+#include "core/messages.h"
 #include "frame/pictures.h"
 #include "platform/dialogunits.h"
 #include "platform/procedurenames.h"
@@ -22,6 +27,23 @@ namespace {
 constexpr const char* kShortName = "Журнал";
 constexpr const char* kWeb = JURNAL_HOMEPAGE;
 constexpr const char* kMail = "";
+
+// The country file in use, its version entry and its folder on the next line ("Файл стран
+// cty.csv, VER20251201" / "/usr/share/hamradio-files"); it is read at start in the background,
+// and the window does not wait for it.
+std::string countryFileText() {
+  if (!countryBookReady()) return messageText(MessageCode::CountryDataLoading).text;
+  const std::shared_ptr<const CountryBook> book = sharedCountryBook();
+  if (book->empty()) return messageText(MessageCode::NoCountryDataShort).text;
+  const std::filesystem::path path(book->path());
+  std::string text = "Файл стран " + path.filename().string();
+  if (!book->version().empty()) text += ", " + book->version();
+  return text + "\n" + path.parent_path().string();
+}
+
+std::string countryFilePath() {
+  return countryBookReady() ? sharedCountryBook()->path() : std::string();
+}
 }  // namespace
 
 Programm::Programm(ContextPtr context) : Procedure(name::programm, std::move(context)) {
@@ -34,7 +56,8 @@ QWidget* Programm::createWindow() {
   const std::string version = "Версия " JURNAL_VERSION;
   const QDate released = QDate::fromString(QString::fromLatin1(JURNAL_RELEASE_DATE), Qt::ISODate);
   const std::string date = "от " + released.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-  const WindowSpec about = {"О программе", {}, {116, 120}, false};
+  const std::string countries = countryFileText();
+  const WindowSpec about = {"О программе", {}, {116, 140}, false};
   const ControlSpec controls[] = {
       {ControlKind::Prompt, "STRING1", "Журнал оператора", {28, 1, 71, 12}},
       {ControlKind::Prompt, "STRING2", version.c_str(), {41, 13, 39, 12}},
@@ -43,11 +66,16 @@ QWidget* Programm::createWindow() {
       {ControlKind::Prompt, "IMAGE1", "", {26, 54, 64, 40}},
       {ControlKind::Prompt, "STRING5", kWeb, {30, 97, -1, -1}, 0, {"Arial", 8, true}},
       {ControlKind::Prompt, "STRING4", kMail, {35, 106, -1, -1}, 0, {"Arial", 0, true}},
+      // Below the designed window, which grows by it: the country file in use.
+      {ControlKind::Prompt, "COUNTRYFILE", countries.c_str(), {2, 118, 112, 20}, 0, {"Arial", 7}},
   };
   const WindowLayout layout(about, controls);
   auto* image = layout.get<QLabel>("IMAGE1");
   image->setScaledContents(true);
   image->setPixmap(QPixmap::fromImage(transceiverPicture()));
+  auto* file = layout.get<QLabel>("COUNTRYFILE");
+  file->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  file->setToolTip(QString::fromStdString(countryFilePath()));
   return layout.window();
 }
 

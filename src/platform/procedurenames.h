@@ -27,6 +27,10 @@ inline constexpr QLatin1StringView phonetics{"phonetics"};        // the phoneti
 inline constexpr QLatin1StringView programm{"programm"};          // the about window
 inline constexpr QLatin1StringView RigSetup{"RigSetup"};          // the transceiver's settings
 inline constexpr QLatin1StringView WsjtxSetup{"WsjtxSetup"};      // the WSJT-X listener's settings
+inline constexpr QLatin1StringView StationSetup{"StationSetup"};  // the station's callsign, locator
+// Every contact's country resolved again (the menu), and the contacts without one (at start).
+inline constexpr QLatin1StringView ResolveCountries{"ResolveCountries"};
+inline constexpr QLatin1StringView ResolveNew{"ResolveNew"};
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};

@@ -4,6 +4,7 @@
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
 #include "station/rigsetup.h"
+#include "station/stationsetup.h"
 #include "station/wsjtxsetup.h"
 
 namespace jurnal {
@@ -12,6 +13,8 @@ void registerStationProcedures(ProcedureRegistry& registry) {
   registry.add(name::RigSetup, [](ContextPtr context) { return new RigSetup(std::move(context)); });
   registry.add(name::WsjtxSetup,
                [](ContextPtr context) { return new WsjtxSetup(std::move(context)); });
+  registry.add(name::StationSetup,
+               [](ContextPtr context) { return new StationSetup(std::move(context)); });
 }
 
 }  // namespace jurnal

@@ -1,4 +1,4 @@
-// The station's procedure table: the transceiver and digital-mode dialogs.
+// The station's procedure table: the transceiver, digital-mode and station dialogs.
 #pragma once
 
 namespace jurnal {

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -17,6 +18,7 @@
 #include "core/daytime.h"
 #include "core/files/jurnalfile.h"
 #include "platform/procedure.h"
+#include "support/countryfixture.h"
 
 using namespace jurnal;
 using namespace jurnal::test;
@@ -332,3 +334,36 @@ TEST_F(BrowseJurnalTest, TwoWindowsKeepSeparatePositionsAndSeeEachOthersChanges)
 }
 
 }  // namespace
+
+// What the frame's zone 1 receives from the journal: the status tips reaching its window.
+class StatusTips final : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::StatusTip) tips << static_cast<QStatusTipEvent*>(event)->tip();
+    return false;
+  }
+  QStringList tips;
+};
+
+TEST_F(BrowseJurnalTest, ZoneOneNamesTheEntityOfTheHighlightedContact) {
+  CountryFixture countries(m_folder->path());
+  add({.date = 10, .radio = "JA1ABC"});
+  add({.date = 20, .radio = "dl1ab"});
+  add({.date = 30, .radio = "R1ABC/MM"});
+  BrowseJurnal* w = open();
+  ASSERT_NE(w, nullptr);
+  QTableView* list = listOf(w);
+  QWidget* window = w->window();
+  window->activateWindow();
+  list->setFocus();
+  ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == list; }));
+  StatusTips zone;
+  window->installEventFilter(&zone);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(zone.tips, (QStringList{QString::fromUtf8("dl1ab — Германия, EU, CQ 14, ITU 28"),
+                                    QString::fromUtf8("R1ABC/MM — страна не определена"),
+                                    QString::fromUtf8("dl1ab — Германия, EU, CQ 14, ITU 28")}));
+  window->removeEventFilter(&zone);
+}

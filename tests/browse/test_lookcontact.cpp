@@ -6,6 +6,7 @@
 
 #include "browse/lookcontact.h"
 #include "browsetestsupport.h"
+#include "support/countryfixture.h"
 
 using namespace jurnal;
 using namespace jurnal::test;
@@ -89,6 +90,17 @@ TEST_F(LookContactTest, FullLengthLocationComesBackUnchanged) {
   LookContact* p = look("r1");
   close(p, false);
   EXPECT_EQ(handedQth(), "Петропавловск-К");
+}
+
+TEST_F(LookContactTest, CaptionNamesTheEntityOfTheCallsign) {
+  CountryFixture countries(m_folder->path());
+  add({.date = 1, .radio = "UA9FAA", .qth = "Пермь"});
+  LookContact* p = look("ua9faa");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(
+      p->frameWindow()->windowTitle(),
+      QString::fromUtf8("Browse the Jurnal File — UA9FAA: Азиатская Россия, AS, CQ 17, ITU 30"));
+  close(p, false);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ AdifRecord throughLog(const AdifRecord& in, bool adx, std::string mode = {}) {
   Result why;
   EXPECT_TRUE(adifToContact(in, c, why)) << why.text();
   AdifRecord out;
-  contactToAdif(c.rec, c.kept, AdifExportOptions{adx, std::move(mode)}, out);
+  contactToAdif(c.rec, c.kept, AdifExportOptions{adx, std::move(mode), {}}, out);
   return out;
 }
 
@@ -196,8 +196,8 @@ TEST(AdifContact, InternationalFieldsWinAndTheirTwinsComeBack) {
   EXPECT_EQ(c.kept.get("NAME"), "Vanya");
   EXPECT_FALSE(c.kept.has("QTH"));  // "Moskva" is the transliteration: nothing to keep
   AdifRecord adx, adi;
-  contactToAdif(c.rec, c.kept, AdifExportOptions{true, {}}, adx);
-  contactToAdif(c.rec, c.kept, AdifExportOptions{false, {}}, adi);
+  contactToAdif(c.rec, c.kept, AdifExportOptions{true, {}, {}}, adx);
+  contactToAdif(c.rec, c.kept, AdifExportOptions{false, {}, {}}, adi);
   EXPECT_EQ(adx.get("NAME"), "Vanya");
   EXPECT_EQ(adx.get("NAME_INTL"), "Иван");
   EXPECT_EQ(adx.get("COMMENT"), "Privet");
@@ -223,7 +223,7 @@ TEST(AdifContact, ModeFromTheReportsOrTheSettings) {
         {.date = dateFromCalendar(2024, 1, 1), .radio = "R1", .rss = c.rss, .rsr = c.rsr});
     AdifRecord kept, out;
     kept.set("MODE", c.kept);
-    contactToAdif(r, kept, AdifExportOptions{false, c.fallback}, out);
+    contactToAdif(r, kept, AdifExportOptions{false, c.fallback, {}}, out);
     EXPECT_EQ(out.get("MODE"), c.mode);
   }
 }
@@ -235,7 +235,7 @@ TEST(AdifContact, AKeptValueTransliteratedToNothingIsLeftOut) {
       test::makeContact({.date = dateFromCalendar(2024, 1, 15), .radio = "UA3ABC"});
   AdifRecord kept, out, back;
   kept.set("MODE", "Ь");
-  contactToAdif(r, kept, AdifExportOptions{false, {}}, out);
+  contactToAdif(r, kept, AdifExportOptions{false, {}, {}}, out);
   EXPECT_FALSE(out.has("MODE"));
   std::string line;
   appendAdiRecord(line, out);

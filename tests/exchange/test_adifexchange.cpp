@@ -1,7 +1,8 @@
 // The ADIF export and import runs on a real log in a scratch folder: the date range, the
 // header, the summary with the first failure, duplicates on a second import, kept fields
 // written back, the import procedure from its file chooser to its notice, a generated log
-// round trip, malformed files, a log whose disk fills, and what ADI says of its Cyrillic.
+// round trip, malformed files, a log whose disk fills, what ADI says of its Cyrillic, and the
+// station's own callsign, operator and locator.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -21,12 +22,14 @@
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
 #include "core/messages.h"
+#include "core/settings/stationsettings.h"
 #include "exchange/adifexportrun.h"
 #include "exchange/adifimportrun.h"
 #include "exchange/adifvyvod.h"
 #include "exchange/adifzagruzka.h"
 #include "platform/context.h"
 #include "platform/errormanager.h"
+#include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
 #include "support/testsupport.h"
@@ -36,6 +39,19 @@ using jurnal::test::ScratchFolder;
 using jurnal::test::waitFor;
 
 namespace {
+
+// The period dialog of the export, answering "the whole log" at once.
+class WholePeriod final : public Procedure {
+ public:
+  explicit WholePeriod(ContextPtr context)
+      : Procedure(QString(name::getdateADIF), std::move(context)) {}
+
+ protected:
+  QWidget* createWindow() override { return new QWidget; }
+  void windowOpened() override {
+    QTimer::singleShot(0, this, [this] { finish(Response::Completed); });
+  }
+};
 
 class AdifExchange : public ::testing::Test {
  protected:
@@ -62,6 +78,27 @@ class AdifExchange : public ::testing::Test {
     if (!guard || !guard->fileDialog()) return {};
     guard->fileDialog()->selectFile(m_folder.file(QString::fromLatin1(name)));
     static_cast<QDialog*>(guard->fileDialog())->accept();
+    EXPECT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
+    const auto messages = ErrorManager::instance().takeMessages();
+    return messages.isEmpty() ? QString() : messages.last().text;
+  }
+  // Runs the export procedure over the whole log into `name` as a user picks it; its last notice.
+  QString exportThroughTheMenu(const char* name) {
+    globals().date = globals().date2 = 0;
+    Runtime::instance().registry().add(QString(name::getdateADIF),
+                                       [](ContextPtr c) { return new WholePeriod(c); });
+    auto* p = new AdifVyvod(std::make_shared<Context>());
+    QPointer<AdifVyvod> guard(p);
+    std::optional<Response> response;
+    QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
+    p->start();
+    EXPECT_TRUE(
+        waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
+    if (!guard || !guard->fileDialog()) return {};
+    // The save chooser's accept() does not end it on the offscreen platform: the choice is
+    // handed in by the signal the chooser reports it with.
+    guard->fileDialog()->hide();
+    emit guard->fileDialog()->fileSelected(m_folder.file(QString::fromLatin1(name)));
     EXPECT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
     const auto messages = ErrorManager::instance().takeMessages();
     return messages.isEmpty() ? QString() : messages.last().text;
@@ -179,17 +216,6 @@ TEST_F(AdifExchange, ImportSummaryCountsContactsWithControlCharacters) {
 namespace {
 
 // The export's period dialog answered at once: the whole log (the period in globals).
-class WholePeriod final : public Procedure {
- public:
-  explicit WholePeriod(ContextPtr context)
-      : Procedure(QString(name::getdateADIF), std::move(context)) {}
-
- protected:
-  QWidget* createWindow() override { return new QWidget; }
-  void windowOpened() override {
-    QTimer::singleShot(0, this, [this] { finish(Response::Completed); });
-  }
-};
 
 std::int64_t countOf(ThreadFiles& files, const char* sql) {
   sqlite3_stmt* st = nullptr;
@@ -330,26 +356,41 @@ TEST_F(AdifExchange, AdiExportSaysHowManyContactsHadCyrillicTransliterated) {
     EXPECT_EQ(r.transliterated, c.transliterated);
   }
   // The menu's export says it in its notice.
-  globals().date = globals().date2 = 0;
-  Runtime::instance().registry().add(QString(name::getdateADIF),
-                                     [](ContextPtr c) { return new WholePeriod(c); });
-  auto* p = new AdifVyvod(std::make_shared<Context>());
-  QPointer<AdifVyvod> guard(p);
-  std::optional<Response> response;
-  QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
-  p->start();
-  ASSERT_TRUE(
-      waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
-  // The save chooser's accept() does not end it on the offscreen platform: the choice is
-  // handed in by the signal the chooser reports it with.
-  guard->fileDialog()->hide();
-  emit guard->fileDialog()->fileSelected(m_folder.file(QStringLiteral("menu.adi")));
-  ASSERT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
-  const auto messages = ErrorManager::instance().takeMessages();
-  ASSERT_FALSE(messages.isEmpty());
-  EXPECT_EQ(messages.last().text,
+  EXPECT_EQ(exportThroughTheMenu("menu.adi"),
             QStringLiteral("В файл %1 записано связей: 3.\nВ 2 из них кириллица записана "
                            "латиницей: ADI допускает только ASCII.  Формат ADX сохраняет "
                            "кириллицу.")
                 .arg(m_folder.file(QStringLiteral("menu.adi"))));
+}
+
+TEST_F(AdifExchange, ExportWritesTheStationOfTheSettingsFileWhereTheContactHasNone) {
+  // The second contact came from a digital-mode program with its own station callsign.
+  writeFile(QStringLiteral("in.adi"),
+            "<CALL:3>R1A<QSO_DATE:8>20240110<TIME_ON:4>1000<FREQ:5>7.010<MODE:2>CW<EOR>\n"
+            "<CALL:3>R1B<QSO_DATE:8>20240115<TIME_ON:4>1100<FREQ:6>14.074<MODE:3>FT8"
+            "<STATION_CALLSIGN:5>RK3XX<EOR>\n");
+  ThreadFiles files;
+  ASSERT_EQ(runAdifImportHeadless(files, path("in.adi"), AdifForm::Adi).added, 2u);
+  ASSERT_TRUE(saveStationIdentity(iniFilePath().toStdString(), {"R3ABC", "KO85ts", "UA3XYZ"}));
+  exportThroughTheMenu("station.adi");
+  const auto records = readAdi("station.adi");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].get("STATION_CALLSIGN"), "R3ABC");
+  EXPECT_EQ(records[1].get("STATION_CALLSIGN"), "RK3XX") << "the contact's own stays";
+  for (const AdifRecord& r : records) {
+    EXPECT_EQ(r.get("OPERATOR"), "UA3XYZ");
+    EXPECT_EQ(r.get("MY_GRIDSQUARE"), "KO85ts");
+  }
+  const QByteArray bytes = m_folder.read(QStringLiteral("station.adi"));
+  EXPECT_EQ(bytes.count("<STATION_CALLSIGN:"), 2) << "one per contact, never twice";
+
+  // Without a station set up, none of the three is written.
+  AdifExportSettings settings;
+  settings.path = path("none.adx");
+  settings.form = AdifForm::Adx;
+  ASSERT_EQ(runAdifExportHeadless(files, settings).written, 2u);
+  const QByteArray adx = m_folder.read(QStringLiteral("none.adx"));
+  EXPECT_EQ(adx.count("<STATION_CALLSIGN>"), 1) << adx.toStdString();
+  EXPECT_FALSE(adx.contains("<OPERATOR>"));
+  EXPECT_FALSE(adx.contains("<MY_GRIDSQUARE>"));
 }

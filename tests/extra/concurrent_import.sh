@@ -22,7 +22,7 @@ for round in 1 2 3 4 5; do
     wait "${pids[$((i - 1))]}" || { echo "round $round: import $i failed:"; cat "$dir/out$i"; exit 1; }
   done
   count=$(sqlite3 "$dir/JURNAL.db" 'SELECT count(*) FROM jurnal')
-  keys=$(sqlite3 "$dir/JURNAL.db" "SELECT count(*) FROM sqlite_master WHERE type='index'")
+  keys=$(sqlite3 "$dir/JURNAL.db" "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='jurnal'")
   integrity=$(sqlite3 "$dir/JURNAL.db" 'PRAGMA integrity_check')
   echo "round $round: $count contacts, $keys keys, $integrity"
   [ "$count" = 60000 ] && [ "$keys" = 6 ] && [ "$integrity" = ok ] || exit 1

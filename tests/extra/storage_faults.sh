@@ -57,9 +57,10 @@ head -n "$added" "$work/source/jurnal.txt" | cmp - "$work/copy/jurnal.txt"
 mkdir "$work/fulladif"
 mount -t tmpfs -o size=48m none "$work/fulladif"
 (cd "$work/source" && "$cli" export log.adi >/dev/null)
-sed '0,/<EOH>/s//<EOH>\n<NAME:4>Ivan<EOR>/' "$work/source/log.adi" >"$work/fulladif/log.adi"
+# The file lies outside the small disk, which only the log fills.
+sed '0,/<EOH>/s//<EOH>\n<NAME:4>Ivan<EOR>/' "$work/source/log.adi" >"$work/log.adi"
 set +e
-out=$(cd "$work/fulladif" && "$cli" import log.adi 2>"$work/adif.err")
+out=$(cd "$work/fulladif" && "$cli" import "$work/log.adi" 2>"$work/adif.err")
 rc=$?
 set -e
 echo "ADIF import on a full disk: rc $rc: $(tr '\n' ' ' <<<"$out")"; cat "$work/adif.err"

@@ -34,6 +34,7 @@
 #include "platform/procedure.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
+#include "support/countryfixture.h"
 #include "support/testsupport.h"
 #include "version.h"
 
@@ -84,7 +85,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
       labels.insert(item->objectName());
     }
   }
-  EXPECT_EQ(items, 19);
+  EXPECT_EQ(items, 21);
   EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("EXIT"))->statusTip(),
             "Exit this application");
 
@@ -93,7 +94,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   for (QAction* a : frame.menuBar()->actions().first()->menu()->actions())
     fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
   EXPECT_EQ(fileMenu.join(QLatin1Char(' ')).toStdString(),
-            "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT - PRINTSETUP - EXIT");
+            "SOHR ZAGRUZ ADIFEXPORT ADIFIMPORT RESOLVE - PRINTSETUP - EXIT");
 
   QStringList keys;
   for (QShortcut* s : frame.findChildren<QShortcut*>()) keys << s->key().toString();
@@ -125,6 +126,7 @@ TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
       {"PRINTJUR:INDEX", false},
       {"НАСТРОЙКИITEM15", false},
       {"RIGSETUP", false},
+      {"STATIONSETUP", false},
       {"ITEM16", false},
       {"ОПРОГРАММЕ", true},
       {"EXIT", true},
@@ -510,4 +512,38 @@ TEST_F(MainFrameTest, AboutShowsTheProgramsNameVersionDateAndAddressNoPlaceholde
   about->close();
   test::pumpEvents();
   frame.close();
+}
+
+TEST_F(MainFrameTest, AboutSaysWhichCountryFileAndVersionAreInUse) {
+  const struct {
+    bool withFile;
+    QString shown;
+  } cases[] = {
+      {true, QString::fromUtf8("Файл стран cty.csv, VER20991231\n") + m_folder.path()},
+      {false, QString::fromUtf8("нет данных о странах")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.withFile);
+    test::CountryFixture countries(m_folder.path(), c.withFile);
+    MainFrame frame;
+    frame.start();
+    frame.findChild<QAction*>(QString::fromUtf8("ОПРОГРАММЕ"))->trigger();
+    QWidget* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == QString::fromUtf8("О программе")) about = w;
+    ASSERT_TRUE(about);
+    auto* file = about->findChild<QLabel*>(QStringLiteral("COUNTRYFILE"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->text(), c.shown);
+    // Both lines are seen whole, below the picture and the address.
+    EXPECT_GE(file->height(), 2 * file->fontMetrics().lineSpacing());
+    for (const QString& part : file->text().split(QLatin1Char('\n')))
+      EXPECT_LE(file->fontMetrics().horizontalAdvance(part), file->width()) << part.toStdString();
+    EXPECT_LE(file->geometry().bottom(), about->height());
+    EXPECT_GT(file->geometry().top(),
+              about->findChild<QLabel*>(QStringLiteral("STRING5"))->geometry().bottom());
+    about->close();
+    test::pumpEvents();
+    frame.close();
+  }
 }

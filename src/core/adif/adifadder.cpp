@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/adif/adifplace.h"
 #include "core/files/jurnalfile.h"
 #include "core/text/fixedtext.h"
 #include "core/text/win1251.h"
@@ -255,7 +256,9 @@ AdifAdder::Outcome AdifAdder::add(const AdifRecord& record, Result& why, std::in
   if (!adifToContact(record, m_contact, why)) return Outcome::Failed;
   if (isDuplicate(m_contact)) return Outcome::Duplicate;
   std::int64_t id = 0;
-  if (const Status s = m_file.insert(m_contact.rec, &id); !s) {
+  // The file's place fields go to the contact's stored place, not among its kept fields.
+  const ContactPlace given = takeAdifPlace(m_contact.kept);
+  if (const Status s = m_file.insert(m_contact.rec, &id, &given); !s) {
     why = foreignFailure(s.text);
     noteOwnWrites();
     return Outcome::StoreFailed;

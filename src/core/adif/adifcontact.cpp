@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "core/adif/adifbands.h"
@@ -145,6 +146,18 @@ void add(AdifRecord& out, std::string_view name, std::string_view value, char ty
   f.name.assign(name);
   f.value.assign(value);
   f.type = type;
+}
+
+// The station's own callsign, operator and locator, each where it is set and the contact did
+// not bring its own (a digital-mode program's contacts carry theirs, kept and written below).
+void putStation(const StationIdentity& station, const AdifRecord& kept, AdifRecord& out) {
+  const std::pair<std::string_view, std::string_view> fields[] = {
+      {"STATION_CALLSIGN", station.callsign},
+      {"OPERATOR", station.operatorCall},
+      {"MY_GRIDSQUARE", station.locator},
+  };
+  for (const auto& [name, value] : fields)
+    if (kept.get(name).empty() && isPrintableAscii(value)) add(out, name, value);
 }
 
 // A field's Windows-1251 text as ASCII, into `scratch` when it has to be transliterated.
@@ -387,6 +400,7 @@ void contactToAdif(const JurnalRecord& r, const AdifRecord& kept, const AdifExpo
   const std::string_view tableBandName = r.band > 0 ? adifBandNameOf(r.band) : std::string_view();
   add(out, "BAND", tableBandName.empty() ? kept.get("BAND") : tableBandName);
   putText(r.radio, kept, "CALL", out, scratch);
+  putStation(options.station, kept, out);
   putText(r.rss, kept, "RST_SENT", out, scratch);
   putText(r.rsr, kept, "RST_RCVD", out, scratch);
   putIntl(r.operatorName, kept, "NAME", "NAME_INTL", options.adx, out, scratch);

@@ -19,6 +19,7 @@
 #include "core/adif/adifrecord.h"
 #include "core/records.h"
 #include "core/result.h"
+#include "core/settings/stationsettings.h"
 
 namespace jurnal {
 
@@ -43,6 +44,8 @@ bool adifToContact(const AdifRecord& in, AdifContact& out, Result& why);
 struct AdifExportOptions {
   bool adx = false;         // ADX: international fields with the original text
   std::string defaultMode;  // MODE of contacts that have neither a kept mode nor telling reports
+  // STATION_CALLSIGN, OPERATOR and MY_GRIDSQUARE of every contact that did not bring its own.
+  StationIdentity station;
 };
 
 // The contact and its kept fields as a record: ASCII values only for ADI (Cyrillic by its

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include "core/files/contactcountries.h"
+
 namespace jurnal {
 
 void ContactExtras::attach(sqlite3* db, bool readOnly) {
@@ -104,11 +106,20 @@ Status ContactExtras::set(std::int64_t contact, std::string_view name, std::stri
   if (!value.empty()) st.bind(3, value);
   const int rc = st.step();
   st.reset();
-  return rc == SQLITE_DONE ? Status::success() : failure(rc);
+  if (rc != SQLITE_DONE) return failure(rc);
+  if (m_countries) {
+    if (Result r = m_countries->kept(contact, key, value); !r)
+      return Status::failure(ErrorCode::RecordWriteError, r.text());
+  }
+  return Status::success();
 }
 
 Status ContactExtras::replaceAll(std::int64_t contact, const AdifRecord& fields) {
   if (Status s = removeAll(contact); !s) return s;
+  if (m_countries && fields.get("MODE").empty()) {
+    if (Result r = m_countries->kept(contact, "MODE", ""); !r)
+      return Status::failure(ErrorCode::RecordWriteError, r.text());
+  }
   for (const AdifField& f : fields)
     if (Status s = set(contact, f.name, f.value); !s) return s;
   return Status::success();

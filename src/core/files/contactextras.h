@@ -25,6 +25,8 @@ struct sqlite3;
 
 namespace jurnal {
 
+class ContactCountries;
+
 class ContactExtras {
  public:
   static constexpr const char* kTableName = "jurnal_extra";
@@ -38,6 +40,8 @@ class ContactExtras {
   // Called by JurnalFile when its connection opens and before it closes.
   void attach(sqlite3* db, bool readOnly);
   void detach();
+  // The contacts' places, told of every MODE and BAND set here (none: nobody is told).
+  void setCountries(ContactCountries* countries) { m_countries = countries; }
 
   // True when the log has the table (it may still be empty).
   bool exists() const { return m_exists; }
@@ -61,6 +65,7 @@ class ContactExtras {
   Status failure(int code) const;
 
   sqlite3* m_db = nullptr;
+  ContactCountries* m_countries = nullptr;
   bool m_readOnly = false;
   bool m_exists = false;
   bool m_prepared = false;

@@ -109,10 +109,14 @@ void JurnalFile::opened() {
   m_fetch = SqliteStatement(m_db.handle(),
                             std::string("SELECT ") + kColumns + " FROM jurnal WHERE id = ?1");
   m_extras.attach(m_db.handle(), m_db.readOnly());
+  m_countries.attach(m_db.handle(), m_db.readOnly());
+  m_extras.setCountries(&m_countries);
 }
 
 void JurnalFile::closing() {
+  m_extras.setCountries(nullptr);
   m_extras.detach();
+  m_countries.detach();
   m_insert = SqliteStatement();
   m_update = SqliteStatement();
   m_remove = SqliteStatement();
@@ -186,7 +190,7 @@ Status JurnalFile::notOpen() const {
   return Status::failure(ErrorCode::RecordWriteError, "file is not open");
 }
 
-Status JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId) {
+Status JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId, const ContactPlace* given) {
   if (!isOpen() || !m_insert.valid()) return notOpen();
   m_insert.reset();
   bindRecord(m_insert, rec);
@@ -199,6 +203,15 @@ Status JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId) {
   m_insert.reset();
   noteWrite();
   const std::int64_t id = sqlite3_last_insert_rowid(m_db.handle());
+  // Every way a contact comes in passes here, so none can forget its place. A contact whose
+  // place cannot be written is taken back rather than left unresolved behind a success.
+  if (Result r = m_countries.added(id, rec, given); !r) {
+    m_remove.reset();
+    m_remove.bind(1, id);
+    m_remove.step();
+    m_remove.reset();
+    return Status::failure(ErrorCode::RecordWriteError, r.text());
+  }
   if (newId) *newId = id;
   // The row id of a contact removed by another program may come round again: fields kept for
   // that one must not pass to the new contact.
@@ -209,6 +222,7 @@ Status JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId) {
 
 Status JurnalFile::update(std::int64_t id, const JurnalRecord& rec) {
   if (!isOpen() || !m_update.valid()) return notOpen();
+  const std::optional<JurnalRecord> before = fetch(id);
   m_update.reset();
   bindRecord(m_update, rec);
   m_update.bind(17, id);
@@ -222,6 +236,8 @@ Status JurnalFile::update(std::int64_t id, const JurnalRecord& rec) {
   // A contact deleted meanwhile by another window must not be reported as changed.
   if (m_db.changes() == 0) return Status::failure(ErrorCode::RecordWriteError, "record not found");
   noteWrite();
+  // The contact stays changed even when its place cannot follow: the next resolution mends it.
+  if (before) m_countries.changed(id, *before, rec);
   return Status::success();
 }
 
@@ -229,7 +245,8 @@ Status JurnalFile::remove(std::int64_t id) {
   if (!isOpen() || !m_remove.valid()) return notOpen();
   // The contact and its kept fields go together or not at all.
   m_extras.refresh();
-  const bool withExtras = m_extras.exists();
+  m_countries.refresh();
+  const bool withExtras = m_extras.exists() || m_countries.exists();
   if (withExtras && !m_db.exec("SAVEPOINT remove_contact;")) return failure(m_db.errorCode());
   const auto undo = [&](Status s) {
     if (withExtras) m_db.exec("ROLLBACK TO remove_contact; RELEASE remove_contact;");
@@ -248,6 +265,8 @@ Status JurnalFile::remove(std::int64_t id) {
     return undo(Status::failure(ErrorCode::RecordWriteError, "record not found"));
   if (withExtras) {
     if (Status s = m_extras.removeAll(id); !s) return undo(s);
+    if (Result r = m_countries.removed(id); !r)
+      return undo(Status::failure(ErrorCode::RecordWriteError, r.text()));
     if (!m_db.exec("RELEASE remove_contact;")) return undo(failure(m_db.errorCode()));
   }
   noteWrite();

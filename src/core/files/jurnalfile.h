@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/files/contactcountries.h"
 #include "core/files/contactextras.h"
 #include "core/files/jurnalkeys.h"
 #include "core/files/jurnalscan.h"
@@ -45,13 +46,18 @@ class JurnalFile final : public SqliteKeyedFile {
   std::int64_t count();
 
   // These do not report: the file manager does. A removed contact takes its kept fields
-  // (extras()) with it; a changed one keeps them.
-  Status insert(const JurnalRecord& rec, std::int64_t* newId = nullptr);
+  // (extras()) and its place (countries()) with it; a changed one keeps its fields, and its
+  // place follows the change. A new contact's place is resolved from its callsign; `given`
+  // holds the values an imported file brought, kept as they came.
+  Status insert(const JurnalRecord& rec, std::int64_t* newId = nullptr,
+                const ContactPlace* given = nullptr);
   Status update(std::int64_t id, const JurnalRecord& rec);
   Status remove(std::int64_t id);
 
   // The fields kept beside the contacts (valid while the file is open).
   ContactExtras& extras() { return m_extras; }
+  // Every contact's entity, zones, continent and prefix (valid while the file is open).
+  ContactCountries& countries() { return m_countries; }
   // The open connection, for statements of the exchange code over the log's tables.
   sqlite3* connection() const { return m_db.handle(); }
 
@@ -72,6 +78,7 @@ class JurnalFile final : public SqliteKeyedFile {
 
   SqliteStatement m_insert, m_update, m_remove, m_fetch;
   ContactExtras m_extras;
+  ContactCountries m_countries;
   std::array<std::string, 17> m_bindBuffers;  // converted texts of the record being written
   std::string m_readError;
   std::uint64_t m_readErrors = 0;

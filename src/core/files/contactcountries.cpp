@@ -1,0 +1,302 @@
+// The stored place of every contact: statements over jurnal_country and the resolution of a
+// contact's callsign with the country book.
+#include "core/files/contactcountries.h"
+
+#include <sqlite3.h>
+
+#include "core/adif/adifbands.h"
+#include "core/adif/adifrecord.h"
+#include "core/knowledge/countrybook.h"
+#include "core/text/fixedtext.h"
+#include "core/text/win1251.h"
+
+namespace jurnal {
+namespace {
+
+constexpr const char* kPutSql =
+    "INSERT OR REPLACE INTO jurnal_country(contact, dxcc, cqz, ituz, cont, pfx, band, mode, qsl,"
+    " from_file) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+
+// Empty text as text, not NULL (a view of nothing has no address).
+std::string_view nonNull(std::string_view text) {
+  return text.data() ? text : std::string_view("");
+}
+
+bool qslReceived(const JurnalRecord& rec) {
+  return rec.qslRes[0] == '#';
+}
+
+std::string upperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// The callsign as the resolver reads it: upper case, no blanks around.
+std::string callOf(const JurnalRecord& rec) {
+  std::string call = upperCp1251(fieldText(rec.radio));
+  const auto from = call.find_first_not_of(' ');
+  if (from == std::string::npos) return {};
+  return call.substr(from, call.find_last_not_of(' ') - from + 1);
+}
+
+// The entity of the file with this ADIF number that is not a starred part of another.
+const CountryEntity* entityByDxcc(const CountryBook& book, int dxcc) {
+  for (const CountryEntity& e : book.entities())
+    if (e.dxcc == dxcc && !e.starred) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string bandOfContact(const JurnalRecord& rec) {
+  return std::string(adifBandNameOf(rec.band));
+}
+
+ContactCountries::ContactCountries() = default;
+ContactCountries::~ContactCountries() = default;
+
+void ContactCountries::attach(sqlite3* db, bool readOnly) {
+  detach();
+  m_db = db;
+  m_readOnly = readOnly;
+  refresh();
+}
+
+void ContactCountries::detach() {
+  m_put = SqliteStatement();
+  m_get = SqliteStatement();
+  m_remove = SqliteStatement();
+  m_follow = SqliteStatement();
+  m_mode = SqliteStatement();
+  m_band = SqliteStatement();
+  m_prepared = false;
+  m_exists = false;
+  m_db = nullptr;
+}
+
+void ContactCountries::setBook(std::shared_ptr<const CountryBook> book) {
+  m_book = std::move(book);
+}
+
+const CountryBook& ContactCountries::book() {
+  if (!m_book) m_book = sharedCountryBook();
+  return *m_book;
+}
+
+void ContactCountries::refresh() {
+  if (!m_db || m_exists) return;
+  SqliteStatement probe(m_db,
+                        "SELECT 1 FROM sqlite_master WHERE type='table' AND name='jurnal_country'");
+  m_exists = probe.valid() && probe.step() == SQLITE_ROW;
+}
+
+Result ContactCountries::failure() const {
+  return foreignFailure(m_db ? sqlite3_errmsg(m_db) : "file is not open");
+}
+
+Result ContactCountries::ensure() {
+  if (!m_db) return failure();
+  refresh();
+  if (m_exists) return {};
+  if (m_readOnly) return foreignFailure("attempt to write a readonly database");
+  std::string sql = std::string(kTableSql).insert(13, "IF NOT EXISTS ") + ";";
+  for (const char* index : kIndexSql) sql += std::string(index) + ";";
+  if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
+  m_exists = true;
+  return {};
+}
+
+bool ContactCountries::prepare() {
+  if (m_prepared) return true;
+  if (!m_db || !m_exists) return false;
+  m_put = SqliteStatement(m_db, kPutSql);
+  m_get = SqliteStatement(
+      m_db, "SELECT dxcc, cqz, ituz, cont, pfx, from_file FROM jurnal_country WHERE contact = ?1");
+  m_remove = SqliteStatement(m_db, "DELETE FROM jurnal_country WHERE contact = ?1");
+  m_follow =
+      SqliteStatement(m_db, "UPDATE jurnal_country SET band = ?2, qsl = ?3 WHERE contact = ?1");
+  m_mode = SqliteStatement(m_db, "UPDATE jurnal_country SET mode = ?2 WHERE contact = ?1");
+  m_band = SqliteStatement(
+      m_db, "UPDATE jurnal_country SET band = ?2 WHERE contact = ?1 AND (band = '' OR ?3)");
+  m_prepared = m_put.valid() && m_get.valid() && m_remove.valid() && m_follow.valid() &&
+               m_mode.valid() && m_band.valid();
+  return m_prepared;
+}
+
+bool ContactCountries::placeOf(const JurnalRecord& rec, const ContactPlace* given,
+                               ContactPlace& out) {
+  return placeOfCall(callOf(rec), given, out);
+}
+
+bool ContactCountries::placeOfCall(std::string_view call, const ContactPlace* given,
+                                   ContactPlace& out) {
+  out = ContactPlace();
+  const unsigned fromFile = given ? given->fromFile & ContactPlace::kAll : 0;
+  const CountryBook& countries = book();
+  if (countries.empty() && fromFile == 0) return false;
+  if (!countries.empty()) {
+    const CallInfo info = countries.resolve(call);
+    out.dxcc = info.dxcc;
+    out.cqZone = info.cqZone;
+    out.ituZone = info.ituZone;
+    out.continent = info.continent;
+    out.wpx = info.wpx;
+    // A file that names another entity than the callsign gives: what the file does not say
+    // comes from that entity, not from the callsign's.
+    if ((fromFile & ContactPlace::kDxcc) && given->dxcc != out.dxcc) {
+      const CountryEntity* e = entityByDxcc(countries, given->dxcc);
+      out.cqZone = e ? e->cqZone : 0;
+      out.ituZone = e ? e->ituZone : 0;
+      out.continent = e ? e->continent : std::string();
+    }
+  }
+  if (fromFile & ContactPlace::kDxcc) out.dxcc = given->dxcc;
+  if (fromFile & ContactPlace::kCqZone) out.cqZone = given->cqZone;
+  if (fromFile & ContactPlace::kItuZone) out.ituZone = given->ituZone;
+  if (fromFile & ContactPlace::kContinent) out.continent = given->continent;
+  if (fromFile & ContactPlace::kWpx) out.wpx = given->wpx;
+  out.fromFile = fromFile;
+  return true;
+}
+
+Result ContactCountries::put(std::int64_t contact, const ContactPlace& place, std::string_view band,
+                             std::string_view mode, bool qsl) {
+  if (Result r = ensure(); !r) return r;
+  if (!prepare()) return failure();
+  if (Result r = putOnce(contact, place, band, mode, qsl); r.ok() || !tableLost()) return r;
+  // The table was made inside a transaction that was rolled back: made again.
+  if (Result r = ensure(); !r) return r;
+  if (!prepare()) return failure();
+  return putOnce(contact, place, band, mode, qsl);
+}
+
+bool ContactCountries::tableLost() {
+  SqliteStatement probe(m_db,
+                        "SELECT 1 FROM sqlite_master WHERE type='table' AND name='jurnal_country'");
+  if (probe.valid() && probe.step() == SQLITE_ROW) return false;
+  const bool readOnly = m_readOnly;
+  sqlite3* db = m_db;
+  detach();
+  m_db = db;
+  m_readOnly = readOnly;
+  return true;
+}
+
+Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place,
+                                 std::string_view band, std::string_view mode, bool qsl) {
+  m_put.reset();
+  m_put.bind(1, contact);
+  m_put.bind(2, std::int64_t{place.dxcc});
+  m_put.bind(3, std::int64_t{place.cqZone});
+  m_put.bind(4, std::int64_t{place.ituZone});
+  m_put.bindStatic(5, nonNull(place.continent));
+  m_put.bindStatic(6, nonNull(place.wpx));
+  m_put.bindStatic(7, nonNull(band));
+  m_put.bindStatic(8, nonNull(mode));
+  m_put.bind(9, std::int64_t{qsl ? 1 : 0});
+  m_put.bind(10, std::int64_t{place.fromFile});
+  const int rc = m_put.step();
+  m_put.reset();
+  return rc == SQLITE_DONE ? Result() : failure();
+}
+
+Result ContactCountries::write(std::int64_t contact, const JurnalRecord& rec,
+                               const ContactPlace* given, std::string_view mode) {
+  ContactPlace place;
+  if (!placeOf(rec, given, place)) return removed(contact);
+  m_bandBuffer.assign(adifBandNameOf(rec.band));
+  return put(contact, place, m_bandBuffer, mode, qslReceived(rec));
+}
+
+Result ContactCountries::added(std::int64_t contact, const JurnalRecord& rec,
+                               const ContactPlace* given) {
+  return write(contact, rec, given, {});
+}
+
+Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& before,
+                                 const JurnalRecord& after) {
+  refresh();
+  const bool sameCall = callOf(before) == callOf(after);
+  if (m_exists && sameCall) {
+    if (!prepare()) return failure();
+    m_bandBuffer.assign(adifBandNameOf(after.band));
+    m_follow.reset();
+    m_follow.bind(1, contact);
+    m_follow.bindStatic(2, nonNull(m_bandBuffer));
+    m_follow.bind(3, std::int64_t{qslReceived(after) ? 1 : 0});
+    const int rc = m_follow.step();
+    m_follow.reset();
+    if (rc != SQLITE_DONE) {
+      if (!tableLost()) return failure();
+    } else if (sqlite3_changes(m_db) > 0) {
+      return {};
+    }
+  }
+  // A new callsign, or a contact not resolved yet: resolved now, keeping its mode.
+  m_modeBuffer.clear();
+  if (m_exists && prepare()) {
+    SqliteStatement mode(m_db, "SELECT mode FROM jurnal_country WHERE contact = ?1");
+    mode.bind(1, contact);
+    if (mode.step() == SQLITE_ROW) m_modeBuffer.assign(mode.text(0));
+  }
+  std::optional<ContactPlace> old = sameCall ? get(contact) : std::nullopt;
+  return write(contact, after, old ? &*old : nullptr, m_modeBuffer);
+}
+
+Result ContactCountries::removed(std::int64_t contact) {
+  refresh();
+  if (!m_exists) return {};
+  if (!prepare()) return failure();
+  m_remove.reset();
+  m_remove.bind(1, contact);
+  const int rc = m_remove.step();
+  m_remove.reset();
+  return rc == SQLITE_DONE || tableLost() ? Result() : failure();
+}
+
+Result ContactCountries::kept(std::int64_t contact, std::string_view name, std::string_view value) {
+  const bool mode = sameAdifName(name, "MODE");
+  if (!mode && !sameAdifName(name, "BAND")) return {};
+  refresh();
+  if (!m_exists) return {};
+  if (!prepare()) return failure();
+  SqliteStatement& st = mode ? m_mode : m_band;
+  m_modeBuffer = mode ? upperAscii(value) : std::string(value);
+  if (!mode) {
+    // A kept band stands only for a contact whose frequency names none.
+    for (char& c : m_modeBuffer)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!isAdifBandName(m_modeBuffer)) m_modeBuffer.clear();
+  }
+  st.reset();
+  st.bind(1, contact);
+  st.bindStatic(2, nonNull(m_modeBuffer));
+  if (!mode) st.bind(3, std::int64_t{0});
+  const int rc = st.step();
+  st.reset();
+  return rc == SQLITE_DONE || tableLost() ? Result() : failure();
+}
+
+std::optional<ContactPlace> ContactCountries::get(std::int64_t contact) {
+  refresh();
+  if (!prepare()) return std::nullopt;
+  m_get.reset();
+  m_get.bind(1, contact);
+  std::optional<ContactPlace> out;
+  if (m_get.step() == SQLITE_ROW) {
+    ContactPlace p;
+    p.dxcc = static_cast<int>(m_get.int64(0));
+    p.cqZone = static_cast<int>(m_get.int64(1));
+    p.ituZone = static_cast<int>(m_get.int64(2));
+    p.continent.assign(m_get.text(3));
+    p.wpx.assign(m_get.text(4));
+    p.fromFile = static_cast<unsigned>(m_get.int64(5));
+    out = std::move(p);
+  }
+  m_get.reset();
+  return out;
+}
+
+}  // namespace jurnal

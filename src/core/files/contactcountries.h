@@ -1,0 +1,139 @@
+// Where every contact's station is: its DXCC entity, CQ and ITU zones, continent and WPX prefix,
+// kept in JURNAL.db beside the contacts in the typed table jurnal_country, one row per contact
+// keyed by the contact's row id. The row also carries what the worked/new-one questions and the
+// award counts ask together with the entity: the ADIF band of the contact's frequency, its mode
+// (the kept MODE, upper case) and whether the paper QSL card came back ('#'). So those questions
+// are reads of one index, never a walk through jurnal_extra.
+//
+// Values an imported file brought (DXCC, CQZ, ITUZ, CONT, PFX) are marked field by field in
+// from_file and kept as they came; every other value is resolved from the callsign with the
+// country book. The table is made on the first write, so logs made before it open unchanged;
+// a contact without a row is one not resolved yet (a log of an older version, a log written
+// while no country file could be read), which CountryResolution fills in later.
+//
+// JurnalFile keeps the rows: an insert writes one, a change of the callsign resolves it again
+// (file values go with the old callsign), a change of frequency or QSL mark follows, a removal
+// takes it, and a MODE or BAND kept through ContactExtras lands here too. Callers read it:
+//   ContactCountries& where = file.countries();
+//   std::optional<ContactPlace> p = where.get(id);   // nullopt: not resolved yet
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/records.h"
+#include "core/result.h"
+#include "core/sqlite/sqlitestatement.h"
+
+struct sqlite3;
+
+namespace jurnal {
+
+class CountryBook;
+
+// The stored values of one contact; 0 and "" mean none.
+struct ContactPlace {
+  // Bits of fromFile: which values an imported file brought.
+  static constexpr unsigned kDxcc = 1, kCqZone = 2, kItuZone = 4, kContinent = 8, kWpx = 16;
+  static constexpr unsigned kAll = 31;
+
+  int dxcc = 0;
+  int cqZone = 0;
+  int ituZone = 0;
+  std::string continent;
+  std::string wpx;
+  unsigned fromFile = 0;
+
+  bool operator==(const ContactPlace& other) const = default;
+};
+
+class ContactCountries {
+ public:
+  static constexpr const char* kTableName = "jurnal_country";
+  static constexpr const char* kTableSql =
+      "CREATE TABLE jurnal_country(\n"
+      "  contact INTEGER PRIMARY KEY,\n"  // the contact's row id in jurnal
+      "  dxcc INTEGER NOT NULL,\n"        // ADIF entity number, 0 = none
+      "  cqz INTEGER NOT NULL,\n"         // 0 = none
+      "  ituz INTEGER NOT NULL,\n"        // 0 = none
+      "  cont TEXT NOT NULL,\n"           // two letters, '' = none
+      "  pfx TEXT NOT NULL,\n"            // WPX prefix, '' = none
+      "  band TEXT NOT NULL,\n"           // ADIF band name ('20m'), '' = none
+      "  mode TEXT NOT NULL,\n"           // upper case, '' = none
+      "  qsl INTEGER NOT NULL,\n"         // 1 = paper QSL received
+      "  from_file INTEGER NOT NULL)";    // ContactPlace::fromFile bits
+  // The entity on a band in a mode (new one, new band, new mode, DXCC per band), the paper
+  // confirmations of an entity, and the zone and prefix counts of the awards.
+  static constexpr const char* kIndexSql[] = {
+      "CREATE INDEX IF NOT EXISTS jurnal_country_dxcc ON jurnal_country(dxcc, band, mode)",
+      "CREATE INDEX IF NOT EXISTS jurnal_country_qsl ON jurnal_country(dxcc) WHERE qsl = 1",
+      "CREATE INDEX IF NOT EXISTS jurnal_country_cqz ON jurnal_country(cqz, band)",
+      "CREATE INDEX IF NOT EXISTS jurnal_country_pfx ON jurnal_country(pfx)",
+  };
+
+  ContactCountries();
+  ~ContactCountries();
+  ContactCountries(const ContactCountries&) = delete;
+  ContactCountries& operator=(const ContactCountries&) = delete;
+
+  // Called by JurnalFile when its connection opens and before it closes.
+  void attach(sqlite3* db, bool readOnly);
+  void detach();
+
+  // The book callsigns are resolved with; the process's shared book unless one is set here.
+  void setBook(std::shared_ptr<const CountryBook> book);
+  const CountryBook& book();
+
+  bool exists() const { return m_exists; }
+  void refresh();
+  // Makes the table and its indexes when missing (inside the caller's transaction, if any).
+  Result ensure();
+
+  // The place of `rec`'s callsign: the values `given` marks as from a file, the rest
+  // resolved. False when nothing can be said (no country book and nothing given).
+  bool placeOf(const JurnalRecord& rec, const ContactPlace* given, ContactPlace& out);
+  // The same for a callsign already in upper case without blanks around.
+  bool placeOfCall(std::string_view call, const ContactPlace* given, ContactPlace& out);
+
+  // Writes the row of a new contact (replacing one left from a contact of the same row id).
+  // Without a country book and values from a file the contact stays unresolved (no row).
+  Result added(std::int64_t contact, const JurnalRecord& rec, const ContactPlace* given = nullptr);
+  // After a change of the contact from `before` to `after`: a new callsign is resolved again
+  // (the file's values belonged to the old one); otherwise band and QSL mark follow.
+  Result changed(std::int64_t contact, const JurnalRecord& before, const JurnalRecord& after);
+  Result removed(std::int64_t contact);
+  // A field kept beside the contact was set ("" = removed): MODE, and BAND for a contact with
+  // no frequency, are taken into the row.
+  Result kept(std::int64_t contact, std::string_view name, std::string_view value);
+  // Writes the row with these values, band, mode and QSL mark (used by the resolution pass).
+  Result put(std::int64_t contact, const ContactPlace& place, std::string_view band,
+             std::string_view mode, bool qsl);
+
+  std::optional<ContactPlace> get(std::int64_t contact);
+
+ private:
+  bool prepare();
+  Result failure() const;
+  // True when the table has gone (its making was rolled back): forgets it to make it again.
+  bool tableLost();
+  Result putOnce(std::int64_t contact, const ContactPlace& place, std::string_view band,
+                 std::string_view mode, bool qsl);
+  Result write(std::int64_t contact, const JurnalRecord& rec, const ContactPlace* given,
+               std::string_view mode);
+
+  sqlite3* m_db = nullptr;
+  bool m_readOnly = false;
+  bool m_exists = false;
+  bool m_prepared = false;
+  std::shared_ptr<const CountryBook> m_book;
+  SqliteStatement m_put, m_get, m_remove, m_follow, m_mode, m_band;
+  std::string m_bandBuffer, m_modeBuffer;
+};
+
+// The ADIF band name of a stored frequency in MHz ("" when none).
+std::string bandOfContact(const JurnalRecord& rec);
+
+}  // namespace jurnal

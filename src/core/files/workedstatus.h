@@ -1,0 +1,63 @@
+// The worked/new-one status of a callsign being typed, against the log: is its DXCC entity new,
+// new on this band, new in this mode on this band, how often this very call was worked, and
+// whether a contact of the entity has the paper QSL received. Every answer is a read of an
+// index (jurnal_country's, the callsign key's), so a keystroke costs the same on a log of a
+// million contacts as on an empty one.
+//
+// How to call it (the contact form, on each keystroke; the file open, read-only is enough):
+//   WorkedStatus status(file);                          // once per window, or per open file
+//   WorkStatus s = status.of("UA9FAA", 14.074, "FT8");  // band in MHz as the log keeps it
+//   std::string line = s.text();                        // «Новая страна», «Уже работали: 3» …
+//   s.newness, s.workedCount, s.confirmed, s.place      // the parts, for a caller's own layout
+// Contacts not resolved yet (an older log before its first resolution) do not count for the
+// entity questions; the worked count reads the callsign key and counts them all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/files/contactcountries.h"
+#include "core/sqlite/sqlitestatement.h"
+
+struct sqlite3;
+
+namespace jurnal {
+
+class JurnalFile;
+
+struct WorkStatus {
+  enum class Newness {
+    Unknown,        // no entity for the call (not a callsign, /MM, no country data)
+    NewCountry,     // no contact of the entity at all
+    NewOnBand,      // the entity worked, not on this band
+    NewModeOnBand,  // the entity worked on this band, not in this mode
+    Worked,         // the entity worked on this band in this mode
+  };
+  Newness newness = Newness::Unknown;
+  ContactPlace place;            // the call's entity, zones, continent, prefix
+  std::int64_t workedCount = 0;  // contacts with this very callsign (any case)
+  bool confirmed = false;        // a contact of the entity has the paper QSL received
+  // The status line: the newness, «Уже работали: N» when the call was worked, «Подтверждена»
+  // when confirmed, joined by ", "; empty when there is nothing to say.
+  std::string text() const;
+};
+
+class WorkedStatus {
+ public:
+  explicit WorkedStatus(JurnalFile& file);
+  // `call` as typed (any case, blanks around ignored), `mhz` the frequency (0: no band), `mode`
+  // the ADIF mode ("" when none is known: then a worked band is not asked for the mode).
+  WorkStatus of(std::string_view call, double mhz, std::string_view mode);
+
+ private:
+  bool prepare();
+  bool exists(SqliteStatement& st);
+
+  JurnalFile& m_file;
+  sqlite3* m_db = nullptr;  // the connection the statements belong to
+  SqliteStatement m_entity, m_onBand, m_inMode, m_confirmed, m_worked;
+  std::string m_band, m_mode, m_call;
+};
+
+}  // namespace jurnal

@@ -1,0 +1,123 @@
+// The station's identity dialog, 200 × 84 dialog units, not resizable.
+#include "station/stationsetup.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include "core/knowledge/locator.h"
+#include "platform/errormanager.h"
+#include "platform/inisections.h"
+#include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
+#include "station/dialogbuttons.h"
+
+namespace jurnal {
+namespace {
+
+// The station's callsign, locator and operator, OK and «Отмена».
+const WindowSpec kWindow = {"Станция", {"MS Sans Serif", 8}, {200, 84}, false};
+const ControlSpec kControls[] = {
+    {ControlKind::Prompt, "STATION:CALLSIGN:PROMPT", "&Позывной", {8, 10, 56, 10}},
+    {ControlKind::Entry,
+     "STATION:CALLSIGN",
+     "",
+     {66, 8, 70, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Позывной станции, например R3ABC или R3ABC/P"},
+    {ControlKind::Prompt, "STATION:LOCATOR:PROMPT", "&Локатор", {8, 26, 56, 10}},
+    {ControlKind::Entry,
+     "STATION:LOCATOR",
+     "",
+     {66, 24, 44, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Локатор QTH: 4, 6 или 8 знаков, например KO85 или KO85ts"},
+    {ControlKind::Prompt, "STATION:OPERATOR:PROMPT", "&Оператор", {8, 42, 56, 10}},
+    {ControlKind::Entry,
+     "STATION:OPERATOR",
+     "",
+     {66, 40, 70, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Позывной оператора, если он не совпадает с позывным станции"},
+    {ControlKind::Button, "OKBUTTON", "OK", {98, 64, 45, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Отмена", {147, 64, 45, 14}},
+};
+
+// A callsign is letters, digits and '/' (R3ABC/P); the log's own field takes 12 characters, a
+// station callsign with its prefix and suffix a few more.
+constexpr int kCallsignLength = 20;
+
+QLineEdit* callsignEntry(const WindowLayout& layout, const char* name, const std::string& value) {
+  auto* entry = layout.get<QLineEdit>(name);
+  entry->setMaxLength(kCallsignLength);
+  entry->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9/]*")), entry));
+  entry->setText(QString::fromStdString(value));
+  return entry;
+}
+
+}  // namespace
+
+StationSetup::StationSetup(ContextPtr context) : Procedure(name::StationSetup, std::move(context)) {
+  setPlacement(Placement::MdiChild);
+  setResizable(false);
+}
+
+QWidget* StationSetup::createWindow() {
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
+  const StationIdentity current = loadStationIdentity(iniFilePath().toStdString());
+
+  m_callsign = callsignEntry(layout, "STATION:CALLSIGN", current.callsign);
+  layout.get<QLabel>("STATION:CALLSIGN:PROMPT")->setBuddy(m_callsign);
+  m_locator = layout.get<QLineEdit>("STATION:LOCATOR");
+  m_locator->setMaxLength(8);
+  m_locator->setText(QString::fromStdString(current.locator));
+  layout.get<QLabel>("STATION:LOCATOR:PROMPT")->setBuddy(m_locator);
+  m_operator = callsignEntry(layout, "STATION:OPERATOR", current.operatorCall);
+  layout.get<QLabel>("STATION:OPERATOR:PROMPT")->setBuddy(m_operator);
+
+  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"),
+                                 layout.get<QPushButton>("CANCELBUTTON")};
+  connectDialogButtons(this, window, buttons, [this] { accept(); },
+                       {m_callsign, m_locator, m_operator});
+
+  QWidget::setTabOrder(m_callsign, m_locator);
+  QWidget::setTabOrder(m_locator, m_operator);
+  QWidget::setTabOrder(m_operator, buttons.ok);
+  m_callsign->setFocus();
+  return window;
+}
+
+void StationSetup::accept() {
+  StationIdentity identity;
+  identity.callsign = m_callsign->text().trimmed().toUpper().toStdString();
+  identity.operatorCall = m_operator->text().trimmed().toUpper().toStdString();
+  const QString locator = m_locator->text().trimmed();
+  // Empty: no locator (no distances); anything else must be a locator.
+  if (!locator.isEmpty() && !isLocator(locator.toStdString())) {
+    ErrorManager::instance().notice(MessageCode::LocatorRefused, {locator});
+    m_locator->setFocus();
+    m_locator->selectAll();
+    return;
+  }
+  // The usual spelling: field upper case, subsquare lower case (KO85ts).
+  const QString spelt = locator.left(4).toUpper() + locator.mid(4, 2).toLower() + locator.mid(6);
+  identity.locator = spelt.toStdString();
+  const QString ini = iniFilePath();
+  if (!saveStationIdentity(ini.toStdString(), identity)) {
+    ErrorManager::instance().notice(MessageCode::StationNotSaved, {ini});
+    return;
+  }
+  requestClose();
+}
+
+}  // namespace jurnal
