@@ -15,15 +15,19 @@ check() {  # check WHAT EXPECTED ACTUAL
 [ -s /usr/share/hamradio-files/cty.csv ] || { echo "no packaged country file"; exit 77; }
 cd "$work"
 
-"$cli" generate --count 300 >/dev/null
-check "resolve of a generated log" "300 contacts resolved" "$("$cli" resolve)"
+# Enough contacts for a pass into an empty table to build its keys at the end.
+"$cli" generate --count 12000 >/dev/null
+keys() { sqlite3 JURNAL.db "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'jurnal_country'"; }
+check "places' keys after a load without keys" 2 "$(keys)"
+check "resolve of a generated log" "12000 contacts resolved" "$("$cli" resolve)"
 "$cli" resolve extra >/dev/null 2>&1
 check "resolve with an argument" 2 $?
 
 # A log as an older version left it: no table of places; all resolved again.
 sqlite3 JURNAL.db 'DROP TABLE jurnal_country'
-check "resolve of an older log" "300 contacts resolved" "$("$cli" resolve)"
-check "places after it" 300 "$(sqlite3 JURNAL.db 'SELECT count(*) FROM jurnal_country')"
+check "resolve of an older log" "12000 contacts resolved" "$("$cli" resolve)"
+check "places after it" 12000 "$(sqlite3 JURNAL.db 'SELECT count(*) FROM jurnal_country')"
+check "their keys" 2 "$(keys)"
 
 # A file's values are kept; the contact whose file said all five is not resolved again.
 cat >in.adi <<'ADI'

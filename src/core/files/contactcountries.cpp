@@ -62,6 +62,10 @@ void ContactCountries::attach(sqlite3* db, bool readOnly) {
   m_db = db;
   m_readOnly = readOnly;
   refresh();
+  // Keys lost with a load that never ended are built again.
+  if (m_exists && !m_readOnly) {
+    for (const char* index : kIndexSql) sqlite3_exec(m_db, index, nullptr, nullptr, nullptr);
+  }
 }
 
 void ContactCountries::detach() {
@@ -102,10 +106,43 @@ Result ContactCountries::ensure() {
   if (m_exists) return {};
   if (m_readOnly) return foreignFailure("attempt to write a readonly database");
   std::string sql = std::string(kTableSql).insert(13, "IF NOT EXISTS ") + ";";
-  for (const char* index : kIndexSql) sql += std::string(index) + ";";
+  if (!m_deferIndexes)
+    for (const char* index : kIndexSql) sql += std::string(index) + ";";
   if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
   m_exists = true;
   return {};
+}
+
+Result ContactCountries::deferIndexes(bool on) {
+  m_deferIndexes = on;
+  refresh();
+  if (!m_db || !m_exists) return {};
+  std::string sql;
+  if (on) {
+    for (const char* name : kIndexNames) sql += std::string("DROP INDEX IF EXISTS ") + name + ";";
+  } else {
+    for (const char* index : kIndexSql) sql += std::string(index) + ";";
+  }
+  // Statements prepared over the old schema are prepared again.
+  if (m_prepared) {
+    const bool readOnly = m_readOnly;
+    sqlite3* db = m_db;
+    detach();
+    m_db = db;
+    m_readOnly = readOnly;
+    m_deferIndexes = on;
+    m_exists = true;
+  }
+  return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? Result()
+                                                                                 : failure();
+}
+
+Result ContactCountries::removeAll() {
+  refresh();
+  if (!m_db || !m_exists) return {};
+  return sqlite3_exec(m_db, "DELETE FROM jurnal_country", nullptr, nullptr, nullptr) == SQLITE_OK
+             ? Result()
+             : failure();
 }
 
 bool ContactCountries::prepare() {

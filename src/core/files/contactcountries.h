@@ -65,13 +65,13 @@ class ContactCountries {
       "  mode TEXT NOT NULL,\n"           // upper case, '' = none
       "  qsl INTEGER NOT NULL,\n"         // 1 = paper QSL received
       "  from_file INTEGER NOT NULL)";    // ContactPlace::fromFile bits
-  // The entity on a band in a mode (new one, new band, new mode, DXCC per band), the paper
-  // confirmations of an entity, and the zone and prefix counts of the awards.
+  // The entity on a band in a mode (new one, new band, new mode, DXCC per band) and the paper
+  // confirmations of an entity. Each key costs every insert; the zone and prefix awards add
+  // theirs when they come.
+  static constexpr const char* kIndexNames[] = {"jurnal_country_dxcc", "jurnal_country_qsl"};
   static constexpr const char* kIndexSql[] = {
       "CREATE INDEX IF NOT EXISTS jurnal_country_dxcc ON jurnal_country(dxcc, band, mode)",
       "CREATE INDEX IF NOT EXISTS jurnal_country_qsl ON jurnal_country(dxcc) WHERE qsl = 1",
-      "CREATE INDEX IF NOT EXISTS jurnal_country_cqz ON jurnal_country(cqz, band)",
-      "CREATE INDEX IF NOT EXISTS jurnal_country_pfx ON jurnal_country(pfx)",
   };
 
   ContactCountries();
@@ -91,6 +91,12 @@ class ContactCountries {
   void refresh();
   // Makes the table and its indexes when missing (inside the caller's transaction, if any).
   Result ensure();
+  // While many places are written at once the keys are dropped (and not made with the table)
+  // and built once at the end: a sort instead of a tree insert per contact. Without the end
+  // (a crash), the next read/write opening builds them.
+  Result deferIndexes(bool on);
+  // Every row gone (the records of a load removed again).
+  Result removeAll();
 
   // The place of `rec`'s callsign: the values `given` marks as from a file, the rest
   // resolved. False when nothing can be said (no country book and nothing given).
@@ -128,6 +134,7 @@ class ContactCountries {
   bool m_readOnly = false;
   bool m_exists = false;
   bool m_prepared = false;
+  bool m_deferIndexes = false;
   std::shared_ptr<const CountryBook> m_book;
   SqliteStatement m_put, m_get, m_remove, m_follow, m_mode, m_band;
   std::string m_bandBuffer, m_modeBuffer;

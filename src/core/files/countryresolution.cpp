@@ -33,6 +33,16 @@ std::string trimmed(std::string_view text) {
 CountryResolution::CountryResolution(JurnalFile& file, Scope scope)
     : m_file(file), m_scope(scope) {}
 
+CountryResolution::~CountryResolution() {
+  buildIndexes();
+}
+
+void CountryResolution::buildIndexes() {
+  if (!m_deferred || !m_file.isOpen()) return;
+  m_deferred = false;
+  if (Result r = m_file.countries().deferIndexes(false); !r && m_failure.ok()) m_failure = r;
+}
+
 bool CountryResolution::needed(JurnalFile& file) {
   if (!file.isOpen()) return false;
   sqlite3* db = file.connection();
@@ -46,6 +56,7 @@ bool CountryResolution::needed(JurnalFile& file) {
 }
 
 Result CountryResolution::start() {
+  buildIndexes();
   m_last = m_done = m_resolved = m_total = 0;
   m_finished = false;
   m_failure = {};
@@ -66,6 +77,18 @@ Result CountryResolution::start() {
                                                     " (SELECT count(*) FROM jurnal_country)");
   if (count.step() != SQLITE_ROW) return m_failure = foreignFailure(sqlite3_errmsg(db));
   m_total = count.int64(0);
+  count.reset();
+  // Many places into an empty table: its keys are built once at the end (or when the pass is
+  // dropped, cancelled), a sort instead of a tree insert per contact.
+  bool empty = false;
+  {
+    SqliteStatement any(db, "SELECT 1 FROM jurnal_country LIMIT 1");
+    empty = any.step() == SQLITE_DONE;
+  }
+  if (m_total >= kDeferFrom && empty) {
+    if (Result r = places.deferIndexes(true); !r) return m_failure = r;
+    m_deferred = true;
+  }
   std::string sql = kReadSql;
   if (m_scope == Scope::Missing) sql += " AND c.contact IS NULL";
   sql += " ORDER BY j.id LIMIT ?2";
@@ -157,6 +180,7 @@ bool CountryResolution::step(int count) {
   }
   if (!m_failure.ok()) return false;
   m_finished = rows < count;
+  if (m_finished) buildIndexes();
   return !m_finished;
 }
 

@@ -30,6 +30,9 @@ class CountryResolution {
   enum class Scope { Missing, All };
 
   CountryResolution(JurnalFile& file, Scope scope);
+  ~CountryResolution();
+  CountryResolution(const CountryResolution&) = delete;
+  CountryResolution& operator=(const CountryResolution&) = delete;
 
   // True when the log has contacts without a place (or places of removed contacts): a count
   // of each table, no walk.
@@ -49,8 +52,11 @@ class CountryResolution {
   const Result& failure() const { return m_failure; }
 
  private:
-  bool prepare();
+  // Contacts to place into an empty table from which its keys wait for the end.
+  static constexpr std::int64_t kDeferFrom = 10000;
+
   bool resolveRow();
+  void buildIndexes();
 
   JurnalFile& m_file;
   Scope m_scope;
@@ -60,6 +66,7 @@ class CountryResolution {
   std::int64_t m_resolved = 0;
   std::int64_t m_total = 0;
   bool m_finished = false;
+  bool m_deferred = false;
   Result m_failure;
   SqliteStatement m_read;
   std::string m_call, m_band, m_mode;

@@ -113,6 +113,18 @@ void JurnalFile::opened() {
   m_extras.setCountries(&m_countries);
 }
 
+bool JurnalFile::bulkLoadBegins() {
+  return m_countries.deferIndexes(true).ok();
+}
+
+bool JurnalFile::bulkLoadEnds() {
+  return m_countries.deferIndexes(false).ok();
+}
+
+bool JurnalFile::bulkLoadRemoved() {
+  return m_countries.removeAll().ok();
+}
+
 void JurnalFile::closing() {
   m_extras.setCountries(nullptr);
   m_extras.detach();

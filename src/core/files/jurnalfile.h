@@ -70,6 +70,10 @@ class JurnalFile final : public SqliteKeyedFile {
   friend class JurnalScan;
   void opened() override;
   void closing() override;
+  // The places' keys follow the log's through a load without keys.
+  bool bulkLoadBegins() override;
+  bool bulkLoadEnds() override;
+  bool bulkLoadRemoved() override;
   static const char* const kColumns;  // the columns every read selects, in record order
   static void rowFromColumns(const SqliteStatement& st, JurnalRow& row);
   void bindRecord(SqliteStatement& st, const JurnalRecord& rec);

@@ -375,6 +375,7 @@ bool SqliteKeyedFile::beginBulkLoad(std::uint64_t bytesNeeded, std::string_view 
     if (index.first == keep) continue;
     ok = m_db.exec("DROP INDEX IF EXISTS " + index.first + ";");
   }
+  ok = ok && bulkLoadBegins();
   ok = ok && transaction.commit();
   if (!ok) {
     releaseLoadLock();
@@ -413,7 +414,7 @@ Status SqliteKeyedFile::endBulkLoad(bool* removed) {
       ok = probe.valid() && (step == SQLITE_ROW || step == SQLITE_DONE);
       if (ok && step == SQLITE_DONE) ok = m_db.exec(index.second);
     }
-    return ok && transaction.commit();
+    return ok && bulkLoadEnds() && transaction.commit();
   };
   bool ok = buildKeys();
   std::string text = ok ? std::string() : m_db.errorText();
@@ -422,7 +423,8 @@ Status SqliteKeyedFile::endBulkLoad(bool* removed) {
     // full, so the records of this load go again (the pages the failed build wrote to the log
     // are reused for that) and the file is as it was before the load, with its keys.
     SqliteTransaction transaction(m_db);
-    bool emptied = transaction.active() && m_db.exec("DELETE FROM " + m_schema.tableName + ";");
+    bool emptied = transaction.active() && m_db.exec("DELETE FROM " + m_schema.tableName + ";") &&
+                   bulkLoadRemoved();
     for (const auto& index : m_schema.indexes)
       emptied = emptied && m_db.exec("DROP INDEX IF EXISTS " + index.first + ";") &&
                 m_db.exec(index.second);

@@ -73,6 +73,12 @@ class SqliteKeyedFile : public FileDriver {
   // Called after a successful open and before close: prepare and drop statements.
   virtual void opened() {}
   virtual void closing() {}
+  // A load without keys: the file's other tables drop their own keys as it begins (inside its
+  // transaction), build them as it ends (inside the keys' transaction), and lose their rows
+  // when the records of the load are removed again. False fails the step.
+  virtual bool bulkLoadBegins() { return true; }
+  virtual bool bulkLoadEnds() { return true; }
+  virtual bool bulkLoadRemoved() { return true; }
   // Status of the last failed step of the connection; DuplicateKey for a unique-key breach.
   Status failure(int sqliteCode);
   void noteWrite() { ++m_ownWrites; }
