@@ -87,7 +87,8 @@ class ImportRunBase : public RecordSource {
     commit();
     if (!(m_reader.isOpen() && unread) && !openFile()) return nullptr;
     JurnalFile* file = m_files.jurnalFile();
-    if (file && m_allowBulk && !m_bulk) m_bulk = file->beginBulkLoad(m_reader.size() * 5 / 2, keptKey);
+    if (file && m_allowBulk && !m_bulk)
+      m_bulk = file->beginBulkLoad(m_reader.size() * 5 / 2, keptKey);
     return file;
   }
 
