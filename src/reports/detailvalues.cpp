@@ -1,4 +1,5 @@
-// The values of a detail band, the same for every report: each layout picks the ones it shows.
+// The values of a detail band, the same for every report (each layout picks the ones it shows),
+// and the footer that holds the page number alone.
 #include <QDate>
 #include <QLocale>
 
@@ -43,6 +44,10 @@ QStringList detailValues(const JurnalRecord& rec) {
          << ascii(formatReportNumber(fieldView(rec.rsr)))               // kDetailRsr
          << ascii(formatReportNumber(static_cast<double>(rec.bonus)));  // kDetailBonus
   return values;
+}
+
+QStringList pageNumberFooter(const ReportBandState& state) {
+  return QStringList{QString::fromStdString(pageNumberText(state.page))};
 }
 
 }  // namespace jurnal

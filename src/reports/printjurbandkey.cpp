@@ -1,6 +1,5 @@
 // PrintJUR:BAND_KEY, the report by frequency: every contact whose frequency is not zero, in
 // frequency order. The only report whose progress window speaks Russian.
-#include "core/text/reportformat.h"
 #include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 
@@ -58,9 +57,7 @@ ReportDefinition printJurBandKey() {
 
   l.footer.area = QRect(281, 11281, 7490, 229);
   l.footer.items = {ReportItem::field(QRect(2667, 42, 700, 135), 0, small)};
-  d.footerValues = [](const ReportBandState& s) {
-    return QStringList{QString::fromStdString(pageNumberText(s.page))};
-  };
+  d.footerValues = pageNumberFooter;
   return d;
 }
 

@@ -66,9 +66,7 @@ ReportDefinition printJurIndex() {
     return QStringList{QString::fromLatin1(formatPeriodDate(g.date).c_str()),
                        QString::fromLatin1(formatPeriodDate(g.date2).c_str())};
   };
-  d.footerValues = [](const ReportBandState& s) {
-    return QStringList{QString::fromStdString(pageNumberText(s.page))};
-  };
+  d.footerValues = pageNumberFooter;
   return d;
 }
 

@@ -1,7 +1,6 @@
 // PrintJUR:RADIO_KEY, the report by callsign: the contacts whose callsign equals GLO:RADIO in
 // upper case, trailing blanks ignored. The callsign asked for is not printed.
 #include "core/settings/globals.h"
-#include "core/text/reportformat.h"
 #include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 
@@ -57,9 +56,7 @@ ReportDefinition printJurRadioKey() {
 
   l.footer.area = QRect(292, 11010, 7448, 219);
   l.footer.items = {ReportItem::field(QRect(5250, 30, 700, 135), 0, small)};
-  d.footerValues = [](const ReportBandState& s) {
-    return QStringList{QString::fromStdString(pageNumberText(s.page))};
-  };
+  d.footerValues = pageNumberFooter;
   return d;
 }
 

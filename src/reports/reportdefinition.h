@@ -47,6 +47,9 @@ struct ReportDefinition {
   std::function<QStringList(const ReportBandState&)> footerValues;
 };
 
+// The footer's values of a report whose footer holds the page number alone.
+QStringList pageNumberFooter(const ReportBandState& state);
+
 // The detail values of a contact, indexed by DetailValue.
 QStringList detailValues(const JurnalRecord& rec);
 
