@@ -13,7 +13,7 @@ int runRestore(const std::vector<std::string>& args);
 int runRig(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
-  static const std::vector<CliCommand> commands = {
+  static const std::vector<CliCommand> kCommands = {
       {"generate", "--count N [--seed S]",
        "add N synthetic contacts to JURNAL in the working directory", runGenerate},
       {"export", "[FILE | FILE.adi|.adif|.adx [--from D.M.YYYY] [--to D.M.YYYY]]",
@@ -46,7 +46,7 @@ const std::vector<CliCommand>& cliCommands() {
       {"rig", "",
        "read the transceiver of ./config.ini once and print its frequency (MHz) and mode", runRig},
   };
-  return commands;
+  return kCommands;
 }
 
 }  // namespace jurnal::cli
