@@ -139,8 +139,8 @@ void run(long long count) {
   {
     JurnalFile f(source);
     openFile(f);
-    if (const Status s = Generator::generate(f, count, 1, 80000); !s)
-      fail("generate failed: " + s.text);
+    if (const Result s = Generator::generate(f, count, 1, 80000); !s)
+      fail("generate failed: " + s.text());
   }
   const double rssStart = residentMb();
 

@@ -72,9 +72,9 @@ void run(long long count) {
     }
     const auto t0 = Clock::now();
     const std::clock_t cpu0 = std::clock();
-    const Status s = Generator::generate(f, count, 1, 80000);
+    const Result s = Generator::generate(f, count, 1, 80000);
     if (!s) {
-      std::fprintf(stderr, "generate failed: %s\n", s.text.c_str());
+      std::fprintf(stderr, "generate failed: %s\n", s.text().c_str());
       std::exit(1);
     }
     // Processor time too: on a shared machine the wall clock says more about the neighbours.

@@ -52,14 +52,14 @@ int runGenerate(const std::vector<std::string>& args) {
   }
   const std::int64_t before = jurnal->count();
   ProgressLine progress("generate");
-  const Status s = Generator::generate(
+  const Result s = Generator::generate(
       *jurnal, static_cast<std::int64_t>(count), seed, Clock::current().today(),
       [&](std::int64_t done) { progress.show(static_cast<int>(done * 100 / count)); });
   progress.finish();
   const std::int64_t added = jurnal->count() - before;
   manager.close(files);
   if (!s) {
-    std::fprintf(stderr, "jurnal-cli generate: stopped: %s\n", s.text.c_str());
+    std::fprintf(stderr, "jurnal-cli generate: stopped: %s\n", s.text().c_str());
     std::printf("%lld contacts added, generation stopped\n", static_cast<long long>(added));
     return kExitFailed;
   }

@@ -23,11 +23,11 @@ int runTotals(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   BonusFile& bonus = *files.bonusFile();
-  const Status s = rebuildBonusTotals(*files.jurnalFile(), bonus);
+  const Result s = rebuildBonusTotals(*files.jurnalFile(), bonus);
   int status = kExitOk;
   if (!s) {
     std::fprintf(stderr, "jurnal-cli totals: the totals were not rebuilt, BONUS is unchanged: %s\n",
-                 s.text.c_str());
+                 s.text().c_str());
     status = kExitFailed;
   } else {
     for (const BonusRow& row : bonus.readAll())

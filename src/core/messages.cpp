@@ -114,6 +114,11 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::AdifImportCounts,
      {kAdifImport, "Добавлено записей: %1, пропущено повторов: %2, ошибок: %3."}},
     {MessageCode::AdifImportFirstFailure, {kAdifImport, "Первая ошибка — запись %1: %2."}},
+    {MessageCode::StoreDuplicateKey, {"", "%1"}},
+    {MessageCode::StoreNotOpen, {"", "file is not open"}},
+    {MessageCode::StoreRecordNotFound, {"", "record not found"}},
+    {MessageCode::StoreReadOnly, {"", "attempt to write a readonly database"}},
+    {MessageCode::TotalsLogNotRead, {"", "the contact log could not be read: %1"}},
 };
 
 }  // namespace

@@ -76,6 +76,12 @@ enum class MessageCode {
   TxtImportTornLine,         // %1 the last line, cut off
   AdifImportCounts,          // %1 added, %2 duplicates skipped, %3 failures
   AdifImportFirstFailure,    // %1 the record, %2 why
+  // The storage's own words (English, as the storage engine's messages), shown after a colon:
+  StoreDuplicateKey,    // %1 the engine's message: the write would repeat a unique key
+  StoreNotOpen,         // the file is not open
+  StoreRecordNotFound,  // the record changed or deleted is not there
+  StoreReadOnly,        // the file takes no writes
+  TotalsLogNotRead,     // %1 the engine's message: the log was not read to its end
 };
 
 struct MessageText {

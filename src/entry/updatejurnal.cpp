@@ -465,14 +465,14 @@ void UpdateJurnal::save() {
       req == Request::Change ? ErrorCode::RecordUpdateError : ErrorCode::RecordDeleteError;
   const Answer defaultAnswer = req == Request::Change ? Answer::Yes : Answer::Cancel;
   for (;;) {
-    const Status status = req == Request::Change
+    const Result status = req == Request::Change
                               ? FileManager::jurnal().update(files, files.jurnalId)
                               : FileManager::jurnal().remove(files, files.jurnalId);
     if (status) {
       finish(Response::Completed);
       return;
     }
-    if (status.code == ErrorCode::DuplicateKey) {
+    if (status.code() == MessageCode::StoreDuplicateKey) {
       // Already reported by the file manager; the operator corrects the contact.
       focusFirstField();
       return;

@@ -46,7 +46,7 @@ bool AdifImportRun::step() {
     return true;
   }
   if (!file->inTransaction()) {
-    if (const Status s = file->begin(); !s) m_tally.fail(0, 0, s.text);
+    if (const Result s = file->begin(); !s) m_tally.fail(0, 0, s.text());
   }
   switch (m_adder->add(m_record, m_why)) {
     case AdifAdder::Outcome::Added:
@@ -87,9 +87,9 @@ void AdifImportRun::commit() {
     m_tally.keepPending();
     return;
   }
-  if (const Status s = file->commit(); !s) {
-    m_tally.fail(m_tally.dropPending(), m_tally.pendingFirst(), s.text);
-    m_tally.stop(m_stepped, s.text, m_manager);
+  if (const Result s = file->commit(); !s) {
+    m_tally.fail(m_tally.dropPending(), m_tally.pendingFirst(), s.text());
+    m_tally.stop(m_stepped, s.text(), m_manager);
   } else {
     m_tally.keepPending();
   }

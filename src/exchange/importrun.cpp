@@ -48,11 +48,11 @@ bool ImportRun::step() {
   m_files.jurnal = contact.record;
   // Without a transaction (another writer held the log too long) the add goes in on its own.
   if (!file->inTransaction()) file->begin();
-  if (const Status s = file->insert(m_files.jurnal); !s) {
+  if (const Result s = file->insert(m_files.jurnal); !s) {
     // The adds of the open transaction go with it: the log keeps what was committed before.
     const bool batch = file->inTransaction() && m_tally.pending() > 0;
     file->rollback();
-    stop(batch ? m_tally.pending() + 1 : 1, batch ? m_tally.pendingFirst() : line, s.text);
+    stop(batch ? m_tally.pending() + 1 : 1, batch ? m_tally.pendingFirst() : line, s.text());
     m_tally.dropPending();
     m_pendingControls = m_pendingRolledOver = 0;
     return false;
@@ -84,8 +84,8 @@ void ImportRun::commit() {
     keepPendingCounts();
     return;
   }
-  if (const Status s = file->commit(); !s) {
-    stop(m_tally.pending(), m_tally.pendingFirst(), s.text);
+  if (const Result s = file->commit(); !s) {
+    stop(m_tally.pending(), m_tally.pendingFirst(), s.text());
     m_tally.dropPending();
     m_pendingControls = m_pendingRolledOver = 0;
   } else {

@@ -109,7 +109,7 @@ class ImportRunBase : public RecordSource {
     JurnalFile* file = m_files.jurnalFile();
     if (!file) return false;
     bool removed = false;
-    if (const Status s = file->endBulkLoad(&removed); !s) m_keyError = s.text;
+    if (const Result s = file->endBulkLoad(&removed); !s) m_keyError = s.text();
     if (removed) m_tally.fail(m_tally.dropAdded(), 1, m_keyError);
     return removed;
   }

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/files/contactextras.h"
 #include "core/files/jurnalkeys.h"
 #include "core/files/jurnalscan.h"
 #include "core/records.h"
+#include "core/result.h"
 #include "core/sqlite/sqlitekeyedfile.h"
 #include "core/sqlite/sqlitestatement.h"
 
@@ -46,9 +46,9 @@ class JurnalFile final : public SqliteKeyedFile {
 
   // These do not report: the file manager does. A removed contact takes its kept fields
   // (extras()) with it; a changed one keeps them.
-  Status insert(const JurnalRecord& rec, std::int64_t* newId = nullptr);
-  Status update(std::int64_t id, const JurnalRecord& rec);
-  Status remove(std::int64_t id);
+  Result insert(const JurnalRecord& rec, std::int64_t* newId = nullptr);
+  Result update(std::int64_t id, const JurnalRecord& rec);
+  Result remove(std::int64_t id);
 
   // The fields kept beside the contacts (valid while the file is open).
   ContactExtras& extras() { return m_extras; }
@@ -67,7 +67,7 @@ class JurnalFile final : public SqliteKeyedFile {
   static const char* const kColumns;  // the columns every read selects, in record order
   static void rowFromColumns(const SqliteStatement& st, JurnalRow& row);
   void bindRecord(SqliteStatement& st, const JurnalRecord& rec);
-  Status notOpen() const;
+  Result notOpen() const;
   void noteReadError(int code);
 
   SqliteStatement m_insert, m_update, m_remove, m_fetch;
