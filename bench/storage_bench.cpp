@@ -82,7 +82,8 @@ void run(long long count) {
                 msSince(t0), 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC);
   }
   const auto bytes = std::filesystem::file_size(folder + "/JURNAL.db");
-  std::printf("  %-44s %8.1f MB (%.0f bytes per contact)\n", "database size", bytes / 1e6,
+  std::printf("  %-44s %8.1f MB (%.0f bytes per contact)\n", "database size",
+              static_cast<double>(bytes) / 1e6,
               static_cast<double>(bytes) / static_cast<double>(count));
 
   for (int k = 0; k < kJurKeyCount; ++k) {
