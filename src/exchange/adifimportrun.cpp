@@ -102,11 +102,6 @@ void AdifImportRun::finish() {
   buildKeysAfterLoad();
 }
 
-std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std::uint64_t failed) {
-  return std::to_string(added) + " contacts added, " + std::to_string(duplicates) +
-         " duplicates skipped, " + std::to_string(failed) + " failures";
-}
-
 std::string adifImportNotice(const AdifImportRun& run) {
   std::string text = messageWith(MessageCode::AdifImportCounts,
                                  {std::to_string(run.added()), std::to_string(run.duplicates()),

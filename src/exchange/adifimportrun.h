@@ -71,9 +71,8 @@ struct AdifImportResult {
   std::uint64_t controlsReplaced = 0;  // contacts added with control characters blanked
 };
 
-// "N contacts added, D duplicates skipped, F failures".
-std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std::uint64_t failed);
-// The same for the user (Russian), with the first failure on a line of its own.
+// The counts of the run for the user (added, duplicates skipped, failures), with the first
+// failure on a line of its own.
 std::string adifImportNotice(const AdifImportRun& run);
 // "импорт остановлен на записи N: reason", or "" when the run did not stop.
 std::string adifImportStopText(const AdifImportRun& run);
