@@ -82,6 +82,10 @@ enum class MessageCode {
   StoreRecordNotFound,  // the record changed or deleted is not there
   StoreReadOnly,        // the file takes no writes
   TotalsLogNotRead,     // %1 the engine's message: the log was not read to its end
+  WsjtxLogReadOnly,     // why WSJT-X's contact was not added: the log takes no writes
+  WsjtxLogNotOpened,    // why WSJT-X's contact was not added: %1 the engine's message
+  WsjtxNoContact,       // why nothing was added: the logged-ADIF message holds no contact
+  WsjtxContactLogged,   // status bar: %1 the callsign of the contact added
 };
 
 struct MessageText {
