@@ -197,7 +197,7 @@ Result Generator::generate(JurnalFile& file, std::int64_t count, std::uint64_t s
   file.beginBulkLoad(static_cast<std::uint64_t>(count) * kBytesPerContact * 2);
   // The first failure stops the run; the batches committed before it stay, and the keys are
   // built over them (or, without room for the keys, those contacts go again).
-  const auto stop = [&file](Result s) {
+  const auto stop = [&file](const Result& s) {
     file.rollback();
     bool removed = false;
     const Result keys = file.endBulkLoad(&removed);
