@@ -47,9 +47,13 @@ Run runCli(const std::string& cli, const fs::path& folder, const std::vector<std
   ::wait4(pid, &r.status, 0, &u);
   r.wall = std::chrono::duration<double>(Clock::now() - t0).count();
   r.cpu = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-          (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
   r.peakMb = static_cast<double>(u.ru_maxrss) / 1024.0;
   return r;
+}
+
+double megabytes(const fs::path& file) {
+  return static_cast<double>(fs::file_size(file)) / 1e6;
 }
 
 void removeLog(const fs::path& folder) {
@@ -86,8 +90,8 @@ int main(int argc, char** argv) {
     print("export ADI", runCli(cli, folder, {"export", "log.adi"}), &txtOut);
     print("export ADX", runCli(cli, folder, {"export", "log.adx"}), &txtOut);
     std::printf("  sizes: jurnal.txt %.1f MB, log.adi %.1f MB, log.adx %.1f MB\n",
-                fs::file_size(folder / "jurnal.txt") / 1e6, fs::file_size(folder / "log.adi") / 1e6,
-                fs::file_size(folder / "log.adx") / 1e6);
+                megabytes(folder / "jurnal.txt"), megabytes(folder / "log.adi"),
+                megabytes(folder / "log.adx"));
     removeLog(folder);
     const Run txtIn = runCli(cli, folder, {"import"});
     print("import jurnal.txt (empty log)", txtIn, nullptr);

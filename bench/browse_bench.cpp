@@ -157,6 +157,90 @@ void typeKeys(BrowseJurnal* w, const QString& keys, Figures& f) {
   }
 }
 
+// Selection keys: the beginning of a field of a row in the middle of each order, the band
+// key by decades, the date search.
+void measureKeys(BrowseJurnal* w, double fileBefore) {
+  const struct {
+    int tab;
+    int column;
+    int chars;
+    const char* what;
+  } keyTabs[] = {{2, 3, 4, "keystroke of a callsign key"},
+                 {3, 6, 4, "keystroke of a location key"},
+                 {4, 11, 4, "keystroke of a diploma key"},
+                 {1, 2, 5, "keystroke of a band key"}};
+  for (const auto& k : keyTabs) {
+    sheet(w)->setCurrentIndex(k.tab);
+    Figures f;
+    for (int i = 0; i < kRepeats; ++i) {
+      w->browse()->toFirst();
+      w->browse()->pageDown();
+      const QString keys = keyFrom(w, k.column, k.chars);
+      typeKeys(w, keys, f);
+    }
+    f.print(k.what);
+    if (std::getenv("BENCH_BROWSE_RSS"))
+      std::printf("    mapped: %.1f MB\n", rssMb("RssFile") - fileBefore);
+  }
+  {
+    sheet(w)->setCurrentIndex(1);
+    Figures f;
+    for (int i = 0; i < kRepeats; ++i) typeKeys(w, QStringLiteral("7.1"), f);
+    f.print("keystroke of band key 7.1 (decades of 7)");
+  }
+  sheet(w)->setCurrentIndex(0);
+  {
+    Figures f;
+    for (int i = 0; i < kRepeats; ++i) typeKeys(w, QStringLiteral("2010"), f);
+    f.print("keystroke of the date search");
+  }
+}
+
+// F5: rebuild and the diploma list on the screen.
+void measureDiplomas(BrowseJurnal* w) {
+  Figures f5;
+  for (int i = 0; i < 5; ++i) {
+    const auto t0 = Steady::now();
+    w->showDiplomas();
+    QCoreApplication::processEvents();
+    f5.add(msSince(t0));
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == QStringLiteral("Диплом"))
+        if (auto* close = top->findChild<QAbstractButton*>(QStringLiteral("CLOSE"))) close->click();
+    pump();
+  }
+  f5.print("F5: totals rebuilt and the diploma list shown");
+}
+
+// The lookup of the callsign worked most often.
+void measureLookup(BrowseJurnal* w, const std::string& folder) {
+  const std::string callsign = busiestCallsign(folder);
+  Figures look;
+  int rows = 0;
+  for (int i = 0; i < kRepeats; ++i) {
+    globals().radioLook.set(callsign);
+    const auto t0 = Steady::now();
+    auto* p = new LookContact(w->contextPtr());
+    Runtime::instance().call(nullptr, p);
+    look.add(msSince(t0));
+    rows = p->browse()->rowCount();
+    p->finish(Response::Cancelled);
+    pump();
+  }
+  look.print(("LookContact of " + cp1251ToUtf8(callsign) + " (" + std::to_string(rows) +
+              " rows on the page)")
+                 .c_str());
+  {
+    JurnalFile f(folder);
+    f.open(OpenMode::ReadOnly);
+    JurSelection sel;
+    sel.key = JurKey::Radio;
+    sel.low = sel.high = KeyValue(callsign);
+    std::printf("  (%zu contacts with that callsign in the log)\n",
+                f.read(sel, std::nullopt, true, true, 1 << 30).size());
+  }
+}
+
 void run(long long count) {
   const std::string folder =
       (std::filesystem::temp_directory_path() / ("jurnal-bench-browse-" + std::to_string(count)))
@@ -212,41 +296,7 @@ void run(long long count) {
   if (std::getenv("BENCH_BROWSE_RSS"))
     std::printf("    mapped: %.1f MB\n", rssMb("RssFile") - fileBefore);
 
-  // Selection keys: the beginning of a field of a row in the middle of each order.
-  const struct {
-    int tab;
-    int column;
-    int chars;
-    const char* what;
-  } keyTabs[] = {{2, 3, 4, "keystroke of a callsign key"},
-                 {3, 6, 4, "keystroke of a location key"},
-                 {4, 11, 4, "keystroke of a diploma key"},
-                 {1, 2, 5, "keystroke of a band key"}};
-  for (const auto& k : keyTabs) {
-    sheet(w)->setCurrentIndex(k.tab);
-    Figures f;
-    for (int i = 0; i < kRepeats; ++i) {
-      w->browse()->toFirst();
-      w->browse()->pageDown();
-      const QString keys = keyFrom(w, k.column, k.chars);
-      typeKeys(w, keys, f);
-    }
-    f.print(k.what);
-    if (std::getenv("BENCH_BROWSE_RSS"))
-      std::printf("    mapped: %.1f MB\n", rssMb("RssFile") - fileBefore);
-  }
-  {
-    sheet(w)->setCurrentIndex(1);
-    Figures f;
-    for (int i = 0; i < kRepeats; ++i) typeKeys(w, QStringLiteral("7.1"), f);
-    f.print("keystroke of band key 7.1 (decades of 7)");
-  }
-  sheet(w)->setCurrentIndex(0);
-  {
-    Figures f;
-    for (int i = 0; i < kRepeats; ++i) typeKeys(w, QStringLiteral("2010"), f);
-    f.print("keystroke of the date search");
-  }
+  measureKeys(w, fileBefore);
 
   sheet(second)->setCurrentIndex(2);
   second->browse()->toLast();
@@ -257,46 +307,8 @@ void run(long long count) {
       "log pages = %.1f MB\n",
       anon, file, anon + file);
 
-  // F5: rebuild and the diploma list on the screen.
-  Figures f5;
-  for (int i = 0; i < 5; ++i) {
-    const auto t0 = Steady::now();
-    w->showDiplomas();
-    QCoreApplication::processEvents();
-    f5.add(msSince(t0));
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->isVisible() && top->windowTitle() == QStringLiteral("Диплом"))
-        if (auto* close = top->findChild<QAbstractButton*>(QStringLiteral("CLOSE"))) close->click();
-    pump();
-  }
-  f5.print("F5: totals rebuilt and the diploma list shown");
-
-  // The lookup of the callsign worked most often.
-  const std::string callsign = busiestCallsign(folder);
-  Figures look;
-  int rows = 0;
-  for (int i = 0; i < kRepeats; ++i) {
-    globals().radioLook.set(callsign);
-    const auto t0 = Steady::now();
-    auto* p = new LookContact(w->contextPtr());
-    Runtime::instance().call(nullptr, p);
-    look.add(msSince(t0));
-    rows = p->browse()->rowCount();
-    p->finish(Response::Cancelled);
-    pump();
-  }
-  look.print(("LookContact of " + cp1251ToUtf8(callsign) + " (" + std::to_string(rows) +
-              " rows on the page)")
-                 .c_str());
-  {
-    JurnalFile f(folder);
-    f.open(OpenMode::ReadOnly);
-    JurSelection sel;
-    sel.key = JurKey::Radio;
-    sel.low = sel.high = KeyValue(callsign);
-    std::printf("  (%zu contacts with that callsign in the log)\n",
-                f.read(sel, std::nullopt, true, true, 1 << 30).size());
-  }
+  measureDiplomas(w);
+  measureLookup(w, folder);
 
   closeJournal(second);
   closeJournal(w);

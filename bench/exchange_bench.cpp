@@ -51,8 +51,8 @@ double residentMb() {
 double cpuMs(bool children) {
   rusage u{};
   ::getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 struct Timing {
@@ -139,8 +139,8 @@ void run(long long count) {
   {
     JurnalFile f(source);
     openFile(f);
-    if (const Status s = Generator::generate(f, count, 1, 80000); !s)
-      fail("generate failed: " + s.text);
+    if (const Result s = Generator::generate(f, count, 1, 80000); !s)
+      fail("generate failed: " + s.text());
   }
   const double rssStart = residentMb();
 

@@ -73,7 +73,7 @@ void BM_LongestSlice(benchmark::State& state) {
         QElapsedTimer t;
         t.start();
         manager.runSlice();
-        longest = std::max(longest, t.nsecsElapsed() / 1e6);
+        longest = std::max(longest, static_cast<double>(t.nsecsElapsed()) / 1e6);
       }
     }
     FileManager::jurnal().close(files);

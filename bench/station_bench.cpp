@@ -54,7 +54,7 @@ class StallMeter {
     m_worst = 0;
     m_timer.start();
   }
-  double worstMs() const { return m_worst / 1e6; }
+  double worstMs() const { return static_cast<double>(m_worst) / 1e6; }
 
  private:
   QTimer m_timer;
@@ -81,8 +81,10 @@ class TimedApplication final : public QApplication {
   }
   void reset() { worstNs = totalNs = events = 0; }
   void report(const char* what) const {
-    std::printf("%-58s %7.3f ms   (%lld events, mean %.3f ms)\n", what, worstNs / 1e6, events,
-                events ? totalNs / 1e6 / events : 0.0);
+    const double worstMs = static_cast<double>(worstNs) / 1e6;
+    const double meanMs =
+        events ? static_cast<double>(totalNs) / 1e6 / static_cast<double>(events) : 0.0;
+    std::printf("%-58s %7.3f ms   (%lld events, mean %.3f ms)\n", what, worstMs, events, meanMs);
   }
   qint64 worstNs = 0, totalNs = 0;
   long long events = 0;
@@ -131,6 +133,11 @@ struct Daemon {
   }
 };
 
+// Milliseconds since `t` started.
+double elapsedMs(const QElapsedTimer& t) {
+  return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
 void summary(const char* what, std::vector<double> v) {
   std::sort(v.begin(), v.end());
   std::printf("%-58s median %7.1f ms   worst %7.1f ms   (%zu runs)\n", what, v[v.size() / 2],
@@ -147,6 +154,70 @@ QByteArray loggedAdifDatagram(int n) {
       "<mode:3>FT8<qso_date:8>20261212<time_on:6>143015<band:3>20m<freq:9>14.075512<EOR>";
   out << quint32(0xadbccbda) << quint32(3) << quint32(12) << QByteArray("WSJT-X") << adif;
   return d;
+}
+
+// 2. Daemon stopped and started again: lost link, reopen attempts, recovery.
+void measureLossAndRecovery(TimedApplication& app, Daemon& daemon, StallMeter& stall) {
+  StationState& state = StationState::instance();
+  stall.start();
+  app.reset();
+  QElapsedTimer t;
+  daemon.stop();
+  t.start();
+  spin(5000, [&] { return state.rigLink() == StationState::RigLink::Lost; });
+  const double lostMs = elapsedMs(t);
+  spin(3000);
+  daemon.start();
+  t.restart();
+  spin(5000, [&] { return state.rigConnected(); });
+  const double backMs = elapsedMs(t);
+  std::printf("%-58s %7.1f ms\n", "daemon stopped -> \"нет связи с трансивером\"", lostMs);
+  std::printf("%-58s %7.1f ms\n", "daemon answering again -> frequency shown", backMs);
+  std::printf("%-58s %7.2f ms\n", "longest window-thread stall through loss and recovery",
+              stall.worstMs());
+  app.report("longest station event on the window thread (loss, recovery)");
+}
+
+// 3. The transceiver dialog's model list, built on the window thread.
+void measureModelList() {
+  std::vector<double> lists;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer l;
+    l.start();
+    const auto models = rigModels();
+    lists.push_back(elapsedMs(l));
+    if (i == 0) std::printf("models known to the rig library: %zu\n", models.size());
+  }
+  summary("model list for the transceiver dialog", lists);
+}
+
+// 4. A burst of datagrams to the listener; each "logged ADIF" one is added to a log in a
+// scratch folder as the program adds it (a transaction with its sync per contact).
+void measureBurst(TimedApplication& app, StallMeter& stall) {
+  StationService& service = StationService::instance();
+  QTemporaryDir scratch;
+  QDir::setCurrent(scratch.path());
+  const quint16 port = freePort();
+  service.applyWsjtx(WsjtxSettings{true, port, "127.0.0.1"});
+  spin(3000, [&] { return !service.listenerStatus().isEmpty(); });
+  int handled = 0;
+  QObject::connect(&service, &StationService::contactHandled, [&handled] { ++handled; });
+  QUdpSocket sender;
+  stall.start();
+  app.reset();
+  const int burst = 500;
+  for (int i = 0; i < burst; ++i) {
+    sender.writeDatagram(loggedAdifDatagram(i), QHostAddress::LocalHost, port);
+    sender.writeDatagram(QByteArray("garbage"), QHostAddress::LocalHost, port);
+    if (i % 10 == 0) spin(1);
+  }
+  QElapsedTimer burstClock;
+  burstClock.start();
+  spin(60000, [&] { return handled == burst; });
+  std::printf("%-58s %7.1f ms\n", "burst: all contacts in the log", elapsedMs(burstClock));
+  std::printf("%-58s %d of %d\n", "logged-ADIF datagrams handled", handled, burst);
+  std::printf("%-58s %7.2f ms\n", "longest window-thread stall during the burst", stall.worstMs());
+  app.report("longest station event on the window thread (burst)");
 }
 
 }  // namespace
@@ -192,68 +263,15 @@ int main(int argc, char** argv) {
         QString::fromStdString(rigZoneText(RigReading{hz, state.rigReading().mode}));
     if (!spin(5000, [&] { return zone->text() == expected; }))
       std::printf("change %d never arrived\n", i);
-    delays.push_back(t.nsecsElapsed() / 1e6);
+    delays.push_back(elapsedMs(t));
   }
   summary("rig frequency change -> zone 2 text (poll 1 s)", delays);
   std::printf("%-58s %7.2f ms\n", "longest window-thread stall while polling", stall.worstMs());
   app.report("longest station event on the window thread (polling)");
 
-  // 2. Daemon stopped and started again: lost link, reopen attempts, recovery.
-  stall.start();
-  app.reset();
-  QElapsedTimer t;
-  daemon.stop();
-  t.start();
-  spin(5000, [&] { return state.rigLink() == StationState::RigLink::Lost; });
-  const double lostMs = t.nsecsElapsed() / 1e6;
-  spin(3000);
-  daemon.start();
-  t.restart();
-  spin(5000, [&] { return state.rigConnected(); });
-  const double backMs = t.nsecsElapsed() / 1e6;
-  std::printf("%-58s %7.1f ms\n", "daemon stopped -> \"нет связи с трансивером\"", lostMs);
-  std::printf("%-58s %7.1f ms\n", "daemon answering again -> frequency shown", backMs);
-  std::printf("%-58s %7.2f ms\n", "longest window-thread stall through loss and recovery",
-              stall.worstMs());
-  app.report("longest station event on the window thread (loss, recovery)");
-
-  // 3. The transceiver dialog's model list, built on the window thread.
-  std::vector<double> lists;
-  for (int i = 0; i < 5; ++i) {
-    QElapsedTimer l;
-    l.start();
-    const auto models = rigModels();
-    lists.push_back(l.nsecsElapsed() / 1e6);
-    if (i == 0) std::printf("models known to the rig library: %zu\n", models.size());
-  }
-  summary("model list for the transceiver dialog", lists);
-
-  // 4. A burst of datagrams to the listener; each "logged ADIF" one is added to a log in a
-  // scratch folder as the program adds it (a transaction with its sync per contact).
-  QTemporaryDir scratch;
-  QDir::setCurrent(scratch.path());
-  const quint16 port = freePort();
-  service.applyWsjtx(WsjtxSettings{true, port, "127.0.0.1"});
-  spin(3000, [&] { return !service.listenerStatus().isEmpty(); });
-  int handled = 0;
-  QObject::connect(&service, &StationService::contactHandled, [&handled] { ++handled; });
-  QUdpSocket sender;
-  stall.start();
-  app.reset();
-  const int burst = 500;
-  for (int i = 0; i < burst; ++i) {
-    sender.writeDatagram(loggedAdifDatagram(i), QHostAddress::LocalHost, port);
-    sender.writeDatagram(QByteArray("garbage"), QHostAddress::LocalHost, port);
-    if (i % 10 == 0) spin(1);
-  }
-  QElapsedTimer burstClock;
-  burstClock.start();
-  spin(60000, [&] { return handled == burst; });
-  std::printf("%-58s %7.1f ms\n", "burst: all contacts in the log",
-              burstClock.nsecsElapsed() / 1e6);
-  std::printf("%-58s %d of %d\n", "logged-ADIF datagrams handled", handled, burst);
-  std::printf("%-58s %7.2f ms\n", "longest window-thread stall during the burst", stall.worstMs());
-  app.report("longest station event on the window thread (burst)");
+  measureLossAndRecovery(app, daemon, stall);
+  measureModelList();
+  measureBurst(app, stall);
 
   service.stop();
   daemon.stop();

@@ -72,9 +72,9 @@ void run(long long count) {
     }
     const auto t0 = Clock::now();
     const std::clock_t cpu0 = std::clock();
-    const Status s = Generator::generate(f, count, 1, 80000);
+    const Result s = Generator::generate(f, count, 1, 80000);
     if (!s) {
-      std::fprintf(stderr, "generate failed: %s\n", s.text.c_str());
+      std::fprintf(stderr, "generate failed: %s\n", s.text().c_str());
       std::exit(1);
     }
     // Processor time too: on a shared machine the wall clock says more about the neighbours.
@@ -82,7 +82,8 @@ void run(long long count) {
                 msSince(t0), 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC);
   }
   const auto bytes = std::filesystem::file_size(folder + "/JURNAL.db");
-  std::printf("  %-44s %8.1f MB (%.0f bytes per contact)\n", "database size", bytes / 1e6,
+  std::printf("  %-44s %8.1f MB (%.0f bytes per contact)\n", "database size",
+              static_cast<double>(bytes) / 1e6,
               static_cast<double>(bytes) / static_cast<double>(count));
 
   for (int k = 0; k < kJurKeyCount; ++k) {

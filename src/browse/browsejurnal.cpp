@@ -479,19 +479,19 @@ void BrowseJurnal::showDiplomas() {
   if (m_bonusHeld) FileManager::bonus().close(files);
   m_bonusHeld = false;
   if (!FileManager::bonus().open(files)) return;
-  Status status;
+  Result status;
   {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     JurnalFile* jurnal = files.jurnalFile();
     BonusFile* bonus = files.bonusFile();
-    status = jurnal && bonus ? rebuildBonusTotals(*jurnal, *bonus)
-                             : Status::failure(ErrorCode::FileAccessError, "file is not open");
+    status =
+        jurnal && bonus ? rebuildBonusTotals(*jurnal, *bonus) : Result(MessageCode::StoreNotOpen);
     QApplication::restoreOverrideCursor();
   }
   FileManager::bonus().close(files);
   if (!status)
     ErrorManager::instance().notice(MessageCode::TotalsNotRebuilt,
-                                    {QString::fromStdString(status.text)});
+                                    {QString::fromStdString(status.text())});
   Runtime::instance().call(this, name::Diplom);
 }
 

@@ -43,7 +43,7 @@ Diplom::~Diplom() = default;
 
 QString Diplom::sumText(int sum) {
   QString digits = QString::number(std::abs(sum));
-  for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+  for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
   return sum < 0 ? QLatin1Char('-') + digits : digits;
 }
 

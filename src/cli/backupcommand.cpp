@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/clicommand.h"
+#include "cli/clitexts.h"
 #include "core/files/logbackup.h"
 
 namespace jurnal::cli {
@@ -11,13 +12,13 @@ int runBackup(const std::vector<std::string>& args) {
   const std::string dest = args.empty() ? std::string() : args[0];
   const BackupResult r = LogBackup::write({}, dest);
   if (!r.ok) {
-    std::fprintf(stderr, "jurnal-cli backup: %s\n", r.error.c_str());
+    printCliError("backup", r.error);
     return kExitFailed;
   }
   // Only the folder the log keeps its own sets in is pruned: DEST belongs to the user.
   if (dest.empty())
     LogBackup::prune(LogBackup::defaultDestination({}), LogBackup::keepSetting("config.ini"));
-  std::printf("backup written: %s\n", r.jurnalCopy.c_str());
+  printCliText(CliText::BackupWritten, {r.jurnalCopy});
   return kExitOk;
 }
 
@@ -25,15 +26,13 @@ int runRestore(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty()) return kExitUsage;
   const BackupResult r = LogBackup::restore({}, args[0]);
   if (!r.ok) {
-    std::fprintf(stderr, "jurnal-cli restore: %s\n", r.error.c_str());
+    printCliError("restore", r.error);
     if (!r.jurnalCopy.empty())
-      std::fprintf(stderr, "jurnal-cli restore: the log before the restore is saved as %s\n",
-                   r.jurnalCopy.c_str());
+      printCliError("restore", cliText(CliText::RestoreKeptBefore, {r.jurnalCopy}));
     return kExitFailed;
   }
-  if (!r.jurnalCopy.empty())
-    std::printf("the log before the restore was saved as %s\n", r.jurnalCopy.c_str());
-  std::printf("restored from %s\n", args[0].c_str());
+  if (!r.jurnalCopy.empty()) printCliText(CliText::RestoreSavedBefore, {r.jurnalCopy});
+  printCliText(CliText::RestoredFrom, {args[0]});
   return kExitOk;
 }
 

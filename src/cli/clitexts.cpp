@@ -1,4 +1,4 @@
-// The table of the command line's texts for import and export.
+// The table of the command line's texts.
 #include "cli/clitexts.h"
 
 #include <cstdio>
@@ -39,6 +39,34 @@ constexpr Entry kTable[] = {
     {CliText::ContactsResolved, "%1 contacts resolved"},
     {CliText::NoResolveData,
      "no country file could be read (cty.csv or cty.dat): nothing resolved"},
+    {CliText::AdifImportSummary, "%1 contacts added, %2 duplicates skipped, %3 failures"},
+    {CliText::TotalsNotRebuilt, "the totals were not rebuilt, BONUS is unchanged: %1"},
+    {CliText::BackupWritten, "backup written: %1"},
+    {CliText::RestoreKeptBefore, "the log before the restore is saved as %1"},
+    {CliText::RestoreSavedBefore, "the log before the restore was saved as %1"},
+    {CliText::RestoredFrom, "restored from %1"},
+    {CliText::GenerateReadOnly, "the log is read-only, nothing added"},
+    {CliText::GenerateStopped, "stopped: %1"},
+    {CliText::GenerateStoppedAdded, "%1 contacts added, generation stopped"},
+    {CliText::ReportBadDate, "a date is day.month.year, such as 1.03.2004"},
+    {CliText::ReportLongCallsign, "a callsign has at most 12 characters"},
+    {CliText::ReportNoRecords, "No Records"},
+    {CliText::ReportLogNotRead, "the log could not be read"},
+    {CliText::ReportNotWritten, "cannot write %1"},
+    {CliText::ReportDone, "%1 contacts, %2 pages: %3"},
+    {CliText::RigNotSet, "no transceiver in ./config.ini (section [Rig], Model is 0 or missing)"},
+    {CliText::RigNotRead, "model %1 on \"%2\": %3"},
+    {CliText::Version, "jurnal-cli %1"},
+    {CliText::UsageHeader,
+     "usage: jurnal-cli [-C DIR | --dir DIR] <command> [arguments]\n"
+     "       jurnal-cli --help | --version | help <command>\n\n"
+     "Works on the log (JURNAL.db, BONUS.db, config.ini, jurnal.txt) in the working directory,\n"
+     "or in DIR with -C (relative file names are then taken from DIR too).\n\ncommands:"},
+    {CliText::CommandLines, "  %1 %2\n      %3"},
+    {CliText::CommandHelp, "usage: jurnal-cli [-C DIR] %1 %2\n\n  %3"},
+    {CliText::CommandUsage, "usage: jurnal-cli %1 %2"},
+    {CliText::UnknownCommand, "jurnal-cli: unknown command '%1'"},
+    {CliText::OptionsError, "jurnal-cli: %1"},
 };
 
 }  // namespace
@@ -55,9 +83,14 @@ void printCliError(const char* command, std::string_view text) {
 }
 
 void printCliText(CliText code, std::initializer_list<std::string_view> values, bool endLine) {
+  printCliTextTo(stdout, code, values, endLine);
+}
+
+void printCliTextTo(std::FILE* out, CliText code, std::initializer_list<std::string_view> values,
+                    bool endLine) {
   const std::string text = cliText(code, values);
-  std::fputs(text.c_str(), stdout);
-  if (endLine) std::fputc('\n', stdout);
+  std::fputs(text.c_str(), out);
+  if (endLine) std::fputc('\n', out);
 }
 
 }  // namespace jurnal::cli

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "cli/clicommand.h"
+#include "cli/clitexts.h"
 #include "cli/progressline.h"
 #include "core/daytime.h"
 #include "core/files/filemanager.h"
@@ -46,24 +47,24 @@ int runGenerate(const std::vector<std::string>& args) {
   if (!manager.open(files)) return kExitFailed;  // the report went to stderr
   JurnalFile* jurnal = files.jurnalFile();
   if (manager.readOnly()) {
-    std::fprintf(stderr, "jurnal-cli generate: the log is read-only, nothing added\n");
+    printCliError("generate", cliText(CliText::GenerateReadOnly));
     manager.close(files);
     return kExitFailed;
   }
   const std::int64_t before = jurnal->count();
   ProgressLine progress("generate");
-  const Status s = Generator::generate(
+  const Result s = Generator::generate(
       *jurnal, static_cast<std::int64_t>(count), seed, Clock::current().today(),
       [&](std::int64_t done) { progress.show(static_cast<int>(done * 100 / count)); });
   progress.finish();
   const std::int64_t added = jurnal->count() - before;
   manager.close(files);
   if (!s) {
-    std::fprintf(stderr, "jurnal-cli generate: stopped: %s\n", s.text.c_str());
-    std::printf("%lld contacts added, generation stopped\n", static_cast<long long>(added));
+    printCliError("generate", cliText(CliText::GenerateStopped, {s.text()}));
+    printCliText(CliText::GenerateStoppedAdded, {std::to_string(added)});
     return kExitFailed;
   }
-  std::printf("%llu contacts added\n", count);
+  printCliText(CliText::ContactsAdded, {std::to_string(count)});
   return kExitOk;
 }
 

@@ -35,7 +35,9 @@ int importAdif(const std::string& path) {
       files, path, *form, [&progress](int percent) { progress.show(percent); });
   progress.finish();
   if (!result.error.empty()) printCliError("import", result.error);
-  std::printf("%s\n", adifImportSummary(result.added, result.duplicates, result.failed).c_str());
+  printCliText(CliText::AdifImportSummary,
+               {std::to_string(result.added), std::to_string(result.duplicates),
+                std::to_string(result.failed)});
   if (result.failed > 0)
     printCliText(CliText::FirstFailedRecord,
                  {std::to_string(result.firstFailedRecord), result.firstFailure});

@@ -8,6 +8,7 @@
 
 #include "cli/clicommand.h"
 #include "cli/clioptions.h"
+#include "cli/clitexts.h"
 #include "core/files/loglock.h"
 #include "version.h"
 
@@ -15,18 +16,11 @@ namespace {
 
 using jurnal::cli::CliCommand;
 
-void printCommand(std::FILE* out, const CliCommand& c) {
-  std::fprintf(out, "  %s %s\n      %s\n", c.name, c.usage, c.summary);
-}
-
 void printUsage(std::FILE* out) {
-  std::fprintf(
-      out,
-      "usage: jurnal-cli [-C DIR | --dir DIR] <command> [arguments]\n"
-      "       jurnal-cli --help | --version | help <command>\n\n"
-      "Works on the log (JURNAL.db, BONUS.db, config.ini, jurnal.txt) in the working directory,\n"
-      "or in DIR with -C (relative file names are then taken from DIR too).\n\ncommands:\n");
-  for (const auto& c : jurnal::cli::cliCommands()) printCommand(out, c);
+  using namespace jurnal::cli;
+  printCliTextTo(out, CliText::UsageHeader, {});
+  for (const auto& c : cliCommands())
+    printCliTextTo(out, CliText::CommandLines, {c.name, c.usage, c.summary});
 }
 
 const CliCommand* findCommand(const std::string& name) {
@@ -42,7 +36,7 @@ int main(int argc, char** argv) {
   const CliOptions o = parseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (o.action) {
     case CliOptions::Action::Version:
-      std::printf("jurnal-cli %s\n", JURNAL_VERSION);
+      printCliText(CliText::Version, {JURNAL_VERSION});
       return kExitOk;
     case CliOptions::Action::Help:
       if (o.command.empty()) {
@@ -50,14 +44,14 @@ int main(int argc, char** argv) {
         return kExitOk;
       }
       if (const CliCommand* c = findCommand(o.command)) {
-        std::printf("usage: jurnal-cli [-C DIR] %s %s\n\n  %s\n", c->name, c->usage, c->summary);
+        printCliText(CliText::CommandHelp, {c->name, c->usage, c->summary});
         return kExitOk;
       }
-      std::fprintf(stderr, "jurnal-cli: unknown command '%s'\n", o.command.c_str());
+      printCliTextTo(stderr, CliText::UnknownCommand, {o.command});
       printUsage(stderr);
       return kExitUsage;
     case CliOptions::Action::Usage:
-      if (!o.error.empty()) std::fprintf(stderr, "jurnal-cli: %s\n", o.error.c_str());
+      if (!o.error.empty()) printCliTextTo(stderr, CliText::OptionsError, {o.error});
       printUsage(stderr);
       return kExitUsage;
     case CliOptions::Action::Run:
@@ -66,7 +60,7 @@ int main(int argc, char** argv) {
 
   const CliCommand* c = findCommand(o.command);
   if (!c) {
-    std::fprintf(stderr, "jurnal-cli: unknown command '%s'\n", o.command.c_str());
+    printCliTextTo(stderr, CliText::UnknownCommand, {o.command});
     printUsage(stderr);
     return kExitUsage;
   }
@@ -78,10 +72,10 @@ int main(int argc, char** argv) {
   // neither and refuses while either works on the log.
   jurnal::LogLock lock;
   if (!c->takesLockItself && !lock.lockShared({})) {
-    std::fprintf(stderr, "jurnal-cli %s: %s\n", c->name, lock.errorText().c_str());
+    printCliError(c->name, lock.errorText());
     return kExitFailed;
   }
   const int rc = c->run(o.args);
-  if (rc == kExitUsage) std::fprintf(stderr, "usage: jurnal-cli %s %s\n", c->name, c->usage);
+  if (rc == kExitUsage) printCliTextTo(stderr, CliText::CommandUsage, {c->name, c->usage});
   return rc;
 }

@@ -8,6 +8,7 @@
 
 #include "cli/cliapplication.h"
 #include "cli/clicommand.h"
+#include "cli/clitexts.h"
 #include "cli/progressline.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/globals.h"
@@ -71,7 +72,7 @@ int runReport(const std::vector<std::string>& args) {
     const auto from = GetDate::parseEntry(QString::fromStdString(a.from));
     const auto to = GetDate::parseEntry(QString::fromStdString(a.to));
     if (!from || !to) {
-      std::fprintf(stderr, "jurnal-cli report: a date is day.month.year, such as 1.03.2004\n");
+      printCliError("report", cliText(CliText::ReportBadDate));
       return kExitUsage;
     }
     g.date = *from;
@@ -82,7 +83,7 @@ int runReport(const std::vector<std::string>& args) {
   } else if (a.kind == "radio") {
     const std::string radio = utf8ToCp1251(a.radio);
     if (radio.size() > FixedText<12>::width()) {
-      std::fprintf(stderr, "jurnal-cli report: a callsign has at most 12 characters\n");
+      printCliError("report", cliText(CliText::ReportLongCallsign));
       return kExitUsage;
     }
     g.radio.set(radio);
@@ -109,10 +110,10 @@ int runReport(const std::vector<std::string>& args) {
     case ProcessManager::Outcome::Completed:
       break;
     case ProcessManager::Outcome::NoRecords:
-      std::fprintf(stderr, "No Records\n");
+      printCliTextTo(stderr, CliText::ReportNoRecords, {});
       return kExitFailed;
     default:
-      std::fprintf(stderr, "jurnal-cli report: the log could not be read\n");
+      printCliError("report", cliText(CliText::ReportLogNotRead));
       return kExitFailed;
   }
   const QString pdf = QString::fromLocal8Bit(a.pdf.c_str());
@@ -120,12 +121,12 @@ int runReport(const std::vector<std::string>& args) {
   if (!ReportEngine::renderToPdf(pdf, report.pages, definition.name,
                                  [&](int percent) { drawing.show(percent); })) {
     drawing.finish();
-    std::fprintf(stderr, "jurnal-cli report: cannot write %s\n", a.pdf.c_str());
+    printCliError("report", cliText(CliText::ReportNotWritten, {a.pdf}));
     return kExitFailed;
   }
   drawing.finish();
-  std::printf("%lld contacts, %d pages: %s\n", static_cast<long long>(report.records),
-              static_cast<int>(report.pages.size()), a.pdf.c_str());
+  printCliText(CliText::ReportDone,
+               {std::to_string(report.records), std::to_string(report.pages.size()), a.pdf});
   return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/clicommand.h"
+#include "cli/clitexts.h"
 #include "core/settings/stationsettings.h"
 #include "station/rigconnection.h"
 
@@ -12,9 +13,7 @@ int runRig(const std::vector<std::string>& args) {
   if (!args.empty()) return kExitUsage;
   const RigSettings settings = loadRigSettings("./config.ini");
   if (!settings.enabled()) {
-    std::fprintf(
-        stderr,
-        "jurnal-cli rig: no transceiver in ./config.ini (section [Rig], Model is 0 or missing)\n");
+    printCliError("rig", cliText(CliText::RigNotSet));
     return kExitFailed;
   }
   RigConnection::prepareProcess();
@@ -23,8 +22,8 @@ int runRig(const std::vector<std::string>& args) {
   std::optional<RigReading> reading;
   if (rig.open(settings, &error)) reading = rig.read(&error);
   if (!reading) {
-    std::fprintf(stderr, "jurnal-cli rig: model %d on \"%s\": %s\n", settings.model,
-                 settings.device.c_str(), error.c_str());
+    printCliError("rig", cliText(CliText::RigNotRead,
+                                 {std::to_string(settings.model), settings.device, error}));
     return kExitFailed;
   }
   std::printf("%s\n", rigFullText(*reading).c_str());

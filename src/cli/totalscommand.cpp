@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/clicommand.h"
+#include "cli/clitexts.h"
 #include "core/files/bonusfile.h"
 #include "core/files/bonustotals.h"
 #include "core/files/filemanager.h"
@@ -23,11 +24,10 @@ int runTotals(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   BonusFile& bonus = *files.bonusFile();
-  const Status s = rebuildBonusTotals(*files.jurnalFile(), bonus);
+  const Result s = rebuildBonusTotals(*files.jurnalFile(), bonus);
   int status = kExitOk;
   if (!s) {
-    std::fprintf(stderr, "jurnal-cli totals: the totals were not rebuilt, BONUS is unchanged: %s\n",
-                 s.text.c_str());
+    printCliError("totals", cliText(CliText::TotalsNotRebuilt, {s.text()}));
     status = kExitFailed;
   } else {
     for (const BonusRow& row : bonus.readAll())

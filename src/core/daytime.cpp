@@ -81,8 +81,8 @@ std::optional<ClockTime> clockFromTime(std::int32_t time) {
 }
 
 const Clock& Clock::current() {
-  static const SystemClock system;
-  return g_clock ? *g_clock : system;
+  static const SystemClock kSystem;
+  return g_clock ? *g_clock : kSystem;
 }
 
 void Clock::setCurrent(const Clock* clock) {

@@ -59,16 +59,4 @@ inline void reportError(ErrorCode code, std::string_view file = {}, std::string_
   reportError(makeErrorReport(code, file, errorText, message));
 }
 
-// Outcome of one storage operation: no report is raised, the caller decides.
-// `text` is the storage engine's message.
-struct Status {
-  ErrorCode code = ErrorCode::None;
-  std::string text;
-
-  bool ok() const { return code == ErrorCode::None; }
-  explicit operator bool() const { return ok(); }
-  static Status success() { return {}; }
-  static Status failure(ErrorCode c, std::string t) { return {c, std::move(t)}; }
-};
-
 }  // namespace jurnal

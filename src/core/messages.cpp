@@ -157,6 +157,15 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::ResolveDone, {kResolve, "Страны и зоны определены заново для связей: %1."}},
     {MessageCode::ResolveNoCountryData,
      {kResolve, "Нет данных о странах: файл стран не прочитан, связи не определены."}},
+    {MessageCode::StoreDuplicateKey, {"", "%1"}},
+    {MessageCode::StoreNotOpen, {"", "file is not open"}},
+    {MessageCode::StoreRecordNotFound, {"", "record not found"}},
+    {MessageCode::StoreReadOnly, {"", "attempt to write a readonly database"}},
+    {MessageCode::TotalsLogNotRead, {"", "the contact log could not be read: %1"}},
+    {MessageCode::WsjtxLogReadOnly, {"WSJT-X", "журнал открыт только для чтения"}},
+    {MessageCode::WsjtxLogNotOpened, {"WSJT-X", "журнал не открывается: %1"}},
+    {MessageCode::WsjtxNoContact, {"WSJT-X", "в сообщении нет ни одной связи"}},
+    {MessageCode::WsjtxContactLogged, {"WSJT-X", "Связь %1 из WSJT-X записана в журнал"}},
 };
 
 }  // namespace

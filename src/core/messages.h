@@ -102,6 +102,16 @@ enum class MessageCode {
   ResolveFailed,             // %1 the storage engine's message
   ResolveDone,               // %1 contacts resolved
   ResolveNoCountryData,      // nothing resolved: no country file could be read (no %)
+  // The storage's own words (English, as the storage engine's messages), shown after a colon:
+  StoreDuplicateKey,    // %1 the engine's message: the write would repeat a unique key
+  StoreNotOpen,         // the file is not open
+  StoreRecordNotFound,  // the record changed or deleted is not there
+  StoreReadOnly,        // the file takes no writes
+  TotalsLogNotRead,     // %1 the engine's message: the log was not read to its end
+  WsjtxLogReadOnly,     // why WSJT-X's contact was not added: the log takes no writes
+  WsjtxLogNotOpened,    // why WSJT-X's contact was not added: %1 the engine's message
+  WsjtxNoContact,       // why nothing was added: the logged-ADIF message holds no contact
+  WsjtxContactLogged,   // status bar: %1 the callsign of the contact added
 };
 
 struct MessageText {

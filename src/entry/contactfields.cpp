@@ -78,7 +78,7 @@ QString formatCqBand(double band) {
 
 QString formatContactBonus(std::int16_t bonus) {
   QString digits = QString::number(std::abs(static_cast<int>(bonus)));
-  for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+  for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
   return (bonus < 0 ? QStringLiteral("-") : QString()) + digits + QStringLiteral(".00");
 }
 

@@ -218,7 +218,7 @@ QWidget* UpdateJurnal::createWindow() {
   m_tabs->setFocusPolicy(Qt::NoFocus);
   connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, [] { switchKbd(kLayoutEnglish); });
 
-  for (int field = 0; field < kFieldCount; ++field) {
+  for (int field = 0; field < FieldCount; ++field) {
     QWidget* control = layout.control(kFieldControl[field].label);
     control->installEventFilter(m_controlEvents);
     m_controls[field] = control;
@@ -314,13 +314,13 @@ void UpdateJurnal::refreshInfo() {
 }
 
 int UpdateJurnal::fieldOf(QObject* control) const {
-  for (int f = 0; f < kFieldCount; ++f)
+  for (int f = 0; f < FieldCount; ++f)
     if (m_controls[f] == control) return f;
   return -1;
 }
 
 void UpdateJurnal::display(int field) {
-  if (field < 0 || field >= kFieldCount) return;
+  if (field < 0 || field >= FieldCount) return;
   const QString text = contactFieldText(record(), contactField(field));
   if (auto* e = qobject_cast<QLineEdit*>(m_controls[field])) {
     e->setText(text);
@@ -333,7 +333,7 @@ void UpdateJurnal::display(int field) {
 }
 
 void UpdateJurnal::displayAll() {
-  for (int f = 0; f < kFieldCount; ++f) display(f);
+  for (int f = 0; f < FieldCount; ++f) display(f);
 }
 
 void UpdateJurnal::collect(int field, JurnalRecord& rec) const {
@@ -407,7 +407,7 @@ void UpdateJurnal::focusEntered(int field) {
 }
 
 void UpdateJurnal::recall(int field) {
-  if (field < 0 || field >= kFieldCount) return;
+  if (field < 0 || field >= FieldCount) return;
   copyContactField(recallRecord(), record(), contactField(field));
   display(field);
 }
@@ -472,7 +472,7 @@ void UpdateJurnal::save() {
   }
   ThreadFiles& files = context().files();
   if (req != Request::Delete) {
-    for (int f = 0; f < kFieldCount; ++f) accept(f);
+    for (int f = 0; f < FieldCount; ++f) accept(f);
     if (!isRunning()) return;
   }
   recallRecord() = record();
@@ -498,14 +498,14 @@ void UpdateJurnal::save() {
       req == Request::Change ? ErrorCode::RecordUpdateError : ErrorCode::RecordDeleteError;
   const Answer defaultAnswer = req == Request::Change ? Answer::Yes : Answer::Cancel;
   for (;;) {
-    const Status status = req == Request::Change
+    const Result status = req == Request::Change
                               ? FileManager::jurnal().update(files, files.jurnalId)
                               : FileManager::jurnal().remove(files, files.jurnalId);
     if (status) {
       finish(Response::Completed);
       return;
     }
-    if (status.code == ErrorCode::DuplicateKey) {
+    if (status.code() == MessageCode::StoreDuplicateKey) {
       // Already reported by the file manager; the operator corrects the contact.
       focusFirstField();
       return;
@@ -539,7 +539,7 @@ bool UpdateJurnal::queryClose() {
   if (req != Request::Insert && req != Request::Change) return true;
   // What is typed but not yet accepted counts as a change too.
   JurnalRecord current = record();
-  for (int f = 0; f < kFieldCount; ++f) collect(f, current);
+  for (int f = 0; f < FieldCount; ++f) collect(f, current);
   if (current == m_snapshot) return true;
   if (ErrorManager::instance().ask(ErrorCode::ChangesLost)) return true;
   focusFirstField();

@@ -57,7 +57,7 @@ class UpdateJurnal final : public Procedure {
     Remarks,
     QlsSend,
     QslRes,
-    kFieldCount
+    FieldCount
   };
 
   JurnalRecord& record() const;
@@ -95,8 +95,8 @@ class UpdateJurnal final : public Procedure {
   std::string m_layoutBefore;
   bool m_layoutGivenBack = false;  // the program lost the focus and the layout went back
 
-  std::array<QWidget*, kFieldCount> m_controls{};
-  std::array<QString, kFieldCount> m_shown;  // what each control was last given to show
+  std::array<QWidget*, FieldCount> m_controls{};
+  std::array<QString, FieldCount> m_shown;  // what each control was last given to show
   QTabWidget* m_tabs = nullptr;
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;

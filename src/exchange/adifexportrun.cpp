@@ -12,7 +12,7 @@
 namespace jurnal {
 
 AdifExportRun::AdifExportRun(ThreadFiles& files, AdifExportSettings settings)
-    : m_files(files), m_settings(std::move(settings)) {
+    : ExportRunBase(files), m_settings(std::move(settings)) {
   m_options.adx = m_settings.form == AdifForm::Adx;
   m_options.defaultMode = m_settings.defaultMode;
   m_options.station = m_settings.station;
@@ -22,48 +22,24 @@ AdifExportRun::~AdifExportRun() {
   finish();
 }
 
-void AdifExportRun::attach(ProcessManager& manager) {
-  attachRun(manager, *this);
-}
-
 bool AdifExportRun::rewind() {
-  m_walk.reset();
-  m_openError = m_writeError = 0;
-  m_readError.clear();
   m_written = 0;
   m_transliterated = 0;
-  JurnalFile* file = m_files.jurnalFile();
+  JurnalFile* file = openForWriting(m_settings.path);
   if (!file) return false;
-  if (!m_writer.open(m_settings.path)) {
-    m_openError = m_writer.error();
-    return false;
-  }
   const AdifHeader header{JURNAL_VERSION, adifTimestampNow()};
   m_line.clear();
   if (m_options.adx)
     appendAdxHeader(m_line, header);
   else
     appendAdiHeader(m_line, header);
-  if (!m_writer.writeLine(m_line)) {
-    m_writeError = m_writer.error();
-    return false;
-  }
+  if (!writeLine(m_line)) return false;
   JurSelection range{JurKey::Index, {}, {}, {}};
   if (m_settings.from != 0) range.low = KeyValue{std::int64_t{m_settings.from}};
   if (m_settings.to != 0) range.high = KeyValue{std::int64_t{m_settings.to}};
-  const auto first = file->first(range);
-  const auto last = file->last(range);
-  m_estimator.setLimits(first ? static_cast<double>(first->rec.date) : 0.0,
-                        last ? static_cast<double>(last->rec.date) : 0.0);
   file->extras().refresh();
   m_withExtras = file->extras().exists();
-  return m_walk.start(m_files, range);
-}
-
-RecordSource::Read AdifExportRun::next() {
-  const Read read = readFrom(m_walk);
-  if (read == Read::Error) m_readError = m_walk.error();
-  return read;
+  return startWalk(*file, range);
 }
 
 bool AdifExportRun::step() {
@@ -80,29 +56,19 @@ bool AdifExportRun::step() {
     appendAdxRecord(m_line, m_record);
   else
     appendAdiRecord(m_line, m_record);
-  if (!m_writer.writeLine(m_line)) {
-    m_writeError = m_writer.error();
-    return false;
-  }
+  if (!writeLine(m_line)) return false;
   ++m_written;
   if (!m_options.adx && adiTransliterates(m_files.jurnal, m_kept)) ++m_transliterated;
   return true;
 }
 
-int AdifExportRun::percentage() const {
-  return m_estimator.percentage(static_cast<double>(m_files.jurnal.date));
-}
-
 bool AdifExportRun::finish() {
-  m_walk.reset();
-  if (!m_writer.isOpen()) return m_writeError == 0;
-  if (m_options.adx && m_writeError == 0) {
+  if (stopWalk() && m_options.adx) {
     m_line.clear();
     appendAdxTrailer(m_line);
-    if (!m_writer.writeLine(m_line)) m_writeError = m_writer.error();
+    writeLine(m_line);
   }
-  if (!m_writer.close() && m_writeError == 0) m_writeError = m_writer.error();
-  return m_writeError == 0;
+  return closeFile();
 }
 
 AdifExportResult runAdifExportHeadless(ThreadFiles& files, const AdifExportSettings& settings,

@@ -12,11 +12,8 @@
 #include "core/adif/adifcontact.h"
 #include "core/adif/adiffilereader.h"
 #include "core/adif/adifrecord.h"
-#include "core/files/jurnalwalk.h"
-#include "core/jurnaltxt/textexport.h"
+#include "exchange/exportrunbase.h"
 #include "platform/processmanager.h"
-#include "platform/progressestimator.h"
-#include "platform/recordsource.h"
 
 namespace jurnal {
 
@@ -31,48 +28,34 @@ struct AdifExportSettings {
   StationIdentity station;  // section "Station": written with every contact
 };
 
-class AdifExportRun final : public RecordSource {
+class AdifExportRun final : public ExportRunBase {
  public:
   // `files` must have JURNAL open for the run.
   AdifExportRun(ThreadFiles& files, AdifExportSettings settings);
   ~AdifExportRun() override;
 
-  void attach(ProcessManager& manager);
-
   // RecordSource: takes the file exclusively, empties it and writes the header (false, with
   // openError() set, when it cannot be taken), then starts the walk over the range.
   bool rewind() override;
-  Read next() override;
 
   // Writes the record of the current contact; false stops the run (writeError() says why).
-  bool step();
-  int percentage() const;
+  bool step() override;
   // Ends the file (ADX: its closing elements) and releases it; false when the last lines failed.
   bool finish();
 
   std::uint64_t written() const { return m_written; }
   // ADI: contacts written whose Cyrillic (any text beyond ASCII) went as its transliteration.
   std::uint64_t transliterated() const { return m_transliterated; }
-  int openError() const { return m_openError; }
-  int writeError() const { return m_writeError; }
-  const std::string& readError() const { return m_readError; }
   const AdifExportSettings& settings() const { return m_settings; }
 
  private:
-  ThreadFiles& m_files;
   AdifExportSettings m_settings;
   AdifExportOptions m_options;
-  TextExport m_writer;
-  ProgressEstimator m_estimator{ProgressEstimator::Kind::Numeric};
-  JurnalWalk m_walk;
   bool m_withExtras = false;
   AdifRecord m_kept, m_record;
   std::string m_line;
   std::uint64_t m_written = 0;
   std::uint64_t m_transliterated = 0;
-  int m_openError = 0;
-  int m_writeError = 0;
-  std::string m_readError;
 };
 
 struct AdifExportResult {

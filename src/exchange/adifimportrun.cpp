@@ -16,41 +16,24 @@ constexpr std::uint64_t kMostPerTransaction = 10000;
 }  // namespace
 
 AdifImportRun::AdifImportRun(ThreadFiles& files, std::string path, AdifForm form, QObject* parent)
-    : QObject(parent), m_files(files), m_path(std::move(path)), m_reader(form) {}
+    : QObject(parent), ImportRunBase(files, std::move(path), form) {}
 
 AdifImportRun::~AdifImportRun() {
   setCommitBeforeEvents(false);
   finish();
 }
 
-bool AdifImportRun::openFile() {
-  m_openError = 0;
-  if (m_reader.open(m_path)) return true;
-  m_openError = m_reader.error();
-  return false;
-}
-
-void AdifImportRun::attach(ProcessManager& manager) {
-  m_manager = &manager;
-  attachRun(manager, *this);
-}
-
 bool AdifImportRun::rewind() {
-  commit();
-  if (!(m_reader.isOpen() && m_reader.records() == 0) && !openFile()) return false;
-  JurnalFile* file = m_files.jurnalFile();
+  // The date key stays while an empty log is loaded: the duplicate check reads it.
+  JurnalFile* file = startReading(m_reader.records() == 0, AdifAdder::loadKey());
   if (!file) return false;
-  // The callsign key stays while an empty log is loaded: the duplicate check reads it.
-  if (m_allowBulk && !m_bulk)
-    m_bulk = file->beginBulkLoad(m_reader.size() * 5 / 2, AdifAdder::loadKey());
   m_adder = std::make_unique<AdifAdder>(*file);
   m_adder->setLoadingEmptyLog(m_bulk);
   return true;
 }
 
 RecordSource::Read AdifImportRun::next() {
-  if (m_reader.next(m_record)) return Read::Record;
-  return m_reader.error() ? Read::Error : Read::End;
+  return readInto(m_record);
 }
 
 bool AdifImportRun::step() {
@@ -63,7 +46,7 @@ bool AdifImportRun::step() {
     return true;
   }
   if (!file->inTransaction()) {
-    if (const Status s = file->begin(); !s) m_tally.fail(0, 0, s.text);
+    if (const Result s = file->begin(); !s) m_tally.fail(0, 0, s.text());
   }
   switch (m_adder->add(m_record, m_why)) {
     case AdifAdder::Outcome::Added:
@@ -98,20 +81,15 @@ bool AdifImportRun::step() {
   return true;
 }
 
-int AdifImportRun::percentage() const {
-  return ProcessManager::percentOf(static_cast<qint64>(m_reader.position()),
-                                   static_cast<qint64>(m_reader.size()));
-}
-
 void AdifImportRun::commit() {
   JurnalFile* file = m_files.jurnalFile();
   if (!file || !file->inTransaction()) {
     m_tally.keepPending();
     return;
   }
-  if (const Status s = file->commit(); !s) {
-    m_tally.fail(m_tally.dropPending(), m_tally.pendingFirst(), s.text);
-    m_tally.stop(m_stepped, s.text, m_manager);
+  if (const Result s = file->commit(); !s) {
+    m_tally.fail(m_tally.dropPending(), m_tally.pendingFirst(), s.text());
+    m_tally.stop(m_stepped, s.text(), m_manager);
   } else {
     m_tally.keepPending();
   }
@@ -121,20 +99,7 @@ void AdifImportRun::finish() {
   commit();
   m_adder.reset();
   m_reader.close();
-  if (!m_bulk) return;
-  m_bulk = false;
-  JurnalFile* file = m_files.jurnalFile();
-  if (!file) return;
-  // Without room for the keys the contacts of this load were taken out again: the log is as
-  // before it.
-  bool removed = false;
-  if (const Status s = file->endBulkLoad(&removed); !s) m_keyError = s.text;
-  if (removed) m_tally.fail(m_tally.dropAdded(), 1, m_keyError);
-}
-
-std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std::uint64_t failed) {
-  return std::to_string(added) + " contacts added, " + std::to_string(duplicates) +
-         " duplicates skipped, " + std::to_string(failed) + " failures";
+  buildKeysAfterLoad();
 }
 
 std::string adifImportNotice(const AdifImportRun& run) {

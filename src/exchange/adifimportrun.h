@@ -5,7 +5,7 @@
 // the log refuses (a full disk) stops the run, the adds not yet committed counted as failures. Adds
 // are committed as the text import commits them: once per time slice, before the event loop hands
 // any event to anyone. Headless, into an empty log, the contacts are loaded without the keys but
-// the callsign key, which the duplicate check reads; the others are built at the end.
+// the date key, which the duplicate check reads; the others are built at the end.
 #pragma once
 
 #include <cstdint>
@@ -18,72 +18,44 @@
 #include "core/adif/adifadder.h"
 #include "core/adif/adiffilereader.h"
 #include "core/result.h"
-#include "exchange/commitbeforeevents.h"
-#include "exchange/importtally.h"
+#include "exchange/importrunbase.h"
 #include "platform/processmanager.h"
-#include "platform/recordsource.h"
 
 namespace jurnal {
 
 class ThreadFiles;
 
-class AdifImportRun final : public QObject, public RecordSource {
+class AdifImportRun final : public QObject, public ImportRunBase<AdifFileReader> {
   Q_OBJECT
 
  public:
   AdifImportRun(ThreadFiles& files, std::string path, AdifForm form, QObject* parent = nullptr);
   ~AdifImportRun() override;
 
-  // Opens the file (false, with openError() set, when it is missing or not readable).
-  bool openFile();
-  void attach(ProcessManager& manager);
-
   bool rewind() override;
   Read next() override;
 
   // Adds the current record (or counts it as a duplicate or failure); false only when JURNAL
   // is not open.
-  bool step();
-  int percentage() const;
-  void commit();
-  void setLoadWithoutKeys(bool on) { m_allowBulk = on; }
+  bool step() override;
+  void commit() override;
   void finish();
-  void setCommitBeforeEvents(bool on) { m_commitBeforeEvents.setOn(on); }
 
-  std::uint64_t added() const { return m_tally.added(); }
   std::uint64_t duplicates() const { return m_duplicates; }
-  std::uint64_t failed() const { return m_tally.failed(); }
   std::uint64_t firstFailedRecord() const { return m_tally.firstFailed(); }
   const std::string& firstFailure() const { return m_tally.firstFailure(); }
   // Contacts added whose texts had control characters blanked.
   std::uint64_t controlsReplaced() const { return m_controlsReplaced; }
-  std::uint64_t records() const { return m_reader.records(); }
-  const std::string& keyError() const { return m_keyError; }
   // The log refused a write: the run stopped at stopRecord() for stopReason().
-  bool stopped() const { return m_tally.stopped(); }
   std::uint64_t stopRecord() const { return m_tally.stopNumber(); }
   const std::string& stopReason() const { return m_tally.stopReason(); }
-  int openError() const { return m_openError; }
-  int readError() const { return m_reader.error(); }
-  const std::string& path() const { return m_path; }
 
  private:
-  ThreadFiles& m_files;
-  std::string m_path;
-  AdifFileReader m_reader;
   AdifRecord m_record;
   std::unique_ptr<AdifAdder> m_adder;
   Result m_why;
-  ImportTally m_tally;
-  CommitBeforeEvents m_commitBeforeEvents{[this] { return m_tally.pending() > 0; },
-                                          [this] { commit(); }};
-  ProcessManager* m_manager = nullptr;
-  bool m_allowBulk = false;
-  bool m_bulk = false;
-  int m_openError = 0;
   std::uint64_t m_stepped = 0;  // the record the last step took
   std::uint64_t m_duplicates = 0;
-  std::string m_keyError;
   std::uint64_t m_controlsReplaced = 0;
 };
 
@@ -99,9 +71,8 @@ struct AdifImportResult {
   std::uint64_t controlsReplaced = 0;  // contacts added with control characters blanked
 };
 
-// "N contacts added, D duplicates skipped, F failures".
-std::string adifImportSummary(std::uint64_t added, std::uint64_t duplicates, std::uint64_t failed);
-// The same for the user (Russian), with the first failure on a line of its own.
+// The counts of the run for the user (added, duplicates skipped, failures), with the first
+// failure on a line of its own.
 std::string adifImportNotice(const AdifImportRun& run);
 // "импорт остановлен на записи N: reason", or "" when the run did not stop.
 std::string adifImportStopText(const AdifImportRun& run);

@@ -9,53 +9,35 @@
 #include <memory>
 #include <string>
 
-#include "core/files/jurnalwalk.h"
-#include "core/jurnaltxt/textexport.h"
 #include "exchange/exchangerun.h"
+#include "exchange/exportrunbase.h"
 #include "platform/processmanager.h"
-#include "platform/progressestimator.h"
-#include "platform/recordsource.h"
 
 namespace jurnal {
 
 class ThreadFiles;
 
-class ExportRun final : public RecordSource {
+class ExportRun final : public ExportRunBase {
  public:
   // `files` must have JURNAL open for the run; `path` is the exchange file.
   ExportRun(ThreadFiles& files, std::string path);
   ~ExportRun() override;
 
-  // Gives the process manager this run's source, step and percentage.
-  void attach(ProcessManager& manager);
-
   // RecordSource: takes jurnal.txt exclusively and empties it (false, with openError() set,
   // when another program holds it: then nothing is written), sets the estimator's limits and
   // starts the walk; each contact lands in the thread's JURNAL buffer.
   bool rewind() override;
-  Read next() override;
 
   // Writes the line of the current contact; false stops the run (writeError() says why).
-  bool step();
-  int percentage() const;
+  bool step() override;
   // Writes what is buffered and releases the file; false when the last lines failed.
   bool finish();
 
   std::uint64_t linesWritten() const { return m_writer.linesWritten(); }
-  int openError() const { return m_openError; }
-  int writeError() const { return m_writeError; }
-  const std::string& readError() const { return m_readError; }
   const std::string& path() const { return m_path; }
 
  private:
-  ThreadFiles& m_files;
   std::string m_path;
-  TextExport m_writer;
-  ProgressEstimator m_estimator{ProgressEstimator::Kind::Numeric};
-  JurnalWalk m_walk;
-  int m_openError = 0;
-  int m_writeError = 0;
-  std::string m_readError;
 };
 
 struct ExportResult {

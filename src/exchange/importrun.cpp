@@ -16,42 +16,20 @@ constexpr std::uint64_t kMostPerTransaction = 10000;
 }  // namespace
 
 ImportRun::ImportRun(ThreadFiles& files, std::string path, QObject* parent)
-    : QObject(parent), m_files(files), m_path(std::move(path)) {}
+    : QObject(parent), ImportRunBase(files, std::move(path)) {}
 
 ImportRun::~ImportRun() {
   setCommitBeforeEvents(false);
   finish();
 }
 
-bool ImportRun::openFile() {
-  m_openError = 0;
-  if (m_reader.open(m_path)) return true;
-  m_openError = m_reader.error();
-  return false;
-}
-
-void ImportRun::attach(ProcessManager& manager) {
-  m_manager = &manager;
-  attachRun(manager, *this);
-}
-
 bool ImportRun::rewind() {
-  commit();
-  // Opened already and not yet read: keep it, so the export cannot take it in between.
-  if (!(m_reader.isOpen() && m_reader.position() == 0) && !openFile()) return false;
-  JurnalFile* file = m_files.jurnalFile();
-  if (!file) return false;
   m_year = currentYear();
-  // The keys are built at the end and need room then: without it the load keeps them live, so
-  // a disk that fills stops it with its keys sound (the log takes about 1.2 times the text,
-  // its keys and their copy in the write-ahead log as much again).
-  if (m_allowBulk && !m_bulk) m_bulk = file->beginBulkLoad(m_reader.size() * 5 / 2);
-  return true;
+  return startReading(m_reader.position() == 0) != nullptr;
 }
 
 RecordSource::Read ImportRun::next() {
-  if (m_reader.next(m_files.txt)) return Read::Record;
-  return m_reader.error() ? Read::Error : Read::End;
+  return readInto(m_files.txt);
 }
 
 bool ImportRun::step() {
@@ -70,11 +48,11 @@ bool ImportRun::step() {
   m_files.jurnal = contact.record;
   // Without a transaction (another writer held the log too long) the add goes in on its own.
   if (!file->inTransaction()) file->begin();
-  if (const Status s = file->insert(m_files.jurnal); !s) {
+  if (const Result s = file->insert(m_files.jurnal); !s) {
     // The adds of the open transaction go with it: the log keeps what was committed before.
     const bool batch = file->inTransaction() && m_tally.pending() > 0;
     file->rollback();
-    stop(batch ? m_tally.pending() + 1 : 1, batch ? m_tally.pendingFirst() : line, s.text);
+    stop(batch ? m_tally.pending() + 1 : 1, batch ? m_tally.pendingFirst() : line, s.text());
     m_tally.dropPending();
     m_pendingControls = m_pendingRolledOver = 0;
     return false;
@@ -99,11 +77,6 @@ void ImportRun::keepPendingCounts() {
   m_pendingControls = m_pendingRolledOver = 0;
 }
 
-int ImportRun::percentage() const {
-  return ProcessManager::percentOf(static_cast<qint64>(m_reader.position()),
-                                   static_cast<qint64>(m_reader.size()));
-}
-
 void ImportRun::commit() {
   JurnalFile* file = m_files.jurnalFile();
   if (!file || !file->inTransaction()) {
@@ -111,8 +84,8 @@ void ImportRun::commit() {
     keepPendingCounts();
     return;
   }
-  if (const Status s = file->commit(); !s) {
-    stop(m_tally.pending(), m_tally.pendingFirst(), s.text);
+  if (const Result s = file->commit(); !s) {
+    stop(m_tally.pending(), m_tally.pendingFirst(), s.text());
     m_tally.dropPending();
     m_pendingControls = m_pendingRolledOver = 0;
   } else {
@@ -125,17 +98,7 @@ void ImportRun::finish() {
   commit();
   if (m_reader.torn()) m_tornLine = m_reader.tornLine();
   m_reader.close();
-  if (!m_bulk) return;
-  m_bulk = false;
-  JurnalFile* file = m_files.jurnalFile();
-  if (!file) return;
-  // The contacts are in; a failure here leaves them without keys, which the next opening of
-  // the log reports and rebuilds, unless there was no room for the keys: then the contacts of
-  // this load were taken out again and the log is as before it.
-  bool removed = false;
-  if (const Status s = file->endBulkLoad(&removed); !s) m_keyError = s.text;
-  if (removed) {
-    m_tally.fail(m_tally.dropAdded(), 1, m_keyError);
+  if (buildKeysAfterLoad()) {
     m_controlsReplaced = m_datesRolledOver = 0;
     m_tally.restop(1, m_keyError);
   }

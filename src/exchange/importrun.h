@@ -18,16 +18,14 @@
 #include <QObject>
 
 #include "core/jurnaltxt/textimport.h"
-#include "exchange/commitbeforeevents.h"
-#include "exchange/importtally.h"
+#include "exchange/importrunbase.h"
 #include "platform/processmanager.h"
-#include "platform/recordsource.h"
 
 namespace jurnal {
 
 class ThreadFiles;
 
-class ImportRun final : public QObject, public RecordSource {
+class ImportRun final : public QObject, public ImportRunBase<TextImport> {
   Q_OBJECT
 
  public:
@@ -35,41 +33,22 @@ class ImportRun final : public QObject, public RecordSource {
   ImportRun(ThreadFiles& files, std::string path, QObject* parent = nullptr);
   ~ImportRun() override;
 
-  // Opens jurnal.txt for reading (false, with openError() set, when it is missing, not
-  // readable or held by the export). rewind() opens it too when this was not called.
-  bool openFile();
-
-  // Gives the process manager this run's source, step and percentage.
-  void attach(ProcessManager& manager);
-
   // RecordSource: each record of the file lands in the thread's TXT buffer.
   bool rewind() override;
   Read next() override;
 
   // Converts the current record and adds the contact. False when the add failed or JURNAL is
   // not open: the run stops there.
-  bool step();
-  int percentage() const;
+  bool step() override;
   // Commits the adds made so far. A failed commit loses the adds since the last one and stops
   // the run (the attached process manager is cancelled).
-  void commit();
-  // True once an add or a commit failed: nothing more is added.
-  bool stopped() const { return m_tally.stopped(); }
-  // Load into an empty log without its keys and build them in finish(); set before the run.
-  void setLoadWithoutKeys(bool on) { m_allowBulk = on; }
+  void commit() override;
   // Commits, builds the keys after a load without them, and releases the file.
   void finish();
   // True while contacts are loaded into an empty log without its keys: finish() then builds
   // them, which takes a while for a large file.
   bool loadingWithoutKeys() const { return m_bulk; }
 
-  // While on, any event the application is about to deliver first commits the open
-  // transaction, i.e. each time slice ends with a commit.
-  void setCommitBeforeEvents(bool on) { m_commitBeforeEvents.setOn(on); }
-
-  std::uint64_t added() const { return m_tally.added(); }
-  // Records read but not added because of the failure that stopped the run.
-  std::uint64_t failed() const { return m_tally.failed(); }
   // Line of jurnal.txt (from 1) to start again from after a failure: every record before it
   // was added, none from it on.
   std::uint64_t firstFailedLine() const { return m_tally.stopNumber(); }
@@ -83,31 +62,14 @@ class ImportRun final : public QObject, public RecordSource {
   std::uint64_t datesRolledOver() const { return m_datesRolledOver; }
   // The last line of the file, cut off in the middle of a record, that was not added; 0: none.
   std::uint64_t tornLine() const { return m_tornLine ? m_tornLine : m_reader.tornLine(); }
-  std::uint64_t records() const { return m_reader.records(); }
-  // Why the keys could not be built after a load into an empty log; empty when they were.
-  const std::string& keyError() const { return m_keyError; }
-  int openError() const { return m_openError; }
-  int readError() const { return m_reader.error(); }
-  const std::string& path() const { return m_path; }
 
  private:
   void stop(std::uint64_t count, std::uint64_t line, const std::string& text);
   // The counts of the adds just made durable move from pending to the totals.
   void keepPendingCounts();
 
-  ThreadFiles& m_files;
-  ProcessManager* m_manager = nullptr;
   std::uint64_t m_tornLine = 0;  // kept when the reader closes
-  std::string m_path;
-  TextImport m_reader;
-  ImportTally m_tally;
-  CommitBeforeEvents m_commitBeforeEvents{[this] { return m_tally.pending() > 0; },
-                                          [this] { commit(); }};
   int m_year = 2000;  // the current year, read once per run for the century window of dates
-  bool m_allowBulk = false;
-  bool m_bulk = false;
-  int m_openError = 0;
-  std::string m_keyError;
   std::uint64_t m_refused = 0;
   std::uint64_t m_firstRefusedLine = 0;
   std::string m_firstRefusal;

@@ -119,7 +119,9 @@ MainFrame::MainFrame() {
   connect(&StationState::instance(), &StationState::contactLogged, this,
           [this](const QString& callsign) {
             statusBar()->showMessage(
-                QString::fromUtf8("Связь %1 из WSJT-X записана в журнал").arg(callsign), 15000);
+                QString::fromStdString(
+                    messageWith(MessageCode::WsjtxContactLogged, {callsign.toStdString()})),
+                15000);
           });
   // Contacts that failed while the listener's notice was up, or after it, are counted here.
   connect(

@@ -145,7 +145,9 @@ QImage transceiverPicture() {
   }
   for (int i = 0; i < 6; ++i) {
     p.setBrush(i == 2 ? QColor(90, 160, 90) : QColor(170, 170, 175));
-    p.drawRoundedRect(QRectF(372 + (i % 2) * 46, 160 + (i / 2) * 30, 38, 20), 4, 4);
+    const int row = i / 2;
+    const int column = i % 2;
+    p.drawRoundedRect(QRectF(372 + column * 46, 160 + row * 30, 38, 20), 4, 4);
   }
   p.end();
   return image;

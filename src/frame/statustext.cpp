@@ -2,6 +2,8 @@
 // Sunday first, chosen by the day number modulo 7.
 #include "frame/statustext.h"
 
+#include <cstddef>
+
 #include "core/daytime.h"
 
 namespace jurnal {
@@ -18,7 +20,8 @@ QString blankPadded(int value) {
 }  // namespace
 
 QString statusDateText(std::int32_t date) {
-  const QString name = QString::fromLatin1(kDayNames + weekday(date) * 9, 9).trimmed();
+  const QString name =
+      QString::fromLatin1(kDayNames + static_cast<std::ptrdiff_t>(weekday(date)) * 9, 9).trimmed();
   const auto cal = calendarFromDate(date);
   if (!cal) return name + QStringLiteral(", ");
   return name + QStringLiteral(", ") + blankPadded(cal->day) + QLatin1Char('/') +

@@ -60,8 +60,8 @@ void giveBackFocus(const ReturnPoint& point, bool enable) {
 
 }  // namespace
 
-void ProcedureRegistry::add(const QString& name, ProcedureFactory factory) {
-  m_factories.insert(name, std::move(factory));
+void ProcedureRegistry::add(const QString& name, const ProcedureFactory& factory) {
+  m_factories.insert(name, factory);
 }
 
 Procedure* ProcedureRegistry::create(const QString& name, ContextPtr context) const {
@@ -105,7 +105,7 @@ Procedure* Runtime::call(Procedure* caller, Procedure* callee, std::function<voi
   if (callerWindow) callerWindow->setEnabled(false);
   const bool hadCaller = caller != nullptr;
   QObject::connect(callee, &Procedure::finished, callee,
-                   [hadCaller, callerGuard, back, done](Response response) {
+                   [hadCaller, callerGuard, back, done = std::move(done)](Response response) {
                      giveBackFocus(back, true);
                      if (done && (!hadCaller || callerGuard)) done(response);
                    });
@@ -122,11 +122,12 @@ Procedure* Runtime::runOnFrameThread(const QString& name, std::function<void(Res
   }
   const ReturnPoint back = rememberFocus(nullptr);
   if (m_frameSuspension++ == 0) emit frameSuspendedChanged(true);
-  QObject::connect(procedure, &Procedure::finished, this, [this, back, done](Response response) {
-    if (--m_frameSuspension == 0) emit frameSuspendedChanged(false);
-    giveBackFocus(back, false);
-    if (done) done(response);
-  });
+  QObject::connect(procedure, &Procedure::finished, this,
+                   [this, back, done = std::move(done)](Response response) {
+                     if (--m_frameSuspension == 0) emit frameSuspendedChanged(false);
+                     giveBackFocus(back, false);
+                     if (done) done(response);
+                   });
   QPointer<Procedure> guard(procedure);
   procedure->start();
   return guard.data();

@@ -23,7 +23,7 @@ using ProcedureFactory = std::function<Procedure*(ContextPtr)>;
 
 class ProcedureRegistry final {
  public:
-  void add(const QString& name, ProcedureFactory factory);
+  void add(const QString& name, const ProcedureFactory& factory);
   bool has(const QString& name) const { return m_factories.contains(name); }
   Procedure* create(const QString& name, ContextPtr context) const;
 

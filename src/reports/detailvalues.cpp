@@ -1,4 +1,5 @@
-// The values of a detail band, the same for every report: each layout picks the ones it shows.
+// The values of a detail band, the same for every report (each layout picks the ones it shows),
+// and the footer that holds the page number alone.
 #include <QDate>
 #include <QLocale>
 
@@ -31,18 +32,22 @@ QString ascii(const std::string& text) {
 
 QStringList detailValues(const JurnalRecord& rec) {
   QStringList values;
-  values.reserve(kDetailBonus + 1);
-  values << shortDate(rec.date)                   // kDetailDate
-         << ascii(formatReportTime(rec.uts))      // kDetailTime
-         << ascii(formatFrequencyText(rec.band))  // kDetailBand
-         << textN(rec.operatorName, 12)           // kDetailOperator
+  values.reserve(DetailBonus + 1);
+  values << shortDate(rec.date)                   // DetailDate
+         << ascii(formatReportTime(rec.uts))      // DetailTime
+         << ascii(formatFrequencyText(rec.band))  // DetailBand
+         << textN(rec.operatorName, 12)           // DetailOperator
          // The whole callsign: portable calls such as UA3ABC/MM need all 12 characters.
-         << textN(rec.radio, 12)                                        // kDetailRadio
-         << textN(rec.qth, 15)                                          // kDetailQth
-         << ascii(formatReportNumber(fieldView(rec.rss)))               // kDetailRss
-         << ascii(formatReportNumber(fieldView(rec.rsr)))               // kDetailRsr
-         << ascii(formatReportNumber(static_cast<double>(rec.bonus)));  // kDetailBonus
+         << textN(rec.radio, 12)                                        // DetailRadio
+         << textN(rec.qth, 15)                                          // DetailQth
+         << ascii(formatReportNumber(fieldView(rec.rss)))               // DetailRss
+         << ascii(formatReportNumber(fieldView(rec.rsr)))               // DetailRsr
+         << ascii(formatReportNumber(static_cast<double>(rec.bonus)));  // DetailBonus
   return values;
+}
+
+QStringList pageNumberFooter(const ReportBandState& state) {
+  return QStringList{QString::fromStdString(pageNumberText(state.page))};
 }
 
 }  // namespace jurnal

@@ -53,13 +53,13 @@ QString GetDate::formatEntry(std::int32_t date, bool emptyWhenZero) {
 }
 
 std::optional<std::int32_t> GetDate::parseEntry(const QString& text) {
-  static const QRegularExpression digits(QStringLiteral("\\d+"));
+  static const QRegularExpression kDigits(QStringLiteral("\\d+"));
   QStringList parts;
-  for (auto it = digits.globalMatch(text); it.hasNext();) parts << it.next().captured();
+  for (auto it = kDigits.globalMatch(text); it.hasNext();) parts << it.next().captured();
   if (parts.isEmpty()) {
     // Blank, or the separators alone: no date.
-    static const QRegularExpression separators(QStringLiteral("^[\\s/.\\-]*$"));
-    if (separators.match(text).hasMatch()) return 0;
+    static const QRegularExpression kSeparators(QStringLiteral("^[\\s/.\\-]*$"));
+    if (kSeparators.match(text).hasMatch()) return 0;
     return std::nullopt;
   }
   if (parts.size() == 1 && parts[0].size() == 8) {

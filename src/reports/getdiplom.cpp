@@ -3,12 +3,10 @@
 #include "reports/getdiplom.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "core/settings/globals.h"
 #include "core/text/win1251.h"
 #include "platform/procedurenames.h"
-#include "platform/windowlayout.h"
 
 namespace jurnal {
 namespace {
@@ -24,25 +22,13 @@ const ControlSpec kControls[] = {
 }  // namespace
 
 GetDiplom::GetDiplom(ContextPtr context)
-    : ReportDialog(name::GetDiplom, name::PrintJurDiplomKey, std::move(context)) {
+    : OneEntryDialog(name::GetDiplom, name::PrintJurDiplomKey, std::move(context)) {
   setCentered(true);
 }
 
 QWidget* GetDiplom::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
-  m_entry = layout.get<QLineEdit>("GLO:DIPLOM");
-  m_entry->setMaxLength(20);
-  m_entry->setText(QString::fromStdString(cp1251ToUtf8(globals().diplom)));
-  connect(m_entry, &QLineEdit::editingFinished, this, &GetDiplom::storeEntries);
-  auto* ok = layout.get<QPushButton>("OKBUTTON");
-  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
-  connectButtons(window, ok, cancel, {m_entry});
-  QWidget::setTabOrder(m_entry, ok);
-  QWidget::setTabOrder(ok, cancel);
-  m_entry->setFocus();
-  window->setFocusProxy(m_entry);
-  return window;
+  return createOneEntryWindow(kWindow, kControls, "GLO:DIPLOM", 20,
+                              QString::fromStdString(cp1251ToUtf8(globals().diplom)));
 }
 
 void GetDiplom::storeEntries() {

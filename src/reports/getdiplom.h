@@ -1,22 +1,18 @@
 // GetDiplom: asks the diploma for the report by diploma ("Введите диплом") and runs it.
 #pragma once
 
-#include "reports/reportdialog.h"
+#include "reports/oneentrydialog.h"
 
 namespace jurnal {
 
-class GetDiplom final : public ReportDialog {
+class GetDiplom final : public OneEntryDialog {
   Q_OBJECT
  public:
   explicit GetDiplom(ContextPtr context);
-  QLineEdit* entry() const { return m_entry; }
 
  protected:
   QWidget* createWindow() override;
   void storeEntries() override;
-
- private:
-  QLineEdit* m_entry = nullptr;
 };
 
 }  // namespace jurnal

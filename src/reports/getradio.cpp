@@ -4,12 +4,10 @@
 #include "reports/getradio.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "core/settings/globals.h"
 #include "core/text/win1251.h"
 #include "platform/procedurenames.h"
-#include "platform/windowlayout.h"
 
 namespace jurnal {
 namespace {
@@ -26,25 +24,13 @@ const ControlSpec kControls[] = {
 }  // namespace
 
 GetRadio::GetRadio(ContextPtr context)
-    : ReportDialog(name::GetRadio, name::PrintJurRadioKey, std::move(context)) {
+    : OneEntryDialog(name::GetRadio, name::PrintJurRadioKey, std::move(context)) {
   setPlacement(Placement::MdiChild);
 }
 
 QWidget* GetRadio::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
-  m_entry = layout.get<QLineEdit>("GLO:RADIO");
-  m_entry->setMaxLength(12);
-  m_entry->setText(QString::fromStdString(cp1251ToUtf8(globals().radio.trimmed())));
-  connect(m_entry, &QLineEdit::editingFinished, this, &GetRadio::storeEntries);
-  auto* ok = layout.get<QPushButton>("OKBUTTON");
-  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
-  connectButtons(window, ok, cancel, {m_entry});
-  QWidget::setTabOrder(m_entry, ok);
-  QWidget::setTabOrder(ok, cancel);
-  m_entry->setFocus();
-  window->setFocusProxy(m_entry);
-  return window;
+  return createOneEntryWindow(kWindow, kControls, "GLO:RADIO", 12,
+                              QString::fromStdString(cp1251ToUtf8(globals().radio.trimmed())));
 }
 
 void GetRadio::storeEntries() {

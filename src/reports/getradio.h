@@ -1,22 +1,18 @@
 // GetRadio: asks the callsign for the report by callsign ("Окно ввода") and runs it.
 #pragma once
 
-#include "reports/reportdialog.h"
+#include "reports/oneentrydialog.h"
 
 namespace jurnal {
 
-class GetRadio final : public ReportDialog {
+class GetRadio final : public OneEntryDialog {
   Q_OBJECT
  public:
   explicit GetRadio(ContextPtr context);
-  QLineEdit* entry() const { return m_entry; }
 
  protected:
   QWidget* createWindow() override;
   void storeEntries() override;
-
- private:
-  QLineEdit* m_entry = nullptr;
 };
 
 }  // namespace jurnal

@@ -1,6 +1,5 @@
 // PrintJUR:BAND_KEY, the report by frequency: every contact whose frequency is not zero, in
 // frequency order. The only report whose progress window speaks Russian.
-#include "core/text/reportformat.h"
 #include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 
@@ -45,22 +44,20 @@ ReportDefinition printJurBandKey() {
 
   l.detail.area = QRect(21, 0, 7438, 240);
   l.detail.items = {
-      ReportItem::field(QRect(21, 0, 729, 167), kDetailDate, regular, right),
-      ReportItem::field(QRect(802, 0, 458, 167), kDetailTime, regular),
-      ReportItem::field(QRect(1313, 10, 979, 167), kDetailOperator, regular),
-      ReportItem::field(QRect(2396, 0, 833, 208), kDetailRadio, regular),
-      ReportItem::field(QRect(3490, 0, 1458, 208), kDetailQth, regular),
-      ReportItem::field(QRect(5010, 0, 729, 208), kDetailBand, regular),
-      ReportItem::field(QRect(5802, 21, 448, 167), kDetailRss, regular, right),
-      ReportItem::field(QRect(6406, 21, 417, 167), kDetailRsr, regular, right),
+      ReportItem::field(QRect(21, 0, 729, 167), DetailDate, regular, right),
+      ReportItem::field(QRect(802, 0, 458, 167), DetailTime, regular),
+      ReportItem::field(QRect(1313, 10, 979, 167), DetailOperator, regular),
+      ReportItem::field(QRect(2396, 0, 833, 208), DetailRadio, regular),
+      ReportItem::field(QRect(3490, 0, 1458, 208), DetailQth, regular),
+      ReportItem::field(QRect(5010, 0, 729, 208), DetailBand, regular),
+      ReportItem::field(QRect(5802, 21, 448, 167), DetailRss, regular, right),
+      ReportItem::field(QRect(6406, 21, 417, 167), DetailRsr, regular, right),
       ReportItem::line(31, 208, 7375),
   };
 
   l.footer.area = QRect(281, 11281, 7490, 229);
   l.footer.items = {ReportItem::field(QRect(2667, 42, 700, 135), 0, small)};
-  d.footerValues = [](const ReportBandState& s) {
-    return QStringList{QString::fromStdString(pageNumberText(s.page))};
-  };
+  d.footerValues = pageNumberFooter;
   return d;
 }
 

@@ -54,15 +54,15 @@ ReportDefinition printJurDiplomKey() {
       // The date reaches 20 thousandths further left, so that a date of ten characters keeps
       // the full size; the time and the callsign end where the next column begins (drawn 11
       // and 20 thousandths wider, a callsign filling its box touched the frequency).
-      ReportItem::field(QRect(43, 83, 697, 208), kDetailDate, regular, right),
-      ReportItem::field(QRect(844, 83, 510, 208), kDetailTime, regular),
-      ReportItem::field(QRect(1354, 83, 813, 208), kDetailRadio, regular),
-      ReportItem::field(QRect(2167, 94, 792, 208), kDetailBand, regular),
-      ReportItem::field(QRect(3073, 31, 1656, 208), kDetailQth, regular),
-      ReportItem::field(QRect(4958, 21, 729, 208), kDetailRss, regular, right),
-      ReportItem::field(QRect(6125, 94, 729, 208), kDetailBonus, bold, right),
-      ReportItem::field(QRect(3063, 240, 1688, 208), kDetailOperator, regular),
-      ReportItem::field(QRect(4958, 229, 729, 208), kDetailRsr, regular, right),
+      ReportItem::field(QRect(43, 83, 697, 208), DetailDate, regular, right),
+      ReportItem::field(QRect(844, 83, 510, 208), DetailTime, regular),
+      ReportItem::field(QRect(1354, 83, 813, 208), DetailRadio, regular),
+      ReportItem::field(QRect(2167, 94, 792, 208), DetailBand, regular),
+      ReportItem::field(QRect(3073, 31, 1656, 208), DetailQth, regular),
+      ReportItem::field(QRect(4958, 21, 729, 208), DetailRss, regular, right),
+      ReportItem::field(QRect(6125, 94, 729, 208), DetailBonus, bold, right),
+      ReportItem::field(QRect(3063, 240, 1688, 208), DetailOperator, regular),
+      ReportItem::field(QRect(4958, 229, 729, 208), DetailRsr, regular, right),
       ReportItem::line(21, 448, 7188),
   };
 

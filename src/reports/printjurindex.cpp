@@ -47,14 +47,14 @@ ReportDefinition printJurIndex() {
 
   l.detail.area = QRect(0, 0, 7490, 354);
   l.detail.items = {
-      ReportItem::field(QRect(73, 52, 729, 208), kDetailDate, regular, right),
-      ReportItem::field(QRect(896, 42, 521, 208), kDetailTime, regular),
-      ReportItem::field(QRect(1469, 42, 521, 208), kDetailBand, regular),
-      ReportItem::field(QRect(2063, 52, 1333, 208), kDetailOperator, regular),
-      ReportItem::field(QRect(3500, 52, 833, 208), kDetailRadio, regular),
-      ReportItem::field(QRect(4396, 42, 1417, 208), kDetailQth, regular),
-      ReportItem::field(QRect(5844, 42, 688, 208), kDetailRss, regular, right),
-      ReportItem::field(QRect(6563, 31, 729, 208), kDetailRsr, regular, right),
+      ReportItem::field(QRect(73, 52, 729, 208), DetailDate, regular, right),
+      ReportItem::field(QRect(896, 42, 521, 208), DetailTime, regular),
+      ReportItem::field(QRect(1469, 42, 521, 208), DetailBand, regular),
+      ReportItem::field(QRect(2063, 52, 1333, 208), DetailOperator, regular),
+      ReportItem::field(QRect(3500, 52, 833, 208), DetailRadio, regular),
+      ReportItem::field(QRect(4396, 42, 1417, 208), DetailQth, regular),
+      ReportItem::field(QRect(5844, 42, 688, 208), DetailRss, regular, right),
+      ReportItem::field(QRect(6563, 31, 729, 208), DetailRsr, regular, right),
       ReportItem::line(0, 323, 7500),
   };
 
@@ -66,9 +66,7 @@ ReportDefinition printJurIndex() {
     return QStringList{QString::fromLatin1(formatPeriodDate(g.date).c_str()),
                        QString::fromLatin1(formatPeriodDate(g.date2).c_str())};
   };
-  d.footerValues = [](const ReportBandState& s) {
-    return QStringList{QString::fromStdString(pageNumberText(s.page))};
-  };
+  d.footerValues = pageNumberFooter;
   return d;
 }
 

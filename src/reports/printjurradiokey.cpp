@@ -1,7 +1,6 @@
 // PrintJUR:RADIO_KEY, the report by callsign: the contacts whose callsign equals GLO:RADIO in
 // upper case, trailing blanks ignored. The callsign asked for is not printed.
 #include "core/settings/globals.h"
-#include "core/text/reportformat.h"
 #include "platform/procedurenames.h"
 #include "reports/reportdefinition.h"
 
@@ -44,22 +43,20 @@ ReportDefinition printJurRadioKey() {
 
   l.detail.area = QRect(0, 0, 7438, 219);
   l.detail.items = {
-      ReportItem::field(QRect(10, 31, 740, 167), kDetailDate, regular, right),
-      ReportItem::field(QRect(875, 21, 469, 167), kDetailTime, regular),
-      ReportItem::field(QRect(1427, 31, 542, 167), kDetailBand, regular),
-      ReportItem::field(QRect(2104, 10, 802, 167), kDetailRadio, regular),
-      ReportItem::field(QRect(3031, 10, 1000, 167), kDetailOperator, regular),
-      ReportItem::field(QRect(4052, 21, 1167, 167), kDetailQth, regular),
-      ReportItem::field(QRect(5344, 10, 813, 167), kDetailRss, regular, right),
-      ReportItem::field(QRect(6333, 10, 792, 167), kDetailRsr, regular, right),
+      ReportItem::field(QRect(10, 31, 740, 167), DetailDate, regular, right),
+      ReportItem::field(QRect(875, 21, 469, 167), DetailTime, regular),
+      ReportItem::field(QRect(1427, 31, 542, 167), DetailBand, regular),
+      ReportItem::field(QRect(2104, 10, 802, 167), DetailRadio, regular),
+      ReportItem::field(QRect(3031, 10, 1000, 167), DetailOperator, regular),
+      ReportItem::field(QRect(4052, 21, 1167, 167), DetailQth, regular),
+      ReportItem::field(QRect(5344, 10, 813, 167), DetailRss, regular, right),
+      ReportItem::field(QRect(6333, 10, 792, 167), DetailRsr, regular, right),
       ReportItem::line(10, 198, 7417),
   };
 
   l.footer.area = QRect(292, 11010, 7448, 219);
   l.footer.items = {ReportItem::field(QRect(5250, 30, 700, 135), 0, small)};
-  d.footerValues = [](const ReportBandState& s) {
-    return QStringList{QString::fromStdString(pageNumberText(s.page))};
-  };
+  d.footerValues = pageNumberFooter;
   return d;
 }
 

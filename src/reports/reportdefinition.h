@@ -18,15 +18,15 @@ namespace jurnal {
 
 // Indices of the detail values every report computes from a contact.
 enum DetailValue {
-  kDetailDate,      // short date
-  kDetailTime,      // time, hour padded with a blank
-  kDetailBand,      // frequency text
-  kDetailOperator,  // text 12
-  kDetailRadio,     // the callsign, all 12 characters
-  kDetailQth,       // text 15
-  kDetailRss,       // report number
-  kDetailRsr,       // report number
-  kDetailBonus,     // report number
+  DetailDate,      // short date
+  DetailTime,      // time, hour padded with a blank
+  DetailBand,      // frequency text
+  DetailOperator,  // text 12
+  DetailRadio,     // the callsign, all 12 characters
+  DetailQth,       // text 15
+  DetailRss,       // report number
+  DetailRsr,       // report number
+  DetailBonus,     // report number
 };
 
 // What header and footer values are made from, when their band is printed.
@@ -46,6 +46,9 @@ struct ReportDefinition {
   std::function<QStringList(const ReportBandState&)> headerValues;
   std::function<QStringList(const ReportBandState&)> footerValues;
 };
+
+// The footer's values of a report whose footer holds the page number alone.
+QStringList pageNumberFooter(const ReportBandState& state);
 
 // The detail values of a contact, indexed by DetailValue.
 QStringList detailValues(const JurnalRecord& rec);

@@ -70,7 +70,7 @@ void WsjtxListener::handle(const QByteArray& datagram) {
   }
   const Stored stored = m_store(message->adif);
   emit contactHandled(QString::fromStdString(stored.callsign), stored.added, stored.duplicates,
-                      QString::fromStdString(stored.error));
+                      QString::fromStdString(stored.problem.text()));
 }
 
 }  // namespace jurnal

@@ -14,8 +14,8 @@ WsjtxLogStore::~WsjtxLogStore() {
   if (m_file->isOpen()) m_file->close();
 }
 
-bool WsjtxLogStore::open(std::string& why) {
-  if (m_file->isOpen()) return true;
+Result WsjtxLogStore::open() {
+  if (m_file->isOpen()) return {};
   // The same fallbacks as the file manager's, without its messages: the window thread shows
   // what failed.
   OpenOutcome outcome = m_file->open(OpenMode::ReadWrite);
@@ -24,32 +24,32 @@ bool WsjtxLogStore::open(std::string& why) {
   if (outcome == OpenOutcome::KeysDamaged && m_file->rebuildKeys()) outcome = OpenOutcome::Ok;
   if (outcome == OpenOutcome::Ok && m_file->readOnly()) {
     m_file->close();
-    why = "журнал открыт только для чтения";
-    return false;
+    return Result(MessageCode::WsjtxLogReadOnly);
   }
   if (outcome != OpenOutcome::Ok) {
-    why = "журнал не открывается: " + m_file->errorText();
+    Result why(MessageCode::WsjtxLogNotOpened, {m_file->errorText()});
     if (m_file->isOpen()) m_file->close();
-    return false;
+    return why;
   }
-  return true;
+  return {};
 }
 
 LoggedContacts WsjtxLogStore::add(const std::string& adif) {
   LoggedContacts stored;
   const std::vector<AdifRecord> records = parseAdi(adif);
   if (records.empty()) {
-    stored.error = "в сообщении нет ни одной связи";
+    stored.problem = Result(MessageCode::WsjtxNoContact);
     return stored;
   }
   stored.callsign = std::string(records.back().get("CALL"));
-  if (!open(stored.error)) return stored;
+  stored.problem = open();
+  if (!stored.problem) return stored;
   // Control characters in the datagram's texts are blanked on the way in, as in every import;
   // a logged contact shows no notice of its own, so they are replaced silently.
   const AdifAddResult result = addAdifRecords(*m_file, records);
   stored.added = static_cast<int>(result.added);
   stored.duplicates = static_cast<int>(result.duplicates);
-  if (result.failed > 0) stored.error = result.firstFailure.text();
+  if (result.failed > 0) stored.problem = result.firstFailure;
   return stored;
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/result.h"
+
 namespace jurnal {
 
 class JurnalFile;
@@ -16,7 +18,7 @@ struct LoggedContacts {
   int added = 0;
   int duplicates = 0;
   std::string callsign;  // of the (last) contact in the document, UTF-8
-  std::string error;     // empty when the log took every contact
+  Result problem;        // ok when the log took every contact
 };
 
 class WsjtxLogStore final {
@@ -30,7 +32,7 @@ class WsjtxLogStore final {
   LoggedContacts add(const std::string& adif);
 
  private:
-  bool open(std::string& why);
+  Result open();
 
   std::unique_ptr<JurnalFile> m_file;
 };

@@ -42,12 +42,12 @@ TEST_F(BonusFileTest, CaseVariantsOfANameCannotCoexist) {
   ASSERT_TRUE(file.insert(bonus("Р-100-О", 5), &first));
   for (const char* variant : {"р-100-о", "Р-100-о", "Р-100-О  "}) {
     SCOPED_TRACE(variant);
-    EXPECT_EQ(file.insert(bonus(variant, 1)).code, ErrorCode::DuplicateKey);
+    EXPECT_EQ(file.insert(bonus(variant, 1)).code(), MessageCode::StoreDuplicateKey);
   }
   std::int64_t second = 0;
   ASSERT_TRUE(file.insert(bonus("W-100-U", 2), &second));
   EXPECT_TRUE(file.update(second, bonus("w-100-U", 3)));  // its own case variant is no duplicate
-  EXPECT_EQ(file.update(second, bonus("р-100-О", 3)).code, ErrorCode::DuplicateKey);
+  EXPECT_EQ(file.update(second, bonus("р-100-О", 3)).code(), MessageCode::StoreDuplicateKey);
   EXPECT_EQ(names(file), (std::vector<std::string>{"w-100-U=3", "Р-100-О=5"}));
   ASSERT_TRUE(file.find(utf8ToCp1251("р-100-о")));
   EXPECT_EQ(file.find(utf8ToCp1251("р-100-о"))->id, first);
@@ -87,7 +87,7 @@ TEST_F(BonusFileTest, ReplaceAllIsAllOrNothingForOtherReaders) {
   EXPECT_EQ(countRows(), "3/60");
 
   // A duplicate among the new totals changes nothing at all.
-  EXPECT_EQ(file.replaceAll({bonus("X", 1), bonus("x", 2)}).code, ErrorCode::DuplicateKey);
+  EXPECT_EQ(file.replaceAll({bonus("X", 1), bonus("x", 2)}).code(), MessageCode::StoreDuplicateKey);
   EXPECT_EQ(countRows(), "3/60");
   EXPECT_EQ(names(file), (std::vector<std::string>{"NEW-1=10", "NEW-2=20", "NEW-3=30"}));
   sqlite3_close(reader);

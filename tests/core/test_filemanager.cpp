@@ -264,7 +264,7 @@ TEST_F(FileManagerTest, ReadOnlyLastsForTheRunAndWritesAreReported) {
   ASSERT_EQ(sink.titles(), (std::vector<std::string>{"Access Denied"}));
 
   browse.jurnal = makeContact({1, 7.0, "UA1AA"});
-  EXPECT_EQ(FileManager::jurnal().insert(browse).code, ErrorCode::RecordWriteError);
+  EXPECT_EQ(FileManager::jurnal().insert(browse).code(), MessageCode::ForeignText);
   ASSERT_EQ(sink.reports.size(), 2u);
   EXPECT_EQ(sink.reports[1].text,
             "Не удалось записать запись в Jurnal.  Ошибка: attempt to write a readonly database.");
@@ -300,7 +300,7 @@ TEST_F(FileManagerTest, DuplicateKeyIsReportedWithTheKeyDescription) {
   std::int64_t id = 0;
   ASSERT_TRUE(FileManager::bonus().insert(thread, &id));
   setField(thread.bonus.diplomName, utf8ToCp1251("р-100-о"));
-  EXPECT_EQ(FileManager::bonus().insert(thread).code, ErrorCode::DuplicateKey);
+  EXPECT_EQ(FileManager::bonus().insert(thread).code(), MessageCode::StoreDuplicateKey);
   ASSERT_EQ(sink.reports.size(), 1u);
   EXPECT_EQ(sink.reports[0].title, "Duplicate Key Error");
   EXPECT_EQ(sink.reports[0].level, ErrorLevel::Notice);
@@ -314,7 +314,7 @@ TEST_F(FileManagerTest, DuplicateKeyIsReportedWithTheKeyDescription) {
   std::int64_t other = 0;
   ASSERT_TRUE(FileManager::bonus().insert(thread, &other));
   setField(thread.bonus.diplomName, utf8ToCp1251("Р-100-о"));
-  EXPECT_EQ(FileManager::bonus().update(thread, other).code, ErrorCode::DuplicateKey);
+  EXPECT_EQ(FileManager::bonus().update(thread, other).code(), MessageCode::StoreDuplicateKey);
   EXPECT_EQ(sink.reports.size(), 2u);
 }
 

@@ -240,8 +240,8 @@ TEST_F(JurnalFileTest, RecordsRoundTripAndWritesCheckTheRecordExists) {
 
   ASSERT_TRUE(file.remove(id));
   EXPECT_FALSE(file.fetch(id));
-  EXPECT_EQ(file.update(id, r).code, ErrorCode::RecordWriteError);
-  EXPECT_EQ(file.remove(id).code, ErrorCode::RecordWriteError);
+  EXPECT_EQ(file.update(id, r).code(), MessageCode::StoreRecordNotFound);
+  EXPECT_EQ(file.remove(id).code(), MessageCode::StoreRecordNotFound);
 }
 
 TEST_F(JurnalFileTest, DataVersionSeesOwnAndOtherConnectionsWrites) {

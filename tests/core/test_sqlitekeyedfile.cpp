@@ -31,12 +31,12 @@ class NotesFile final : public SqliteKeyedFile {
   // The disk's room, in pages of the file.
   void capPages(int pages) { m_db.queryInt("PRAGMA max_page_count=" + std::to_string(pages)); }
   long long pages() { return m_db.queryInt("PRAGMA page_count"); }
-  Status add(int i) {
+  Result add(int i) {
     SqliteStatement st(m_db.handle(), "INSERT INTO notes(text) VALUES(?1)");
     const std::string text = "note " + std::to_string(i * 7919 % 100003) + std::string(40, 'x');
     st.bind(1, std::string_view(text));
     const int rc = st.step();
-    return rc == SQLITE_DONE ? Status::success() : failure(rc);
+    return rc == SQLITE_DONE ? Result() : failure(rc);
   }
   long long count() { return m_db.queryInt("SELECT count(*) FROM notes"); }
 };
@@ -63,10 +63,10 @@ TEST(SqliteKeyedFile, LoadWithoutRoomForTheKeysLeavesTheFileAsBefore) {
   }
   ASSERT_GT(added, 100);
   bool removed = false;
-  const Status keys = file.endBulkLoad(&removed);
+  const Result keys = file.endBulkLoad(&removed);
   EXPECT_FALSE(keys);
   EXPECT_TRUE(removed);
-  EXPECT_NE(keys.text.find("disk is full"), std::string::npos) << keys.text;
+  EXPECT_NE(keys.text().find("disk is full"), std::string::npos) << keys.text();
   EXPECT_EQ(file.count(), 0);
   file.close();
 

@@ -53,6 +53,14 @@ class WholePeriod final : public Procedure {
   }
 };
 
+// The import's counts: contacts added, duplicates skipped, failures.
+void expectCounts(const AdifImportResult& r, std::uint64_t added, std::uint64_t duplicates,
+                  std::uint64_t failed) {
+  EXPECT_EQ(r.added, added);
+  EXPECT_EQ(r.duplicates, duplicates);
+  EXPECT_EQ(r.failed, failed);
+}
+
 class AdifExchange : public ::testing::Test {
  protected:
   void SetUp() override { ErrorManager::instance().takeMessages(); }
@@ -125,14 +133,12 @@ TEST_F(AdifExchange, ImportSummaryThenExportOfARangeWithKeptFields) {
   ThreadFiles files;
   const AdifImportResult first = runAdifImportHeadless(files, path("in.adi"), AdifForm::Adi);
   EXPECT_TRUE(first.error.empty()) << first.error;
-  EXPECT_EQ(adifImportSummary(first.added, first.duplicates, first.failed),
-            "3 contacts added, 0 duplicates skipped, 1 failures");
+  expectCounts(first, 3, 0, 1);
   EXPECT_EQ(first.firstFailedRecord, 4u);
   EXPECT_NE(first.firstFailure.find("CALL"), std::string::npos);
   // The same file again, into the log that now has the contacts (keys kept).
   const AdifImportResult again = runAdifImportHeadless(files, path("in.adi"), AdifForm::Adi);
-  EXPECT_EQ(adifImportSummary(again.added, again.duplicates, again.failed),
-            "0 contacts added, 3 duplicates skipped, 1 failures");
+  expectCounts(again, 0, 3, 1);
 
   AdifExportSettings settings;
   settings.path = path("out.adi");
@@ -255,12 +261,10 @@ TEST_F(AdifExchange, GeneratedLogComesBackWholeThroughAdiAndAdx) {
     ThreadFiles files;
     const AdifImportResult first = runAdifImportHeadless(files, file, *adifFormOfPath(name));
     EXPECT_TRUE(first.error.empty()) << first.error;
-    EXPECT_EQ(adifImportSummary(first.added, first.duplicates, first.failed),
-              "3000 contacts added, 0 duplicates skipped, 0 failures")
-        << first.firstFailure;
+    expectCounts(first, 3000, 0, 0);
+    EXPECT_EQ(first.failed, 0u) << first.firstFailure;
     const AdifImportResult again = runAdifImportHeadless(files, file, *adifFormOfPath(name));
-    EXPECT_EQ(adifImportSummary(again.added, again.duplicates, again.failed),
-              "0 contacts added, 3000 duplicates skipped, 0 failures");
+    expectCounts(again, 0, 3000, 0);
     ASSERT_TRUE(FileManager::jurnal().open(files));
     EXPECT_EQ(countOf(files, "SELECT count(*) FROM jurnal WHERE radio = ''"), withoutCall);
     FileManager::jurnal().close(files);
@@ -293,8 +297,7 @@ TEST_F(AdifExchange, MalformedFilesAreFailuresWithTheirReason) {
     writeFile(QString::fromLatin1(c.name), c.bytes);
     ThreadFiles files;
     const AdifImportResult r = runAdifImportHeadless(files, path(c.name), *adifFormOfPath(c.name));
-    EXPECT_EQ(adifImportSummary(r.added, r.duplicates, r.failed),
-              "0 contacts added, 0 duplicates skipped, 1 failures");
+    expectCounts(r, 0, 0, 1);
     EXPECT_EQ(r.firstFailedRecord, 1u);
     EXPECT_EQ(r.firstFailure, c.why);
   }

@@ -180,7 +180,7 @@ TEST(WsjtxLog, GoodAndBadContactsInTurnShowOneNoticeAtATimeAndCountTheRest) {
     const bool bad = adif.find("<call:4>BAD") != std::string::npos;
     s.callsign = adif.substr(adif.find("<call:") + 8, 4);
     s.added = bad ? 0 : 1;
-    if (bad) s.error = "database or disk is full";
+    if (bad) s.problem = foreignFailure("database or disk is full");
     return s;
   });
   const quint16 port = listenOnFreePort(service);

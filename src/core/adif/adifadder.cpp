@@ -114,8 +114,8 @@ bool AdifAdder::prepare(Result& why) {
     why = MessageCode::LogNotOpen;
     return false;
   }
-  if (const Status s = m_file.extras().ensure(); !s) {
-    why = foreignFailure(s.text);
+  if (const Result s = m_file.extras().ensure(); !s) {
+    why = s;
     return false;
   }
   sqlite3* db = m_file.connection();
@@ -258,14 +258,14 @@ AdifAdder::Outcome AdifAdder::add(const AdifRecord& record, Result& why, std::in
   std::int64_t id = 0;
   // The file's place fields go to the contact's stored place, not among its kept fields.
   const ContactPlace given = takeAdifPlace(m_contact.kept);
-  if (const Status s = m_file.insert(m_contact.rec, &id, &given); !s) {
-    why = foreignFailure(s.text);
+  if (const Result s = m_file.insert(m_contact.rec, &id, &given); !s) {
+    why = s;
     noteOwnWrites();
     return Outcome::StoreFailed;
   }
   for (const AdifField& f : m_contact.kept) {
-    if (const Status s = m_file.extras().set(id, f.name, f.value); !s) {
-      why = foreignFailure(s.text);
+    if (const Result s = m_file.extras().set(id, f.name, f.value); !s) {
+      why = s;
       // The contact without its kept fields would lose them silently: take it back.
       m_file.extras().removeAll(id);
       m_file.remove(id);
@@ -286,10 +286,10 @@ AdifAddResult addAdifRecords(JurnalFile& file, const std::vector<AdifRecord>& re
   AdifAddResult result;
   const bool own = !file.inTransaction();
   if (own) {
-    if (const Status s = file.begin(); !s) {
+    if (const Result s = file.begin(); !s) {
       result.failed = records.size();
       result.firstFailedRecord = records.empty() ? 0 : 1;
-      result.firstFailure = foreignFailure(s.text);
+      result.firstFailure = s;
       return result;
     }
   }
@@ -315,13 +315,13 @@ AdifAddResult addAdifRecords(JurnalFile& file, const std::vector<AdifRecord>& re
     }
   }
   if (own) {
-    if (const Status s = file.commit(); !s) {
+    if (const Result s = file.commit(); !s) {
       // Nothing of the batch stayed.
       result.failed += result.added;
       result.added = 0;
       if (result.firstFailedRecord == 0) {
         result.firstFailedRecord = 1;
-        result.firstFailure = foreignFailure(s.text);
+        result.firstFailure = s;
       }
     }
   }

@@ -58,7 +58,9 @@ bool stillHolds(const char (&field)[N], std::string_view whole) {
   return fieldText(cut) == fieldText(field);
 }
 
-// Fields the log's record takes in, in this order; everything else is kept.
+// Fields the log's record takes in, in this order; everything else is kept. The indices are
+// named as constants (k...), as the table they index.
+// NOLINTBEGIN(readability-identifier-naming)
 enum Taken {
   kCall,
   kDate,
@@ -79,6 +81,7 @@ enum Taken {
   kPoints,
   kTakenCount
 };
+// NOLINTEND(readability-identifier-naming)
 constexpr std::string_view kTakenNames[kTakenCount] = {
     "CALL",           "QSO_DATE",      "TIME_ON",      "FREQ",      "BAND",
     "RST_SENT",       "RST_RCVD",      "NAME",         "NAME_INTL", "QTH",

@@ -71,10 +71,9 @@ void BonusFile::closing() {
   m_remove = SqliteStatement();
 }
 
-Status BonusFile::write(SqliteStatement& st, const BonusRecord* rec, std::int64_t id,
+Result BonusFile::write(SqliteStatement& st, const BonusRecord* rec, std::int64_t id,
                         bool mustChange) {
-  if (!isOpen() || !st.valid())
-    return Status::failure(ErrorCode::RecordWriteError, "file is not open");
+  if (!isOpen() || !st.valid()) return Result(MessageCode::StoreNotOpen);
   st.reset();
   if (rec) {
     const std::string_view name = fieldText(rec->diplomName);
@@ -89,40 +88,38 @@ Status BonusFile::write(SqliteStatement& st, const BonusRecord* rec, std::int64_
   if (id) st.bind(4, id);
   const int rc = st.step();
   if (rc != SQLITE_DONE) {
-    Status s = failure(rc);
+    Result s = failure(rc);
     st.reset();
     return s;
   }
   st.reset();
-  if (mustChange && m_db.changes() == 0)
-    return Status::failure(ErrorCode::RecordWriteError, "record not found");
+  if (mustChange && m_db.changes() == 0) return Result(MessageCode::StoreRecordNotFound);
   noteWrite();
-  return Status::success();
+  return Result();
 }
 
-Status BonusFile::insert(const BonusRecord& rec, std::int64_t* newId) {
-  Status s = write(m_insert, &rec, 0, false);
+Result BonusFile::insert(const BonusRecord& rec, std::int64_t* newId) {
+  Result s = write(m_insert, &rec, 0, false);
   if (s && newId) *newId = sqlite3_last_insert_rowid(m_db.handle());
   return s;
 }
 
-Status BonusFile::update(std::int64_t id, const BonusRecord& rec) {
+Result BonusFile::update(std::int64_t id, const BonusRecord& rec) {
   return write(m_update, &rec, id, true);
 }
 
-Status BonusFile::remove(std::int64_t id) {
+Result BonusFile::remove(std::int64_t id) {
   return write(m_remove, nullptr, id, true);
 }
 
-Status BonusFile::replaceAll(const std::vector<BonusRecord>& records) {
-  if (!isOpen()) return Status::failure(ErrorCode::RecordWriteError, "file is not open");
+Result BonusFile::replaceAll(const std::vector<BonusRecord>& records) {
+  if (!isOpen()) return Result(MessageCode::StoreNotOpen);
   const bool own = !inTransaction();
   if (own) {
-    if (Status s = begin(); !s) return s;
+    if (Result s = begin(); !s) return s;
   }
-  Status result;
-  if (!m_db.exec("DELETE FROM bonus;"))
-    result = Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
+  Result result;
+  if (!m_db.exec("DELETE FROM bonus;")) result = foreignFailure(m_db.errorText());
   for (std::size_t i = 0; result && i < records.size(); ++i) result = insert(records[i]);
   if (own) {
     if (result)

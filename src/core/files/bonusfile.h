@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/records.h"
+#include "core/result.h"
 #include "core/sqlite/sqlitekeyedfile.h"
 #include "core/sqlite/sqlitestatement.h"
 
@@ -37,18 +37,18 @@ class BonusFile final : public SqliteKeyedFile {
   std::int64_t count();  // every record, blank names included
 
   // These do not report: the file manager does. A case variant of a stored name gives
-  // ErrorCode::DuplicateKey and leaves the file unchanged.
-  Status insert(const BonusRecord& rec, std::int64_t* newId = nullptr);
-  Status update(std::int64_t id, const BonusRecord& rec);
-  Status remove(std::int64_t id);
+  // MessageCode::StoreDuplicateKey and leaves the file unchanged.
+  Result insert(const BonusRecord& rec, std::int64_t* newId = nullptr);
+  Result update(std::int64_t id, const BonusRecord& rec);
+  Result remove(std::int64_t id);
   // Empties the file and stores `records` in one transaction: other connections see either the
   // old totals or the new ones, never a mix. On failure nothing changes.
-  Status replaceAll(const std::vector<BonusRecord>& records);
+  Result replaceAll(const std::vector<BonusRecord>& records);
 
  private:
   void opened() override;
   void closing() override;
-  Status write(SqliteStatement& st, const BonusRecord* rec, std::int64_t id, bool mustChange);
+  Result write(SqliteStatement& st, const BonusRecord* rec, std::int64_t id, bool mustChange);
 
   SqliteStatement m_insert, m_update, m_remove;
 };

@@ -60,12 +60,11 @@ std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok, std::s
   return totals;
 }
 
-Status rebuildBonusTotals(JurnalFile& jurnal, BonusFile& bonus) {
+Result rebuildBonusTotals(JurnalFile& jurnal, BonusFile& bonus) {
   bool ok = false;
   std::string why;
   const std::vector<BonusRecord> totals = computeBonusTotals(jurnal, &ok, &why);
-  if (!ok)
-    return Status::failure(ErrorCode::FileAccessError, "the contact log could not be read: " + why);
+  if (!ok) return Result(MessageCode::TotalsLogNotRead, {why});
   return bonus.replaceAll(totals);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/records.h"
+#include "core/result.h"
 
 namespace jurnal {
 
@@ -26,6 +26,6 @@ std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok = nullp
 // Computes the totals and replaces the contents of `bonus` with them in one transaction:
 // other readers of BONUS see the old totals or the new ones, never a half-written file.
 // On any failure BONUS is left as it was.
-Status rebuildBonusTotals(JurnalFile& jurnal, BonusFile& bonus);
+Result rebuildBonusTotals(JurnalFile& jurnal, BonusFile& bonus);
 
 }  // namespace jurnal

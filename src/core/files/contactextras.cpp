@@ -32,22 +32,20 @@ void ContactExtras::refresh() {
   m_exists = probe.valid() && probe.step() == SQLITE_ROW;
 }
 
-Status ContactExtras::failure(int code) const {
-  return Status::failure(ErrorCode::RecordWriteError,
-                         m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
+Result ContactExtras::failure(int code) const {
+  return foreignFailure(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
 }
 
-Status ContactExtras::ensure() {
-  if (!m_db) return Status::failure(ErrorCode::RecordWriteError, "file is not open");
+Result ContactExtras::ensure() {
+  if (!m_db) return Result(MessageCode::StoreNotOpen);
   refresh();
-  if (m_exists) return Status::success();
-  if (m_readOnly)
-    return Status::failure(ErrorCode::RecordWriteError, "attempt to write a readonly database");
+  if (m_exists) return Result();
+  if (m_readOnly) return Result(MessageCode::StoreReadOnly);
   const std::string sql = std::string(kTableSql).insert(13, "IF NOT EXISTS ");
   const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(rc);
   m_exists = true;
-  return Status::success();
+  return Result();
 }
 
 bool ContactExtras::prepare() {
@@ -91,12 +89,12 @@ bool ContactExtras::getAll(std::int64_t contact, AdifRecord& out) {
   return !out.empty();
 }
 
-Status ContactExtras::set(std::int64_t contact, std::string_view name, std::string_view value) {
+Result ContactExtras::set(std::int64_t contact, std::string_view name, std::string_view value) {
   if (value.empty() && !m_exists) {
     refresh();
-    if (!m_exists) return Status::success();
+    if (!m_exists) return Result();
   }
-  if (Status s = ensure(); !s) return s;
+  if (Result s = ensure(); !s) return s;
   if (!prepare()) return failure(SQLITE_ERROR);
   const std::string key = adifName(name);
   SqliteStatement& st = value.empty() ? m_remove : m_set;
@@ -108,31 +106,29 @@ Status ContactExtras::set(std::int64_t contact, std::string_view name, std::stri
   st.reset();
   if (rc != SQLITE_DONE) return failure(rc);
   if (m_countries) {
-    if (Result r = m_countries->kept(contact, key, value); !r)
-      return Status::failure(ErrorCode::RecordWriteError, r.text());
+    if (Result r = m_countries->kept(contact, key, value); !r) return r;
   }
-  return Status::success();
+  return Result();
 }
 
-Status ContactExtras::replaceAll(std::int64_t contact, const AdifRecord& fields) {
-  if (Status s = removeAll(contact); !s) return s;
+Result ContactExtras::replaceAll(std::int64_t contact, const AdifRecord& fields) {
+  if (Result s = removeAll(contact); !s) return s;
   if (m_countries && fields.get("MODE").empty()) {
-    if (Result r = m_countries->kept(contact, "MODE", ""); !r)
-      return Status::failure(ErrorCode::RecordWriteError, r.text());
+    if (Result r = m_countries->kept(contact, "MODE", ""); !r) return r;
   }
   for (const AdifField& f : fields)
-    if (Status s = set(contact, f.name, f.value); !s) return s;
-  return Status::success();
+    if (Result s = set(contact, f.name, f.value); !s) return s;
+  return Result();
 }
 
-Status ContactExtras::removeAll(std::int64_t contact) {
-  if (!m_exists) return Status::success();
+Result ContactExtras::removeAll(std::int64_t contact) {
+  if (!m_exists) return Result();
   if (!prepare()) return failure(SQLITE_ERROR);
   m_removeAll.reset();
   m_removeAll.bind(1, contact);
   const int rc = m_removeAll.step();
   m_removeAll.reset();
-  return rc == SQLITE_DONE ? Status::success() : failure(rc);
+  return rc == SQLITE_DONE ? Result() : failure(rc);
 }
 
 }  // namespace jurnal

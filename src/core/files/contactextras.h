@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "core/adif/adifrecord.h"
-#include "core/errors.h"
+#include "core/result.h"
 #include "core/sqlite/sqlitestatement.h"
 
 struct sqlite3;
@@ -48,21 +48,21 @@ class ContactExtras {
   // Looks again whether another connection has made the table meanwhile.
   void refresh();
   // Makes the table when missing (inside the caller's transaction, if any).
-  Status ensure();
+  Result ensure();
 
   // The value of one field ("" when none).
   std::string get(std::int64_t contact, std::string_view name);
   // Every kept field of the contact, by name; false when it has none.
   bool getAll(std::int64_t contact, AdifRecord& out);
   // Sets one field; an empty value removes it.
-  Status set(std::int64_t contact, std::string_view name, std::string_view value);
+  Result set(std::int64_t contact, std::string_view name, std::string_view value);
   // Replaces every kept field of the contact with `fields` (none: removes them all).
-  Status replaceAll(std::int64_t contact, const AdifRecord& fields);
-  Status removeAll(std::int64_t contact);
+  Result replaceAll(std::int64_t contact, const AdifRecord& fields);
+  Result removeAll(std::int64_t contact);
 
  private:
   bool prepare();
-  Status failure(int code) const;
+  Result failure(int code) const;
 
   sqlite3* m_db = nullptr;
   ContactCountries* m_countries = nullptr;

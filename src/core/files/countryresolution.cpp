@@ -149,8 +149,8 @@ bool CountryResolution::step(int count) {
   if (m_finished || !m_failure.ok() || !m_read.valid()) return false;
   const bool own = !m_file.inTransaction();
   if (own) {
-    if (Status s = m_file.begin(); !s) {
-      m_failure = foreignFailure(s.text);
+    if (Result s = m_file.begin(); !s) {
+      m_failure = s;
       return false;
     }
   }
@@ -173,8 +173,8 @@ bool CountryResolution::step(int count) {
       m_file.rollback();
       return false;
     }
-    if (Status s = m_file.commit(); !s) {
-      m_failure = foreignFailure(s.text);
+    if (Result s = m_file.commit(); !s) {
+      m_failure = s;
       return false;
     }
   }

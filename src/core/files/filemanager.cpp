@@ -1,6 +1,7 @@
 // The opening algorithm and the record writes of the four file managers.
 #include "core/files/filemanager.h"
 
+#include "core/errors.h"
 #include "core/files/bonusfile.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/textfiledriver.h"
@@ -143,16 +144,16 @@ void FileManager::close(ThreadFiles& thread) {
   }
 }
 
-Status FileManager::reportWrite(Status status, bool reportOther) const {
-  if (status.code == ErrorCode::DuplicateKey)
-    reportError(ErrorCode::DuplicateKey, m_displayName, status.text, m_keyDescription);
+Result FileManager::reportWrite(Result status, bool reportOther) const {
+  if (status.code() == MessageCode::StoreDuplicateKey)
+    reportError(ErrorCode::DuplicateKey, m_displayName, status.text(), m_keyDescription);
   else if (!status && reportOther)
-    reportError(ErrorCode::RecordWriteError, m_displayName, status.text);
+    reportError(ErrorCode::RecordWriteError, m_displayName, status.text());
   return status;
 }
 
-Status FileManager::insert(ThreadFiles& thread, std::int64_t* newId) {
-  Status s = Status::failure(ErrorCode::RecordWriteError, "file is not open");
+Result FileManager::insert(ThreadFiles& thread, std::int64_t* newId) {
+  Result s(MessageCode::StoreNotOpen);
   if (JurnalFile* f = m_id == FileId::Jurnal ? thread.jurnalFile() : nullptr)
     s = f->insert(thread.jurnal, newId);
   else if (BonusFile* b = m_id == FileId::Bonus ? thread.bonusFile() : nullptr)
@@ -160,8 +161,8 @@ Status FileManager::insert(ThreadFiles& thread, std::int64_t* newId) {
   return reportWrite(std::move(s), true);
 }
 
-Status FileManager::update(ThreadFiles& thread, std::int64_t id) {
-  Status s = Status::failure(ErrorCode::RecordWriteError, "file is not open");
+Result FileManager::update(ThreadFiles& thread, std::int64_t id) {
+  Result s(MessageCode::StoreNotOpen);
   if (JurnalFile* f = m_id == FileId::Jurnal ? thread.jurnalFile() : nullptr)
     s = f->update(id, thread.jurnal);
   else if (BonusFile* b = m_id == FileId::Bonus ? thread.bonusFile() : nullptr)
@@ -169,8 +170,8 @@ Status FileManager::update(ThreadFiles& thread, std::int64_t id) {
   return reportWrite(std::move(s), false);
 }
 
-Status FileManager::remove(ThreadFiles& thread, std::int64_t id) {
-  Status s = Status::failure(ErrorCode::RecordWriteError, "file is not open");
+Result FileManager::remove(ThreadFiles& thread, std::int64_t id) {
+  Result s(MessageCode::StoreNotOpen);
   if (JurnalFile* f = m_id == FileId::Jurnal ? thread.jurnalFile() : nullptr)
     s = f->remove(id);
   else if (BonusFile* b = m_id == FileId::Bonus ? thread.bonusFile() : nullptr)

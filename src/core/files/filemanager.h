@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "core/errors.h"
 #include "core/files/filedriver.h"
 #include "core/files/threadfiles.h"
+#include "core/result.h"
 
 namespace jurnal {
 
@@ -53,15 +53,15 @@ class FileManager {
 
   // Writes the thread's record buffer. Insert reports every failure; update and remove report
   // a broken unique key and leave other failures to the caller, which asks whether to retry.
-  Status insert(ThreadFiles& thread, std::int64_t* newId = nullptr);
-  Status update(ThreadFiles& thread, std::int64_t id);
-  Status remove(ThreadFiles& thread, std::int64_t id);
+  Result insert(ThreadFiles& thread, std::int64_t* newId = nullptr);
+  Result update(ThreadFiles& thread, std::int64_t id);
+  Result remove(ThreadFiles& thread, std::int64_t id);
 
  private:
   FileManager(FileId id, std::string displayName, bool createWhenMissing,
               const char* keyDescription);
   std::unique_ptr<FileDriver> makeDriver() const;
-  Status reportWrite(Status status, bool reportOther) const;
+  Result reportWrite(Result status, bool reportOther) const;
 
   FileId m_id;
   std::string m_displayName;

@@ -186,7 +186,7 @@ JurnalRecord Generator::next() {
   return r;
 }
 
-Status Generator::generate(JurnalFile& file, std::int64_t count, std::uint64_t seed,
+Result Generator::generate(JurnalFile& file, std::int64_t count, std::uint64_t seed,
                            std::int32_t lastDay, const std::function<void(std::int64_t)>& progress,
                            int batch) {
   Generator gen(seed, count, lastDay);
@@ -197,22 +197,22 @@ Status Generator::generate(JurnalFile& file, std::int64_t count, std::uint64_t s
   file.beginBulkLoad(static_cast<std::uint64_t>(count) * kBytesPerContact * 2);
   // The first failure stops the run; the batches committed before it stay, and the keys are
   // built over them (or, without room for the keys, those contacts go again).
-  const auto stop = [&file](Status s) {
+  const auto stop = [&file](const Result& s) {
     file.rollback();
     bool removed = false;
-    const Status keys = file.endBulkLoad(&removed);
-    if (!keys) s.text += "; " + keys.text;
-    return s;
+    const Result keys = file.endBulkLoad(&removed);
+    // Two of the engine's messages, joined.
+    return keys ? s : foreignFailure(s.text() + "; " + keys.text());
   };
   std::int64_t done = 0;
   while (done < count) {
-    if (Status s = file.begin(); !s) return stop(std::move(s));
+    if (Result s = file.begin(); !s) return stop(std::move(s));
     const std::int64_t end = std::min<std::int64_t>(count, done + batch);
     for (; done < end; ++done) {
       const JurnalRecord rec = gen.next();
-      if (Status s = file.insert(rec); !s) return stop(std::move(s));
+      if (Result s = file.insert(rec); !s) return stop(std::move(s));
     }
-    if (Status s = file.commit(); !s) return stop(std::move(s));
+    if (Result s = file.commit(); !s) return stop(std::move(s));
     if (progress) progress(done);
   }
   return file.endBulkLoad();

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/errors.h"
 #include "core/records.h"
+#include "core/result.h"
 
 namespace jurnal {
 
@@ -25,7 +25,7 @@ class Generator {
 
   // Adds `count` contacts to `file` in transactions of `batch`; `progress` hears the running
   // total after each. Stops at the first failure, keeping the batches committed before it.
-  static Status generate(JurnalFile& file, std::int64_t count, std::uint64_t seed,
+  static Result generate(JurnalFile& file, std::int64_t count, std::uint64_t seed,
                          std::int32_t lastDay,
                          const std::function<void(std::int64_t)>& progress = {}, int batch = 50000);
 

@@ -198,17 +198,17 @@ void JurnalFile::bindRecord(SqliteStatement& st, const JurnalRecord& r) {
   upper(16, fieldText(r.diplom));
 }
 
-Status JurnalFile::notOpen() const {
-  return Status::failure(ErrorCode::RecordWriteError, "file is not open");
+Result JurnalFile::notOpen() const {
+  return Result(MessageCode::StoreNotOpen);
 }
 
-Status JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId, const ContactPlace* given) {
+Result JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId, const ContactPlace* given) {
   if (!isOpen() || !m_insert.valid()) return notOpen();
   m_insert.reset();
   bindRecord(m_insert, rec);
   const int rc = m_insert.step();
   if (rc != SQLITE_DONE) {
-    Status s = failure(rc);
+    Result s = failure(rc);
     m_insert.reset();
     return s;
   }
@@ -222,17 +222,17 @@ Status JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId, const Co
     m_remove.bind(1, id);
     m_remove.step();
     m_remove.reset();
-    return Status::failure(ErrorCode::RecordWriteError, r.text());
+    return r;
   }
   if (newId) *newId = id;
   // The row id of a contact removed by another program may come round again: fields kept for
   // that one must not pass to the new contact.
   // (A load into an empty log has cleared them all beforehand.)
   if (m_extras.exists() && !inBulkLoad()) m_extras.removeAll(id);
-  return Status::success();
+  return Result();
 }
 
-Status JurnalFile::update(std::int64_t id, const JurnalRecord& rec) {
+Result JurnalFile::update(std::int64_t id, const JurnalRecord& rec) {
   if (!isOpen() || !m_update.valid()) return notOpen();
   const std::optional<JurnalRecord> before = fetch(id);
   m_update.reset();
@@ -240,27 +240,27 @@ Status JurnalFile::update(std::int64_t id, const JurnalRecord& rec) {
   m_update.bind(17, id);
   const int rc = m_update.step();
   if (rc != SQLITE_DONE) {
-    Status s = failure(rc);
+    Result s = failure(rc);
     m_update.reset();
     return s;
   }
   m_update.reset();
   // A contact deleted meanwhile by another window must not be reported as changed.
-  if (m_db.changes() == 0) return Status::failure(ErrorCode::RecordWriteError, "record not found");
+  if (m_db.changes() == 0) return Result(MessageCode::StoreRecordNotFound);
   noteWrite();
   // The contact stays changed even when its place cannot follow: the next resolution mends it.
   if (before) m_countries.changed(id, *before, rec);
-  return Status::success();
+  return Result();
 }
 
-Status JurnalFile::remove(std::int64_t id) {
+Result JurnalFile::remove(std::int64_t id) {
   if (!isOpen() || !m_remove.valid()) return notOpen();
   // The contact and its kept fields go together or not at all.
   m_extras.refresh();
   m_countries.refresh();
   const bool withExtras = m_extras.exists() || m_countries.exists();
   if (withExtras && !m_db.exec("SAVEPOINT remove_contact;")) return failure(m_db.errorCode());
-  const auto undo = [&](Status s) {
+  const auto undo = [&](Result s) {
     if (withExtras) m_db.exec("ROLLBACK TO remove_contact; RELEASE remove_contact;");
     return s;
   };
@@ -268,21 +268,19 @@ Status JurnalFile::remove(std::int64_t id) {
   m_remove.bind(1, id);
   const int rc = m_remove.step();
   if (rc != SQLITE_DONE) {
-    Status s = failure(rc);
+    Result s = failure(rc);
     m_remove.reset();
     return undo(s);
   }
   m_remove.reset();
-  if (m_db.changes() == 0)
-    return undo(Status::failure(ErrorCode::RecordWriteError, "record not found"));
+  if (m_db.changes() == 0) return undo(Result(MessageCode::StoreRecordNotFound));
   if (withExtras) {
-    if (Status s = m_extras.removeAll(id); !s) return undo(s);
-    if (Result r = m_countries.removed(id); !r)
-      return undo(Status::failure(ErrorCode::RecordWriteError, r.text()));
+    if (Result s = m_extras.removeAll(id); !s) return undo(s);
+    if (Result r = m_countries.removed(id); !r) return undo(r);
     if (!m_db.exec("RELEASE remove_contact;")) return undo(failure(m_db.errorCode()));
   }
   noteWrite();
-  return Status::success();
+  return Result();
 }
 
 std::optional<JurnalRecord> JurnalFile::fetch(std::int64_t id) {

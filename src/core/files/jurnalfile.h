@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/files/contactcountries.h"
 #include "core/files/contactextras.h"
 #include "core/files/jurnalkeys.h"
 #include "core/files/jurnalscan.h"
 #include "core/records.h"
+#include "core/result.h"
 #include "core/sqlite/sqlitekeyedfile.h"
 #include "core/sqlite/sqlitestatement.h"
 
@@ -49,10 +49,10 @@ class JurnalFile final : public SqliteKeyedFile {
   // (extras()) and its place (countries()) with it; a changed one keeps its fields, and its
   // place follows the change. A new contact's place is resolved from its callsign; `given`
   // holds the values an imported file brought, kept as they came.
-  Status insert(const JurnalRecord& rec, std::int64_t* newId = nullptr,
+  Result insert(const JurnalRecord& rec, std::int64_t* newId = nullptr,
                 const ContactPlace* given = nullptr);
-  Status update(std::int64_t id, const JurnalRecord& rec);
-  Status remove(std::int64_t id);
+  Result update(std::int64_t id, const JurnalRecord& rec);
+  Result remove(std::int64_t id);
 
   // The fields kept beside the contacts (valid while the file is open).
   ContactExtras& extras() { return m_extras; }
@@ -77,7 +77,7 @@ class JurnalFile final : public SqliteKeyedFile {
   static const char* const kColumns;  // the columns every read selects, in record order
   static void rowFromColumns(const SqliteStatement& st, JurnalRow& row);
   void bindRecord(SqliteStatement& st, const JurnalRecord& rec);
-  Status notOpen() const;
+  Result notOpen() const;
   void noteReadError(int code);
 
   SqliteStatement m_insert, m_update, m_remove, m_fetch;

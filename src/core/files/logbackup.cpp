@@ -239,6 +239,7 @@ std::vector<std::string> LogBackup::sets(const std::string& destination) {
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> paths;
+  paths.reserve(found.size());
   for (auto& f : found) paths.push_back(std::move(f.second));
   return paths;
 }

@@ -10,7 +10,7 @@
 
 namespace jurnal {
 
-TextFileDriver::TextFileDriver(std::string folder, std::string fileName) {
+TextFileDriver::TextFileDriver(std::string folder, const std::string& fileName) {
   if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
   m_path = folder + fileName;

@@ -11,7 +11,7 @@ namespace jurnal {
 
 class TextFileDriver final : public FileDriver {
  public:
-  TextFileDriver(std::string folder, std::string fileName);
+  TextFileDriver(std::string folder, const std::string& fileName);
 
   OpenOutcome open(OpenMode mode) override;
   bool create() override;

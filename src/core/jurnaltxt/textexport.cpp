@@ -15,8 +15,9 @@
 namespace jurnal {
 namespace {
 
-constexpr std::size_t kFlushAt = 256 * 1024;  // bytes of whole lines kept before a write
-constexpr std::size_t kLongestBand = 16;      // characters of the longest frequency written
+constexpr std::size_t kFlushAt =
+    std::size_t{256} * 1024;              // bytes of whole lines kept before a write
+constexpr std::size_t kLongestBand = 16;  // characters of the longest frequency written
 
 void putTwo(std::string& out, int value, char leading) {
   out += value >= 10 ? static_cast<char>('0' + value / 10 % 10) : leading;

@@ -48,7 +48,7 @@ class TextImport {
   // Opens a file for reading in blocks of `blockSize` bytes, sharing it with other readers;
   // fails while a writer holds it exclusively (error() == EWOULDBLOCK). error() holds the
   // errno value.
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
   bool open(const std::string& path, std::size_t blockSize = kBlockSize);
   void close();
   bool isOpen() const { return m_fd >= 0 || m_memory; }

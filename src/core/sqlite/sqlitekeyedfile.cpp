@@ -389,11 +389,11 @@ bool SqliteKeyedFile::beginBulkLoad(std::uint64_t bytesNeeded, std::string_view 
   return true;
 }
 
-Status SqliteKeyedFile::endBulkLoad(bool* removed) {
+Result SqliteKeyedFile::endBulkLoad(bool* removed) {
   if (removed) *removed = false;
-  if (!m_bulkLoad) return Status::success();
+  if (!m_bulkLoad) return Result();
   if (m_inTransaction) {
-    if (Status s = commit(); !s) rollback();
+    if (Result s = commit(); !s) rollback();
   }
   // The keys are built by sorting. Small sorted runs that fit the processor's cache, merged
   // afterwards, beat one large in-memory sort (measured: a third less processor time on a
@@ -439,38 +439,36 @@ Status SqliteKeyedFile::endBulkLoad(bool* removed) {
   m_db.exec(kNormalCache);
   m_bulkLoad = false;
   releaseLoadLock();
-  return ok ? Status::success() : Status::failure(ErrorCode::RecordWriteError, text);
+  return ok ? Result() : foreignFailure(text);
 }
 
-Status SqliteKeyedFile::begin() {
-  if (m_inTransaction) return Status::success();
+Result SqliteKeyedFile::begin() {
+  if (m_inTransaction) return Result();
   m_db.exec(kBatchCache);
-  if (!m_db.exec("BEGIN IMMEDIATE;"))
-    return Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
+  if (!m_db.exec("BEGIN IMMEDIATE;")) return foreignFailure(m_db.errorText());
   m_inTransaction = true;
-  return Status::success();
+  return Result();
 }
 
-Status SqliteKeyedFile::commit() {
-  if (!m_inTransaction) return Status::success();
+Result SqliteKeyedFile::commit() {
+  if (!m_inTransaction) return Result();
   if (!m_db.exec("COMMIT;")) {
     const std::string text = m_db.errorText();
     rollback();
-    return Status::failure(ErrorCode::RecordWriteError, text);
+    return foreignFailure(text);
   }
   m_inTransaction = false;
   // The batch page cache stays for the next commit of the same run (an import commits once per
   // time slice); it goes with the connection.
-  return Status::success();
+  return Result();
 }
 
-Status SqliteKeyedFile::rollback() {
-  if (!m_inTransaction) return Status::success();
+Result SqliteKeyedFile::rollback() {
+  if (!m_inTransaction) return Result();
   m_inTransaction = false;
   m_db.exec(kNormalCache);
-  if (!m_db.exec("ROLLBACK;"))
-    return Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
-  return Status::success();
+  if (!m_db.exec("ROLLBACK;")) return foreignFailure(m_db.errorText());
+  return Result();
 }
 
 std::int64_t SqliteKeyedFile::dataVersion() {
@@ -478,11 +476,11 @@ std::int64_t SqliteKeyedFile::dataVersion() {
   return m_db.queryInt("PRAGMA data_version", 0) + m_ownWrites;
 }
 
-Status SqliteKeyedFile::failure(int sqliteCode) {
+Result SqliteKeyedFile::failure(int sqliteCode) {
   m_db.captureError(sqliteCode);
   if (sqliteCode == SQLITE_CONSTRAINT_UNIQUE)
-    return Status::failure(ErrorCode::DuplicateKey, m_db.errorText());
-  return Status::failure(ErrorCode::RecordWriteError, m_db.errorText());
+    return Result(MessageCode::StoreDuplicateKey, {m_db.errorText()});
+  return foreignFailure(m_db.errorText());
 }
 
 }  // namespace jurnal

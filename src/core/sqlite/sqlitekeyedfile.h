@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/files/filedriver.h"
+#include "core/result.h"
 #include "core/sqlite/sqlitedb.h"
 #include "core/sqlite/sqliteschema.h"
 
@@ -44,9 +44,9 @@ class SqliteKeyedFile : public FileDriver {
   bool checkCopy(const std::string& path, std::string& error) const;
 
   // Batch work: one transaction for many writes. begin() takes the write lock at once.
-  Status begin();
-  Status commit();
-  Status rollback();
+  Result begin();
+  Result commit();
+  Result rollback();
   bool inTransaction() const { return m_inTransaction; }
 
   // Quick scan: block reading for walks over a whole selection (reports, export, totals).
@@ -64,7 +64,7 @@ class SqliteKeyedFile : public FileDriver {
   bool beginBulkLoad(std::uint64_t bytesNeeded = 0, std::string_view keep = {});
   // Builds the keys. When the disk is too full for them, the records of the load are removed
   // again (the file was empty before it) so that the file stays usable, and `removed` is set.
-  Status endBulkLoad(bool* removed = nullptr);
+  Result endBulkLoad(bool* removed = nullptr);
   bool inBulkLoad() const { return m_bulkLoad; }
   // Changes to the file by any connection: grows whenever the data may have changed.
   std::int64_t dataVersion();
@@ -79,8 +79,8 @@ class SqliteKeyedFile : public FileDriver {
   virtual bool bulkLoadBegins() { return true; }
   virtual bool bulkLoadEnds() { return true; }
   virtual bool bulkLoadRemoved() { return true; }
-  // Status of the last failed step of the connection; DuplicateKey for a unique-key breach.
-  Status failure(int sqliteCode);
+  // The last failed step of the connection; StoreDuplicateKey for a unique-key breach.
+  Result failure(int sqliteCode);
   void noteWrite() { ++m_ownWrites; }
 
   SqliteDb m_db;

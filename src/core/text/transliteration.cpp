@@ -45,8 +45,8 @@ struct Cases {
 };
 
 const Cases& cases() {
-  static const Cases table;
-  return table;
+  static const Cases kTable;
+  return kTable;
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// The export runs' shared part: open for writing, the walk in date order, its estimate, close.
+#include "exchange/exportrunbase.h"
+
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
+#include "exchange/exchangerun.h"
+
+namespace jurnal {
+
+ExportRunBase::ExportRunBase(ThreadFiles& files) : m_files(files) {}
+
+ExportRunBase::~ExportRunBase() = default;
+
+void ExportRunBase::attach(ProcessManager& manager) {
+  attachRun(manager, *this);
+}
+
+RecordSource::Read ExportRunBase::next() {
+  const Read read = readFrom(m_walk);
+  if (read == Read::Error) m_readError = m_walk.error();
+  return read;
+}
+
+int ExportRunBase::percentage() const {
+  return m_estimator.percentage(static_cast<double>(m_files.jurnal.date));
+}
+
+JurnalFile* ExportRunBase::openForWriting(const std::string& path) {
+  m_walk.reset();
+  m_openError = m_writeError = 0;
+  m_readError.clear();
+  JurnalFile* file = m_files.jurnalFile();
+  if (!file) return nullptr;
+  if (!m_writer.open(path)) {
+    m_openError = m_writer.error();
+    return nullptr;
+  }
+  return file;
+}
+
+bool ExportRunBase::startWalk(JurnalFile& file, const JurSelection& range) {
+  const auto first = file.first(range);
+  const auto last = file.last(range);
+  m_estimator.setLimits(first ? static_cast<double>(first->rec.date) : 0.0,
+                        last ? static_cast<double>(last->rec.date) : 0.0);
+  return m_walk.start(m_files, range);
+}
+
+bool ExportRunBase::writeLine(const std::string& line) {
+  if (m_writer.writeLine(line)) return true;
+  m_writeError = m_writer.error();
+  return false;
+}
+
+bool ExportRunBase::stopWalk() {
+  m_walk.reset();
+  return m_writer.isOpen() && m_writeError == 0;
+}
+
+bool ExportRunBase::closeFile() {
+  if (!m_writer.isOpen()) return m_writeError == 0;
+  if (!m_writer.close() && m_writeError == 0) m_writeError = m_writer.error();
+  return m_writeError == 0;
+}
+
+}  // namespace jurnal

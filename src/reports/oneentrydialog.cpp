@@ -1,0 +1,32 @@
+// The one-entry report dialog's window: layout, entry, buttons, tab order and focus.
+#include "reports/oneentrydialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace jurnal {
+
+OneEntryDialog::OneEntryDialog(const QString& name, const QString& reportName, ContextPtr context)
+    : ReportDialog(name, reportName, std::move(context)) {}
+
+QWidget* OneEntryDialog::createOneEntryWindow(const WindowSpec& spec,
+                                              std::span<const ControlSpec> controls,
+                                              const char* entryName, int maxLength,
+                                              const QString& text) {
+  const WindowLayout layout(spec, controls);
+  QWidget* window = layout.window();
+  m_entry = layout.get<QLineEdit>(entryName);
+  m_entry->setMaxLength(maxLength);
+  m_entry->setText(text);
+  connect(m_entry, &QLineEdit::editingFinished, this, &OneEntryDialog::storeEntries);
+  auto* ok = layout.get<QPushButton>("OKBUTTON");
+  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
+  connectButtons(window, ok, cancel, {m_entry});
+  QWidget::setTabOrder(m_entry, ok);
+  QWidget::setTabOrder(ok, cancel);
+  m_entry->setFocus();
+  window->setFocusProxy(m_entry);
+  return window;
+}
+
+}  // namespace jurnal
