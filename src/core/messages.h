@@ -102,6 +102,12 @@ enum class MessageCode {
   ResolveFailed,             // %1 the storage engine's message
   ResolveDone,               // %1 contacts resolved
   ResolveNoCountryData,      // nothing resolved: no country file could be read (no %)
+  ConfirmSummary,     // %1 confirmed, %2 confirmed before, %3 ambiguous, %4 not found, %5 file
+  ConfirmAllFound,    // %1 confirmed, %2 confirmed before, %3 ambiguous (nothing unmatched)
+  ConfirmNotOpened,   // %1 the file, %2 the reason
+  ConfirmNotAReport,  // %1 the file: no ADIF record in it (an HTML page, an empty file)
+  ConfirmFailed,      // %1 the storage engine's message; nothing of the slice was marked
+  ConfirmUnmatchedNotSaved,  // %1 the file, %2 the reason
 };
 
 struct MessageText {
