@@ -25,12 +25,12 @@ int runConfirm(const std::vector<std::string>& args) {
   ConfirmationImport run(*files.jurnalFile(), folder);
   int status = kExitOk;
   if (Result started = run.start(args[0]); !started) {
-    printCliError("confirm",
-                  started.code() == MessageCode::ConfirmNotAReport
-                      ? cliText(CliText::NotAReport, {args[0]})
-                      : cliText(CliText::NotReadable, {args[0], started.args().empty()
-                                                                    ? started.text()
-                                                                    : started.args().back()}));
+    printCliError(
+        "confirm",
+        started.code() == MessageCode::ConfirmNotAReport
+            ? cliText(CliText::NotAReport, {args[0]})
+            : cliText(CliText::NotReadable,
+                      {args[0], started.args().empty() ? started.text() : started.args().back()}));
     status = kExitFailed;
   } else {
     ProgressLine progress("confirm");
@@ -51,9 +51,9 @@ int runConfirm(const std::vector<std::string>& args) {
     }
     const ConfirmationCounts& c = run.counts();
     if (c.unmatched == 0)
-      printCliText(CliText::ConfirmAllFound, {std::to_string(c.confirmed),
-                                              std::to_string(c.already),
-                                              std::to_string(c.ambiguous)});
+      printCliText(
+          CliText::ConfirmAllFound,
+          {std::to_string(c.confirmed), std::to_string(c.already), std::to_string(c.ambiguous)});
     else
       printCliText(CliText::ConfirmSummary,
                    {std::to_string(c.confirmed), std::to_string(c.already),

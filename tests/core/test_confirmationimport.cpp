@@ -46,11 +46,11 @@ class ConfirmationImportTest : public ::testing::Test {
     ASSERT_TRUE(file.create()) << file.errorText();
     ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
   }
-  std::int64_t add(std::string_view call, double mhz, int hour, int minute,
-                   std::string_view mode) {
+  std::int64_t add(std::string_view call, double mhz, int hour, int minute, std::string_view mode) {
     std::int64_t id = 0;
     EXPECT_TRUE(file.insert(
-        makeContact({.date = theDay(), .band = mhz, .radio = call, .uts = timeFromClock(hour, minute)}),
+        makeContact(
+            {.date = theDay(), .band = mhz, .radio = call, .uts = timeFromClock(hour, minute)}),
         &id));
     if (!mode.empty()) {
       EXPECT_TRUE(file.extras().set(id, "MODE", mode));
@@ -160,10 +160,10 @@ TEST_F(ConfirmationImportTest, DetailsReplaceResolvedValuesOnlyAndTheSecondImpor
   ASSERT_TRUE(before.has_value()) << "the packaged country file is needed";
   ASSERT_NE(before->cqZone, 15);
   const std::string report =
-      kLotwHeader + lotw("DL1ABC", "20m", "FT8", "1201",
-                         field("DXCC", "230") + field("CQZ", "15") + field("ITUZ", "28") +
-                             field("GRIDSQUARE", "JO31") + field("CNTY", "NRW") +
-                             field("IOTA", "EU-042"));
+      kLotwHeader +
+      lotw("DL1ABC", "20m", "FT8", "1201",
+           field("DXCC", "230") + field("CQZ", "15") + field("ITUZ", "28") +
+               field("GRIDSQUARE", "JO31") + field("CNTY", "NRW") + field("IOTA", "EU-042"));
   EXPECT_EQ(import(report).confirmed, 1);
   EXPECT_EQ(kept(id, "GRIDSQUARE"), "JO62");
   EXPECT_EQ(kept(id, "CNTY"), "NRW");
@@ -203,9 +203,8 @@ TEST_F(ConfirmationImportTest, RecordsThatCannotBeMatchedAreListedAndChangeNothi
   const std::string noCall = field("BAND", "20m") + field("MODE", "FT8") +
                              field("QSO_DATE", "20240115") + field("TIME_ON", "1200") +
                              field("QSL_RCVD", "Y") + "<EOR>\n";
-  const std::string noDate = field("CALL", "DL1ABC") + field("BAND", "20m") +
-                             field("MODE", "FT8") + field("TIME_ON", "1200") +
-                             field("QSL_RCVD", "Y") + "<EOR>\n";
+  const std::string noDate = field("CALL", "DL1ABC") + field("BAND", "20m") + field("MODE", "FT8") +
+                             field("TIME_ON", "1200") + field("QSL_RCVD", "Y") + "<EOR>\n";
   const ConfirmationCounts c =
       import(kLotwHeader + noCall + noDate + lotw("DL1ABC", "", "FT8", "1200") +
              lotw("DL1ABC", "21m", "FT8", "1200") + lotw("DL1ABC", "20m", "FT8", "2460") +

@@ -4,8 +4,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -69,8 +69,8 @@ ModeGroup modeGroupOf(std::string_view mode) {
   const std::string m = upper(trimmed(mode));
   if (m.empty()) return ModeGroup::Unknown;
   if (m == "CW") return ModeGroup::Cw;
-  static constexpr std::string_view kPhone[] = {"SSB", "USB", "LSB", "AM", "FM", "DIGITALVOICE",
-                                                "C4FM", "DSTAR", "DMR", "FREEDV", "M17"};
+  static constexpr std::string_view kPhone[] = {
+      "SSB", "USB", "LSB", "AM", "FM", "DIGITALVOICE", "C4FM", "DSTAR", "DMR", "FREEDV", "M17"};
   for (std::string_view p : kPhone)
     if (m == p) return ModeGroup::Phone;
   return ModeGroup::Data;
@@ -191,8 +191,8 @@ void ConfirmationImport::handle(const AdifRecord& rec) {
     const auto cUts = static_cast<std::int32_t>(m_byCall.int64(2));
     if (cDate == 0) continue;
     // A contact without a time is taken as within reach on its own day.
-    const std::int64_t distance =
-        cUts > 0 ? std::llabs(secondsOf(cDate, cUts) - when) : (cDate == date ? kWindowSeconds : -1);
+    const std::int64_t distance = cUts > 0 ? std::llabs(secondsOf(cDate, cUts) - when)
+                                           : (cDate == date ? kWindowSeconds : -1);
     if (distance < 0 || distance > kWindowSeconds) continue;
     const bool placed = m_byCall.int64(6) != 0;
     std::string cBand = placed ? std::string(m_byCall.text(4)) : std::string();
@@ -326,8 +326,7 @@ Result ConfirmationImport::finish() {
 
 std::string ConfirmationImport::summaryText() const {
   const std::string n = std::to_string(m_counts.confirmed), d = std::to_string(m_counts.already),
-                    a = std::to_string(m_counts.ambiguous),
-                    u = std::to_string(m_counts.unmatched);
+                    a = std::to_string(m_counts.ambiguous), u = std::to_string(m_counts.unmatched);
   if (m_counts.unmatched == 0) return messageWith(MessageCode::ConfirmAllFound, {n, d, a});
   return messageWith(MessageCode::ConfirmSummary,
                      {n, d, a, u, m_unmatchedPath.empty() ? std::string("—") : m_unmatchedPath});
@@ -342,4 +341,3 @@ std::uint64_t ConfirmationImport::size() const {
 }
 
 }  // namespace jurnal
-

@@ -42,10 +42,10 @@ enum class ModeGroup { Unknown, Cw, Phone, Data };
 ModeGroup modeGroupOf(std::string_view mode);
 
 struct ConfirmationCounts {
-  std::int64_t confirmed = 0;  // marked now, one candidate
-  std::int64_t already = 0;    // the contact had the mark before
-  std::int64_t ambiguous = 0;  // several candidates: the nearest exact one marked
-  std::int64_t unmatched = 0;  // no candidate, a record that cannot be matched, a contact gone
+  std::int64_t confirmed = 0;     // marked now, one candidate
+  std::int64_t already = 0;       // the contact had the mark before
+  std::int64_t ambiguous = 0;     // several candidates: the nearest exact one marked
+  std::int64_t unmatched = 0;     // no candidate, a record that cannot be matched, a contact gone
   std::int64_t notMatchable = 0;  // of unmatched: no callsign, band, date or time
   std::int64_t notConfirmed = 0;  // LoTW records of contacts not confirmed yet (left alone)
 };
