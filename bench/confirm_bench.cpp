@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
 
   // The report: evenly spread contacts of the log, as LoTW lists them.
   const std::int64_t every = std::max<std::int64_t>(1, contacts / confirmations);
-  std::string report = field("PROGRAMID", "LoTW") + field("APP_LoTW_LASTQSL", "2026-12-01") +
-                       "<EOH>\n";
+  std::string report =
+      field("PROGRAMID", "LoTW") + field("APP_LoTW_LASTQSL", "2026-12-01") + "<EOH>\n";
   {
     SqliteStatement st(file.connection(),
                        "SELECT radio, date, uts, band FROM jurnal WHERE id % ?1 = 0 AND radio <> ''"
@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     const double cpu = cpuSeconds() - cpu0;
     const ConfirmationCounts& c = run.counts();
     std::printf(
-        "import %d: %.2f s wall, %.2f s cpu: %lld confirmed, %lld already, %lld ambiguous, %lld not found%s\n",
+        "import %d: %.2f s wall, %.2f s cpu: %lld confirmed, %lld already, %lld ambiguous, %lld "
+        "not found%s\n",
         pass, wall, cpu, static_cast<long long>(c.confirmed), static_cast<long long>(c.already),
         static_cast<long long>(c.ambiguous), static_cast<long long>(c.unmatched),
         run.failure().ok() && written.ok() ? "" : " (FAILED)");

@@ -38,8 +38,8 @@ void ConfirmLoad::windowOpened() {
   m_chooser = newFileChooser(nullptr, kTitle, adifFolder(), QFileDialog::AcceptOpen);
   m_chooser->setObjectName(QStringLiteral("CONFIRMFILE"));
   m_chooser->setFileMode(QFileDialog::ExistingFile);
-  m_chooser->setNameFilters(QStringList{QStringLiteral("ADIF (*.adi *.adif *.adx)"),
-                                        QStringLiteral("Все файлы (*)")});
+  m_chooser->setNameFilters(
+      QStringList{QStringLiteral("ADIF (*.adi *.adif *.adx)"), QStringLiteral("Все файлы (*)")});
   connect(m_chooser, &QFileDialog::fileSelected, this, &ConfirmLoad::fileChosen);
   connect(m_chooser, &QFileDialog::rejected, this, [this] {
     if (isRunning()) finish(Response::Cancelled);
@@ -82,9 +82,9 @@ void ConfirmLoad::runEnded(ProcessManager::Outcome outcome) {
   const Result written = import.finish();
   ErrorManager& errors = ErrorManager::instance();
   if (!failure.ok())
-    errors.notice(MessageCode::ConfirmFailed,
-                  {QString::fromStdString(failure.args().empty() ? failure.text()
-                                                                 : failure.args().front())});
+    errors.notice(
+        MessageCode::ConfirmFailed,
+        {QString::fromStdString(failure.args().empty() ? failure.text() : failure.args().front())});
   if (!written.ok())
     errors.notice(written.code(), {QString::fromStdString(written.args().at(0)),
                                    QString::fromStdString(written.args().at(1))});
@@ -92,14 +92,14 @@ void ConfirmLoad::runEnded(ProcessManager::Outcome outcome) {
     writeProfileString(iniFilePath().toStdString(), "LoTW", "LastQsl", import.lastQsl());
   const ConfirmationCounts& c = import.counts();
   if (c.unmatched == 0)
-    errors.notice(MessageCode::ConfirmAllFound, {QString::number(c.confirmed),
-                                                 QString::number(c.already),
-                                                 QString::number(c.ambiguous)});
+    errors.notice(
+        MessageCode::ConfirmAllFound,
+        {QString::number(c.confirmed), QString::number(c.already), QString::number(c.ambiguous)});
   else
-    errors.notice(MessageCode::ConfirmSummary,
-                  {QString::number(c.confirmed), QString::number(c.already),
-                   QString::number(c.ambiguous), QString::number(c.unmatched),
-                   QString::fromStdString(import.unmatchedPath())});
+    errors.notice(
+        MessageCode::ConfirmSummary,
+        {QString::number(c.confirmed), QString::number(c.already), QString::number(c.ambiguous),
+         QString::number(c.unmatched), QString::fromStdString(import.unmatchedPath())});
   finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
 }
 

@@ -90,7 +90,8 @@ TEST_F(ConfirmLoadTest, MarksTheConfirmedContactAndTellsTheSummary) {
 TEST_F(ConfirmLoadTest, AnErrorPageIsRefusedAndNothingIsMarked) {
   write("lotwreport.adi", "<html><body>Username/password incorrect</body></html>\n");
   const QString notice = loadThroughTheChooser("lotwreport.adi");
-  EXPECT_TRUE(notice.contains(QStringLiteral("это не отчёт LoTW или eQSL"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("это не отчёт LoTW или eQSL")))
+      << notice.toStdString();
   EXPECT_EQ(lotwMark(), "");
 }
 

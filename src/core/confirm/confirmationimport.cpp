@@ -85,7 +85,9 @@ struct ConfirmationImport::Candidate {
 ConfirmationImport::ConfirmationImport(JurnalFile& file, std::string dataFolder)
     : m_file(file), m_folder(std::move(dataFolder)) {}
 
-ConfirmationImport::~ConfirmationImport() = default;
+ConfirmationImport::~ConfirmationImport() {
+  if (m_quickScan) m_file.setQuickScan(false);
+}
 
 Result ConfirmationImport::start(const std::string& path) {
   m_path = path;
@@ -113,6 +115,9 @@ Result ConfirmationImport::start(const std::string& path) {
   m_headerSeen = true;
   m_today = adifTimestampNow().substr(0, 8);
 
+  // The confirmations hit the log all over: its pages are read through the memory map.
+  m_file.setQuickScan(true);
+  m_quickScan = true;
   m_file.countries().refresh();
   const char* sql =
       m_file.countries().exists()
@@ -226,11 +231,8 @@ void ConfirmationImport::handle(const AdifRecord& rec) {
 
 void ConfirmationImport::mark(const AdifRecord& rec, bool lotw, const Candidate& c,
                               bool ambiguous) {
-  // The contact may have gone since it was found (another window removed it).
-  if (!m_file.fetch(c.id)) {
-    keepUnmatched(rec);
-    return;
-  }
+  // Found and marked in one write transaction: no other window or process can remove the
+  // contact in between.
   ContactExtras& extras = m_file.extras();
   const char* rcvd = lotw ? "LOTW_QSL_RCVD" : "EQSL_QSL_RCVD";
   if (isYes(extras.get(c.id, rcvd))) {
@@ -271,8 +273,11 @@ void ConfirmationImport::mark(const AdifRecord& rec, bool lotw, const Candidate&
       take(cqz, p.cqZone, ContactPlace::kCqZone);
       take(ituz, p.ituZone, ContactPlace::kItuZone);
       if (!(p == *place)) {
-        SqliteStatement row(m_file.connection(),
-                            "SELECT band, mode, qsl FROM jurnal_country WHERE contact = ?1");
+        SqliteStatement& row = m_placeRow;
+        if (!row.valid())
+          row = SqliteStatement(m_file.connection(),
+                                "SELECT band, mode, qsl FROM jurnal_country WHERE contact = ?1");
+        row.reset();
         row.bind(1, c.id);
         if (row.step() == SQLITE_ROW) {
           const std::string band(row.text(0)), mode(row.text(1));
@@ -301,6 +306,10 @@ void ConfirmationImport::keepUnmatched(const AdifRecord& rec) {
 Result ConfirmationImport::finish() {
   if (m_reader) m_reader->close();
   m_reader.reset();
+  m_byCall = SqliteStatement();
+  m_placeRow = SqliteStatement();
+  if (m_quickScan) m_file.setQuickScan(false);
+  m_quickScan = false;
   if (m_unmatched.empty()) return {};
   std::string stamp = adifTimestampNow();  // YYYYMMDD HHMMSS
   std::replace(stamp.begin(), stamp.end(), ' ', '-');

@@ -91,13 +91,14 @@ class ConfirmationImport {
   bool m_headerSeen = false;
   bool m_lotwFile = false;
   bool m_done = false;
+  bool m_quickScan = false;
   Result m_failure;
   ConfirmationCounts m_counts;
   std::string m_lastQsl;
   std::string m_unmatched;  // ADI records not matched, one a line
   std::string m_unmatchedPath;
   std::string m_today;  // YYYYMMDD (UTC): the received date when a record gives none
-  SqliteStatement m_byCall;
+  SqliteStatement m_byCall, m_placeRow;
 };
 
 }  // namespace jurnal
