@@ -67,6 +67,13 @@ constexpr Entry kTable[] = {
     {CliText::CommandUsage, "usage: jurnal-cli %1 %2"},
     {CliText::UnknownCommand, "jurnal-cli: unknown command '%1'"},
     {CliText::OptionsError, "jurnal-cli: %1"},
+    {CliText::ConfirmSummary,
+     "%1 confirmed, %2 already confirmed, %3 ambiguous, %4 not found (file %5)"},
+    {CliText::ConfirmAllFound, "%1 confirmed, %2 already confirmed, %3 ambiguous, 0 not found"},
+    {CliText::NotAReport,
+     "%1 holds no ADIF record: no LoTW or eQSL report (an error page?); nothing marked"},
+    {CliText::NotReadable, "%1 cannot be read: %2; nothing marked"},
+    {CliText::LastQslNotSaved, "[LoTW] LastQsl not written to %1"},
 };
 
 }  // namespace

@@ -56,6 +56,11 @@ enum class CliText {
   NoCountryData,         // %1 the packaged country file
   ContactsResolved,      // %1 contacts
   NoResolveData,         // nothing resolved: no country file could be read
+  ConfirmSummary,        // %1 confirmed, %2 already, %3 ambiguous, %4 not found, %5 the file
+  ConfirmAllFound,       // %1 confirmed, %2 already, %3 ambiguous
+  NotAReport,            // %1 the file
+  NotReadable,           // %1 the file, %2 why
+  LastQslNotSaved,       // %1 the settings file
 };
 
 // The text of `code` with its values filled in.

@@ -13,6 +13,7 @@ int runRestore(const std::vector<std::string>& args);
 int runRig(const std::vector<std::string>& args);
 int runWho(const std::vector<std::string>& args);
 int runResolve(const std::vector<std::string>& args);
+int runConfirm(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -50,6 +51,11 @@ const std::vector<CliCommand>& cliCommands() {
        "new country\n"
        "      file); values an imported ADIF file brought are kept",
        runResolve},
+      {"confirm", "FILE.adi|.adif|.adx",
+       "mark the contacts a LoTW report or an eQSL inbox file confirms; the records not found go "
+       "to\n"
+       "      unmatched-YYYYmmdd-HHMMSS.adi in the log's folder",
+       runConfirm},
       {"rig", "",
        "read the transceiver of ./config.ini once and print its frequency (MHz) and mode", runRig},
       {"who", "[--locator LOC] CALL... | --version",

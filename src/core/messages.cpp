@@ -15,6 +15,7 @@ constexpr const char* kTextExport = "Выгрузка базы в текст";
 constexpr const char* kCountries = "Страны";
 constexpr const char* kStatus = "Статус позывного";
 constexpr const char* kResolve = "Страны и зоны";
+constexpr const char* kConfirm = "Подтверждения";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -166,6 +167,18 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxLogNotOpened, {"WSJT-X", "журнал не открывается: %1"}},
     {MessageCode::WsjtxNoContact, {"WSJT-X", "в сообщении нет ни одной связи"}},
     {MessageCode::WsjtxContactLogged, {"WSJT-X", "Связь %1 из WSJT-X записана в журнал"}},
+    {MessageCode::ConfirmSummary,
+     {kConfirm, "%1 подтверждено, %2 уже было, %3 неоднозначно, %4 не найдено (файл %5)"}},
+    {MessageCode::ConfirmAllFound,
+     {kConfirm, "%1 подтверждено, %2 уже было, %3 неоднозначно, 0 не найдено"}},
+    {MessageCode::ConfirmNotOpened, {kConfirm, "Файл %1 не открыт: %2.  Ничего не отмечено."}},
+    {MessageCode::ConfirmNotAReport,
+     {kConfirm,
+      "В файле %1 нет записей ADIF: это не отчёт LoTW или eQSL (возможно, страница с ошибкой "
+      "входа).  Ничего не отмечено."}},
+    {MessageCode::ConfirmFailed, {kConfirm, "Подтверждения отмечены не все: %1."}},
+    {MessageCode::ConfirmUnmatchedNotSaved,
+     {kConfirm, "Ненайденные подтверждения не записаны в %1: %2."}},
 };
 
 }  // namespace

@@ -112,6 +112,12 @@ enum class MessageCode {
   WsjtxLogNotOpened,    // why WSJT-X's contact was not added: %1 the engine's message
   WsjtxNoContact,       // why nothing was added: the logged-ADIF message holds no contact
   WsjtxContactLogged,   // status bar: %1 the callsign of the contact added
+  ConfirmSummary,       // %1 confirmed, %2 confirmed before, %3 ambiguous, %4 not found, %5 file
+  ConfirmAllFound,      // %1 confirmed, %2 confirmed before, %3 ambiguous (nothing unmatched)
+  ConfirmNotOpened,     // %1 the file, %2 the reason
+  ConfirmNotAReport,    // %1 the file: no ADIF record in it (an HTML page, an empty file)
+  ConfirmFailed,        // %1 the storage engine's message; nothing of the slice was marked
+  ConfirmUnmatchedNotSaved,  // %1 the file, %2 the reason
 };
 
 struct MessageText {

@@ -34,6 +34,8 @@ set(JURNAL_CORE_SOURCES
   adif/adireader.h
   adif/adxreader.cpp
   adif/adxreader.h
+  confirm/confirmationimport.cpp
+  confirm/confirmationimport.h
   files/bonusfile.cpp
   files/bonusfile.h
   files/bonustotals.cpp

@@ -3,6 +3,7 @@
 
 #include "exchange/adifvyvod.h"
 #include "exchange/adifzagruzka.h"
+#include "exchange/confirmload.h"
 #include "exchange/countryresolve.h"
 #include "exchange/vyvod.h"
 #include "exchange/zagruzka.h"
@@ -24,6 +25,8 @@ void registerExchangeProcedures(ProcedureRegistry& registry) {
   registry.add(name::ResolveNew, [](ContextPtr context) {
     return new CountryResolve(std::move(context), CountryResolution::Scope::Missing);
   });
+  registry.add(name::ConfirmLoad,
+               [](ContextPtr context) { return new ConfirmLoad(std::move(context)); });
 }
 
 }  // namespace jurnal

@@ -201,6 +201,11 @@ void MainFrame::buildMenu() {
   addItem(reports, {"Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате", name::getdate,
                     NewThread, nullptr});
 
+  QMenu* confirm = addMenu("&Подтверждения", "CONFIRMMENU", "Подтверждения связей");
+  addItem(confirm, {"Загрузить отчёт LoTW/eQSL...", "CONFIRMLOAD",
+                    "Отметить связи, подтверждённые в отчёте LoTW или eQSL", name::ConfirmLoad,
+                    FrameThread, nullptr});
+
   QMenu* settings = addMenu("&Настройки", "НАСТРОЙКИ", "Настройки программы");
   addItem(settings,
           {"Открыть", "НАСТРОЙКИITEM15", "Открыть настройки", name::setings, FrameThread, nullptr});

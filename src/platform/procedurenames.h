@@ -31,6 +31,8 @@ inline constexpr QLatin1StringView StationSetup{"StationSetup"};  // the station
 // Every contact's country resolved again (the menu), and the contacts without one (at start).
 inline constexpr QLatin1StringView ResolveCountries{"ResolveCountries"};
 inline constexpr QLatin1StringView ResolveNew{"ResolveNew"};
+// A LoTW or eQSL report's confirmations matched to the log and marked.
+inline constexpr QLatin1StringView ConfirmLoad{"ConfirmLoad"};
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};

@@ -67,7 +67,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   QStringList bar;
   for (QAction* a : frame.menuBar()->actions()) bar << a->text();
   EXPECT_EQ(bar.join(QLatin1Char('|')).toStdString(),
-            "&Файл|&Открыть|&Отчеты|&Настройки|&Окно|О программе|Help");
+            "&Файл|&Открыть|&Отчеты|&Подтверждения|&Настройки|&Окно|О программе|Help");
 
   // Every item has a caption and a label of its own (the settings file and the tests find items
   // by label).
@@ -85,7 +85,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
       labels.insert(item->objectName());
     }
   }
-  EXPECT_EQ(items, 21);
+  EXPECT_EQ(items, 22);
   EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("EXIT"))->statusTip(),
             "Exit this application");
 

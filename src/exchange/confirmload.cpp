@@ -1,0 +1,106 @@
+// The confirmations procedure: file, run, summary.
+#include "exchange/confirmload.h"
+
+#include <QFileDialog>
+
+#include "core/files/filemanager.h"
+#include "core/files/threadfiles.h"
+#include "core/settings/profile.h"
+#include "exchange/adiffolder.h"
+#include "exchange/confirmloadrun.h"
+#include "platform/errormanager.h"
+#include "platform/inisections.h"
+#include "platform/logfileshield.h"
+#include "platform/procedurenames.h"
+#include "platform/progresswindow.h"
+
+namespace jurnal {
+
+namespace {
+const QString kTitle = QStringLiteral("Загрузить отчёт LoTW/eQSL");
+}
+
+ConfirmLoad::ConfirmLoad(ContextPtr context)
+    : ExchangeProcedure(name::ConfirmLoad, std::move(context)) {}
+
+ConfirmLoad::~ConfirmLoad() {
+  delete m_chooser;
+}
+
+void ConfirmLoad::finishRun() {
+  // What was marked so far stays, committed slice by slice.
+  if (m_run) m_run->import().finish();
+  m_run.reset();
+}
+
+void ConfirmLoad::windowOpened() {
+  if (ProgressWindow* window = progressWindow()) window->hide();
+  m_chooser = newFileChooser(nullptr, kTitle, adifFolder(), QFileDialog::AcceptOpen);
+  m_chooser->setObjectName(QStringLiteral("CONFIRMFILE"));
+  m_chooser->setFileMode(QFileDialog::ExistingFile);
+  m_chooser->setNameFilters(
+      QStringList{QStringLiteral("ADIF (*.adi *.adif *.adx)"), QStringLiteral("Все файлы (*)")});
+  connect(m_chooser, &QFileDialog::fileSelected, this, &ConfirmLoad::fileChosen);
+  connect(m_chooser, &QFileDialog::rejected, this, [this] {
+    if (isRunning()) finish(Response::Cancelled);
+  });
+  m_chooser->setWindowModality(Qt::ApplicationModal);
+  m_chooser->open();
+}
+
+void ConfirmLoad::fileChosen(const QString& path) {
+  if (!isRunning()) return;
+  JurnalFile* file = context().files().jurnalFile();
+  if (!file) {
+    finish(Response::Cancelled);
+    return;
+  }
+  rememberAdifFolder(path);
+  m_run = std::make_unique<ConfirmLoadRun>(*file, FileManager::folder());
+  if (Result opened = m_run->open(path.toStdString()); !opened) {
+    ErrorManager::instance().notice(opened.code(), [&opened] {
+      QStringList args;
+      for (const std::string& a : opened.args()) args << QString::fromStdString(a);
+      return args;
+    }());
+    m_run.reset();
+    finish(Response::Cancelled);
+    return;
+  }
+  startRun([this](ProcessManager& manager) {
+    manager.setSource(m_run.get());
+    manager.setStep([this] { return m_run->step(); });
+    manager.setPercentage([this] { return m_run->percentage(); });
+  });
+}
+
+void ConfirmLoad::runEnded(ProcessManager::Outcome outcome) {
+  if (!isRunning() || !m_run) return;
+  if (ProgressWindow* window = progressWindow()) window->hide();
+  ConfirmationImport& import = m_run->import();
+  const Result failure = import.failure();
+  const Result written = import.finish();
+  ErrorManager& errors = ErrorManager::instance();
+  if (!failure.ok())
+    errors.notice(
+        MessageCode::ConfirmFailed,
+        {QString::fromStdString(failure.args().empty() ? failure.text() : failure.args().front())});
+  if (!written.ok())
+    errors.notice(written.code(), {QString::fromStdString(written.args().at(0)),
+                                   QString::fromStdString(written.args().at(1))});
+  if (!import.lastQsl().empty())
+    writeProfileString(iniFilePath().toStdString(), "LoTW", "LastQsl", import.lastQsl());
+  const ConfirmationCounts& c = import.counts();
+  if (c.unmatched == 0)
+    errors.notice(
+        MessageCode::ConfirmAllFound,
+        {QString::number(c.confirmed), QString::number(c.already), QString::number(c.ambiguous)});
+  else
+    errors.notice(
+        MessageCode::ConfirmSummary,
+        {QString::number(c.confirmed), QString::number(c.already), QString::number(c.ambiguous),
+         QString::number(c.unmatched), QString::fromStdString(import.unmatchedPath())});
+  finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
+}
+
+}  // namespace jurnal

@@ -1,0 +1,40 @@
+// ConfirmLoad, «Подтверждения» → «Загрузить отчёт LoTW/eQSL...»: asks the report (lotwreport.adi
+// or an eQSL inbox file), then matches its confirmations to the log and marks them under the
+// progress window with Cancel, on the frame's own thread, and ends with the summary as a
+// notice: "N подтверждено, D уже было, A неоднозначно, U не найдено (файл …)". The report's
+// APP_LoTW_LASTQSL is kept as [LoTW] LastQsl for the next query.
+#pragma once
+
+#include <memory>
+
+#include <QFileDialog>
+#include <QPointer>
+
+#include "exchange/exchangeprocedure.h"
+
+namespace jurnal {
+
+class ConfirmLoadRun;
+
+class ConfirmLoad final : public ExchangeProcedure {
+  Q_OBJECT
+
+ public:
+  explicit ConfirmLoad(ContextPtr context);
+  ~ConfirmLoad() override;
+
+  QFileDialog* fileDialog() const { return m_chooser; }
+
+ protected:
+  void windowOpened() override;
+  void finishRun() override;
+  void runEnded(ProcessManager::Outcome outcome) override;
+
+ private:
+  void fileChosen(const QString& path);
+
+  std::unique_ptr<ConfirmLoadRun> m_run;
+  QPointer<QFileDialog> m_chooser;
+};
+
+}  // namespace jurnal
