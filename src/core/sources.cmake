@@ -14,6 +14,12 @@ set(JURNAL_CORE_SOURCES
   records.h
   rigreading.cpp
   rigreading.h
+  cluster/clusterline.cpp
+  cluster/clusterline.h
+  cluster/spotmode.cpp
+  cluster/spotmode.h
+  cluster/telnetlines.cpp
+  cluster/telnetlines.h
   adif/adifadder.cpp
   adif/adifadder.h
   adif/adifbands.cpp
