@@ -91,6 +91,8 @@ set(JURNAL_CORE_SOURCES
   knowledge/sharedcountrybook.cpp
   knowledge/locator.cpp
   knowledge/locator.h
+  settings/clustersettings.cpp
+  settings/clustersettings.h
   settings/globals.cpp
   settings/globals.h
   settings/profile.cpp

@@ -30,8 +30,8 @@ const SpotCase kSpotCases[] = {
     {"DX de SP5XYZ:     14025.0  UA9XYZ       599 tnx                      1234Z KO85",
      ClusterLineKind::Spot, "SP5XYZ", "14025.0", "UA9XYZ", "599 tnx", 1234, "KO85"},
     // A long spotter call shifts every column; no blank after the colon; no locator.
-    {"DX de DL3DTH-#:14074.0 ja1abc FT8 -12 dB 1102Z", ClusterLineKind::Spot, "DL3DTH-#",
-     "14074.0", "JA1ABC", "FT8 -12 dB", 1102, ""},
+    {"DX de DL3DTH-#:14074.0 ja1abc FT8 -12 dB 1102Z", ClusterLineKind::Spot, "DL3DTH-#", "14074.0",
+     "JA1ABC", "FT8 -12 dB", 1102, ""},
     {"DX de W3LPL-2-#:  7012.5  KH6/W1AW  CW 24 dB 27 WPM CQ   0000Z", ClusterLineKind::Spot,
      "W3LPL-2-#", "7012.5", "KH6/W1AW", "CW 24 dB 27 WPM CQ", 0, ""},
     {"DX de UA3ABC:  1296200.0  OH2XX  EME  2359Z\r\n", ClusterLineKind::Spot, "UA3ABC",
@@ -41,8 +41,8 @@ const SpotCase kSpotCases[] = {
     // The comment in Windows-1251 («привет») becomes UTF-8; UTF-8 stays as it is.
     {"DX de UA3ABC: 7100.0 R1ANC \xef\xf0\xe8\xe2\xe5\xf2 1200Z", ClusterLineKind::Spot, "UA3ABC",
      "7100.0", "R1ANC", "привет", 1200, ""},
-    {"DX de UA3ABC: 7100.0 R1ANC привет 1200Z", ClusterLineKind::Spot, "UA3ABC", "7100.0",
-     "R1ANC", "привет", 1200, ""},
+    {"DX de UA3ABC: 7100.0 R1ANC привет 1200Z", ClusterLineKind::Spot, "UA3ABC", "7100.0", "R1ANC",
+     "привет", 1200, ""},
     // sh/dx answers.
     {"  14025.0  UA9XYZ      13-Dec-2026 1234Z  599 tnx               <SP5XYZ>",
      ClusterLineKind::ShowDx, "SP5XYZ", "14025.0", "UA9XYZ", "599 tnx", 1234, ""},
@@ -75,7 +75,8 @@ TEST(ClusterLine, SpotsAndShowDxAnswersAreReadByPattern) {
 
 TEST(ClusterLine, BulletinsAnnouncementsAndBadSpotsGoToTheConsole) {
   const std::string longCall(40, 'A');
-  const std::string hugeComment = "DX de UA3ABC: 14025.0 UA9XYZ " + std::string(8000, 'x') + " 1234Z";
+  const std::string hugeComment =
+      "DX de UA3ABC: 14025.0 UA9XYZ " + std::string(8000, 'x') + " 1234Z";
   const struct {
     std::string line;
     ClusterLineKind kind;

@@ -18,9 +18,13 @@ struct Token {
   std::size_t begin, end;  // byte offsets in the line
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string upper(std::string_view text) {
   std::string out(text);
@@ -169,7 +173,8 @@ bool readSpot(std::string_view line, std::size_t from, ClusterSpot& spot) {
   if (!readCall(textOf(line, t[1]), spot.dxCall)) return false;
   std::size_t last = t.size() - 1;
   spot.locator.clear();
-  if (last > 2 && isLocator(textOf(line, t[last])) && readTime(textOf(line, t[last - 1]), spot.hhmm)) {
+  if (last > 2 && isLocator(textOf(line, t[last])) &&
+      readTime(textOf(line, t[last - 1]), spot.hhmm)) {
     spot.locator = upper(textOf(line, t[last]));
     --last;
   } else if (!readTime(textOf(line, t[last]), spot.hhmm)) {
@@ -198,7 +203,9 @@ bool readShowDx(std::string_view line, ClusterSpot& spot) {
 
 }  // namespace
 
-std::string ClusterSpot::spotterCall() const { return spotter.substr(0, spotter.find('-')); }
+std::string ClusterSpot::spotterCall() const {
+  return spotter.substr(0, spotter.find('-'));
+}
 
 ClusterLineKind parseClusterLine(std::string_view line, ClusterSpot& spot) {
   while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
