@@ -15,6 +15,7 @@ constexpr const char* kTextExport = "Выгрузка базы в текст";
 constexpr const char* kCountries = "Страны";
 constexpr const char* kStatus = "Статус позывного";
 constexpr const char* kResolve = "Страны и зоны";
+constexpr const char* kCluster = "DX-кластер";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -157,6 +158,16 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::ResolveDone, {kResolve, "Страны и зоны определены заново для связей: %1."}},
     {MessageCode::ResolveNoCountryData,
      {kResolve, "Нет данных о странах: файл стран не прочитан, связи не определены."}},
+    {MessageCode::ClusterNoHost,
+     {kCluster, "Узел DX-кластера не задан: «Настройки» → «DX-кластер...»."}},
+    {MessageCode::ClusterConnecting, {kCluster, "Соединение с %1..."}},
+    {MessageCode::ClusterConnected, {kCluster, "Подключено к %1 как %2"}},
+    {MessageCode::ClusterReconnecting,
+     {kCluster, "Связь с %1 прервана (%2); новая попытка через %3 с"}},
+    {MessageCode::ClusterNoLoginCall,
+     {kCluster,
+      "Не задан позывной для входа в кластер: укажите его в «Настройки» → «DX-кластер...» "
+      "или позывной станции в «Станция...»."}},
 };
 
 }  // namespace

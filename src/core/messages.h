@@ -102,6 +102,11 @@ enum class MessageCode {
   ResolveFailed,             // %1 the storage engine's message
   ResolveDone,               // %1 contacts resolved
   ResolveNoCountryData,      // nothing resolved: no country file could be read (no %)
+  ClusterNoHost,             // the DX cluster has no node set (no %)
+  ClusterConnecting,         // %1 the node as host:port
+  ClusterConnected,          // %1 the node, %2 the login callsign
+  ClusterReconnecting,       // %1 the node, %2 why the link ended, %3 seconds to the next try
+  ClusterNoLoginCall,        // neither the cluster's nor the station's callsign is set (no %)
 };
 
 struct MessageText {
