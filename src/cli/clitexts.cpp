@@ -39,6 +39,13 @@ constexpr Entry kTable[] = {
     {CliText::ContactsResolved, "%1 contacts resolved"},
     {CliText::NoResolveData,
      "no country file could be read (cty.csv or cty.dat): nothing resolved"},
+    {CliText::NoClusterNode,
+     "no DX cluster node in ./config.ini (section [Cluster], Host is empty)"},
+    {CliText::NoClusterCall,
+     "no login callsign: set [Cluster] Call or [Station] Callsign in ./config.ini"},
+    {CliText::ClusterLinkLost,
+     "cannot connect to or log in at %1:%2, or the node closed the link (%3 spots printed)"},
+    {CliText::ClusterTimeout, "%1 seconds passed with %2 spots printed"},
 };
 
 }  // namespace

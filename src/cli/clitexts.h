@@ -31,6 +31,10 @@ enum class CliText {
   NoCountryData,      // %1 the packaged country file
   ContactsResolved,   // %1 contacts
   NoResolveData,      // nothing resolved: no country file could be read
+  NoClusterNode,      // [Cluster] Host is empty
+  NoClusterCall,      // neither [Cluster] Call nor [Station] Callsign is set
+  ClusterLinkLost,    // %1 host, %2 port, %3 spots printed
+  ClusterTimeout,     // %1 seconds, %2 spots printed
 };
 
 // The text of `code` with its values filled in.

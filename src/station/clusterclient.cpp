@@ -55,7 +55,9 @@ ClusterClient::ClusterClient(ClusterSettings settings, std::string loginCall, QO
   });
 }
 
-ClusterClient::~ClusterClient() { m_stopped = true; }
+ClusterClient::~ClusterClient() {
+  m_stopped = true;
+}
 
 QString ClusterClient::nodeName() const {
   return QStringLiteral("%1:%2").arg(QString::fromStdString(m_settings.host)).arg(m_settings.port);
@@ -98,8 +100,9 @@ void ClusterClient::dropped(const QString& why) {
   if (m_stopped || m_retry->isActive()) return;
   ++m_attempt;
   const int seconds = clusterReconnectSeconds(m_attempt);
-  emit stateChanged(message(MessageCode::ClusterReconnecting,
-                            {nodeName().toStdString(), why.toStdString(), std::to_string(seconds)}));
+  emit stateChanged(
+      message(MessageCode::ClusterReconnecting,
+              {nodeName().toStdString(), why.toStdString(), std::to_string(seconds)}));
   emit reconnectScheduled(m_attempt, seconds);
   m_retry->start(seconds * m_secondMs);
 }
@@ -118,8 +121,7 @@ bool ClusterClient::send(const QString& command) {
 void ClusterClient::readBytes() {
   const QByteArray bytes = m_socket->readAll();
   std::vector<std::string> lines;
-  m_telnet.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                lines);
+  m_telnet.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), lines);
   const std::string replies = m_telnet.takeReplies();
   if (!replies.empty()) write(replies);
   for (const std::string& line : lines) handleLine(line);
@@ -153,7 +155,8 @@ void ClusterClient::finishLogin() {
   m_loggedIn = true;
   m_attempt = 0;
   write("set/nobeep\r\nset/dxgrid\r\n");
-  emit stateChanged(message(MessageCode::ClusterConnected, {nodeName().toStdString(), m_loginCall}));
+  emit stateChanged(
+      message(MessageCode::ClusterConnected, {nodeName().toStdString(), m_loginCall}));
   emit loggedIn();
 }
 
