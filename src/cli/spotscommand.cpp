@@ -83,8 +83,7 @@ int runSpots(const std::vector<std::string>& args) {
     printCliError(kCommand, cliText(CliText::NoClusterNode));
     return kExitFailed;
   }
-  const std::string call =
-      clusterLoginCall(settings, loadStationIdentity("./config.ini").callsign);
+  const std::string call = clusterLoginCall(settings, loadStationIdentity("./config.ini").callsign);
   if (call.empty()) {
     printCliError(kCommand, cliText(CliText::NoClusterCall));
     return kExitFailed;
@@ -107,9 +106,9 @@ int runSpots(const std::vector<std::string>& args) {
     }
   });
   QObject::connect(&client, &ClusterClient::reconnectScheduled, [&](int, int) {
-    printCliError(kCommand, cliText(CliText::ClusterLinkLost, {settings.host,
-                                                               std::to_string(settings.port),
-                                                               std::to_string(printed)}));
+    printCliError(kCommand,
+                  cliText(CliText::ClusterLinkLost,
+                          {settings.host, std::to_string(settings.port), std::to_string(printed)}));
     QCoreApplication::exit(1);
   });
   if (timeout > 0) {
