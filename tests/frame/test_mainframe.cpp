@@ -85,7 +85,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
       labels.insert(item->objectName());
     }
   }
-  EXPECT_EQ(items, 21);
+  EXPECT_EQ(items, 22);
   EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("EXIT"))->statusTip(),
             "Exit this application");
 
@@ -127,6 +127,7 @@ TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
       {"НАСТРОЙКИITEM15", false},
       {"RIGSETUP", false},
       {"STATIONSETUP", false},
+      {"CLUSTERSETUP", false},
       {"ITEM16", false},
       {"ОПРОГРАММЕ", true},
       {"EXIT", true},
