@@ -57,7 +57,7 @@ while True:
     f.readline()
 PY
 start_node() {
-  coproc NODE { python3 -u node.py "$1"; }
+  coproc NODE { exec python3 -u node.py "$1"; }
   node_pid=$NODE_PID
   read -r port <&"${NODE[0]}"
   printf '[Cluster]\nHost=127.0.0.1\nPort=%s\nCall=ua3abc\nPassword=pw\nConnect=OFF\n' "$port" >config.ini
