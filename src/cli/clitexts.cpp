@@ -74,6 +74,13 @@ constexpr Entry kTable[] = {
      "%1 holds no ADIF record: no LoTW or eQSL report (an error page?); nothing marked"},
     {CliText::NotReadable, "%1 cannot be read: %2; nothing marked"},
     {CliText::LastQslNotSaved, "[LoTW] LastQsl not written to %1"},
+    {CliText::NoClusterNode,
+     "no DX cluster node in ./config.ini (section [Cluster], Host is empty)"},
+    {CliText::NoClusterCall,
+     "no login callsign: set [Cluster] Call or [Station] Callsign in ./config.ini"},
+    {CliText::ClusterLinkLost,
+     "cannot connect to or log in at %1:%2, or the node closed the link (%3 spots printed)"},
+    {CliText::ClusterTimeout, "%1 seconds passed with %2 spots printed"},
 };
 
 }  // namespace

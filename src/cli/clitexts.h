@@ -61,6 +61,10 @@ enum class CliText {
   NotAReport,            // %1 the file
   NotReadable,           // %1 the file, %2 why
   LastQslNotSaved,       // %1 the settings file
+  NoClusterNode,         // [Cluster] Host is empty
+  NoClusterCall,         // neither [Cluster] Call nor [Station] Callsign is set
+  ClusterLinkLost,       // %1 host, %2 port, %3 spots printed
+  ClusterTimeout,        // %1 seconds, %2 spots printed
 };
 
 // The text of `code` with its values filled in.

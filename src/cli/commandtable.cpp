@@ -14,6 +14,7 @@ int runRig(const std::vector<std::string>& args);
 int runWho(const std::vector<std::string>& args);
 int runResolve(const std::vector<std::string>& args);
 int runConfirm(const std::vector<std::string>& args);
+int runSpots(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -58,6 +59,13 @@ const std::vector<CliCommand>& cliCommands() {
        runConfirm},
       {"rig", "",
        "read the transceiver of ./config.ini once and print its frequency (MHz) and mode", runRig},
+      {"spots", "[--count N] [--timeout S]",
+       "connect to the DX cluster of ./config.ini and print the next N spots (10 by default), "
+       "TAB-separated:\n"
+       "      HHMM FREQ_KHZ DXCALL DXCC BAND STATUS SPOTTER, STATUS one of NEW, NEW-BAND, "
+       "NEW-MODE,\n"
+       "      WORKED, CONFIRMED; exit 1 when the node cannot be reached or S seconds pass first",
+       runSpots},
       {"who", "[--locator LOC] CALL... | --version",
        "print each callsign's DXCC entity, continent, zones, WPX prefix and the file's English "
        "name of the\n"

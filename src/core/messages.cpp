@@ -16,6 +16,7 @@ constexpr const char* kCountries = "Страны";
 constexpr const char* kStatus = "Статус позывного";
 constexpr const char* kResolve = "Страны и зоны";
 constexpr const char* kConfirm = "Подтверждения";
+constexpr const char* kCluster = "DX-кластер";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -179,6 +180,17 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::ConfirmFailed, {kConfirm, "Подтверждения отмечены не все: %1."}},
     {MessageCode::ConfirmUnmatchedNotSaved,
      {kConfirm, "Ненайденные подтверждения не записаны в %1: %2."}},
+    {MessageCode::ClusterNoHost,
+     {kCluster, "Узел DX-кластера не задан: «Настройки» → «DX-кластер...»."}},
+    {MessageCode::ClusterConnecting, {kCluster, "Соединение с %1..."}},
+    {MessageCode::ClusterConnected, {kCluster, "Подключено к %1 как %2"}},
+    {MessageCode::ClusterReconnecting,
+     {kCluster, "Связь с %1 прервана (%2); новая попытка через %3 с"}},
+    {MessageCode::ClusterNoLoginCall,
+     {kCluster,
+      "Не задан позывной для входа в кластер: укажите его в «Настройки» → «DX-кластер...» "
+      "или позывной станции в «Станция...»."}},
+    {MessageCode::ClusterNotSaved, {kCluster, "Настройки DX-кластера не записаны в %1."}},
 };
 
 }  // namespace

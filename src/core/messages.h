@@ -118,6 +118,12 @@ enum class MessageCode {
   ConfirmNotAReport,    // %1 the file: no ADIF record in it (an HTML page, an empty file)
   ConfirmFailed,        // %1 the storage engine's message; nothing of the slice was marked
   ConfirmUnmatchedNotSaved,  // %1 the file, %2 the reason
+  ClusterNoHost,             // the DX cluster has no node set (no %)
+  ClusterConnecting,         // %1 the node as host:port
+  ClusterConnected,          // %1 the node, %2 the login callsign
+  ClusterReconnecting,       // %1 the node, %2 why the link ended, %3 seconds to the next try
+  ClusterNoLoginCall,        // neither the cluster's nor the station's callsign is set (no %)
+  ClusterNotSaved,           // %1 the settings file
 };
 
 struct MessageText {

@@ -14,6 +14,12 @@ set(JURNAL_CORE_SOURCES
   records.h
   rigreading.cpp
   rigreading.h
+  cluster/clusterline.cpp
+  cluster/clusterline.h
+  cluster/spotmode.cpp
+  cluster/spotmode.h
+  cluster/telnetlines.cpp
+  cluster/telnetlines.h
   adif/adifadder.cpp
   adif/adifadder.h
   adif/adifbands.cpp
@@ -34,6 +40,8 @@ set(JURNAL_CORE_SOURCES
   adif/adireader.h
   adif/adxreader.cpp
   adif/adxreader.h
+  adif/modegroup.cpp
+  adif/modegroup.h
   confirm/confirmationimport.cpp
   confirm/confirmationimport.h
   files/bonusfile.cpp
@@ -87,6 +95,8 @@ set(JURNAL_CORE_SOURCES
   knowledge/sharedcountrybook.cpp
   knowledge/locator.cpp
   knowledge/locator.h
+  settings/clustersettings.cpp
+  settings/clustersettings.h
   settings/globals.cpp
   settings/globals.h
   settings/profile.cpp

@@ -215,6 +215,8 @@ void MainFrame::buildMenu() {
                      FrameThread, nullptr});
   addItem(settings, {"&Станция...", "STATIONSETUP", "Станция: позывной, локатор, оператор",
                      name::StationSetup, FrameThread, nullptr});
+  addItem(settings, {"&DX-кластер...", "CLUSTERSETUP", "DX-кластер: узел, порт, позывной",
+                     name::ClusterSetup, FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
   addItem(m_windowMenu,

@@ -28,6 +28,7 @@ inline constexpr QLatin1StringView programm{"programm"};          // the about w
 inline constexpr QLatin1StringView RigSetup{"RigSetup"};          // the transceiver's settings
 inline constexpr QLatin1StringView WsjtxSetup{"WsjtxSetup"};      // the WSJT-X listener's settings
 inline constexpr QLatin1StringView StationSetup{"StationSetup"};  // the station's callsign, locator
+inline constexpr QLatin1StringView ClusterSetup{"ClusterSetup"};  // the DX cluster's node
 // Every contact's country resolved again (the menu), and the contacts without one (at start).
 inline constexpr QLatin1StringView ResolveCountries{"ResolveCountries"};
 inline constexpr QLatin1StringView ResolveNew{"ResolveNew"};

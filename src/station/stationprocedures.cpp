@@ -3,6 +3,7 @@
 
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
+#include "station/clustersetup.h"
 #include "station/rigsetup.h"
 #include "station/stationsetup.h"
 #include "station/wsjtxsetup.h"
@@ -15,6 +16,8 @@ void registerStationProcedures(ProcedureRegistry& registry) {
                [](ContextPtr context) { return new WsjtxSetup(std::move(context)); });
   registry.add(name::StationSetup,
                [](ContextPtr context) { return new StationSetup(std::move(context)); });
+  registry.add(name::ClusterSetup,
+               [](ContextPtr context) { return new ClusterSetup(std::move(context)); });
 }
 
 }  // namespace jurnal

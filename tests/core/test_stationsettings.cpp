@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/rigreading.h"
+#include "core/settings/clustersettings.h"
 #include "core/settings/stationsettings.h"
 
 using namespace jurnal;
@@ -137,4 +138,28 @@ TEST(RigReadingText, RigModesBecomeAdifModes) {
     EXPECT_EQ(m.mode, c.mode);
     EXPECT_EQ(m.submode, c.submode);
   }
+}
+
+TEST_F(StationSettingsTest, ClusterSectionReadsBackWithItsDefaults) {
+  EXPECT_EQ(loadClusterSettings(m_ini), ClusterSettings{});
+  write("[Cluster]\nHost=dx.example.org\nPort=99999\nCall= ua3abc \nConnect=yes\n");
+  ClusterSettings read = loadClusterSettings(m_ini);
+  EXPECT_EQ(read.host, "dx.example.org");
+  EXPECT_EQ(read.port, ClusterSettings::kDefaultPort);  // out of range: the default
+  EXPECT_EQ(read.call, "UA3ABC");
+  EXPECT_FALSE(read.connect);  // only "ON" turns it on
+  const ClusterSettings node{"127.0.0.1", 8000, "R1ANC", "secret", true};
+  ASSERT_TRUE(saveClusterSettings(m_ini, node));
+  EXPECT_EQ(loadClusterSettings(m_ini), node);
+  EXPECT_EQ(clusterLoginCall(node, "UA3ABC"), "R1ANC");
+  EXPECT_EQ(clusterLoginCall(ClusterSettings{}, "ua3abc"), "UA3ABC");
+}
+
+TEST(ClusterReconnect, BackOffDoublesFromFiveSecondsToTwoMinutes) {
+  const int expected[] = {5, 10, 20, 40, 80, 120, 120};
+  for (int attempt = 1; attempt <= 7; ++attempt) {
+    EXPECT_EQ(clusterReconnectSeconds(attempt), expected[attempt - 1]) << attempt;
+  }
+  EXPECT_EQ(clusterReconnectSeconds(1000000), 120);
+  EXPECT_EQ(clusterReconnectSeconds(0), 5);
 }

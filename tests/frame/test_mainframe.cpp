@@ -127,6 +127,7 @@ TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
       {"НАСТРОЙКИITEM15", false},
       {"RIGSETUP", false},
       {"STATIONSETUP", false},
+      {"CLUSTERSETUP", false},
       {"ITEM16", false},
       {"ОПРОГРАММЕ", true},
       {"EXIT", true},

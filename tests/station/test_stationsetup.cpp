@@ -56,8 +56,8 @@ TEST_F(StationSetupTest, TheItemFollowsTheOtherSettingsAndOpensTheDialog) {
   QStringList items;
   for (QAction* a : menu->actions()) items << a->text();
   EXPECT_EQ(items.join(QLatin1Char('|')),
-            QString::fromUtf8("Открыть|&Трансивер...|&WSJT-X...|&Станция..."));
-  QAction* item = menu->actions().last();
+            QString::fromUtf8("Открыть|&Трансивер...|&WSJT-X...|&Станция...|&DX-кластер..."));
+  QAction* item = menu->actions().at(3);
   EXPECT_EQ(item->objectName(), "STATIONSETUP");
   ASSERT_TRUE(item->isEnabled());
   item->trigger();

@@ -65,17 +65,6 @@ bool isYes(std::string_view text) {
 
 }  // namespace
 
-ModeGroup modeGroupOf(std::string_view mode) {
-  const std::string m = upper(trimmed(mode));
-  if (m.empty()) return ModeGroup::Unknown;
-  if (m == "CW") return ModeGroup::Cw;
-  static constexpr std::string_view kPhone[] = {
-      "SSB", "USB", "LSB", "AM", "FM", "DIGITALVOICE", "C4FM", "DSTAR", "DMR", "FREEDV", "M17"};
-  for (std::string_view p : kPhone)
-    if (m == p) return ModeGroup::Phone;
-  return ModeGroup::Data;
-}
-
 struct ConfirmationImport::Candidate {
   std::int64_t id = 0;
   std::int64_t distance = 0;  // seconds from the confirmation

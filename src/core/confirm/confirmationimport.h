@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/adif/adifrecord.h"
+#include "core/adif/modegroup.h"
 #include "core/result.h"
 #include "core/sqlite/sqlitestatement.h"
 
@@ -35,11 +36,6 @@ namespace jurnal {
 
 class AdifFileReader;
 class JurnalFile;
-
-// The mode groups confirmations fall back to when no contact has the exact mode.
-enum class ModeGroup { Unknown, Cw, Phone, Data };
-// The group of an ADIF mode or submode (any case); "" is Unknown.
-ModeGroup modeGroupOf(std::string_view mode);
 
 struct ConfirmationCounts {
   std::int64_t confirmed = 0;     // marked now, one candidate

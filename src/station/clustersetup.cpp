@@ -1,0 +1,126 @@
+// The DX cluster's settings dialog, 200 × 116 dialog units, not resizable.
+#include "station/clustersetup.h"
+
+#include <QCheckBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include "platform/errormanager.h"
+#include "platform/inisections.h"
+#include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
+#include "station/dialogbuttons.h"
+
+namespace jurnal {
+namespace {
+
+const WindowSpec kWindow = {"DX-кластер", {"MS Sans Serif", 8}, {200, 116}, false};
+const ControlSpec kControls[] = {
+    {ControlKind::Prompt, "CLUSTER:HOST:PROMPT", "&Узел", {8, 10, 56, 10}},
+    {ControlKind::Entry,
+     "CLUSTER:HOST",
+     "",
+     {66, 8, 126, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Имя или адрес узла DX-кластера"},
+    {ControlKind::Prompt, "CLUSTER:PORT:PROMPT", "&Порт", {8, 26, 56, 10}},
+    {ControlKind::Entry,
+     "CLUSTER:PORT",
+     "",
+     {66, 24, 36, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Порт TCP узла, обычно 7300"},
+    {ControlKind::Prompt, "CLUSTER:CALL:PROMPT", "П&озывной", {8, 42, 56, 10}},
+    {ControlKind::Entry,
+     "CLUSTER:CALL",
+     "",
+     {66, 40, 70, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Позывной для входа; пусто — позывной станции"},
+    {ControlKind::Prompt, "CLUSTER:PASSWORD:PROMPT", "Па&роль", {8, 58, 56, 10}},
+    {ControlKind::Entry,
+     "CLUSTER:PASSWORD",
+     "",
+     {66, 56, 70, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Пароль, если узел его спрашивает"},
+    {ControlKind::CheckBox, "CLUSTER:CONNECT", "Подключаться при &запуске", {66, 74, 126, 10}},
+    {ControlKind::Button, "OKBUTTON", "OK", {98, 96, 45, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Отмена", {147, 96, 45, 14}},
+};
+
+}  // namespace
+
+ClusterSetup::ClusterSetup(ContextPtr context) : Procedure(name::ClusterSetup, std::move(context)) {
+  setPlacement(Placement::MdiChild);
+  setResizable(false);
+}
+
+QWidget* ClusterSetup::createWindow() {
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
+  const ClusterSettings current = loadClusterSettings(iniFilePath().toStdString());
+
+  m_host = layout.get<QLineEdit>("CLUSTER:HOST");
+  m_host->setMaxLength(255);
+  m_host->setText(QString::fromStdString(current.host));
+  m_port = layout.get<QLineEdit>("CLUSTER:PORT");
+  m_port->setValidator(new QIntValidator(1, 65535, m_port));
+  m_port->setText(QString::number(current.port));
+  m_call = layout.get<QLineEdit>("CLUSTER:CALL");
+  m_call->setMaxLength(20);
+  m_call->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[A-Za-z0-9/-]*")), m_call));
+  m_call->setText(QString::fromStdString(current.call));
+  m_password = layout.get<QLineEdit>("CLUSTER:PASSWORD");
+  m_password->setText(QString::fromStdString(current.password));
+  m_connect = layout.get<QCheckBox>("CLUSTER:CONNECT");
+  m_connect->setChecked(current.connect);
+  layout.get<QLabel>("CLUSTER:HOST:PROMPT")->setBuddy(m_host);
+  layout.get<QLabel>("CLUSTER:PORT:PROMPT")->setBuddy(m_port);
+  layout.get<QLabel>("CLUSTER:CALL:PROMPT")->setBuddy(m_call);
+  layout.get<QLabel>("CLUSTER:PASSWORD:PROMPT")->setBuddy(m_password);
+
+  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"),
+                                 layout.get<QPushButton>("CANCELBUTTON")};
+  connectDialogButtons(this, window, buttons, [this] { accept(); },
+                       {m_host, m_port, m_call, m_password});
+  QWidget::setTabOrder(m_host, m_port);
+  QWidget::setTabOrder(m_port, m_call);
+  QWidget::setTabOrder(m_call, m_password);
+  QWidget::setTabOrder(m_password, m_connect);
+  QWidget::setTabOrder(m_connect, buttons.ok);
+  m_host->setFocus();
+  return window;
+}
+
+void ClusterSetup::accept() {
+  ClusterSettings s;
+  s.host = m_host->text().trimmed().toStdString();
+  const int port = m_port->text().toInt();
+  s.port =
+      port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : ClusterSettings::kDefaultPort;
+  s.call = m_call->text().trimmed().toUpper().toStdString();
+  s.password = m_password->text().toStdString();
+  s.connect = m_connect->isChecked();
+  const QString ini = iniFilePath();
+  if (!saveClusterSettings(ini.toStdString(), s)) {
+    ErrorManager::instance().notice(MessageCode::ClusterNotSaved, {ini});
+    return;
+  }
+  requestClose();
+}
+
+}  // namespace jurnal

@@ -1,0 +1,34 @@
+// The dialog "ClusterSetup" («DX-кластер»): the node's host and port, the login callsign (empty:
+// the station's), the password and whether to connect at start, section "Cluster" of the
+// settings file. OK writes the section; Cancel leaves it as it was.
+#pragma once
+
+#include <QWidget>
+
+#include "core/settings/clustersettings.h"
+#include "platform/procedure.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace jurnal {
+
+class ClusterSetup final : public Procedure {
+  Q_OBJECT
+ public:
+  explicit ClusterSetup(ContextPtr context);
+
+ protected:
+  QWidget* createWindow() override;
+
+ private:
+  void accept();
+
+  QLineEdit* m_host = nullptr;
+  QLineEdit* m_port = nullptr;
+  QLineEdit* m_call = nullptr;
+  QLineEdit* m_password = nullptr;
+  QCheckBox* m_connect = nullptr;
+};
+
+}  // namespace jurnal

@@ -1,0 +1,89 @@
+// The DX cluster's settings dialog: the menu item opens it, OK writes section "Cluster" of the
+// settings file and the dialog shows it the next time; Esc writes nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/settings/clustersettings.h"
+#include "frame/mainframe.h"
+#include "platform/errormanager.h"
+#include "platform/procedure.h"
+#include "platform/runtime.h"
+#include "station/stationprocedures.h"
+#include "support/testsupport.h"
+
+using namespace jurnal;
+using namespace jurnal::test;
+
+namespace {
+
+class ClusterSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Runtime::instance().registry().has(QStringLiteral("ClusterSetup"))) {
+      registerStationProcedures(Runtime::instance().registry());
+    }
+    ErrorManager::instance().takeMessages();
+  }
+  static QLineEdit* entry(Procedure* dialog, const char* name) {
+    auto* e = dialog->window()->findChild<QLineEdit*>(QString::fromLatin1(name));
+    EXPECT_NE(e, nullptr) << name;
+    return e;
+  }
+  ClusterSettings saved() const {
+    return loadClusterSettings(m_folder.file(QStringLiteral("config.ini")).toStdString());
+  }
+
+  ScratchFolder m_folder;
+};
+
+TEST_F(ClusterSetupTest, TheMenuItemOpensItAndEscWritesNothing) {
+  MainFrame frame;
+  frame.start();
+  auto* item = frame.findChild<QAction*>(QStringLiteral("CLUSTERSETUP"));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->text(), QString::fromUtf8("&DX-кластер..."));
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  ASSERT_TRUE(Runtime::instance().frameSuspended());
+  auto* host = frame.findChild<QLineEdit*>(QStringLiteral("CLUSTER:HOST"));
+  ASSERT_TRUE(host);
+  QTest::keyClick(host, Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
+  EXPECT_FALSE(m_folder.read(QStringLiteral("config.ini")).contains("[Cluster]"));
+  frame.close();
+}
+
+TEST_F(ClusterSetupTest, OkWritesTheSectionAndTheDialogShowsItNextTime) {
+  Procedure* dialog = Runtime::instance().runOnFrameThread(QStringLiteral("ClusterSetup"));
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(entry(dialog, "CLUSTER:PORT")->text(), "7300");  // the default
+  entry(dialog, "CLUSTER:HOST")->setText(QStringLiteral(" dx.example.org "));
+  entry(dialog, "CLUSTER:PORT")->setText(QStringLiteral("8000"));
+  entry(dialog, "CLUSTER:CALL")->setText(QStringLiteral("r3abc"));
+  entry(dialog, "CLUSTER:PASSWORD")->setText(QStringLiteral("pw"));
+  dialog->window()->findChild<QCheckBox*>(QStringLiteral("CLUSTER:CONNECT"))->setChecked(true);
+  QTest::keyClick(entry(dialog, "CLUSTER:PASSWORD"), Qt::Key_Return);  // Enter in a field is OK
+  ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
+  EXPECT_TRUE(ErrorManager::instance().takeMessages().isEmpty());
+  EXPECT_EQ(saved(), (ClusterSettings{"dx.example.org", 8000, "R3ABC", "pw", true}));
+
+  dialog = Runtime::instance().runOnFrameThread(QStringLiteral("ClusterSetup"));
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(entry(dialog, "CLUSTER:HOST")->text(), "dx.example.org");
+  EXPECT_EQ(entry(dialog, "CLUSTER:CALL")->text(), "R3ABC");
+  EXPECT_TRUE(
+      dialog->window()->findChild<QCheckBox*>(QStringLiteral("CLUSTER:CONNECT"))->isChecked());
+  entry(dialog, "CLUSTER:CALL")->clear();  // empty: the station's callsign
+  dialog->window()->findChild<QPushButton*>(QStringLiteral("OKBUTTON"))->click();
+  ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
+  EXPECT_EQ(saved().call, "");
+}
+
+}  // namespace
