@@ -6,67 +6,27 @@
 // figure is one run of a child process: its wall clock, its processor time and its peak
 // resident memory (to show that memory does not grow with the file).
 //   bench_adif [count...]      (default: 100000 1000000; jurnal-cli next to this program)
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "clirun.h"
+
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace benchcli;
 
 namespace {
-
-struct Run {
-  double wall = 0, cpu = 0, peakMb = 0;
-  int status = 0;
-};
-
-// Runs jurnal-cli with `args` in `folder`, output thrown away.
-Run runCli(const std::string& cli, const fs::path& folder, const std::vector<std::string>& args) {
-  std::fflush(stdout);  // or the child would print what is buffered a second time
-  const auto t0 = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
-      ::_exit(127);
-    std::vector<char*> argv{const_cast<char*>(cli.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(cli.c_str(), argv.data());
-    ::_exit(127);
-  }
-  Run r;
-  rusage u{};
-  ::wait4(pid, &r.status, 0, &u);
-  r.wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  r.cpu = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-  r.peakMb = static_cast<double>(u.ru_maxrss) / 1024.0;
-  return r;
-}
 
 double megabytes(const fs::path& file) {
   return static_cast<double>(fs::file_size(file)) / 1e6;
 }
 
-void removeLog(const fs::path& folder) {
-  for (const char* f : {"JURNAL.db", "JURNAL.db-wal", "JURNAL.db-shm"}) fs::remove(folder / f);
-}
-
 void print(const char* what, const Run& r, const Run* base, const char* baseName = "jurnal.txt") {
-  std::printf("  %-28s %7.2f s wall %7.2f s cpu %7.1f MB peak", what, r.wall, r.cpu, r.peakMb);
-  if (base)
-    std::printf("   x%.2f wall x%.2f cpu of %s", r.wall / base->wall, r.cpu / base->cpu, baseName);
-  if (r.status != 0) std::printf("   (exit status %d)", WEXITSTATUS(r.status));
-  std::printf("\n");
-  std::fflush(stdout);
+  printRun(28, what, r, base, baseName);
 }
 
 }  // namespace

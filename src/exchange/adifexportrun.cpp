@@ -74,19 +74,13 @@ bool AdifExportRun::finish() {
 AdifExportResult runAdifExportHeadless(ThreadFiles& files, const AdifExportSettings& settings,
                                        const std::function<void(int)>& progress) {
   AdifExportResult result;
-  const bool opened = withJurnalOpen(files, result.error, [&] {
-    AdifExportRun run(files, settings);
-    ProcessManager manager;
-    run.attach(manager);
-    runToEnd(manager, progress);
-    const bool written = run.finish();
-    result.outcome = manager.outcome();
-    result.written = run.written();
-    result.transliterated = run.transliterated();
-    result.error = exportRunError(settings.path, run.openError(), written, run.writeError(),
-                                  run.readError(), result.outcome);
-  });
-  if (!opened) result.outcome = ProcessManager::Outcome::Failed;
+  result.outcome = runExportToEnd<AdifExportRun>(
+      files, settings.path, progress, result.error,
+      [&result](const AdifExportRun& run) {
+        result.written = run.written();
+        result.transliterated = run.transliterated();
+      },
+      settings);
   return result;
 }
 

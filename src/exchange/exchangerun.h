@@ -62,6 +62,29 @@ ProcessManager::Outcome runImportToEnd(
   return opened ? outcome : ProcessManager::Outcome::Failed;
 }
 
+// An export without windows into `path`: the log opened round a run made of `files` and `args`,
+// which is driven to its end and finished; `collect` takes the run's counts while the log is
+// open. The run's outcome, Failed when the last lines were not written or the log would not
+// open, with `error` set (exportRunError).
+template <typename Run, typename Collect, typename... Args>
+ProcessManager::Outcome runExportToEnd(ThreadFiles& files, const std::string& path,
+                                       const std::function<void(int)>& progress, std::string& error,
+                                       const Collect& collect, const Args&... args) {
+  ProcessManager::Outcome outcome = ProcessManager::Outcome::Failed;
+  const bool opened = withJurnalOpen(files, error, [&] {
+    Run run(files, args...);
+    ProcessManager manager;
+    run.attach(manager);
+    runToEnd(manager, progress);
+    const bool written = run.finish();
+    outcome = manager.outcome();
+    collect(run);
+    error =
+        exportRunError(path, run.openError(), written, run.writeError(), run.readError(), outcome);
+  });
+  return opened ? outcome : ProcessManager::Outcome::Failed;
+}
+
 // The error an import run that read `path` ends with: a read error when the run failed, else the
 // keys not built (`keyError`), else none.
 std::string importRunError(const std::string& path, ProcessManager::Outcome outcome, int readError,

@@ -32,18 +32,9 @@ ExportResult runExportHeadless(ThreadFiles& files, const std::function<void(int)
                                const std::string& path) {
   ExportResult result;
   const std::string target = path.empty() ? exchangeFilePath() : path;
-  const bool opened = withJurnalOpen(files, result.error, [&] {
-    ExportRun run(files, target);
-    ProcessManager manager;
-    run.attach(manager);
-    runToEnd(manager, progress);
-    const bool written = run.finish();
-    result.outcome = manager.outcome();
-    result.lines = run.linesWritten();
-    result.error = exportRunError(target, run.openError(), written, run.writeError(),
-                                  run.readError(), result.outcome);
-  });
-  if (!opened) result.outcome = ProcessManager::Outcome::Failed;
+  result.outcome = runExportToEnd<ExportRun>(
+      files, target, progress, result.error,
+      [&result](const ExportRun& run) { result.lines = run.linesWritten(); }, target);
   return result;
 }
 

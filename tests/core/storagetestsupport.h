@@ -1,5 +1,5 @@
-// Helpers of the storage tests: a private temporary folder, a sink that captures reports, and
-// the shared contact builder.
+// Helpers of the storage tests: a private temporary folder, a sink that captures reports, ADIF
+// records in a compact form, and the shared contact builder.
 #pragma once
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/adif/adifreader.h"
 #include "core/errors.h"
 #include "core/records.h"
 #include "core/text/win1251.h"
@@ -51,6 +52,18 @@ class CaptureSink final : public ErrorSink {
  private:
   ErrorSink* m_previous;
 };
+
+// Every record `reader` gives as "NAME=value;NAME=value", for compact expectations.
+inline std::vector<std::string> flatRecords(AdifReader& reader) {
+  std::vector<std::string> out;
+  AdifRecord r;
+  while (reader.next(r)) {
+    std::string s;
+    for (const AdifField& f : r) s += (s.empty() ? "" : ";") + f.name + "=" + f.value;
+    out.push_back(s);
+  }
+  return out;
+}
 
 // Contacts are built by the builder the tests and benchmarks share.
 using test::Contact;

@@ -13,17 +13,9 @@ using namespace jurnal::testing;
 
 namespace {
 
-// Records as "NAME=value;NAME=value" for compact expectations.
 std::vector<std::string> flat(std::string_view adi) {
-  std::vector<std::string> out;
   AdiReader reader(adi);
-  AdifRecord r;
-  while (reader.next(r)) {
-    std::string s;
-    for (const AdifField& f : r) s += (s.empty() ? "" : ";") + f.name + "=" + f.value;
-    out.push_back(s);
-  }
-  return out;
+  return flatRecords(reader);
 }
 
 TEST(AdiReader, TableOfTrickyRecords) {

@@ -14,15 +14,8 @@ using namespace jurnal::testing;
 namespace {
 
 std::vector<std::string> flat(std::string_view adx) {
-  std::vector<std::string> out;
   AdxReader reader(adx);
-  AdifRecord r;
-  while (reader.next(r)) {
-    std::string s;
-    for (const AdifField& f : r) s += (s.empty() ? "" : ";") + f.name + "=" + f.value;
-    out.push_back(s);
-  }
-  return out;
+  return flatRecords(reader);
 }
 
 TEST(AdxReader, TableOfRecords) {

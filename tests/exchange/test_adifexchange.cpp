@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <QFile>
@@ -76,37 +77,38 @@ class AdifExchange : public ::testing::Test {
   }
   // Runs the import procedure on `name` as a user picks it in the chooser; its last notice.
   QString importThroughTheChooser(const char* name) {
-    auto* p = new AdifZagruzka(std::make_shared<Context>());
-    QPointer<AdifZagruzka> guard(p);
-    std::optional<Response> response;
-    QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
-    p->start();
-    EXPECT_TRUE(
-        waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
-    if (!guard || !guard->fileDialog()) return {};
-    guard->fileDialog()->selectFile(m_folder.file(QString::fromLatin1(name)));
-    static_cast<QDialog*>(guard->fileDialog())->accept();
-    EXPECT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
-    const auto messages = ErrorManager::instance().takeMessages();
-    return messages.isEmpty() ? QString() : messages.last().text;
+    return runThroughTheChooser(new AdifZagruzka(std::make_shared<Context>()),
+                                [&](QFileDialog* chooser) {
+                                  chooser->selectFile(m_folder.file(QString::fromLatin1(name)));
+                                  static_cast<QDialog*>(chooser)->accept();
+                                });
   }
   // Runs the export procedure over the whole log into `name` as a user picks it; its last notice.
   QString exportThroughTheMenu(const char* name) {
     globals().date = globals().date2 = 0;
     Runtime::instance().registry().add(QString(name::getdateADIF),
                                        [](ContextPtr c) { return new WholePeriod(c); });
-    auto* p = new AdifVyvod(std::make_shared<Context>());
-    QPointer<AdifVyvod> guard(p);
+    return runThroughTheChooser(
+        new AdifVyvod(std::make_shared<Context>()), [&](QFileDialog* chooser) {
+          // The save chooser's accept() does not end it on the offscreen
+          // platform: the choice is handed in by the signal the chooser
+          // reports it with.
+          chooser->hide();
+          emit chooser->fileSelected(m_folder.file(QString::fromLatin1(name)));
+        });
+  }
+  // Starts `p`, waits for its file chooser, lets `choose` answer it and waits for the procedure
+  // to end; its last notice.
+  template <class P>
+  QString runThroughTheChooser(P* p, const std::function<void(QFileDialog*)>& choose) {
+    QPointer<P> guard(p);
     std::optional<Response> response;
     QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
     p->start();
     EXPECT_TRUE(
         waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
     if (!guard || !guard->fileDialog()) return {};
-    // The save chooser's accept() does not end it on the offscreen platform: the choice is
-    // handed in by the signal the chooser reports it with.
-    guard->fileDialog()->hide();
-    emit guard->fileDialog()->fileSelected(m_folder.file(QString::fromLatin1(name)));
+    choose(guard->fileDialog());
     EXPECT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
     const auto messages = ErrorManager::instance().takeMessages();
     return messages.isEmpty() ? QString() : messages.last().text;

@@ -12,10 +12,8 @@ for tool in Xvfb openbox xdotool; do
     exit 77
   fi
 done
+. "$(dirname "$0")/xvfbapp.sh"
 dir=$(mktemp -d)
-display=$((100 + RANDOM % 800))
-Xvfb :$display -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 wm=""
 cleanup() {
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
@@ -24,9 +22,8 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-export DISPLAY=:$display LC_ALL=C.UTF-8
-export XDG_RUNTIME_DIR=$dir/xdg && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+export LC_ALL=C.UTF-8
+start_xvfb
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 sleep 1

@@ -1,10 +1,10 @@
 # Shared by the tests that run the log book on a virtual display: sourced, not run.
-# start_xvfb: a private Xvfb (its own display number, -noreset) and XDG_RUNTIME_DIR under $dir.
+# start_xvfb: a private Xvfb (its own display number, -noreset, no TCP listener) and XDG_RUNTIME_DIR under $dir.
 # run_and_close APP [HOOK]: starts APP in $dir, waits for its frame, runs HOOK (a shell
 # function, optional; $wid is the frame) while it is up, closes it with F10 and waits until it has ended.
 start_xvfb() {
   display=$((100 + RANDOM % 800))
-  Xvfb :$display -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
+  Xvfb :$display -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   export DISPLAY=:$display
   export XDG_RUNTIME_DIR=$dir/xdg && mkdir -p -m 700 "$XDG_RUNTIME_DIR"

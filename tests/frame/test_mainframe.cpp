@@ -42,6 +42,19 @@ using namespace jurnal;
 
 namespace {
 
+// The open «О программе» window, or null where none is shown.
+QWidget* visibleAbout() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == QString::fromUtf8("О программе")) return w;
+  return nullptr;
+}
+
+// Opens «О программе» from the menu of `frame`; the window, or null where none opened.
+QWidget* openAbout(MainFrame& frame) {
+  frame.findChild<QAction*>(QString::fromUtf8("ОПРОГРАММЕ"))->trigger();
+  return visibleAbout();
+}
+
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -158,9 +171,7 @@ TEST_F(MainFrameTest, AboutRunsOnTheFrameThreadSuspendingMenuAndClock) {
   EXPECT_EQ(zone4->text().toStdString(), " 9:07:03")
       << "the clock waits while the about window is open";
 
-  QWidget* window = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == QString::fromUtf8("О программе")) window = w;
+  QWidget* window = visibleAbout();
   ASSERT_TRUE(window);
   frame.close();
   EXPECT_TRUE(frame.isVisible()) << "the frame does not close while a window runs on its thread";
@@ -488,10 +499,7 @@ TEST_F(MainFrameTest, FrameHasTheProgramsIconAndItsMinimiseMaximiseAndCloseBoxes
 TEST_F(MainFrameTest, AboutShowsTheProgramsNameVersionDateAndAddressNoPlaceholders) {
   MainFrame frame;
   frame.start();
-  frame.findChild<QAction*>(QString::fromUtf8("ОПРОГРАММЕ"))->trigger();
-  QWidget* about = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == QString::fromUtf8("О программе")) about = w;
+  QWidget* about = openAbout(frame);
   ASSERT_TRUE(about);
   const auto line = [about](const char* name) {
     auto* label = about->findChild<QLabel*>(QString::fromLatin1(name));
@@ -528,10 +536,7 @@ TEST_F(MainFrameTest, AboutSaysWhichCountryFileAndVersionAreInUse) {
     test::CountryFixture countries(m_folder.path(), c.withFile);
     MainFrame frame;
     frame.start();
-    frame.findChild<QAction*>(QString::fromUtf8("ОПРОГРАММЕ"))->trigger();
-    QWidget* about = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->windowTitle() == QString::fromUtf8("О программе")) about = w;
+    QWidget* about = openAbout(frame);
     ASSERT_TRUE(about);
     auto* file = about->findChild<QLabel*>(QStringLiteral("COUNTRYFILE"));
     ASSERT_TRUE(file);
