@@ -64,8 +64,9 @@ class BrowseJurnalTest : public BrowseFixture {
     BrowseFixture::SetUp();
     static bool formRegistered = false;
     if (!formRegistered)
-      Runtime::instance().registry().add(QStringLiteral("UpdateJurnal"),
-                                         [](ContextPtr c) { return new StandInForm(c); });
+      Runtime::instance().registry().add(QStringLiteral("UpdateJurnal"), [](ContextPtr c) {
+        return new StandInForm(std::move(c));
+      });
     formRegistered = true;
     g_form = &m_form;
   }

@@ -58,7 +58,10 @@ TEST(AdxReader, TableOfRecords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(flat(head + c.body + tail), c.records);
+    std::string text = head;
+    text += c.body;
+    text += tail;
+    EXPECT_EQ(flat(text), c.records);
   }
 }
 

@@ -166,7 +166,7 @@ TEST(TelnetLines, CommandsBellsAndCarriageReturnsAreTakenOut) {
 TEST(TelnetLines, ALineIsCutAtFourKilobytesAndTheRestDropped) {
   TelnetLines telnet;
   std::vector<std::string> lines;
-  const std::string block(64 * 1024, 'x');
+  const std::string block(std::size_t{64} * 1024, 'x');
   for (int i = 0; i < 160; ++i) telnet.feed(block, lines);  // 10 MB without a line end
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].size(), kMaxClusterLine);

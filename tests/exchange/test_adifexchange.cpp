@@ -87,7 +87,7 @@ class AdifExchange : public ::testing::Test {
   QString exportThroughTheMenu(const char* name) {
     globals().date = globals().date2 = 0;
     Runtime::instance().registry().add(QString(name::getdateADIF),
-                                       [](ContextPtr c) { return new WholePeriod(c); });
+                                       [](ContextPtr c) { return new WholePeriod(std::move(c)); });
     return runThroughTheChooser(
         new AdifVyvod(std::make_shared<Context>()), [&](QFileDialog* chooser) {
           // The save chooser's accept() does not end it on the offscreen

@@ -64,7 +64,7 @@ class ConfirmLoadTest : public ::testing::Test {
     ThreadFiles files;
     EXPECT_TRUE(FileManager::jurnal().open(files));
     JurnalFile& file = *files.jurnalFile();
-    const std::string mark = file.extras().get(file.first({})->id, "LOTW_QSL_RCVD");
+    std::string mark = file.extras().get(file.first({})->id, "LOTW_QSL_RCVD");
     FileManager::jurnal().close(files);
     return mark;
   }

@@ -20,7 +20,7 @@ namespace jurnal {
 namespace {
 
 // A confirmation belongs to a contact that started at most 30 minutes before or after it.
-constexpr std::int64_t kWindowSeconds = 30 * 60;
+constexpr std::int64_t kWindowSeconds = std::int64_t{30} * 60;
 
 std::string upper(std::string_view text) {
   std::string out;
@@ -303,9 +303,12 @@ Result ConfirmationImport::finish() {
   std::string stamp = adifTimestampNow();  // YYYYMMDD HHMMSS
   std::replace(stamp.begin(), stamp.end(), ' ', '-');
   const std::string dir = m_folder.empty() ? std::string(".") : m_folder;
-  std::string path = dir + "/unmatched-" + stamp + ".adi";
-  for (int n = 2; std::filesystem::exists(path); ++n)
-    path = dir + "/unmatched-" + stamp + "-" + std::to_string(n) + ".adi";
+  const std::string base = dir + "/unmatched-" + stamp;
+  std::string path = base + ".adi";
+  for (int n = 2; std::filesystem::exists(path); ++n) {
+    path = base;
+    path += "-" + std::to_string(n) + ".adi";
+  }
   std::string text;
   appendAdiHeader(text, AdifHeader{});
   text += m_unmatched;

@@ -206,13 +206,13 @@ Result Generator::generate(JurnalFile& file, std::int64_t count, std::uint64_t s
   };
   std::int64_t done = 0;
   while (done < count) {
-    if (Result s = file.begin(); !s) return stop(std::move(s));
+    if (Result s = file.begin(); !s) return stop(s);
     const std::int64_t end = std::min<std::int64_t>(count, done + batch);
     for (; done < end; ++done) {
       const JurnalRecord rec = gen.next();
-      if (Result s = file.insert(rec); !s) return stop(std::move(s));
+      if (Result s = file.insert(rec); !s) return stop(s);
     }
-    if (Result s = file.commit(); !s) return stop(std::move(s));
+    if (Result s = file.commit(); !s) return stop(s);
     if (progress) progress(done);
   }
   return file.endBulkLoad();
