@@ -55,7 +55,7 @@ void readAll(std::string_view input) {
       check(validUtf8(f.value));
     }
     if (!adifToContact(record, contact, why)) continue;
-    contactToAdif(contact.rec, contact.kept, AdifExportOptions{false, "SSB"}, written);
+    contactToAdif(contact.rec, contact.kept, AdifExportOptions{false, "SSB", {}}, written);
     for (const AdifField& f : written) check(isPrintableAscii(f.value, true));
     line.clear();
     appendAdiRecord(line, written);
@@ -64,7 +64,7 @@ void readAll(std::string_view input) {
     check(again.next(back));
     if (!back.sameFields(written)) std::fprintf(stderr, "written: %s\n", line.c_str());
     check(back.sameFields(written));
-    contactToAdif(contact.rec, contact.kept, AdifExportOptions{true, {}}, written);
+    contactToAdif(contact.rec, contact.kept, AdifExportOptions{true, {}, {}}, written);
     line.clear();
     appendAdxRecord(line, written);
     AdxReader adx(line);
