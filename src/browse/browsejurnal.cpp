@@ -108,14 +108,14 @@ QString bandKeyText(const QString& key) {
 
 // The journal window: six orders on a tab sheet over one list; the key of the order in force
 // below it; the highlighted contact's remark and QSL flags at the bottom left.
-const WindowSpec kWindow = {"Журнал", {"Arial CYR", 8}, {425, 293}};
+const WindowDesc kWindow = {"Журнал", {"Arial CYR", 8}, {425, 293}};
 
-constexpr LayoutFontSpec kPromptFont = {"Arial CYR", 8, true};
-constexpr LayoutFontSpec kFieldFont = {"Arial CYR", 9, true};
+constexpr LayoutFontDesc kPromptFont = {"Arial CYR", 8, true};
+constexpr LayoutFontDesc kFieldFont = {"Arial CYR", 9, true};
 constexpr int kBottom = Resizer::MoveY;
 constexpr int kBottomRight = Resizer::MoveX | Resizer::MoveY;
 
-const ControlSpec kControls[] = {
+const ControlDesc kControls[] = {
     {ControlKind::Tabs, "CURRENTTAB", "", {2, 4, 423, 249}, Resizer::StretchX | Resizer::StretchY},
     {ControlKind::List,
      "BROWSE:1",

@@ -25,8 +25,8 @@ namespace jurnal {
 namespace {
 
 // The diploma totals: one list, Close below.
-const WindowSpec kWindow = {"Диплом", {"MS Sans Serif", 8}, {146, 237}};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"Диплом", {"MS Sans Serif", 8}, {146, 237}};
+const ControlDesc kControls[] = {
     {ControlKind::List, "BROWSE:1", "", {2, 1, 142, 200}, 0, {}, "Browsing Records"},
     {ControlKind::Button, "CLOSE", "Close", {49, 214, 45, 14}, Resizer::MoveY},
 };

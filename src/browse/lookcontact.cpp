@@ -38,8 +38,8 @@ QString raw(const char (&field)[N]) {
 }
 
 // Earlier contacts with one callsign: one list on a one-tab sheet, Close and Help below.
-const WindowSpec kWindow = {"Browse the Jurnal File", {"MS Sans Serif", 8}, {358, 188}};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"Browse the Jurnal File", {"MS Sans Serif", 8}, {358, 188}};
+const ControlDesc kControls[] = {
     {ControlKind::Tabs,
      "CURRENTTAB",
      "По RADIO",

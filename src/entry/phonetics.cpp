@@ -16,9 +16,9 @@ namespace {
 // The title, the heading, then each letter: the letter, its English, German and French words,
 // lined up with blanks for the window's proportional font. The letter O is written with the
 // digit zero. The last two lines are larger.
-const WindowSpec kWindow = {"PHONETICS", {}, {147, 288}, false};
-constexpr LayoutFontSpec kHeadFont = {"Arial", 10, true};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"PHONETICS", {}, {147, 288}, false};
+constexpr LayoutFontDesc kHeadFont = {"Arial", 10, true};
+const ControlDesc kControls[] = {
     {ControlKind::Prompt, "STRING1", "LIST OF PHONETICS", {39, 1, -1, -1}},
     {ControlKind::Prompt, "STRING2", "    ENGLISH     GERMAN        FRENCH", {11, 13, -1, -1}},
     {ControlKind::Prompt,

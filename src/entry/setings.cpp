@@ -20,8 +20,8 @@ namespace {
 
 // The settings: the UTC correction, the automatic keyboard switch and the default ADIF mode, each
 // on a sunken panel; OK and Cancel both accept what was typed.
-const WindowSpec kWindow = {"Настройки", {"MS Sans Serif", 8}, {282, 126}, false};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"Настройки", {"MS Sans Serif", 8}, {282, 126}, false};
+const ControlDesc kControls[] = {
     {ControlKind::Panel, "PANEL1", "", {9, 7, 267, 22}},
     {ControlKind::Prompt, "GLO:UTSEDIT:PROMPT", "Отклонение от  UTC", {18, 13, 117, 12}},
     {ControlKind::Entry, "GLO:UTSEDIT", "", {182, 13, 23, 10}},

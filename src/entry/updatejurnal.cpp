@@ -85,12 +85,12 @@ const ContactField& contactField(int field) {
 // The contact form: one tab with the fields, the QSL card check boxes, the status area (CQ
 // mode, input language, CQ frequency), Save and Cancel, and below them the information strip
 // of the callsign. The caption follows the request.
-const WindowSpec kWindow = {"", {"MS Sans Serif", 8}, {154, 299}};
+const WindowDesc kWindow = {"", {"MS Sans Serif", 8}, {154, 299}};
 
-constexpr LayoutFontSpec kStatusFont = {"MS Sans Serif", 8, true};
+constexpr LayoutFontDesc kStatusFont = {"MS Sans Serif", 8, true};
 constexpr int kBottom = Resizer::MoveY;
 
-const ControlSpec kControls[] = {
+const ControlDesc kControls[] = {
     {ControlKind::Tabs,
      "CURRENTTAB",
      "Работа с записью",

@@ -57,8 +57,8 @@ QWidget* Programm::createWindow() {
   const QDate released = QDate::fromString(QString::fromLatin1(JURNAL_RELEASE_DATE), Qt::ISODate);
   const std::string date = "от " + released.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
   const std::string countries = countryFileText();
-  const WindowSpec about = {"О программе", {}, {116, 140}, false};
-  const ControlSpec controls[] = {
+  const WindowDesc about = {"О программе", {}, {116, 140}, false};
+  const ControlDesc controls[] = {
       {ControlKind::Prompt, "STRING1", "Журнал оператора", {28, 1, 71, 12}},
       {ControlKind::Prompt, "STRING2", version.c_str(), {41, 13, 39, 12}},
       {ControlKind::Prompt, "STRING6", date.c_str(), {39, 25, 39, 11}, 0, {"Arial CYR", 9, true}},

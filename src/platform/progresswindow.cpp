@@ -18,8 +18,8 @@ namespace {
 
 // The thermometer, the caller's text above it, the percentage below, Cancel at the bottom (its
 // height and caption are the caller's).
-const WindowSpec kWindow = {"", {"MS Sans Serif", 8}, {142, 59}, false};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"", {"MS Sans Serif", 8}, {142, 59}, false};
+const ControlDesc kControls[] = {
     {ControlKind::Progress, "PROGRESS:THERMOMETER", "", {15, 15, 111, 12}},
     {ControlKind::Prompt, "PROGRESS:USERSTRING", "", {0, 3, 141, 10}},
     {ControlKind::Prompt, "PROGRESS:PCTTEXT", "", {0, 30, 141, 10}},

@@ -20,13 +20,13 @@ QString utf8(const char* text) {
   return text ? QString::fromUtf8(text) : QString();
 }
 
-QFont fontOf(const LayoutFontSpec& font, const QFont& fallback) {
+QFont fontOf(const LayoutFontDesc& font, const QFont& fallback) {
   return font.family
              ? layoutFont(QString::fromLatin1(font.family), font.points, font.bold, font.italic)
              : fallback;
 }
 
-QWidget* make(const ControlSpec& row, QWidget* window) {
+QWidget* make(const ControlDesc& row, QWidget* window) {
   switch (row.kind) {
     case ControlKind::Button:
       return new QPushButton(utf8(row.text), window);
@@ -85,11 +85,11 @@ QWidget* make(const ControlSpec& row, QWidget* window) {
 
 }  // namespace
 
-WindowLayout::WindowLayout(const WindowSpec& window, std::span<const ControlSpec> controls)
+WindowLayout::WindowLayout(const WindowDesc& window, std::span<const ControlDesc> controls)
     : WindowLayout(new QWidget, window, controls) {}
 
-WindowLayout::WindowLayout(QWidget* into, const WindowSpec& window,
-                           std::span<const ControlSpec> controls)
+WindowLayout::WindowLayout(QWidget* into, const WindowDesc& window,
+                           std::span<const ControlDesc> controls)
     : m_window(into), m_units(fontOf(window.font, QApplication::font())) {
   m_window->setWindowTitle(utf8(window.caption));
   m_window->setFont(fontOf(window.font, QApplication::font()));
@@ -101,7 +101,7 @@ WindowLayout::WindowLayout(QWidget* into, const WindowSpec& window,
     m_window->setFixedSize(m_designed);
   }
   m_resizer = new Resizer(m_window, m_designed);
-  for (const ControlSpec& row : controls) {
+  for (const ControlDesc& row : controls) {
     QWidget* control = make(row, m_window);
     control->setObjectName(QString::fromLatin1(row.name));
     if (row.font.family) control->setFont(fontOf(row.font, m_window->font()));

@@ -36,28 +36,28 @@ enum class ControlKind {
 };
 
 // A font as the layouts name it; an empty family means the window's own font.
-struct LayoutFontSpec {
+struct LayoutFontDesc {
   const char* family = nullptr;
   int points = 8;  // 0: the default size
   bool bold = false;
   bool italic = false;
 };
 
-struct ControlSpec {
+struct ControlDesc {
   ControlKind kind;
   const char* name;  // the layout label, which is the control's object name
   const char* text;  // UTF-8
   QRect dlu;         // x, y, width, height in dialog units; a width or height of -1: natural
                      // size; a text is never cut (a label is at least as wide as its text)
   int anchors = Resizer::Fixed;
-  LayoutFontSpec font = {};
+  LayoutFontDesc font = {};
   const char* statusTip = nullptr;  // zone 1 of the status bar while the control has the focus
   const char* toolTip = nullptr;
 };
 
-struct WindowSpec {
+struct WindowDesc {
   const char* caption;  // UTF-8
-  LayoutFontSpec font;
+  LayoutFontDesc font;
   QSize designed;  // client size in dialog units; also the smallest size of a resizable window
   bool resizable = true;  // false: the window keeps its designed size
 };
@@ -66,9 +66,9 @@ struct WindowSpec {
 // it to the runtime); the layout object may go once the controls have been fetched.
 class WindowLayout {
  public:
-  WindowLayout(const WindowSpec& window, std::span<const ControlSpec> controls);
+  WindowLayout(const WindowDesc& window, std::span<const ControlDesc> controls);
   // Builds into a window that exists already (a window class of its own).
-  WindowLayout(QWidget* into, const WindowSpec& window, std::span<const ControlSpec> controls);
+  WindowLayout(QWidget* into, const WindowDesc& window, std::span<const ControlDesc> controls);
 
   QWidget* window() const { return m_window; }
   const DialogUnits& units() const { return m_units; }

@@ -14,8 +14,8 @@ namespace jurnal {
 namespace {
 
 // The period's first and last dates, a format hint above them, OK and Выход at the right.
-const WindowSpec kWindow = {"Введите даты периода", {"MS Sans Serif", 8}, {141, 50}, false};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"Введите даты периода", {"MS Sans Serif", 8}, {141, 50}, false};
+const ControlDesc kControls[] = {
     {ControlKind::Prompt,
      "STRING4",
      "дд.мм.гггг",

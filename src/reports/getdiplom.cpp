@@ -12,8 +12,8 @@ namespace jurnal {
 namespace {
 
 // The diploma's entry, OK and Выход below it.
-const WindowSpec kWindow = {"Введите диплом", {"MS Sans Serif", 8}, {116, 55}, false};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"Введите диплом", {"MS Sans Serif", 8}, {116, 55}, false};
+const ControlDesc kControls[] = {
     {ControlKind::Entry, "GLO:DIPLOM", "", {13, 12, 91, 11}},
     {ControlKind::Button, "OKBUTTON", "ОК", {20, 32, 30, 15}},
     {ControlKind::Button, "CANCELBUTTON", "Выход", {65, 32, 30, 15}},

@@ -13,8 +13,8 @@ namespace jurnal {
 namespace {
 
 // The callsign's prompt and entry, OK and Cancel at the right.
-const WindowSpec kWindow = {"Окно ввода", {"MS Sans Serif", 8}, {185, 49}, false};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"Окно ввода", {"MS Sans Serif", 8}, {185, 49}, false};
+const ControlDesc kControls[] = {
     {ControlKind::Prompt, "GLO:RADIO:PROMPT", "Позывной", {25, 19, 38, 14}},
     {ControlKind::Entry, "GLO:RADIO", "", {73, 19, 60, 10}},
     {ControlKind::Button, "OKBUTTON", "OK", {144, 10, 35, 14}},

@@ -9,11 +9,11 @@ namespace jurnal {
 OneEntryDialog::OneEntryDialog(const QString& name, const QString& reportName, ContextPtr context)
     : ReportDialog(name, reportName, std::move(context)) {}
 
-QWidget* OneEntryDialog::createOneEntryWindow(const WindowSpec& spec,
-                                              std::span<const ControlSpec> controls,
+QWidget* OneEntryDialog::createOneEntryWindow(const WindowDesc& windowDesc,
+                                              std::span<const ControlDesc> controls,
                                               const char* entryName, int maxLength,
                                               const QString& text) {
-  const WindowLayout layout(spec, controls);
+  const WindowLayout layout(windowDesc, controls);
   QWidget* window = layout.window();
   m_entry = layout.get<QLineEdit>(entryName);
   m_entry->setMaxLength(maxLength);

@@ -21,9 +21,9 @@ class OneEntryDialog : public ReportDialog {
   QLineEdit* entry() const { return m_entry; }
 
  protected:
-  // The window laid out from `spec` and `controls`, whose entry is `entryName` and buttons
+  // The window laid out from `windowDesc` and `controls`, whose entry is `entryName` and buttons
   // OKBUTTON and CANCELBUTTON; the entry takes up to `maxLength` characters and shows `text`.
-  QWidget* createOneEntryWindow(const WindowSpec& spec, std::span<const ControlSpec> controls,
+  QWidget* createOneEntryWindow(const WindowDesc& windowDesc, std::span<const ControlDesc> controls,
                                 const char* entryName, int maxLength, const QString& text);
 
   QLineEdit* m_entry = nullptr;

@@ -18,8 +18,8 @@
 namespace jurnal {
 namespace {
 
-const WindowSpec kWindow = {"DX-кластер", {"MS Sans Serif", 8}, {200, 116}, false};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"DX-кластер", {"MS Sans Serif", 8}, {200, 116}, false};
+const ControlDesc kControls[] = {
     {ControlKind::Prompt, "CLUSTER:HOST:PROMPT", "&Узел", {8, 10, 56, 10}},
     {ControlKind::Entry,
      "CLUSTER:HOST",

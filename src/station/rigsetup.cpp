@@ -25,8 +25,8 @@ namespace {
 
 // The rig's model (filled from the rig library), port and speed, the check with its result,
 // OK and «Отмена».
-const WindowSpec kWindow = {"Трансивер", {"MS Sans Serif", 8}, {250, 112}, false};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"Трансивер", {"MS Sans Serif", 8}, {250, 112}, false};
+const ControlDesc kControls[] = {
     {ControlKind::Prompt, "RIG:MODEL:PROMPT", "&Модель", {8, 10, 40, 10}},
     {ControlKind::Combo, "RIG:MODEL", "", {50, 8, 192, 12}},
     {ControlKind::Prompt, "RIG:DEVICE:PROMPT", "&Порт", {8, 26, 40, 10}},

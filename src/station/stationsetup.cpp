@@ -18,8 +18,8 @@ namespace jurnal {
 namespace {
 
 // The station's callsign, locator and operator, OK and «Отмена».
-const WindowSpec kWindow = {"Станция", {"MS Sans Serif", 8}, {200, 84}, false};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"Станция", {"MS Sans Serif", 8}, {200, 84}, false};
+const ControlDesc kControls[] = {
     {ControlKind::Prompt, "STATION:CALLSIGN:PROMPT", "&Позывной", {8, 10, 56, 10}},
     {ControlKind::Entry,
      "STATION:CALLSIGN",

@@ -18,8 +18,8 @@ namespace jurnal {
 namespace {
 
 // Listening on or off, the UDP port and address, the listener's state, OK and «Отмена».
-const WindowSpec kWindow = {"WSJT-X", {"MS Sans Serif", 8}, {220, 96}, false};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"WSJT-X", {"MS Sans Serif", 8}, {220, 96}, false};
+const ControlDesc kControls[] = {
     {ControlKind::CheckBox, "WSJTX:LISTEN", "&Принимать проведённые связи", {8, 8, 204, 10}},
     {ControlKind::Prompt, "WSJTX:PORT:PROMPT", "П&орт UDP", {8, 26, 50, 10}},
     {ControlKind::Entry, "WSJTX:PORT", "", {60, 24, 40, 12}},

@@ -22,8 +22,8 @@ using namespace jurnal;
 
 namespace {
 
-const WindowSpec kWindow = {"Окно", {"MS Sans Serif", 8}, {200, 120}};
-const ControlSpec kControls[] = {
+const WindowDesc kWindow = {"Окно", {"MS Sans Serif", 8}, {200, 120}};
+const ControlDesc kControls[] = {
     {ControlKind::Tabs,
      "TABS",
      "Первая|Вторая",
@@ -142,8 +142,8 @@ TEST(WindowLayout, BuildsEveryControlOfTheTableWhereItsRectangleSays) {
 }
 
 TEST(WindowLayout, FixedWindowsAndWindowsOfTheirOwnClass) {
-  const WindowSpec fixed = {"Настройки", {"MS Sans Serif", 8}, {100, 50}, false};
-  const ControlSpec controls[] = {{ControlKind::Button, "OK", "OK", {10, 30, 35, 14}}};
+  const WindowDesc fixed = {"Настройки", {"MS Sans Serif", 8}, {100, 50}, false};
+  const ControlDesc controls[] = {{ControlKind::Button, "OK", "OK", {10, 30, 35, 14}}};
   QWidget own;
   const WindowLayout layout(&own, fixed, controls);
   EXPECT_EQ(layout.window(), &own);
