@@ -113,6 +113,7 @@ set(JURNAL_CORE_SOURCES
   sqlite/sqlitestatement.h
   sqlite/sqlitetransaction.cpp
   sqlite/sqlitetransaction.h
+  text/asciitext.h
   text/blockreader.cpp
   text/blockreader.h
   text/controlcharacters.cpp

@@ -33,9 +33,11 @@
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
+#include "support/chooserrun.h"
 #include "support/testsupport.h"
 
 using namespace jurnal;
+using jurnal::test::runThroughTheChooser;
 using jurnal::test::ScratchFolder;
 using jurnal::test::waitFor;
 
@@ -96,22 +98,6 @@ class AdifExchange : public ::testing::Test {
           chooser->hide();
           emit chooser->fileSelected(m_folder.file(QString::fromLatin1(name)));
         });
-  }
-  // Starts `p`, waits for its file chooser, lets `choose` answer it and waits for the procedure
-  // to end; its last notice.
-  template <class P>
-  QString runThroughTheChooser(P* p, const std::function<void(QFileDialog*)>& choose) {
-    QPointer<P> guard(p);
-    std::optional<Response> response;
-    QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
-    p->start();
-    EXPECT_TRUE(
-        waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
-    if (!guard || !guard->fileDialog()) return {};
-    choose(guard->fileDialog());
-    EXPECT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
-    const auto messages = ErrorManager::instance().takeMessages();
-    return messages.isEmpty() ? QString() : messages.last().text;
   }
   std::vector<AdifRecord> readAdi(const char* name) {
     const QByteArray bytes = m_folder.read(QString::fromLatin1(name));

@@ -18,6 +18,7 @@
 #include "platform/context.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
+#include "support/chooserrun.h"
 #include "support/testsupport.h"
 
 using namespace jurnal;
@@ -46,19 +47,11 @@ class ConfirmLoadTest : public ::testing::Test {
   }
   // Runs the procedure on `name` as a user picks it in the chooser; its last notice.
   QString loadThroughTheChooser(const char* name) {
-    auto* p = new ConfirmLoad(std::make_shared<Context>());
-    QPointer<ConfirmLoad> guard(p);
-    std::optional<Response> response;
-    QObject::connect(p, &Procedure::finished, [&response](Response r) { response = r; });
-    p->start();
-    EXPECT_TRUE(
-        waitFor([&] { return guard && guard->fileDialog() && guard->fileDialog()->isVisible(); }));
-    if (!guard || !guard->fileDialog()) return {};
-    guard->fileDialog()->selectFile(m_folder.file(QString::fromLatin1(name)));
-    static_cast<QDialog*>(guard->fileDialog())->accept();
-    EXPECT_TRUE(waitFor([&] { return response.has_value(); }, 20000));
-    const auto messages = ErrorManager::instance().takeMessages();
-    return messages.isEmpty() ? QString() : messages.last().text;
+    return test::runThroughTheChooser(
+        new ConfirmLoad(std::make_shared<Context>()), [&](QFileDialog* chooser) {
+          chooser->selectFile(m_folder.file(QString::fromLatin1(name)));
+          static_cast<QDialog*>(chooser)->accept();
+        });
   }
   std::string lotwMark() {
     ThreadFiles files;

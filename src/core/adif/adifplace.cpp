@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/knowledge/countrybook.h"
+#include "core/text/asciitext.h"
 
 namespace jurnal {
 namespace {
@@ -16,13 +17,6 @@ bool numberIn(std::string_view text, int low, int high, int& out) {
     return false;
   out = v;
   return true;
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 bool isContinent(std::string_view c) {
@@ -63,12 +57,12 @@ ContactPlace takeAdifPlace(AdifRecord& kept) {
     p.fromFile |= ContactPlace::kItuZone;
     kept.remove("ITUZ");
   }
-  if (const std::string cont = upper(kept.get("CONT")); isContinent(cont)) {
+  if (const std::string cont = upperAscii(kept.get("CONT")); isContinent(cont)) {
     p.continent = cont;
     p.fromFile |= ContactPlace::kContinent;
     kept.remove("CONT");
   }
-  if (const std::string pfx = upper(kept.get("PFX")); isPrefix(pfx)) {
+  if (const std::string pfx = upperAscii(kept.get("PFX")); isPrefix(pfx)) {
     p.wpx = pfx;
     p.fromFile |= ContactPlace::kWpx;
     kept.remove("PFX");

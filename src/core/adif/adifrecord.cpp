@@ -4,13 +4,10 @@
 #include <algorithm>
 
 #include "core/messages.h"
+#include "core/text/asciitext.h"
 
 namespace jurnal {
 namespace {
-
-char upperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // Records up to this many fields are searched field by field (the usual case, no allocation).
 constexpr std::size_t kSearchedInPlace = 32;

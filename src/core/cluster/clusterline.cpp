@@ -7,6 +7,7 @@
 
 #include "core/knowledge/callsignshape.h"
 #include "core/knowledge/locator.h"
+#include "core/text/asciitext.h"
 #include "core/text/utf8check.h"
 #include "core/text/win1251.h"
 
@@ -24,12 +25,6 @@ bool isBlank(char c) {
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -111,7 +106,7 @@ bool readDate(std::string_view text, ClusterSpot& spot) {
     if (!isDigit(text[i])) return false;
     year = year * 10 + (text[i] - '0');
   }
-  const std::string month = upper(text.substr(dash + 1, 3));
+  const std::string month = upperAscii(text.substr(dash + 1, 3));
   for (std::size_t m = 0; m < kMonths.size(); ++m) {
     if (month == kMonths[m] && day >= 1 && day <= 31) {
       spot.day = day;
@@ -138,7 +133,7 @@ bool readSpotter(std::string_view text, std::string& spotter) {
     const auto u = static_cast<unsigned char>(c);
     if (u >= 0x80 || !(std::isalnum(u) || c == '/' || c == '-' || c == '#')) return false;
   }
-  spotter = upper(text);
+  spotter = upperAscii(text);
   const std::size_t dash = spotter.find('-');
   CallsignShape shape;
   return shapeCallsign(std::string_view(spotter).substr(0, dash), false, shape);
@@ -175,7 +170,7 @@ bool readSpot(std::string_view line, std::size_t from, ClusterSpot& spot) {
   spot.locator.clear();
   if (last > 2 && isLocator(textOf(line, t[last])) &&
       readTime(textOf(line, t[last - 1]), spot.hhmm)) {
-    spot.locator = upper(textOf(line, t[last]));
+    spot.locator = upperAscii(textOf(line, t[last]));
     --last;
   } else if (!readTime(textOf(line, t[last]), spot.hhmm)) {
     return false;

@@ -15,19 +15,13 @@
 #include "core/adif/adifwriter.h"
 #include "core/daytime.h"
 #include "core/files/jurnalfile.h"
+#include "core/text/asciitext.h"
 
 namespace jurnal {
 namespace {
 
 // A confirmation belongs to a contact that started at most 30 minutes before or after it.
 constexpr std::int64_t kWindowSeconds = std::int64_t{30} * 60;
-
-std::string upper(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return out;
-}
 
 std::string lower(std::string_view text) {
   std::string out;
@@ -36,19 +30,13 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // Seconds since day 0 of a date and time (no time: the start of the day).
 std::int64_t secondsOf(std::int32_t date, std::int32_t uts) {
   return std::int64_t{date} * 86400 + (uts > 0 ? (uts - 1) / 100 : 0);
 }
 
 int numberOf(std::string_view text) {
-  text = trimmed(text);
+  text = trimBlanks(text);
   if (text.empty() || text.size() > 6) return 0;
   int value = 0;
   for (char c : text) {
@@ -59,7 +47,7 @@ int numberOf(std::string_view text) {
 }
 
 bool isYes(std::string_view text) {
-  text = trimmed(text);
+  text = trimBlanks(text);
   return text == "Y" || text == "y";
 }
 
@@ -98,8 +86,8 @@ Result ConfirmationImport::start(const std::string& path) {
     return Result(MessageCode::ConfirmNotAReport, {path});
   }
   const AdifRecord& header = m_reader->reader().header();
-  m_lastQsl = std::string(trimmed(header.get("APP_LOTW_LASTQSL")));
-  m_lotwFile = !m_lastQsl.empty() || upper(header.get("PROGRAMID")) == "LOTW" ||
+  m_lastQsl = std::string(trimBlanks(header.get("APP_LOTW_LASTQSL")));
+  m_lotwFile = !m_lastQsl.empty() || upperAscii(header.get("PROGRAMID")) == "LOTW" ||
                header.has("APP_LOTW_NUMREC");
   m_headerSeen = true;
   m_today = adifTimestampNow().substr(0, 8);
@@ -161,17 +149,17 @@ void ConfirmationImport::handle(const AdifRecord& rec) {
     ++m_counts.notConfirmed;
     return;
   }
-  const std::string call = upper(trimmed(rec.get("CALL")));
-  const std::string band = lower(trimmed(rec.get("BAND")));
-  const std::int32_t date = adifDate(trimmed(rec.get("QSO_DATE")));
-  const std::int32_t uts = adifTime(trimmed(rec.get("TIME_ON")));
+  const std::string call = upperAscii(trimBlanks(rec.get("CALL")));
+  const std::string band = lower(trimBlanks(rec.get("BAND")));
+  const std::int32_t date = adifDate(trimBlanks(rec.get("QSO_DATE")));
+  const std::int32_t uts = adifTime(trimBlanks(rec.get("TIME_ON")));
   if (call.empty() || !isAdifBandName(band) || date == 0 || uts == 0) {
     ++m_counts.notMatchable;
     keepUnmatched(rec);
     return;
   }
-  const std::string mode = upper(trimmed(rec.get("MODE")));
-  const std::string submode = upper(trimmed(rec.get("SUBMODE")));
+  const std::string mode = upperAscii(trimBlanks(rec.get("MODE")));
+  const std::string submode = upperAscii(trimBlanks(rec.get("SUBMODE")));
   const ModeGroup group = modeGroupOf(mode.empty() ? submode : mode);
   const std::int64_t when = secondsOf(date, uts);
 
@@ -193,7 +181,7 @@ void ConfirmationImport::handle(const AdifRecord& rec) {
     std::string cMode = placed ? std::string(m_byCall.text(5)) : std::string();
     if (cBand.empty()) cBand = std::string(adifBandNameOf(m_byCall.real(3)));
     if (cBand.empty()) cBand = lower(m_file.extras().get(id, "BAND"));
-    if (!placed) cMode = upper(m_file.extras().get(id, "MODE"));
+    if (!placed) cMode = upperAscii(m_file.extras().get(id, "MODE"));
     if (cBand != band) continue;
     if (!cMode.empty() && (cMode == mode || cMode == submode)) {
       exact.push_back({id, distance, true});
@@ -228,14 +216,14 @@ void ConfirmationImport::mark(const AdifRecord& rec, bool lotw, const Candidate&
     ++m_counts.already;
     return;
   }
-  std::string date(trimmed(rec.get("QSLRDATE")));
+  std::string date(trimBlanks(rec.get("QSLRDATE")));
   if (adifDate(date) == 0) date = m_today;
   Result s = extras.set(c.id, rcvd, "Y");
   if (s) s = extras.set(c.id, lotw ? "LOTW_QSLRDATE" : "EQSL_QSLRDATE", date);
   if (s && !lotw && isYes(rec.get("APP_EQSL_AG"))) s = extras.set(c.id, "EQSL_AG", "Y");
   // Details the contact has none of.
   for (const char* name : {"GRIDSQUARE", "CNTY", "IOTA"}) {
-    const std::string_view value = trimmed(rec.get(name));
+    const std::string_view value = trimBlanks(rec.get(name));
     if (s && !value.empty() && extras.get(c.id, name).empty()) s = extras.set(c.id, name, value);
   }
   if (!s) {

@@ -7,6 +7,7 @@
 #include "core/adif/adifbands.h"
 #include "core/adif/adifrecord.h"
 #include "core/knowledge/countrybook.h"
+#include "core/text/asciitext.h"
 #include "core/text/fixedtext.h"
 #include "core/text/win1251.h"
 
@@ -24,13 +25,6 @@ std::string_view nonNull(std::string_view text) {
 
 bool qslReceived(const JurnalRecord& rec) {
   return rec.qslRes[0] == '#';
-}
-
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 // The callsign as the resolver reads it: upper case, no blanks around.

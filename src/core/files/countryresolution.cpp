@@ -8,6 +8,7 @@
 #include "core/adif/adifrecord.h"
 #include "core/files/jurnalfile.h"
 #include "core/knowledge/countrybook.h"
+#include "core/text/asciitext.h"
 
 namespace jurnal {
 namespace {
@@ -21,12 +22,6 @@ constexpr const char* kReadSql =
 constexpr const char* kKeptSql =
     "SELECT name, value FROM jurnal_extra WHERE contact = ?1"
     " AND name IN ('MODE', 'BAND', 'DXCC', 'CQZ', 'ITUZ', 'CONT', 'PFX')";
-
-std::string trimmed(std::string_view text) {
-  const auto from = text.find_first_not_of(' ');
-  if (from == std::string_view::npos) return {};
-  return std::string(text.substr(from, text.find_last_not_of(' ') - from + 1));
-}
 
 }  // namespace
 
@@ -100,7 +95,7 @@ Result CountryResolution::start() {
 bool CountryResolution::resolveRow() {
   ContactCountries& places = m_file.countries();
   const std::int64_t id = m_read.int64(0);
-  m_call = trimmed(m_read.text(1));
+  m_call = std::string(trimBlanks(m_read.text(1)));
   const double mhz = m_read.real(2);
   const bool qsl = m_read.text(3) == "#";
   const bool placed = m_read.int64(4) != 0;

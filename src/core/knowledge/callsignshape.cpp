@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/knowledge/countrybook.h"
+#include "core/text/asciitext.h"
 
 namespace jurnal {
 namespace {
@@ -51,12 +52,6 @@ std::string prefixOfPart(std::string_view part) {
   const std::size_t digit = part.find_last_of("0123456789");
   if (digit == std::string_view::npos) return std::string(part.substr(0, 2)) + '0';
   return std::string(part.substr(0, digit + 1));
-}
-
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace

@@ -5,15 +5,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/text/asciitext.h"
+
 namespace jurnal {
 namespace {
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool letterIn(char c, char last) {
-  c = upper(c);
+  c = upperAscii(c);
   return c >= 'A' && c <= last;
 }
 
@@ -43,15 +41,15 @@ std::optional<GeoPoint> locatorCentre(std::string_view t) {
   if (!isLocator(t)) return std::nullopt;
   // Cell sizes in degrees of longitude (latitude is half): field 20, square 2, subsquare
   // 1/12, extended square 1/120.
-  double lon = -180.0 + (upper(t[0]) - 'A') * 20.0 + (t[2] - '0') * 2.0;
-  double lat = -90.0 + (upper(t[1]) - 'A') * 10.0 + (t[3] - '0') * 1.0;
+  double lon = -180.0 + (upperAscii(t[0]) - 'A') * 20.0 + (t[2] - '0') * 2.0;
+  double lat = -90.0 + (upperAscii(t[1]) - 'A') * 10.0 + (t[3] - '0') * 1.0;
   double cellLon = 2.0;
   double cellLat = 1.0;
   if (t.size() >= 6) {
     cellLon /= 24.0;
     cellLat /= 24.0;
-    lon += (upper(t[4]) - 'A') * cellLon;
-    lat += (upper(t[5]) - 'A') * cellLat;
+    lon += (upperAscii(t[4]) - 'A') * cellLon;
+    lat += (upperAscii(t[5]) - 'A') * cellLat;
   }
   if (t.size() == 8) {
     cellLon /= 10.0;

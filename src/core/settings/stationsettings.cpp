@@ -5,6 +5,7 @@
 
 #include "core/knowledge/locator.h"
 #include "core/settings/profile.h"
+#include "core/text/asciitext.h"
 
 namespace jurnal {
 namespace {
@@ -16,12 +17,6 @@ long readCount(const std::string& text, long max) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < 0 || value > max) return -1;
   return value;
-}
-
-std::string upperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 }  // namespace
