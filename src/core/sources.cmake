@@ -44,6 +44,7 @@ set(JURNAL_CORE_SOURCES
   adif/modegroup.h
   confirm/confirmationimport.cpp
   confirm/confirmationimport.h
+  confirm/confirmrule.h
   files/bonusfile.cpp
   files/bonusfile.h
   files/bonustotals.cpp
