@@ -77,6 +77,8 @@ set(JURNAL_CORE_SOURCES
   files/textfiledriver.cpp
   files/workedstatus.cpp
   files/workedstatus.h
+  files/workedsummary.cpp
+  files/workedsummary.h
   files/textfiledriver.h
   files/threadfiles.cpp
   files/threadfiles.h

@@ -12,6 +12,7 @@
 #include "core/files/generator.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/workedstatus.h"
+#include "core/files/workedsummary.h"
 #include "core/knowledge/countrybook.h"
 #include "core/sqlite/sqlitedb.h"
 #include "storagetestsupport.h"
@@ -54,6 +55,21 @@ class ContactCountriesTest : public ::testing::Test {
       ASSERT_TRUE(db.exec("DROP TABLE jurnal_country;"));
     }
     ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+  }
+
+  // The summary the new-one questions read, and what it must say: jurnal_country grouped.
+  std::string summary(const char* sql) {
+    SqliteStatement st(file.connection(), sql);
+    std::string out;
+    while (st.step() == SQLITE_ROW)
+      for (int c = 0; c < 5; ++c) out += std::string(st.text(c)) + (c < 4 ? "|" : "\n");
+    return out;
+  }
+  void expectSummaryHolds() {
+    EXPECT_EQ(summary("SELECT dxcc, band, mode, qsl, contacts FROM jurnal_seen"
+                      " ORDER BY 1, 2, 3, 4"),
+              summary("SELECT dxcc, band, mode, qsl, count(*) FROM jurnal_country"
+                      " GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"));
   }
 
   TempFolder folder;
@@ -196,6 +212,62 @@ TEST_F(ContactCountriesTest, ResolvingAgainKeepsTheFileValuesAndDropsPlacesOfRem
   EXPECT_EQ(file.countries().get(1)->cqZone, 14);
   EXPECT_EQ(file.countries().get(2)->cqZone, 3);
   EXPECT_FALSE(file.countries().get(77).has_value());
+}
+
+TEST_F(ContactCountriesTest, TheSummaryCountsEveryPlaceWhateverHappensToIt) {
+  // One by one: added, moved to another band, confirmed, another callsign, a kept mode, gone.
+  const std::int64_t dl = add("DL1ABC");
+  add("DL1ABC");
+  add("JA1XYZ", 7.01, "#");
+  expectSummaryHolds();
+  EXPECT_EQ(query("SELECT contacts FROM jurnal_seen WHERE dxcc = 230"), 2);
+  JurnalRecord rec = *file.fetch(dl);
+  rec.band = 7.01;
+  rec.qslRes[0] = '#';
+  ASSERT_TRUE(file.update(dl, rec));
+  expectSummaryHolds();
+  setField(rec.radio, "UA3ABC");
+  ASSERT_TRUE(file.update(dl, rec));
+  ASSERT_TRUE(file.extras().set(dl, "MODE", "CW"));
+  expectSummaryHolds();
+  ASSERT_TRUE(file.remove(2));
+  expectSummaryHolds();
+  EXPECT_EQ(query("SELECT count(*) FROM jurnal_seen WHERE dxcc = 230"), 0);  // no empty rows
+  const AdifAddResult r = addAdifRecords(file, parseAdi("<CALL:5>F5ABC<QSO_DATE:8>20240115"
+                                                        "<TIME_ON:4>1305<FREQ:6>14.074<MODE:3>FT8"
+                                                        "<DXCC:3>227<EOR>\n"));
+  ASSERT_EQ(r.added, 1u) << r.duplicates << r.failed;
+  expectSummaryHolds();
+
+  // A load into an empty log counts everything once at its end.
+  TempFolder other;
+  JurnalFile loaded(other.path());
+  ASSERT_TRUE(loaded.create());
+  ASSERT_EQ(loaded.open(OpenMode::ReadWrite), OpenOutcome::Ok);
+  ASSERT_TRUE(Generator::generate(loaded, 3000, 11, 740000));
+  {
+    SqliteStatement seen(loaded.connection(), "SELECT sum(contacts) FROM jurnal_seen");
+    ASSERT_EQ(seen.step(), SQLITE_ROW);
+    EXPECT_EQ(seen.int64(0), 3000);
+  }
+  EXPECT_TRUE(WorkedSummary::installed(loaded.connection()));
+
+  // A log of an earlier version (its keys, no summary) and a load that never ended (no
+  // triggers, counts missing): both counted again when opened.
+  file.close();
+  {
+    SqliteDb db;
+    ASSERT_EQ(db.open(folder.file("JURNAL.db"), false, false), SQLITE_OK);
+    ASSERT_TRUE(
+        db.exec("DROP TABLE jurnal_seen; DROP TRIGGER jurnal_seen_add;"
+                "CREATE INDEX jurnal_country_dxcc ON jurnal_country(dxcc, band, mode);"));
+  }
+  ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+  expectSummaryHolds();
+  EXPECT_TRUE(WorkedSummary::installed(file.connection()));
+  EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'jurnal_country_dxcc'"), 0);
+  add("DL2XYZ");
+  expectSummaryHolds();
 }
 
 TEST_F(ContactCountriesTest, WorkedStatusOfACallBeingTyped) {

@@ -212,6 +212,9 @@ TEST_F(FileManagerTest, ForeignAndHostileFilesAreRefusedUntouched) {
        "CREATE TRIGGER rw AFTER UPDATE ON jurnal BEGIN UPDATE jurnal SET radio='X' WHERE "
        "id=new.id; END",
        false, "the file holds a trigger (rw)"},
+      {"a trigger under the name of one of the log's own, doing something else",
+       "CREATE TRIGGER jurnal_seen_add AFTER INSERT ON jurnal BEGIN DELETE FROM jurnal; END", false,
+       "the file holds a trigger (jurnal_seen_add)"},
       {"a view", "CREATE VIEW v AS SELECT * FROM jurnal", false, "the file holds a view (v)"},
       {"a unique index of its own on the contacts",
        "CREATE UNIQUE INDEX one_per_day ON jurnal(date)", false,

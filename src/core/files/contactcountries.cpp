@@ -6,6 +6,7 @@
 
 #include "core/adif/adifbands.h"
 #include "core/adif/adifrecord.h"
+#include "core/files/workedsummary.h"
 #include "core/knowledge/countrybook.h"
 #include "core/text/asciitext.h"
 #include "core/text/fixedtext.h"
@@ -15,8 +16,11 @@ namespace jurnal {
 namespace {
 
 constexpr const char* kPutSql =
-    "INSERT OR REPLACE INTO jurnal_country(contact, dxcc, cqz, ituz, cont, pfx, band, mode, qsl,"
-    " from_file) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+    "INSERT INTO jurnal_country(contact, dxcc, cqz, ituz, cont, pfx, band, mode, qsl, from_file)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT(contact) DO UPDATE SET"
+    " dxcc = excluded.dxcc, cqz = excluded.cqz, ituz = excluded.ituz, cont = excluded.cont,"
+    " pfx = excluded.pfx, band = excluded.band, mode = excluded.mode, qsl = excluded.qsl,"
+    " from_file = excluded.from_file";
 
 // Empty text as text, not NULL (a view of nothing has no address).
 std::string_view nonNull(std::string_view text) {
@@ -56,9 +60,13 @@ void ContactCountries::attach(sqlite3* db, bool readOnly) {
   m_db = db;
   m_readOnly = readOnly;
   refresh();
-  // Keys lost with a load that never ended are built again.
+  // A summary lost with a load that never ended, or never made (a log of an earlier version),
+  // is counted again; the keys that version kept go.
   if (m_exists && !m_readOnly) {
-    for (const char* index : kIndexSql) sqlite3_exec(m_db, index, nullptr, nullptr, nullptr);
+    for (const char* name : kOldIndexNames)
+      sqlite3_exec(m_db, (std::string("DROP INDEX IF EXISTS ") + name).c_str(), nullptr, nullptr,
+                   nullptr);
+    WorkedSummary::resume(m_db);
   }
 }
 
@@ -99,24 +107,16 @@ Result ContactCountries::ensure() {
   refresh();
   if (m_exists) return {};
   if (m_readOnly) return foreignFailure("attempt to write a readonly database");
-  std::string sql = std::string(kTableSql).insert(13, "IF NOT EXISTS ") + ";";
-  if (!m_deferIndexes)
-    for (const char* index : kIndexSql) sql += std::string(index) + ";";
+  const std::string sql = std::string(kTableSql).insert(13, "IF NOT EXISTS ");
   if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
   m_exists = true;
-  return {};
+  return m_deferIndexes ? Result() : WorkedSummary::resume(m_db);
 }
 
 Result ContactCountries::deferIndexes(bool on) {
   m_deferIndexes = on;
   refresh();
   if (!m_db || !m_exists) return {};
-  std::string sql;
-  if (on) {
-    for (const char* name : kIndexNames) sql += std::string("DROP INDEX IF EXISTS ") + name + ";";
-  } else {
-    for (const char* index : kIndexSql) sql += std::string(index) + ";";
-  }
   // Statements prepared over the old schema are prepared again.
   if (m_prepared) {
     const bool readOnly = m_readOnly;
@@ -127,8 +127,7 @@ Result ContactCountries::deferIndexes(bool on) {
     m_deferIndexes = on;
     m_exists = true;
   }
-  return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? Result()
-                                                                                 : failure();
+  return on ? WorkedSummary::suspend(m_db) : WorkedSummary::resume(m_db, true);
 }
 
 Result ContactCountries::removeAll() {
@@ -217,7 +216,7 @@ bool ContactCountries::tableLost() {
 
 Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place,
                                  std::string_view band, std::string_view mode, bool qsl) {
-  m_put.reset();
+  m_put.rewind();
   m_put.bind(1, contact);
   m_put.bind(2, std::int64_t{place.dxcc});
   m_put.bind(3, std::int64_t{place.cqZone});
@@ -229,7 +228,7 @@ Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place
   m_put.bind(9, std::int64_t{qsl ? 1 : 0});
   m_put.bind(10, std::int64_t{place.fromFile});
   const int rc = m_put.step();
-  m_put.reset();
+  m_put.rewind();
   return rc == SQLITE_DONE ? Result() : failure();
 }
 

@@ -65,14 +65,9 @@ class ContactCountries {
       "  mode TEXT NOT NULL,\n"           // upper case, '' = none
       "  qsl INTEGER NOT NULL,\n"         // 1 = paper QSL received
       "  from_file INTEGER NOT NULL)";    // ContactPlace::fromFile bits
-  // The entity on a band in a mode (new one, new band, new mode, DXCC per band) and the paper
-  // confirmations of an entity. Each key costs every insert; the zone and prefix awards add
-  // theirs when they come.
-  static constexpr const char* kIndexNames[] = {"jurnal_country_dxcc", "jurnal_country_qsl"};
-  static constexpr const char* kIndexSql[] = {
-      "CREATE INDEX IF NOT EXISTS jurnal_country_dxcc ON jurnal_country(dxcc, band, mode)",
-      "CREATE INDEX IF NOT EXISTS jurnal_country_qsl ON jurnal_country(dxcc) WHERE qsl = 1",
-  };
+  // Keys earlier versions kept on the table; dropped when a log is opened for writing (the
+  // summary in WorkedSummary answers their questions and costs a load no sort).
+  static constexpr const char* kOldIndexNames[] = {"jurnal_country_dxcc", "jurnal_country_qsl"};
 
   ContactCountries();
   ~ContactCountries();
@@ -91,9 +86,9 @@ class ContactCountries {
   void refresh();
   // Makes the table and its indexes when missing (inside the caller's transaction, if any).
   Result ensure();
-  // While many places are written at once the keys are dropped (and not made with the table)
-  // and built once at the end: a sort instead of a tree insert per contact. Without the end
-  // (a crash), the next read/write opening builds them.
+  // While many places are written at once the summary's triggers are dropped (and not made
+  // with the table) and every row is counted once at the end. Without the end (a crash), the
+  // next read/write opening counts them.
   Result deferIndexes(bool on);
   // Every row gone (the records of a load removed again).
   Result removeAll();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/files/workedsummary.h"
 #include "core/text/fixedtext.h"
 #include "core/text/win1251.h"
 
@@ -73,6 +74,7 @@ SqliteSchema jurnalSchema() {
     s.indexes.emplace_back(st.index, sql);
   }
   s.setupSql = {kLayoutSql, kLayoutRows};
+  s.triggers = WorkedSummary::triggers();
   return s;
 }
 
@@ -204,7 +206,8 @@ Result JurnalFile::notOpen() const {
 
 Result JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId, const ContactPlace* given) {
   if (!isOpen() || !m_insert.valid()) return notOpen();
-  m_insert.reset();
+  // Every parameter is bound anew for each contact: rewound, not cleared.
+  m_insert.rewind();
   bindRecord(m_insert, rec);
   const int rc = m_insert.step();
   if (rc != SQLITE_DONE) {
@@ -212,7 +215,7 @@ Result JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId, const Co
     m_insert.reset();
     return s;
   }
-  m_insert.reset();
+  m_insert.rewind();
   noteWrite();
   const std::int64_t id = sqlite3_last_insert_rowid(m_db.handle());
   // Every way a contact comes in passes here, so none can forget its place. A contact whose

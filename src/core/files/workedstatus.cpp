@@ -1,4 +1,4 @@
-// The worked/new-one status of a callsign: index reads over jurnal_country and the callsign key.
+// The worked/new-one status of a callsign: key reads of the log's summary and callsign key.
 #include "core/files/workedstatus.h"
 
 #include <sqlite3.h>
@@ -55,13 +55,13 @@ bool WorkedStatus::prepare() {
   // The partial condition of the callsign key is repeated so that its index answers.
   m_worked = SqliteStatement(
       db, "SELECT count(*) FROM jurnal WHERE coalesce(radio_u, radio) = ?1 AND radio <> ''");
-  m_entity = SqliteStatement(db, "SELECT 1 FROM jurnal_country WHERE dxcc = ?1 LIMIT 1");
-  m_onBand =
-      SqliteStatement(db, "SELECT 1 FROM jurnal_country WHERE dxcc = ?1 AND band = ?2 LIMIT 1");
+  // The summary of jurnal_country (WorkedSummary): a few rows per entity, read by its key.
+  m_entity = SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 LIMIT 1");
+  m_onBand = SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 LIMIT 1");
   m_inMode = SqliteStatement(
-      db, "SELECT 1 FROM jurnal_country WHERE dxcc = ?1 AND band = ?2 AND mode = ?3 LIMIT 1");
+      db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 AND mode = ?3 LIMIT 1");
   m_confirmed =
-      SqliteStatement(db, "SELECT 1 FROM jurnal_country WHERE dxcc = ?1 AND qsl = 1 LIMIT 1");
+      SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND qsl = 1 LIMIT 1");
   return m_worked.valid();
 }
 

@@ -1,8 +1,8 @@
 // The worked/new-one status of a callsign being typed, against the log: is its DXCC entity new,
 // new on this band, new in this mode on this band, how often this very call was worked, and
-// whether a contact of the entity has the paper QSL received. Every answer is a read of an
-// index (jurnal_country's, the callsign key's), so a keystroke costs the same on a log of a
-// million contacts as on an empty one.
+// whether a contact of the entity has the paper QSL received. Every answer is a read of a key
+// (the log's summary jurnal_seen, the callsign key), so a keystroke costs the same on a log of
+// a million contacts as on an empty one.
 //
 // How to call it (the contact form, on each keystroke; the file open, read-only is enough):
 //   WorkedStatus status(file);                          // once per window, or per open file

@@ -8,8 +8,13 @@ namespace jurnal {
 SchemaFinding checkSchema(const SqliteSchema& expected, const std::vector<SchemaObject>& found) {
   if (found.empty()) return {SchemaVerdict::Empty, {}};
   // Triggers would run on our writes (deleting or rewriting contacts); views may hide anything.
+  // Only the triggers this program makes, word for word, are let in.
   for (const SchemaObject& o : found) {
-    if (o.type == "trigger" || o.type == "view")
+    const bool ours =
+        o.type == "trigger" &&
+        std::any_of(expected.triggers.begin(), expected.triggers.end(),
+                    [&](const auto& t) { return t.first == o.name && t.second == o.sql; });
+    if ((o.type == "trigger" && !ours) || o.type == "view")
       return {SchemaVerdict::Foreign, "the file holds a " + o.type + " (" + o.name + ")"};
   }
   const auto table = std::find_if(found.begin(), found.end(), [&](const SchemaObject& o) {

@@ -19,6 +19,9 @@ struct SqliteSchema {
   std::string tableSql;                                      // its CREATE TABLE, exactly as stored
   std::vector<std::pair<std::string, std::string>> indexes;  // name, CREATE INDEX as stored
   std::vector<std::string> setupSql;  // further statements run once at creation (layout table)
+  // Triggers this program makes itself (name, CREATE TRIGGER as stored); any other trigger, or
+  // one of these names with other text, refuses the file.
+  std::vector<std::pair<std::string, std::string>> triggers;
 };
 
 // One row of sqlite_master.

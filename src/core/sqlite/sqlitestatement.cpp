@@ -58,6 +58,10 @@ void SqliteStatement::reset() {
   sqlite3_clear_bindings(m_stmt);
 }
 
+void SqliteStatement::rewind() {
+  if (m_stmt) sqlite3_reset(m_stmt);
+}
+
 std::int64_t SqliteStatement::int64(int column) const {
   return sqlite3_column_int64(m_stmt, column);
 }

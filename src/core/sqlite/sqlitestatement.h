@@ -34,6 +34,9 @@ class SqliteStatement {
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int step();
   void reset();
+  // Ready for the next run keeping the bindings: for a statement run many times whose every
+  // parameter is bound anew each time (clearing them would be work for nothing).
+  void rewind();
 
   std::int64_t int64(int column) const;
   double real(int column) const;

@@ -2,6 +2,7 @@
 #include "core/text/win1251.h"
 
 #include <array>
+#include <cstdint>
 
 namespace jurnal {
 namespace {
@@ -66,9 +67,32 @@ std::string cp1251ToUtf8(std::string_view cp1251) {
 }
 
 void cp1251ToUtf8(std::string_view cp1251, std::string& out) {
-  out.clear();
-  out.reserve(cp1251.size() * 2);
-  for (char c : cp1251) appendUtf8(out, cp1251ToUnicode(static_cast<unsigned char>(c)));
+  // The UTF-8 bytes of every Windows-1251 byte (at most three), made once: a contact is
+  // converted ten fields at a time on every write, so the conversion is a table copy.
+  struct Encoded {
+    std::array<char, 3> bytes{};
+    std::uint8_t size = 0;
+  };
+  static const std::array<Encoded, 256> kTable = [] {
+    std::array<Encoded, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      std::string one;
+      appendUtf8(one, cp1251ToUnicode(static_cast<unsigned char>(b)));
+      t[b].size = static_cast<std::uint8_t>(one.size());
+      for (std::size_t k = 0; k < one.size(); ++k) t[b].bytes[k] = one[k];
+    }
+    return t;
+  }();
+  out.resize(cp1251.size() * 3);
+  char* to = out.data();
+  for (const char c : cp1251) {
+    const Encoded& e = kTable[static_cast<unsigned char>(c)];
+    to[0] = e.bytes[0];
+    to[1] = e.bytes[1];
+    to[2] = e.bytes[2];
+    to += e.size;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::string utf8ToCp1251(std::string_view utf8) {
