@@ -6,6 +6,7 @@
 
 #include "core/adif/adifbands.h"
 #include "core/adif/adifrecord.h"
+#include "core/confirm/confirmrule.h"
 #include "core/knowledge/countrybook.h"
 #include "core/text/asciitext.h"
 #include "core/text/fixedtext.h"
@@ -23,9 +24,32 @@ std::string_view nonNull(std::string_view text) {
   return text.data() ? text : std::string_view("");
 }
 
-bool qslReceived(const JurnalRecord& rec) {
-  return rec.qslRes[0] == '#';
+unsigned paperBit(const JurnalRecord& rec) {
+  return rec.qslRes[0] == '#' ? ConfirmRule::kPaper : 0U;
 }
+
+// The bit a kept field stands for: LOTW_QSL_RCVD or EQSL_QSL_RCVD (0: another field).
+unsigned confirmationBit(std::string_view name) {
+  if (sameAdifName(name, "LOTW_QSL_RCVD")) return ConfirmRule::kLotw;
+  if (sameAdifName(name, "EQSL_QSL_RCVD")) return ConfirmRule::kEqsl;
+  return 0;
+}
+
+// The confirmations the kept fields of contacts say, as ConfirmRule bits (SQL over jurnal_extra
+// for one contact, ?1).
+constexpr const char* kKeptBitsSql =
+    "SELECT coalesce(sum(CASE name WHEN 'LOTW_QSL_RCVD' THEN 2 ELSE 4 END), 0)"
+    " FROM jurnal_extra WHERE contact = ?1 AND name IN ('LOTW_QSL_RCVD', 'EQSL_QSL_RCVD')"
+    " AND upper(trim(value)) IN ('Y', 'V')";
+
+// The same for every row of a log that kept only the paper card.
+constexpr const char* kFillSql =
+    "UPDATE jurnal_country SET qsl = (qsl & 1) | coalesce((SELECT sum(CASE e.name"
+    " WHEN 'LOTW_QSL_RCVD' THEN 2 ELSE 4 END) FROM jurnal_extra e"
+    " WHERE e.contact = jurnal_country.contact AND e.name IN ('LOTW_QSL_RCVD', 'EQSL_QSL_RCVD')"
+    " AND upper(trim(e.value)) IN ('Y', 'V')), 0)"
+    " WHERE contact IN (SELECT contact FROM jurnal_extra"
+    " WHERE name IN ('LOTW_QSL_RCVD', 'EQSL_QSL_RCVD'))";
 
 // The callsign as the resolver reads it: upper case, no blanks around.
 std::string callOf(const JurnalRecord& rec) {
@@ -44,6 +68,12 @@ const CountryEntity* entityByDxcc(const CountryBook& book, int dxcc) {
 
 }  // namespace
 
+bool isReceivedStatus(std::string_view status) {
+  status = trimBlanks(status);
+  return status.size() == 1 &&
+         (status[0] == 'Y' || status[0] == 'y' || status[0] == 'V' || status[0] == 'v');
+}
+
 std::string bandOfContact(const JurnalRecord& rec) {
   return std::string(adifBandNameOf(rec.band));
 }
@@ -56,10 +86,31 @@ void ContactCountries::attach(sqlite3* db, bool readOnly) {
   m_db = db;
   m_readOnly = readOnly;
   refresh();
-  // Keys lost with a load that never ended are built again.
-  if (m_exists && !m_readOnly) {
-    for (const char* index : kIndexSql) sqlite3_exec(m_db, index, nullptr, nullptr, nullptr);
+  if (m_exists && !m_readOnly) upgrade();
+}
+
+void ContactCountries::upgrade() {
+  // (Statements stepped here are finished before the schema changes.)
+  const auto ask = [this](const char* sql, const char* name, std::string_view part) {
+    SqliteStatement st(m_db, sql);
+    st.bind(1, std::string_view(name));
+    return st.step() == SQLITE_ROW && st.text(0).find(part) != std::string_view::npos;
+  };
+  constexpr const char* kMasterSql = "SELECT sql FROM sqlite_master WHERE name = ?1";
+  if (!ask(kMasterSql, kIndexNames[1], "qsl <> 0")) {
+    const bool fill = ask(kMasterSql, "jurnal_extra", "");
+    std::string sql = "SAVEPOINT confirmations; DROP INDEX IF EXISTS ";
+    sql += kIndexNames[1];
+    sql += ";";
+    if (fill) sql += std::string(kFillSql) + ";";
+    sql += std::string(kIndexSql[1]) + "; RELEASE confirmations;";
+    // A log another program holds busy is filled the next time.
+    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      sqlite3_exec(m_db, "ROLLBACK TO confirmations; RELEASE confirmations;", nullptr, nullptr,
+                   nullptr);
   }
+  // Keys lost with a load that never ended are built again.
+  for (const char* index : kIndexSql) sqlite3_exec(m_db, index, nullptr, nullptr, nullptr);
 }
 
 void ContactCountries::detach() {
@@ -69,6 +120,7 @@ void ContactCountries::detach() {
   m_follow = SqliteStatement();
   m_mode = SqliteStatement();
   m_band = SqliteStatement();
+  m_confirm = SqliteStatement();
   m_prepared = false;
   m_exists = false;
   m_db = nullptr;
@@ -146,13 +198,15 @@ bool ContactCountries::prepare() {
   m_get = SqliteStatement(
       m_db, "SELECT dxcc, cqz, ituz, cont, pfx, from_file FROM jurnal_country WHERE contact = ?1");
   m_remove = SqliteStatement(m_db, "DELETE FROM jurnal_country WHERE contact = ?1");
-  m_follow =
-      SqliteStatement(m_db, "UPDATE jurnal_country SET band = ?2, qsl = ?3 WHERE contact = ?1");
+  m_follow = SqliteStatement(
+      m_db, "UPDATE jurnal_country SET band = ?2, qsl = (qsl & ~1) | ?3 WHERE contact = ?1");
   m_mode = SqliteStatement(m_db, "UPDATE jurnal_country SET mode = ?2 WHERE contact = ?1");
   m_band = SqliteStatement(
       m_db, "UPDATE jurnal_country SET band = ?2 WHERE contact = ?1 AND (band = '' OR ?3)");
+  m_confirm =
+      SqliteStatement(m_db, "UPDATE jurnal_country SET qsl = (qsl & ~?2) | ?3 WHERE contact = ?1");
   m_prepared = m_put.valid() && m_get.valid() && m_remove.valid() && m_follow.valid() &&
-               m_mode.valid() && m_band.valid();
+               m_mode.valid() && m_band.valid() && m_confirm.valid();
   return m_prepared;
 }
 
@@ -193,7 +247,7 @@ bool ContactCountries::placeOfCall(std::string_view call, const ContactPlace* gi
 }
 
 Result ContactCountries::put(std::int64_t contact, const ContactPlace& place, std::string_view band,
-                             std::string_view mode, bool qsl) {
+                             std::string_view mode, unsigned qsl) {
   if (Result r = ensure(); !r) return r;
   if (!prepare()) return failure();
   if (Result r = putOnce(contact, place, band, mode, qsl); r.ok() || !tableLost()) return r;
@@ -216,7 +270,7 @@ bool ContactCountries::tableLost() {
 }
 
 Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place,
-                                 std::string_view band, std::string_view mode, bool qsl) {
+                                 std::string_view band, std::string_view mode, unsigned qsl) {
   m_put.reset();
   m_put.bind(1, contact);
   m_put.bind(2, std::int64_t{place.dxcc});
@@ -226,7 +280,7 @@ Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place
   m_put.bindStatic(6, nonNull(place.wpx));
   m_put.bindStatic(7, nonNull(band));
   m_put.bindStatic(8, nonNull(mode));
-  m_put.bind(9, std::int64_t{qsl ? 1 : 0});
+  m_put.bind(9, std::int64_t{qsl});
   m_put.bind(10, std::int64_t{place.fromFile});
   const int rc = m_put.step();
   m_put.reset();
@@ -234,16 +288,25 @@ Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place
 }
 
 Result ContactCountries::write(std::int64_t contact, const JurnalRecord& rec,
-                               const ContactPlace* given, std::string_view mode) {
+                               const ContactPlace* given, std::string_view mode, unsigned kept) {
   ContactPlace place;
   if (!placeOf(rec, given, place)) return removed(contact);
   m_bandBuffer.assign(adifBandNameOf(rec.band));
-  return put(contact, place, m_bandBuffer, mode, qslReceived(rec));
+  return put(contact, place, m_bandBuffer, mode, paperBit(rec) | kept);
 }
 
 Result ContactCountries::added(std::int64_t contact, const JurnalRecord& rec,
                                const ContactPlace* given) {
-  return write(contact, rec, given, {});
+  // A new contact has no kept fields yet: its LoTW and eQSL bits come with them.
+  return write(contact, rec, given, {}, 0);
+}
+
+unsigned ContactCountries::keptConfirmations(std::int64_t contact) {
+  if (!m_db) return 0;
+  SqliteStatement bits(m_db, kKeptBitsSql);  // fails to prepare without jurnal_extra
+  if (!bits.valid()) return 0;
+  bits.bind(1, contact);
+  return bits.step() == SQLITE_ROW ? static_cast<unsigned>(bits.int64(0)) : 0U;
 }
 
 Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& before,
@@ -256,7 +319,7 @@ Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& befor
     m_follow.reset();
     m_follow.bind(1, contact);
     m_follow.bindStatic(2, nonNull(m_bandBuffer));
-    m_follow.bind(3, std::int64_t{qslReceived(after) ? 1 : 0});
+    m_follow.bind(3, std::int64_t{paperBit(after)});
     const int rc = m_follow.step();
     m_follow.reset();
     if (rc != SQLITE_DONE) {
@@ -265,15 +328,23 @@ Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& befor
       return {};
     }
   }
-  // A new callsign, or a contact not resolved yet: resolved now, keeping its mode.
+  // A new callsign, or a contact not resolved yet: resolved now, keeping its mode and its LoTW
+  // and eQSL confirmations.
   m_modeBuffer.clear();
+  unsigned kept = 0;
+  bool placed = false;
   if (m_exists && prepare()) {
-    SqliteStatement mode(m_db, "SELECT mode FROM jurnal_country WHERE contact = ?1");
-    mode.bind(1, contact);
-    if (mode.step() == SQLITE_ROW) m_modeBuffer.assign(mode.text(0));
+    SqliteStatement row(m_db, "SELECT mode, qsl FROM jurnal_country WHERE contact = ?1");
+    row.bind(1, contact);
+    if (row.step() == SQLITE_ROW) {
+      placed = true;
+      m_modeBuffer.assign(row.text(0));
+      kept = static_cast<unsigned>(row.int64(1)) & ~ConfirmRule::kPaper;
+    }
   }
+  if (!placed) kept = keptConfirmations(contact);
   std::optional<ContactPlace> old = sameCall ? get(contact) : std::nullopt;
-  return write(contact, after, old ? &*old : nullptr, m_modeBuffer);
+  return write(contact, after, old ? &*old : nullptr, m_modeBuffer, kept);
 }
 
 Result ContactCountries::removed(std::int64_t contact) {
@@ -288,11 +359,21 @@ Result ContactCountries::removed(std::int64_t contact) {
 }
 
 Result ContactCountries::kept(std::int64_t contact, std::string_view name, std::string_view value) {
+  const unsigned bit = confirmationBit(name);
   const bool mode = sameAdifName(name, "MODE");
-  if (!mode && !sameAdifName(name, "BAND")) return {};
+  if (!mode && bit == 0 && !sameAdifName(name, "BAND")) return {};
   refresh();
   if (!m_exists) return {};
   if (!prepare()) return failure();
+  if (bit != 0) {
+    m_confirm.reset();
+    m_confirm.bind(1, contact);
+    m_confirm.bind(2, std::int64_t{bit});
+    m_confirm.bind(3, std::int64_t{isReceivedStatus(value) ? bit : 0U});
+    const int rc = m_confirm.step();
+    m_confirm.reset();
+    return rc == SQLITE_DONE || tableLost() ? Result() : failure();
+  }
   SqliteStatement& st = mode ? m_mode : m_band;
   m_modeBuffer = mode ? upperAscii(value) : std::string(value);
   if (!mode) {
