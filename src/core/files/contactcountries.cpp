@@ -121,6 +121,7 @@ void ContactCountries::detach() {
   m_mode = SqliteStatement();
   m_band = SqliteStatement();
   m_confirm = SqliteStatement();
+  m_place = SqliteStatement();
   m_prepared = false;
   m_exists = false;
   m_db = nullptr;
@@ -205,8 +206,11 @@ bool ContactCountries::prepare() {
       m_db, "UPDATE jurnal_country SET band = ?2 WHERE contact = ?1 AND (band = '' OR ?3)");
   m_confirm =
       SqliteStatement(m_db, "UPDATE jurnal_country SET qsl = (qsl & ~?2) | ?3 WHERE contact = ?1");
+  m_place = SqliteStatement(m_db,
+                            "UPDATE jurnal_country SET dxcc = ?2, cqz = ?3, ituz = ?4, cont = ?5,"
+                            " pfx = ?6, from_file = ?7 WHERE contact = ?1");
   m_prepared = m_put.valid() && m_get.valid() && m_remove.valid() && m_follow.valid() &&
-               m_mode.valid() && m_band.valid() && m_confirm.valid();
+               m_mode.valid() && m_band.valid() && m_confirm.valid() && m_place.valid();
   return m_prepared;
 }
 
@@ -299,6 +303,22 @@ Result ContactCountries::added(std::int64_t contact, const JurnalRecord& rec,
                                const ContactPlace* given) {
   // A new contact has no kept fields yet: its LoTW and eQSL bits come with them.
   return write(contact, rec, given, {}, 0);
+}
+
+Result ContactCountries::replacePlace(std::int64_t contact, const ContactPlace& place) {
+  refresh();
+  if (!prepare()) return failure();
+  m_place.reset();
+  m_place.bind(1, contact);
+  m_place.bind(2, std::int64_t{place.dxcc});
+  m_place.bind(3, std::int64_t{place.cqZone});
+  m_place.bind(4, std::int64_t{place.ituZone});
+  m_place.bindStatic(5, nonNull(place.continent));
+  m_place.bindStatic(6, nonNull(place.wpx));
+  m_place.bind(7, std::int64_t{place.fromFile});
+  const int rc = m_place.step();
+  m_place.reset();
+  return rc == SQLITE_DONE ? Result() : failure();
 }
 
 unsigned ContactCountries::keptConfirmations(std::int64_t contact) {

@@ -120,6 +120,8 @@ class ContactCountries {
   // Writes the row with these values, band, mode and confirmation bits (ConfirmRule's).
   Result put(std::int64_t contact, const ContactPlace& place, std::string_view band,
              std::string_view mode, unsigned qsl);
+  // Replaces the place of a contact that has a row (its band, mode and confirmations stay).
+  Result replacePlace(std::int64_t contact, const ContactPlace& place);
   // The LoTW and eQSL bits the contact's kept fields give (0 when it has none).
   unsigned keptConfirmations(std::int64_t contact);
 
@@ -144,7 +146,7 @@ class ContactCountries {
   bool m_prepared = false;
   bool m_deferIndexes = false;
   std::shared_ptr<const CountryBook> m_book;
-  SqliteStatement m_put, m_get, m_remove, m_follow, m_mode, m_band, m_confirm;
+  SqliteStatement m_put, m_get, m_remove, m_follow, m_mode, m_band, m_confirm, m_place;
   std::string m_bandBuffer, m_modeBuffer;
 };
 
