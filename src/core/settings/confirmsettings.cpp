@@ -6,7 +6,8 @@
 namespace jurnal {
 
 ConfirmRule loadConfirmRule(const std::string& iniPath) {
-  return ConfirmRule{.eqslCounts = getProfileString(iniPath, kConfirmSection, "EqslCounts") == "ON"};
+  return ConfirmRule{.eqslCounts =
+                         getProfileString(iniPath, kConfirmSection, "EqslCounts") == "ON"};
 }
 
 bool saveConfirmRule(const std::string& iniPath, const ConfirmRule& rule) {
