@@ -191,6 +191,7 @@ constexpr MessageEntry kTable[] = {
       "Не задан позывной для входа в кластер: укажите его в «Настройки» → «DX-кластер...» "
       "или позывной станции в «Станция...»."}},
     {MessageCode::ClusterNotSaved, {kCluster, "Настройки DX-кластера не записаны в %1."}},
+    {MessageCode::ConfirmSettingsNotSaved, {kConfirm, "Настройки подтверждений не записаны в %1."}},
 };
 
 }  // namespace

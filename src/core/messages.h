@@ -124,6 +124,7 @@ enum class MessageCode {
   ClusterReconnecting,       // %1 the node, %2 why the link ended, %3 seconds to the next try
   ClusterNoLoginCall,        // neither the cluster's nor the station's callsign is set (no %)
   ClusterNotSaved,           // %1 the settings file
+  ConfirmSettingsNotSaved,   // %1 the settings file
 };
 
 struct MessageText {

@@ -100,6 +100,8 @@ set(JURNAL_CORE_SOURCES
   knowledge/locator.h
   settings/clustersettings.cpp
   settings/clustersettings.h
+  settings/confirmsettings.cpp
+  settings/confirmsettings.h
   settings/globals.cpp
   settings/globals.h
   settings/profile.cpp

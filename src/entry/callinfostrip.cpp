@@ -11,9 +11,11 @@
 #include "core/knowledge/countrybook.h"
 #include "core/knowledge/locator.h"
 #include "core/messages.h"
+#include "core/settings/confirmsettings.h"
 #include "core/settings/globals.h"
 #include "entry/contactfields.h"
 #include "platform/countrytext.h"
+#include "platform/inisections.h"
 
 namespace jurnal {
 namespace {
@@ -36,7 +38,10 @@ std::int32_t utcNow() {
 
 CallInfoStrip::CallInfoStrip(QLabel* label, JurnalFile* file, StationIdentity station)
     : QObject(label), m_label(label), m_station(std::move(station)) {
-  if (file) m_status = std::make_unique<WorkedStatus>(*file);
+  if (file) {
+    m_status = std::make_unique<WorkedStatus>(*file);
+    m_status->setRule(loadConfirmRule(iniFilePath().toStdString()));
+  }
   m_label->setWordWrap(true);
   m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_label->setTextFormat(Qt::PlainText);

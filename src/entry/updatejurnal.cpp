@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "core/errors.h"
+#include "core/files/contactcountries.h"
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
@@ -130,6 +131,8 @@ const ControlDesc kControls[] = {
     {ControlKind::CheckBox, "JUR:QLS_SEND", "Отправлена", {74, 176, -1, -1}},
     {ControlKind::Prompt, "STRING3", "QSL кароточка", {18, 184, 46, 15}, 0, {"Arial CYR", 8}},
     {ControlKind::CheckBox, "JUR:QSL_RES", "Получена", {74, 189, -1, -1}},
+    // What confirmed the contact: the card, LoTW, eQSL (read only; the card follows its box).
+    {ControlKind::Prompt, "JUR:CONFIRMS", "", {18, 200, 131, 9}, 0, kStatusFont},
     {ControlKind::Prompt, "GLO:CQ", "", {61, 210, 18, 9}, kBottom, kStatusFont},
     {ControlKind::Prompt, "STRING9", "Язык ввода", {83, 210, 46, 10}, kBottom, kStatusFont},
     {ControlKind::Prompt, "GLO:KBD", "", {129, 210, 16, 10}, kBottom, kStatusFont},
@@ -240,6 +243,9 @@ QWidget* UpdateJurnal::createWindow() {
   m_cq = layout.get<QLabel>("GLO:CQ");
   m_kbd = layout.get<QLabel>("GLO:KBD");
   m_band = layout.get<QLabel>("GLO:BAND");
+  m_confirms = layout.get<QLabel>("JUR:CONFIRMS");
+  connect(static_cast<QCheckBox*>(m_controls[QslRes]), &QCheckBox::toggled, this,
+          &UpdateJurnal::refreshConfirms);
 
   m_ok = layout.get<QPushButton>("OK");
   m_ok->installEventFilter(m_controlEvents);
@@ -301,9 +307,25 @@ void UpdateJurnal::readContactPlace() {
   m_mode = adifModeOfRig(m_rigMode.toStdString()).mode;
   const std::int64_t id = context().files().jurnalId;
   JurnalFile* file = context().files().jurnalFile();
-  if (request() == Request::Insert || id == 0 || !file) return;
-  m_mode = file->extras().get(id, "MODE");
-  m_info->setContactLocator(file->extras().get(id, "GRIDSQUARE"));
+  m_lotw = m_eqsl = false;
+  if (request() != Request::Insert && id != 0 && file) {
+    m_mode = file->extras().get(id, "MODE");
+    m_info->setContactLocator(file->extras().get(id, "GRIDSQUARE"));
+    m_lotw = isReceivedStatus(file->extras().get(id, "LOTW_QSL_RCVD"));
+    m_eqsl = isReceivedStatus(file->extras().get(id, "EQSL_QSL_RCVD"));
+  }
+  refreshConfirms();
+}
+
+void UpdateJurnal::refreshConfirms() {
+  if (!m_confirms) return;
+  QStringList by;
+  if (static_cast<QCheckBox*>(m_controls[QslRes])->isChecked()) by << QStringLiteral("карточка");
+  if (m_lotw) by << QStringLiteral("LoTW");
+  if (m_eqsl) by << QStringLiteral("eQSL");
+  m_confirms->setText(by.isEmpty()
+                          ? QStringLiteral("Не подтверждена")
+                          : QStringLiteral("Подтверждена: ") + by.join(QStringLiteral(", ")));
 }
 
 void UpdateJurnal::refreshInfo() {

@@ -78,6 +78,8 @@ class UpdateJurnal final : public Procedure {
   void refreshInfo();
   // The mode and the other station's locator kept with a stored contact, for the strip.
   void readContactPlace();
+  // The read-only marks of what confirmed the contact: the card (as its box stands), LoTW, eQSL.
+  void refreshConfirms();
   void save();
   void focusFirstField();
   // The transceiver's mode, when the form opened with one, kept with the new contact `id`.
@@ -107,6 +109,9 @@ class UpdateJurnal final : public Procedure {
   QTimer* m_statusTimer = nullptr;
   CallInfoStrip* m_info = nullptr;
   std::string m_mode;  // ADIF mode of the contact, for its status on the band ("" unknown)
+  QLabel* m_confirms = nullptr;
+  bool m_lotw = false;  // LOTW_QSL_RCVD kept with the contact says received
+  bool m_eqsl = false;  // EQSL_QSL_RCVD the same
   QObject* m_controlEvents = nullptr;
 };
 

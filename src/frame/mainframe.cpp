@@ -217,6 +217,8 @@ void MainFrame::buildMenu() {
                      name::StationSetup, FrameThread, nullptr});
   addItem(settings, {"&DX-кластер...", "CLUSTERSETUP", "DX-кластер: узел, порт, позывной",
                      name::ClusterSetup, FrameThread, nullptr});
+  addItem(settings, {"&Подтверждения...", "CONFIRMSETUP", "Что засчитывается как подтверждение",
+                     name::ConfirmSetup, FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
   addItem(m_windowMenu,

@@ -34,6 +34,8 @@ inline constexpr QLatin1StringView ResolveCountries{"ResolveCountries"};
 inline constexpr QLatin1StringView ResolveNew{"ResolveNew"};
 // A LoTW or eQSL report's confirmations matched to the log and marked.
 inline constexpr QLatin1StringView ConfirmLoad{"ConfirmLoad"};
+// What counts as a confirmation (eQSL or not), in the settings.
+inline constexpr QLatin1StringView ConfirmSetup{"ConfirmSetup"};
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};

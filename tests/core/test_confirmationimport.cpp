@@ -1,6 +1,7 @@
 // Confirmations of LoTW reports and eQSL inbox files matched to the log: the callsign, band,
 // time window and mode rules, the marks and the details the report brings, a second import of
-// the same report, the unmatched file and input that is no report.
+// the same report, the unmatched file, input that is no report, contacts logged out of time
+// order and across midnight, and the confirmation bit the marks give the contact.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/adif/adifcontact.h"
 #include "core/confirm/confirmationimport.h"
 #include "core/daytime.h"
 #include "core/files/jurnalfile.h"
@@ -234,6 +236,44 @@ TEST_F(ConfirmationImportTest, AnHtmlPageOrAnUnreadableFileIsNoReport) {
   ConfirmationImport missing(file, folder.path());
   EXPECT_EQ(missing.start(folder.file("none.adi")).code(), MessageCode::ConfirmNotOpened);
   EXPECT_EQ(dump(), stored);
+}
+
+TEST_F(ConfirmationImportTest, ContactsOutOfTimeOrderAndAcrossMidnightAreFound) {
+  // Row ids out of date order: an older log imported after newer contacts, a contact logged
+  // late; the contacts in reach start on the next day after midnight or lie days apart.
+  const auto addOn = [this](std::int32_t date, std::string_view call, int hour, int minute) {
+    std::int64_t id = 0;
+    EXPECT_TRUE(file.insert(
+        makeContact(
+            {.date = date, .band = 14.074, .radio = call, .uts = timeFromClock(hour, minute)}),
+        &id));
+    EXPECT_TRUE(file.extras().set(id, "MODE", "FT8"));
+    return id;
+  };
+  const std::int32_t day = theDay();
+  const std::int64_t later = addOn(day + 30, "W1AW", 12, 0);
+  const std::int64_t afterMidnight = addOn(day + 1, "DL1ABC", 0, 10);
+  for (int i = 0; i < 20; ++i) addOn(day + 2 + i, "DL1ABC", 12, 0);  // the same call, other days
+  const std::int64_t older = addOn(day - 400, "W1AW", 8, 0);
+  const ConfirmationCounts c =
+      import(kLotwHeader + lotw("DL1ABC", "20m", "FT8", "2350") +  // 15 January 23:50
+             field("CALL", "W1AW") + field("BAND", "20m") + field("MODE", "FT8") +
+             field("QSO_DATE", adifDateText(day - 400)) + field("TIME_ON", "0805") +
+             field("QSL_RCVD", "Y") + "<EOR>\n" + field("CALL", "W1AW") + field("BAND", "20m") +
+             field("MODE", "FT8") + field("QSO_DATE", adifDateText(day + 30)) +
+             field("TIME_ON", "1155") + field("QSL_RCVD", "Y") + "<EOR>\n");
+  EXPECT_EQ(c.confirmed, 3);
+  EXPECT_EQ(c.unmatched, 0);
+  for (const std::int64_t id : {afterMidnight, older, later}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(kept(id, "LOTW_QSL_RCVD"), "Y");
+    // The mark is the contact's LoTW confirmation for the awards and the new-one status.
+    SqliteStatement bits(file.connection(), "SELECT qsl FROM jurnal_country WHERE contact = ?1");
+    bits.bind(1, id);
+    ASSERT_EQ(bits.step(), SQLITE_ROW);
+    EXPECT_EQ(bits.int64(0), 2);
+  }
+  EXPECT_EQ(kept(afterMidnight + 1, "LOTW_QSL_RCVD"), "");
 }
 
 TEST(ModeGroupTest, GroupsOfModes) {

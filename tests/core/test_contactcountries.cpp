@@ -2,12 +2,14 @@
 // in (a plain insert as the form, the text import and the station's log store make it, the
 // generator, the ADIF import with the file's own values kept), following changes and removals,
 // a log made before resolved once in slices that may stop anywhere, the whole log resolved again
-// with the file's values kept, and the worked/new-one status read from it.
+// with the file's values kept, the paper, LoTW and eQSL confirmations kept in step as bits, and
+// the worked/new-one status read from it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "core/adif/adifadder.h"
 #include "core/adif/adireader.h"
+#include "core/confirm/confirmrule.h"
 #include "core/files/countryresolution.h"
 #include "core/files/generator.h"
 #include "core/files/jurnalfile.h"
@@ -313,6 +315,118 @@ TEST_F(ContactCountriesTest, WorkedStatusOfACallBeingTyped) {
     EXPECT_EQ(s.text(), c.text);
   }
   EXPECT_EQ(status.of("JA2ABC", 14.074, "FT8").place.dxcc, kJapan);
+}
+
+// The confirmation bits of a contact's place row (-1: no row).
+constexpr const char* kBitsSql = "SELECT qsl FROM jurnal_country WHERE contact = ";
+
+TEST_F(ContactCountriesTest, ConfirmationBitsFollowTheMarksAndTheKeptFields) {
+  // The ADIF import: paper card, LoTW and eQSL statuses as a file brings them.
+  const auto records = parseAdi(
+      "<CALL:6>DL1ABC<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<QSL_RCVD:1>Y"
+      "<LOTW_QSL_RCVD:1>Y<EOR>\n"
+      "<CALL:6>JA1XYZ<QSO_DATE:8>20240115<TIME_ON:4>1306<FREQ:6>14.074<LOTW_QSL_RCVD:1>V"
+      "<EQSL_QSL_RCVD:1>y<EOR>\n"
+      "<CALL:4>W1AW<QSO_DATE:8>20240115<TIME_ON:4>1307<FREQ:6>14.074<LOTW_QSL_RCVD:1>R"
+      "<EQSL_QSL_RCVD:1>N<EOR>\n");
+  ASSERT_EQ(addAdifRecords(file, records).added, 3u);
+  const auto bits = [this](std::int64_t id) { return query(kBitsSql + std::to_string(id)); };
+  EXPECT_EQ(bits(1), ConfirmRule::kPaper | ConfirmRule::kLotw);
+  EXPECT_EQ(bits(2), ConfirmRule::kLotw | ConfirmRule::kEqsl);
+  EXPECT_EQ(bits(3), 0);  // requested and not received count for nothing
+
+  // The paper card taken back in the form: the LoTW bit stays.
+  JurnalRecord rec = *file.fetch(1);
+  rec.qslRes[0] = ' ';
+  ASSERT_TRUE(file.update(1, rec));
+  EXPECT_EQ(bits(1), ConfirmRule::kLotw);
+  // Another callsign: the place is resolved again, the confirmations stay with the contact.
+  setField(rec.radio, "UA3ABC");
+  rec.qslRes[0] = '#';
+  ASSERT_TRUE(file.update(1, rec));
+  EXPECT_EQ(file.countries().get(1)->dxcc, kEuropeanRussia);
+  EXPECT_EQ(bits(1), ConfirmRule::kPaper | ConfirmRule::kLotw);
+  // Kept fields set and removed one by one, and all replaced at once.
+  ASSERT_TRUE(file.extras().set(3, "EQSL_QSL_RCVD", "Y"));
+  EXPECT_EQ(bits(3), ConfirmRule::kEqsl);
+  ASSERT_TRUE(file.extras().set(2, "LOTW_QSL_RCVD", "N"));
+  EXPECT_EQ(bits(2), ConfirmRule::kEqsl);
+  AdifRecord only;
+  only.set("LOTW_QSL_RCVD", "Y");
+  ASSERT_TRUE(file.extras().replaceAll(2, only));
+  EXPECT_EQ(bits(2), ConfirmRule::kLotw);
+  // A new contact under the row id of a removed one starts with none of its confirmations.
+  ASSERT_TRUE(file.remove(3));
+  EXPECT_EQ(add("W1AW"), 3);
+  EXPECT_EQ(bits(3), 0);
+
+  // A log resolved for the first time takes the bits from the kept fields.
+  forgetPlaces();
+  CountryResolution pass(file, CountryResolution::Scope::Missing);
+  ASSERT_TRUE(pass.start().ok());
+  while (pass.step(100)) {
+  }
+  ASSERT_TRUE(pass.failure().ok());
+  EXPECT_EQ(bits(1), ConfirmRule::kPaper | ConfirmRule::kLotw);
+  EXPECT_EQ(bits(2), ConfirmRule::kLotw);
+  EXPECT_EQ(bits(3), 0);
+}
+
+TEST_F(ContactCountriesTest, ALogThatKeptOnlyThePaperCardGetsItsConfirmationBitsOnceOnOpen) {
+  ASSERT_EQ(addAdifRecords(file, parseAdi("<CALL:6>DL1ABC<QSO_DATE:8>20240115<TIME_ON:4>1305"
+                                          "<FREQ:6>14.074<QSL_RCVD:1>Y<EQSL_QSL_RCVD:1>Y<EOR>\n"
+                                          "<CALL:6>JA1XYZ<QSO_DATE:8>20240115<TIME_ON:4>1306"
+                                          "<FREQ:6>14.074<LOTW_QSL_RCVD:1>Y<EOR>\n"))
+                .added,
+            2u);
+  // The log as the version before left it: 0 or 1 in qsl, its key on the paper mark, no summary.
+  const auto makeOld = [this] {
+    file.close();
+    SqliteDb db;
+    ASSERT_EQ(db.open(folder.file("JURNAL.db"), false, false), SQLITE_OK);
+    ASSERT_TRUE(
+        db.exec("DROP TRIGGER jurnal_seen_add; DROP TRIGGER jurnal_seen_remove;"
+                "DROP TRIGGER jurnal_seen_change; DROP TABLE jurnal_seen;"
+                "UPDATE jurnal_country SET qsl = qsl & 1;"
+                "CREATE INDEX jurnal_country_qsl ON jurnal_country(dxcc) WHERE qsl = 1;"));
+  };
+  makeOld();
+  // Read-only opening changes nothing.
+  ASSERT_EQ(file.open(OpenMode::ReadOnly), OpenOutcome::Ok) << file.errorText();
+  EXPECT_EQ(text("SELECT group_concat(qsl) FROM jurnal_country"), "1,0");
+  file.close();
+  ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+  EXPECT_EQ(query(kBitsSql + std::string("1")), ConfirmRule::kPaper | ConfirmRule::kEqsl);
+  EXPECT_EQ(query(kBitsSql + std::string("2")), ConfirmRule::kLotw);
+  EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'jurnal_country_qsl'"), 0);
+  expectSummaryHolds();
+  // Once: a later opening does not walk the kept fields again.
+  sqlite3_exec(file.connection(), "UPDATE jurnal_country SET qsl = 0 WHERE contact = 2", nullptr,
+               nullptr, nullptr);
+  file.close();
+  ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+  EXPECT_EQ(query(kBitsSql + std::string("2")), 0);
+}
+
+TEST_F(ContactCountriesTest, WorkedStatusCountsConfirmationsByTheRule) {
+  ASSERT_EQ(addAdifRecords(file, parseAdi("<CALL:6>DL1ABC<QSO_DATE:8>20240115<TIME_ON:4>1305"
+                                          "<FREQ:6>14.074<EQSL_QSL_RCVD:1>Y<EOR>\n"
+                                          "<CALL:6>JA1XYZ<QSO_DATE:8>20240115<TIME_ON:4>1306"
+                                          "<FREQ:6>14.074<LOTW_QSL_RCVD:1>Y<EOR>\n"))
+                .added,
+            2u);
+  WorkedStatus status(file);
+  EXPECT_FALSE(status.of("DL2XYZ", 14.074, "").confirmed);  // eQSL only: not by default
+  EXPECT_TRUE(status.of("JA2XYZ", 14.074, "").confirmed);   // LoTW always
+  status.setRule(ConfirmRule{.eqslCounts = true});
+  EXPECT_TRUE(status.of("DL2XYZ", 14.074, "").confirmed);
+  // The question is answered by the summary's key, not a walk.
+  SqliteStatement plan(file.connection(),
+                       "EXPLAIN QUERY PLAN SELECT 1 FROM jurnal_seen WHERE dxcc = 230"
+                       " AND qsl & 7 <> 0 LIMIT 1");
+  std::string steps;
+  while (plan.step() == SQLITE_ROW) steps += std::string(plan.text(3)) + ";";
+  EXPECT_NE(steps.find("USING PRIMARY KEY"), std::string::npos) << steps;
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The contact form's information strip: what it says key by key as the callsign is typed (the
 // entity in Russian, continent, zones, distance and bearing from the station, local time
-// there), the contact's own locator before the entity's position, no country data, and its
-// place below the form's controls.
+// there), the contact's own locator before the entity's position, no country data, its place
+// below the form's controls, and the contact's confirmations beside the QSL boxes.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QTest>
 
 #include "core/files/contactextras.h"
+#include "core/settings/confirmsettings.h"
 #include "core/settings/stationsettings.h"
 #include "entrytestsupport.h"
 #include "platform/inisections.h"
@@ -182,6 +183,38 @@ TEST_F(CallInfoStripTest, WithoutAnyCountryFileTheStripSaysSoAndTheFormWorks) {
   EXPECT_EQ(strip(), QString::fromUtf8("нет данных о странах"));
   click("OK");
   EXPECT_EQ(stored().size(), 1u) << "the contact is saved as before";
+}
+
+TEST_F(CallInfoStripTest, TheFormShowsTheConfirmationsAndTheStatusCountsEqslOnlyWhenSet) {
+  const std::int64_t id = storeContact(storedContact("DL1AA"));  // 7 MHz
+  JurnalFile* file = store().files().jurnalFile();
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->extras().set(id, "EQSL_QSL_RCVD", "Y").ok());
+  openForm(Request::Change, storedContact("DL1AA"), id);
+  ASSERT_TRUE(formOpen());
+  EXPECT_EQ(label("JUR:CONFIRMS"), QString::fromUtf8("Подтверждена: eQSL"));
+  // eQSL alone does not confirm the entity until the settings say it counts.
+  type("JUR:BAND", QStringLiteral("14.074"));
+  typeCall("DL2BB");
+  EXPECT_EQ(strip().section(QLatin1Char('\n'), 2), QString::fromUtf8("Новая страна на диапазоне"));
+  // The card ticked on the form shows at once, beside what eQSL said.
+  click("JUR:QSL_RES");
+  EXPECT_EQ(label("JUR:CONFIRMS"), QString::fromUtf8("Подтверждена: карточка, eQSL"));
+  m_form->finish(Response::Cancelled);
+  pumpEvents();
+
+  ASSERT_TRUE(saveConfirmRule(iniFilePath().toStdString(), ConfirmRule{.eqslCounts = true}));
+  openForm(Request::Change, storedContact("DL1AA"), id);
+  ASSERT_TRUE(formOpen());
+  type("JUR:BAND", QStringLiteral("14.074"));
+  typeCall("DL2BB");
+  EXPECT_EQ(strip().section(QLatin1Char('\n'), 2),
+            QString::fromUtf8("Новая страна на диапазоне, Подтверждена"));
+  m_form->finish(Response::Cancelled);
+  pumpEvents();
+  openForm(Request::Insert);
+  ASSERT_TRUE(formOpen());
+  EXPECT_EQ(label("JUR:CONFIRMS"), QString::fromUtf8("Не подтверждена"));
 }
 
 }  // namespace

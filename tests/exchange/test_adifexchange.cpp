@@ -1,8 +1,9 @@
 // The ADIF export and import runs on a real log in a scratch folder: the date range, the
 // header, the summary with the first failure, duplicates on a second import, kept fields
 // written back, the import procedure from its file chooser to its notice, a generated log
-// round trip, malformed files, a log whose disk fills, what ADI says of its Cyrillic, and the
-// station's own callsign, operator and locator.
+// round trip, malformed files, a log whose disk fills, what ADI says of its Cyrillic, the
+// station's own callsign, operator and locator, and the paper, LoTW and eQSL statuses through
+// the log and back.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -17,6 +18,7 @@
 
 #include "core/adif/adifadder.h"
 #include "core/adif/adireader.h"
+#include "core/adif/adxreader.h"
 #include "core/daytime.h"
 #include "core/files/filemanager.h"
 #include "core/files/generator.h"
@@ -384,4 +386,72 @@ TEST_F(AdifExchange, ExportWritesTheStationOfTheSettingsFileWhereTheContactHasNo
   EXPECT_EQ(adx.count("<STATION_CALLSIGN>"), 1) << adx.toStdString();
   EXPECT_FALSE(adx.contains("<OPERATOR>"));
   EXPECT_FALSE(adx.contains("<MY_GRIDSQUARE>"));
+}
+
+TEST_F(AdifExchange, PaperLotwAndEqslStatusesComeBackThroughTheLogInAdiAndAdx) {
+  // Every status a contact's confirmations have, as another program or LoTW and eQSL write
+  // them: sent and received with dates, the eQSL authenticity guaranteed, requested, queued.
+  const struct {
+    const char* name;
+    const char* first;   // all confirmed
+    const char* second;  // asked for, not yet
+  } fields[] = {
+      {"QSL_SENT", "Y", "R"},      {"QSL_RCVD", "Y", "N"},
+      {"LOTW_QSL_SENT", "Y", "Q"}, {"LOTW_QSLSDATE", "20240116", ""},
+      {"LOTW_QSL_RCVD", "Y", "R"}, {"LOTW_QSLRDATE", "20240201", ""},
+      {"EQSL_QSL_SENT", "Y", "N"}, {"EQSL_QSLSDATE", "20240117", ""},
+      {"EQSL_QSL_RCVD", "V", "I"}, {"EQSL_QSLRDATE", "20240202", ""},
+      {"EQSL_AG", "Y", "N"},
+  };
+  std::string adi = "<ADIF_VER:5>3.1.4<EOH>\n";
+  for (const bool first : {true, false}) {
+    adi += first ? "<CALL:4>R1AA<QSO_DATE:8>20240115<TIME_ON:4>1000"
+                 : "<CALL:4>R1BB<QSO_DATE:8>20240115<TIME_ON:4>1100";
+    adi += "<FREQ:6>14.074<MODE:3>FT8";
+    for (const auto& f : fields) {
+      const std::string value = first ? f.first : f.second;
+      if (!value.empty())
+        adi += "<" + std::string(f.name) + ":" + std::to_string(value.size()) + ">" + value;
+    }
+    adi += "<EOR>\n";
+  }
+  writeFile(QStringLiteral("in.adi"), adi);
+  const auto readAdx = [this](const char* name) {
+    const std::string text = m_folder.read(QString::fromLatin1(name)).toStdString();
+    AdxReader reader(text);
+    std::vector<AdifRecord> out;
+    for (AdifRecord r; reader.next(r);) out.push_back(r);
+    return out;
+  };
+  // In, out, in again into an empty log and out again: the same statuses every time.
+  std::string from = path("in.adi");
+  for (const char* name : {"out.adi", "out.adx", "again.adi"}) {
+    SCOPED_TRACE(name);
+    ScratchFolder log;  // each round into an empty log
+    ThreadFiles files;
+    const AdifImportResult in = runAdifImportHeadless(files, from, *adifFormOfPath(from));
+    ASSERT_TRUE(in.error.empty()) << in.error;
+    expectCounts(in, 2, 0, 0);
+    // Paper, LoTW and eQSL received (V, verified, is received) are the contact's confirmations.
+    ASSERT_TRUE(FileManager::jurnal().open(files));
+    EXPECT_EQ(countOf(files, "SELECT qsl FROM jurnal_country WHERE contact = 1"), 1 | 2 | 4);
+    EXPECT_EQ(countOf(files, "SELECT qsl FROM jurnal_country WHERE contact = 2"), 0);
+    FileManager::jurnal().close(files);
+    AdifExportSettings settings;
+    settings.path = path(name);
+    settings.form = *adifFormOfPath(name);
+    const AdifExportResult out = runAdifExportHeadless(files, settings);
+    ASSERT_TRUE(out.error.empty()) << out.error;
+    ASSERT_EQ(out.written, 2u);
+    const std::vector<AdifRecord> back =
+        settings.form == AdifForm::Adx ? readAdx(name) : readAdi(name);
+    ASSERT_EQ(back.size(), 2u);
+    for (const auto& f : fields) {
+      SCOPED_TRACE(f.name);
+      EXPECT_EQ(back[0].get(f.name), f.first);
+      // The paper statuses are always written (N where nothing is set).
+      EXPECT_EQ(back[1].get(f.name), std::string_view(f.second));
+    }
+    from = path(name);
+  }
 }

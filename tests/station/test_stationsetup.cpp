@@ -1,8 +1,10 @@
 // The station's identity dialog: where it sits in the settings menu, its keys, a locator that is
-// not one refused with the rule, and OK writing section "Station" of the settings file.
+// not one refused with the rule, and OK writing section "Station" of the settings file; the
+// confirmations dialog writing whether eQSL counts, by keys alone.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/settings/confirmsettings.h"
 #include "core/settings/stationsettings.h"
 #include "frame/mainframe.h"
 #include "platform/errormanager.h"
@@ -56,7 +59,8 @@ TEST_F(StationSetupTest, TheItemFollowsTheOtherSettingsAndOpensTheDialog) {
   QStringList items;
   for (QAction* a : menu->actions()) items << a->text();
   EXPECT_EQ(items.join(QLatin1Char('|')),
-            QString::fromUtf8("Открыть|&Трансивер...|&WSJT-X...|&Станция...|&DX-кластер..."));
+            QString::fromUtf8(
+                "Открыть|&Трансивер...|&WSJT-X...|&Станция...|&DX-кластер...|&Подтверждения..."));
   QAction* item = menu->actions().at(3);
   EXPECT_EQ(item->objectName(), "STATIONSETUP");
   ASSERT_TRUE(item->isEnabled());
@@ -141,6 +145,30 @@ TEST_F(StationSetupTest, OkWritesTheSectionAndTheDialogShowsItNextTime) {
   dialog->window()->findChild<QPushButton*>(QStringLiteral("OKBUTTON"))->click();
   ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
   EXPECT_EQ(saved(), (StationIdentity{"R3ABC/P", "", "UA3XYZ"}));
+}
+
+TEST_F(StationSetupTest, TheConfirmationsDialogSetsWhetherEqslCountsByKeys) {
+  const std::string ini = m_folder.file(QStringLiteral("config.ini")).toStdString();
+  EXPECT_FALSE(loadConfirmRule(ini).eqslCounts) << "eQSL does not count until ticked";
+  for (const bool tick : {true, false}) {
+    SCOPED_TRACE(tick);
+    Procedure* dialog = Runtime::instance().runOnFrameThread(QStringLiteral("ConfirmSetup"));
+    ASSERT_TRUE(dialog);
+    auto* eqsl = dialog->window()->findChild<QCheckBox*>(QStringLiteral("CONFIRM:EQSL"));
+    ASSERT_TRUE(eqsl);
+    EXPECT_EQ(eqsl->isChecked(), !tick) << "shows what is set";
+    // Space ticks the box, Tab goes on to OK, Space presses it.
+    QTest::keyClick(eqsl, Qt::Key_Space);
+    QWidget* next = eqsl->nextInFocusChain();
+    while (next && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->objectName(), "OKBUTTON");
+    QTest::keyClick(next, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
+    EXPECT_EQ(loadConfirmRule(ini).eqslCounts, tick);
+    EXPECT_TRUE(m_folder.read(QStringLiteral("config.ini"))
+                    .contains(tick ? "EqslCounts=ON" : "EqslCounts=OFF"));
+  }
 }
 
 }  // namespace

@@ -96,15 +96,22 @@ Result ConfirmationImport::start(const std::string& path) {
   m_file.setQuickScan(true);
   m_quickScan = true;
   m_file.countries().refresh();
+  // The callsign key read between two row ids (SEARCH USING INDEX jur_radio_key (<expr>=? AND
+  // rowid>? AND rowid<?)); the place joined only to the contacts of the days in reach.
   const char* sql =
       m_file.countries().exists()
           ? "SELECT j.id, j.date, j.uts, j.band, c.band, c.mode, c.contact IS NOT NULL"
             " FROM jurnal j LEFT JOIN jurnal_country c ON c.contact = j.id"
             " WHERE coalesce(j.radio_u, j.radio) = ?1 AND j.radio <> ''"
+            " AND j.id BETWEEN ?2 AND ?3 AND j.date BETWEEN ?4 AND ?5"
           : "SELECT j.id, j.date, j.uts, j.band, '', '', 0"
-            " FROM jurnal j WHERE coalesce(j.radio_u, j.radio) = ?1 AND j.radio <> ''";
+            " FROM jurnal j WHERE coalesce(j.radio_u, j.radio) = ?1 AND j.radio <> ''"
+            " AND j.id BETWEEN ?2 AND ?3 AND j.date BETWEEN ?4 AND ?5";
   m_byCall = SqliteStatement(m_file.connection(), sql);
-  if (!m_byCall.valid()) return foreignFailure(sqlite3_errmsg(m_file.connection()));
+  m_daySpan =
+      SqliteStatement(m_file.connection(), "SELECT min(id), max(id) FROM jurnal WHERE date = ?1");
+  if (!m_byCall.valid() || !m_daySpan.valid())
+    return foreignFailure(sqlite3_errmsg(m_file.connection()));
   return {};
 }
 
@@ -117,6 +124,7 @@ bool ConfirmationImport::step(int count) {
       return false;
     }
   }
+  m_spans.clear();  // another program may have added contacts since the last slice
   for (int i = 0; i < count && m_failure.ok(); ++i) {
     if (m_headerSeen) {
       m_headerSeen = false;  // the record start() read first
@@ -163,11 +171,23 @@ void ConfirmationImport::handle(const AdifRecord& rec) {
   const ModeGroup group = modeGroupOf(mode.empty() ? submode : mode);
   const std::int64_t when = secondsOf(date, uts);
 
+  // Only contacts of the day before, the day and the day after can be in reach.
+  std::int64_t low = 1, high = 0;
+  for (std::int32_t day = date - 1; day <= date + 1; ++day) {
+    const auto [first, last] = rowSpan(day);
+    if (first > last) continue;
+    low = high < low ? first : std::min(low, first);
+    high = std::max(high, last);
+  }
   std::vector<Candidate> exact, grouped;
   m_byCall.reset();
   m_byCall.bind(1, std::string_view(call));
-  int rc = SQLITE_ROW;
-  while ((rc = m_byCall.step()) == SQLITE_ROW) {
+  m_byCall.bind(2, low);
+  m_byCall.bind(3, high);
+  m_byCall.bind(4, std::int64_t{date - 1});
+  m_byCall.bind(5, std::int64_t{date + 1});
+  int rc = high < low ? SQLITE_DONE : SQLITE_ROW;
+  while (rc == SQLITE_ROW && (rc = m_byCall.step()) == SQLITE_ROW) {
     const std::int64_t id = m_byCall.int64(0);
     const auto cDate = static_cast<std::int32_t>(m_byCall.int64(1));
     const auto cUts = static_cast<std::int32_t>(m_byCall.int64(2));
@@ -250,20 +270,9 @@ void ConfirmationImport::mark(const AdifRecord& rec, bool lotw, const Candidate&
       take(cqz, p.cqZone, ContactPlace::kCqZone);
       take(ituz, p.ituZone, ContactPlace::kItuZone);
       if (!(p == *place)) {
-        SqliteStatement& row = m_placeRow;
-        if (!row.valid())
-          row = SqliteStatement(m_file.connection(),
-                                "SELECT band, mode, qsl FROM jurnal_country WHERE contact = ?1");
-        row.reset();
-        row.bind(1, c.id);
-        if (row.step() == SQLITE_ROW) {
-          const std::string band(row.text(0)), mode(row.text(1));
-          const bool qsl = row.int64(2) != 0;
-          row.reset();
-          if (Result r = places.put(c.id, p, band, mode, qsl); !r) {
-            m_failure = r;
-            return;
-          }
+        if (Result r = places.replacePlace(c.id, p); !r) {
+          m_failure = r;
+          return;
         }
       }
     }
@@ -272,6 +281,19 @@ void ConfirmationImport::mark(const AdifRecord& rec, bool lotw, const Candidate&
     ++m_counts.ambiguous;
   else
     ++m_counts.confirmed;
+}
+
+std::pair<std::int64_t, std::int64_t> ConfirmationImport::rowSpan(std::int32_t date) {
+  const auto known = m_spans.find(date);
+  if (known != m_spans.end()) return known->second;
+  std::pair<std::int64_t, std::int64_t> span{1, 0};
+  m_daySpan.reset();
+  m_daySpan.bind(1, std::int64_t{date});
+  if (m_daySpan.step() == SQLITE_ROW && m_daySpan.int64(1) > 0)
+    span = {m_daySpan.int64(0), m_daySpan.int64(1)};
+  m_daySpan.reset();
+  m_spans.emplace(date, span);
+  return span;
 }
 
 void ConfirmationImport::keepUnmatched(const AdifRecord& rec) {
@@ -284,7 +306,8 @@ Result ConfirmationImport::finish() {
   if (m_reader) m_reader->close();
   m_reader.reset();
   m_byCall = SqliteStatement();
-  m_placeRow = SqliteStatement();
+  m_daySpan = SqliteStatement();
+  m_spans.clear();
   if (m_quickScan) m_file.setQuickScan(false);
   m_quickScan = false;
   if (m_unmatched.empty()) return {};

@@ -12,7 +12,10 @@
 // contact's when it has none. A contact already marked is left as it is, so a report imported
 // twice changes nothing the second time.
 //
-// Each candidate list is one read of the callsign key of the log, never a walk through it.
+// Each candidate list is one read of the callsign key of the log, never a walk through it, and
+// only between the lowest and highest row id of the contacts of the days in reach: contacts are
+// mostly logged in time order, so a callsign worked a hundred times yields the few of those days
+// (the bounds are read from the date key, once per date and slice).
 // The run goes in slices (step), each one transaction, for the progress window and the CLI:
 //   ConfirmationImport run(file, dataFolder);
 //   if (Result r = run.start(path); !r) ...;      // unreadable input, not a report
@@ -25,6 +28,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/adif/adifrecord.h"
@@ -78,6 +83,8 @@ class ConfirmationImport {
   void handle(const AdifRecord& rec);
   void mark(const AdifRecord& rec, bool lotw, const Candidate& c, bool ambiguous);
   void keepUnmatched(const AdifRecord& rec);
+  // The lowest and highest row id of the contacts of `date` ({1, 0} when it has none).
+  std::pair<std::int64_t, std::int64_t> rowSpan(std::int32_t date);
 
   JurnalFile& m_file;
   std::string m_folder;
@@ -94,7 +101,8 @@ class ConfirmationImport {
   std::string m_unmatched;  // ADI records not matched, one a line
   std::string m_unmatchedPath;
   std::string m_today;  // YYYYMMDD (UTC): the received date when a record gives none
-  SqliteStatement m_byCall, m_placeRow;
+  SqliteStatement m_byCall, m_daySpan;
+  std::unordered_map<std::int32_t, std::pair<std::int64_t, std::int64_t>> m_spans;  // by date
 };
 
 }  // namespace jurnal

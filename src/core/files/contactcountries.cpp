@@ -6,6 +6,7 @@
 
 #include "core/adif/adifbands.h"
 #include "core/adif/adifrecord.h"
+#include "core/confirm/confirmrule.h"
 #include "core/files/workedsummary.h"
 #include "core/knowledge/countrybook.h"
 #include "core/text/asciitext.h"
@@ -27,9 +28,32 @@ std::string_view nonNull(std::string_view text) {
   return text.data() ? text : std::string_view("");
 }
 
-bool qslReceived(const JurnalRecord& rec) {
-  return rec.qslRes[0] == '#';
+unsigned paperBit(const JurnalRecord& rec) {
+  return rec.qslRes[0] == '#' ? ConfirmRule::kPaper : 0U;
 }
+
+// The bit a kept field stands for: LOTW_QSL_RCVD or EQSL_QSL_RCVD (0: another field).
+unsigned confirmationBit(std::string_view name) {
+  if (sameAdifName(name, "LOTW_QSL_RCVD")) return ConfirmRule::kLotw;
+  if (sameAdifName(name, "EQSL_QSL_RCVD")) return ConfirmRule::kEqsl;
+  return 0;
+}
+
+// The confirmations the kept fields of contacts say, as ConfirmRule bits (SQL over jurnal_extra
+// for one contact, ?1).
+constexpr const char* kKeptBitsSql =
+    "SELECT coalesce(sum(CASE name WHEN 'LOTW_QSL_RCVD' THEN 2 ELSE 4 END), 0)"
+    " FROM jurnal_extra WHERE contact = ?1 AND name IN ('LOTW_QSL_RCVD', 'EQSL_QSL_RCVD')"
+    " AND upper(trim(value)) IN ('Y', 'V')";
+
+// The same for every row of a log that kept only the paper card.
+constexpr const char* kFillSql =
+    "UPDATE jurnal_country SET qsl = (qsl & 1) | coalesce((SELECT sum(CASE e.name"
+    " WHEN 'LOTW_QSL_RCVD' THEN 2 ELSE 4 END) FROM jurnal_extra e"
+    " WHERE e.contact = jurnal_country.contact AND e.name IN ('LOTW_QSL_RCVD', 'EQSL_QSL_RCVD')"
+    " AND upper(trim(e.value)) IN ('Y', 'V')), 0)"
+    " WHERE contact IN (SELECT contact FROM jurnal_extra"
+    " WHERE name IN ('LOTW_QSL_RCVD', 'EQSL_QSL_RCVD'))";
 
 // The callsign as the resolver reads it: upper case, no blanks around.
 std::string callOf(const JurnalRecord& rec) {
@@ -48,6 +72,12 @@ const CountryEntity* entityByDxcc(const CountryBook& book, int dxcc) {
 
 }  // namespace
 
+bool isReceivedStatus(std::string_view status) {
+  status = trimBlanks(status);
+  return status.size() == 1 &&
+         (status[0] == 'Y' || status[0] == 'y' || status[0] == 'V' || status[0] == 'v');
+}
+
 std::string bandOfContact(const JurnalRecord& rec) {
   return std::string(adifBandNameOf(rec.band));
 }
@@ -60,14 +90,31 @@ void ContactCountries::attach(sqlite3* db, bool readOnly) {
   m_db = db;
   m_readOnly = readOnly;
   refresh();
-  // A summary lost with a load that never ended, or never made (a log of an earlier version),
-  // is counted again; the keys that version kept go.
-  if (m_exists && !m_readOnly) {
-    for (const char* name : kOldIndexNames)
-      sqlite3_exec(m_db, (std::string("DROP INDEX IF EXISTS ") + name).c_str(), nullptr, nullptr,
-                   nullptr);
-    WorkedSummary::resume(m_db);
+  if (m_exists && !m_readOnly) upgrade();
+}
+
+void ContactCountries::upgrade() {
+  // The keys the previous version kept go: the summary answers their questions.
+  for (const char* name : kOldIndexNames)
+    sqlite3_exec(m_db, (std::string("DROP INDEX IF EXISTS ") + name).c_str(), nullptr, nullptr,
+                 nullptr);
+  if (WorkedSummary::installed(m_db)) return;
+  // No summary: a log of an earlier version, whose rows kept only the paper card, or a load that
+  // never ended. The LoTW and eQSL bits are filled from the kept fields (a second fill changes
+  // nothing), then every row is counted.
+  bool extras = false;
+  {
+    SqliteStatement st(m_db, "SELECT 1 FROM sqlite_master WHERE name = 'jurnal_extra'");
+    extras = st.step() == SQLITE_ROW;
   }
+  sqlite3_exec(m_db, "SAVEPOINT confirmations", nullptr, nullptr, nullptr);
+  const bool done = WorkedSummary::suspend(m_db).ok() &&
+                    (!extras || sqlite3_exec(m_db, kFillSql, nullptr, nullptr, nullptr) ==
+                                    SQLITE_OK) &&
+                    WorkedSummary::resume(m_db, true).ok();
+  // A log another program holds busy is filled the next time.
+  if (!done) sqlite3_exec(m_db, "ROLLBACK TO confirmations", nullptr, nullptr, nullptr);
+  sqlite3_exec(m_db, "RELEASE confirmations", nullptr, nullptr, nullptr);
 }
 
 void ContactCountries::detach() {
@@ -77,6 +124,8 @@ void ContactCountries::detach() {
   m_follow = SqliteStatement();
   m_mode = SqliteStatement();
   m_band = SqliteStatement();
+  m_confirm = SqliteStatement();
+  m_place = SqliteStatement();
   m_prepared = false;
   m_exists = false;
   m_db = nullptr;
@@ -145,13 +194,18 @@ bool ContactCountries::prepare() {
   m_get = SqliteStatement(
       m_db, "SELECT dxcc, cqz, ituz, cont, pfx, from_file FROM jurnal_country WHERE contact = ?1");
   m_remove = SqliteStatement(m_db, "DELETE FROM jurnal_country WHERE contact = ?1");
-  m_follow =
-      SqliteStatement(m_db, "UPDATE jurnal_country SET band = ?2, qsl = ?3 WHERE contact = ?1");
+  m_follow = SqliteStatement(
+      m_db, "UPDATE jurnal_country SET band = ?2, qsl = (qsl & ~1) | ?3 WHERE contact = ?1");
   m_mode = SqliteStatement(m_db, "UPDATE jurnal_country SET mode = ?2 WHERE contact = ?1");
   m_band = SqliteStatement(
       m_db, "UPDATE jurnal_country SET band = ?2 WHERE contact = ?1 AND (band = '' OR ?3)");
+  m_confirm =
+      SqliteStatement(m_db, "UPDATE jurnal_country SET qsl = (qsl & ~?2) | ?3 WHERE contact = ?1");
+  m_place = SqliteStatement(m_db,
+                            "UPDATE jurnal_country SET dxcc = ?2, cqz = ?3, ituz = ?4, cont = ?5,"
+                            " pfx = ?6, from_file = ?7 WHERE contact = ?1");
   m_prepared = m_put.valid() && m_get.valid() && m_remove.valid() && m_follow.valid() &&
-               m_mode.valid() && m_band.valid();
+               m_mode.valid() && m_band.valid() && m_confirm.valid() && m_place.valid();
   return m_prepared;
 }
 
@@ -192,7 +246,7 @@ bool ContactCountries::placeOfCall(std::string_view call, const ContactPlace* gi
 }
 
 Result ContactCountries::put(std::int64_t contact, const ContactPlace& place, std::string_view band,
-                             std::string_view mode, bool qsl) {
+                             std::string_view mode, unsigned qsl) {
   if (Result r = ensure(); !r) return r;
   if (!prepare()) return failure();
   if (Result r = putOnce(contact, place, band, mode, qsl); r.ok() || !tableLost()) return r;
@@ -215,7 +269,7 @@ bool ContactCountries::tableLost() {
 }
 
 Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place,
-                                 std::string_view band, std::string_view mode, bool qsl) {
+                                 std::string_view band, std::string_view mode, unsigned qsl) {
   m_put.rewind();
   m_put.bind(1, contact);
   m_put.bind(2, std::int64_t{place.dxcc});
@@ -225,7 +279,7 @@ Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place
   m_put.bindStatic(6, nonNull(place.wpx));
   m_put.bindStatic(7, nonNull(band));
   m_put.bindStatic(8, nonNull(mode));
-  m_put.bind(9, std::int64_t{qsl ? 1 : 0});
+  m_put.bind(9, std::int64_t{qsl});
   m_put.bind(10, std::int64_t{place.fromFile});
   const int rc = m_put.step();
   m_put.rewind();
@@ -233,16 +287,41 @@ Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place
 }
 
 Result ContactCountries::write(std::int64_t contact, const JurnalRecord& rec,
-                               const ContactPlace* given, std::string_view mode) {
+                               const ContactPlace* given, std::string_view mode, unsigned kept) {
   ContactPlace place;
   if (!placeOf(rec, given, place)) return removed(contact);
   m_bandBuffer.assign(adifBandNameOf(rec.band));
-  return put(contact, place, m_bandBuffer, mode, qslReceived(rec));
+  return put(contact, place, m_bandBuffer, mode, paperBit(rec) | kept);
 }
 
 Result ContactCountries::added(std::int64_t contact, const JurnalRecord& rec,
                                const ContactPlace* given) {
-  return write(contact, rec, given, {});
+  // A new contact has no kept fields yet: its LoTW and eQSL bits come with them.
+  return write(contact, rec, given, {}, 0);
+}
+
+Result ContactCountries::replacePlace(std::int64_t contact, const ContactPlace& place) {
+  refresh();
+  if (!prepare()) return failure();
+  m_place.reset();
+  m_place.bind(1, contact);
+  m_place.bind(2, std::int64_t{place.dxcc});
+  m_place.bind(3, std::int64_t{place.cqZone});
+  m_place.bind(4, std::int64_t{place.ituZone});
+  m_place.bindStatic(5, nonNull(place.continent));
+  m_place.bindStatic(6, nonNull(place.wpx));
+  m_place.bind(7, std::int64_t{place.fromFile});
+  const int rc = m_place.step();
+  m_place.reset();
+  return rc == SQLITE_DONE ? Result() : failure();
+}
+
+unsigned ContactCountries::keptConfirmations(std::int64_t contact) {
+  if (!m_db) return 0;
+  SqliteStatement bits(m_db, kKeptBitsSql);  // fails to prepare without jurnal_extra
+  if (!bits.valid()) return 0;
+  bits.bind(1, contact);
+  return bits.step() == SQLITE_ROW ? static_cast<unsigned>(bits.int64(0)) : 0U;
 }
 
 Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& before,
@@ -255,7 +334,7 @@ Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& befor
     m_follow.reset();
     m_follow.bind(1, contact);
     m_follow.bindStatic(2, nonNull(m_bandBuffer));
-    m_follow.bind(3, std::int64_t{qslReceived(after) ? 1 : 0});
+    m_follow.bind(3, std::int64_t{paperBit(after)});
     const int rc = m_follow.step();
     m_follow.reset();
     if (rc != SQLITE_DONE) {
@@ -264,15 +343,23 @@ Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& befor
       return {};
     }
   }
-  // A new callsign, or a contact not resolved yet: resolved now, keeping its mode.
+  // A new callsign, or a contact not resolved yet: resolved now, keeping its mode and its LoTW
+  // and eQSL confirmations.
   m_modeBuffer.clear();
+  unsigned kept = 0;
+  bool placed = false;
   if (m_exists && prepare()) {
-    SqliteStatement mode(m_db, "SELECT mode FROM jurnal_country WHERE contact = ?1");
-    mode.bind(1, contact);
-    if (mode.step() == SQLITE_ROW) m_modeBuffer.assign(mode.text(0));
+    SqliteStatement row(m_db, "SELECT mode, qsl FROM jurnal_country WHERE contact = ?1");
+    row.bind(1, contact);
+    if (row.step() == SQLITE_ROW) {
+      placed = true;
+      m_modeBuffer.assign(row.text(0));
+      kept = static_cast<unsigned>(row.int64(1)) & ~ConfirmRule::kPaper;
+    }
   }
+  if (!placed) kept = keptConfirmations(contact);
   std::optional<ContactPlace> old = sameCall ? get(contact) : std::nullopt;
-  return write(contact, after, old ? &*old : nullptr, m_modeBuffer);
+  return write(contact, after, old ? &*old : nullptr, m_modeBuffer, kept);
 }
 
 Result ContactCountries::removed(std::int64_t contact) {
@@ -287,11 +374,21 @@ Result ContactCountries::removed(std::int64_t contact) {
 }
 
 Result ContactCountries::kept(std::int64_t contact, std::string_view name, std::string_view value) {
+  const unsigned bit = confirmationBit(name);
   const bool mode = sameAdifName(name, "MODE");
-  if (!mode && !sameAdifName(name, "BAND")) return {};
+  if (!mode && bit == 0 && !sameAdifName(name, "BAND")) return {};
   refresh();
   if (!m_exists) return {};
   if (!prepare()) return failure();
+  if (bit != 0) {
+    m_confirm.reset();
+    m_confirm.bind(1, contact);
+    m_confirm.bind(2, std::int64_t{bit});
+    m_confirm.bind(3, std::int64_t{isReceivedStatus(value) ? bit : 0U});
+    const int rc = m_confirm.step();
+    m_confirm.reset();
+    return rc == SQLITE_DONE || tableLost() ? Result() : failure();
+  }
   SqliteStatement& st = mode ? m_mode : m_band;
   m_modeBuffer = mode ? upperAscii(value) : std::string(value);
   if (!mode) {

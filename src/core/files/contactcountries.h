@@ -2,8 +2,9 @@
 // kept in JURNAL.db beside the contacts in the typed table jurnal_country, one row per contact
 // keyed by the contact's row id. The row also carries what the worked/new-one questions and the
 // award counts ask together with the entity: the ADIF band of the contact's frequency, its mode
-// (the kept MODE, upper case) and whether the paper QSL card came back ('#'). So those questions
-// are reads of one index, never a walk through jurnal_extra.
+// (the kept MODE, upper case) and which confirmations came back, as the bits of ConfirmRule: the
+// paper card ('#' in JUR:QSL_RES), LoTW and eQSL (the kept LOTW_QSL_RCVD and EQSL_QSL_RCVD are
+// Y or V). So those questions are reads of one index, never a walk through jurnal_extra.
 //
 // Values an imported file brought (DXCC, CQZ, ITUZ, CONT, PFX) are marked field by field in
 // from_file and kept as they came; every other value is resolved from the callsign with the
@@ -13,7 +14,9 @@
 //
 // JurnalFile keeps the rows: an insert writes one, a change of the callsign resolves it again
 // (file values go with the old callsign), a change of frequency or QSL mark follows, a removal
-// takes it, and a MODE or BAND kept through ContactExtras lands here too. Callers read it:
+// takes it, and a MODE or BAND, LOTW_QSL_RCVD or EQSL_QSL_RCVD kept through ContactExtras lands
+// here too. A log whose rows knew only the paper card gets the other bits from its kept fields
+// once, when it is first opened for writing. Callers read it:
 //   ContactCountries& where = file.countries();
 //   std::optional<ContactPlace> p = where.get(id);   // nullopt: not resolved yet
 #pragma once
@@ -63,7 +66,7 @@ class ContactCountries {
       "  pfx TEXT NOT NULL,\n"            // WPX prefix, '' = none
       "  band TEXT NOT NULL,\n"           // ADIF band name ('20m'), '' = none
       "  mode TEXT NOT NULL,\n"           // upper case, '' = none
-      "  qsl INTEGER NOT NULL,\n"         // 1 = paper QSL received
+      "  qsl INTEGER NOT NULL,\n"         // ConfirmRule bits: 1 paper, 2 LoTW, 4 eQSL received
       "  from_file INTEGER NOT NULL)";    // ContactPlace::fromFile bits
   // Keys earlier versions kept on the table; dropped when a log is opened for writing (the
   // summary in WorkedSummary answers their questions and costs a load no sort).
@@ -109,9 +112,13 @@ class ContactCountries {
   // A field kept beside the contact was set ("" = removed): MODE, and BAND for a contact with
   // no frequency, are taken into the row.
   Result kept(std::int64_t contact, std::string_view name, std::string_view value);
-  // Writes the row with these values, band, mode and QSL mark (used by the resolution pass).
+  // Writes the row with these values, band, mode and confirmation bits (ConfirmRule's).
   Result put(std::int64_t contact, const ContactPlace& place, std::string_view band,
-             std::string_view mode, bool qsl);
+             std::string_view mode, unsigned qsl);
+  // Replaces the place of a contact that has a row (its band, mode and confirmations stay).
+  Result replacePlace(std::int64_t contact, const ContactPlace& place);
+  // The LoTW and eQSL bits the contact's kept fields give (0 when it has none).
+  unsigned keptConfirmations(std::int64_t contact);
 
   std::optional<ContactPlace> get(std::int64_t contact);
 
@@ -121,9 +128,12 @@ class ContactCountries {
   // True when the table has gone (its making was rolled back): forgets it to make it again.
   bool tableLost();
   Result putOnce(std::int64_t contact, const ContactPlace& place, std::string_view band,
-                 std::string_view mode, bool qsl);
+                 std::string_view mode, unsigned qsl);
   Result write(std::int64_t contact, const JurnalRecord& rec, const ContactPlace* given,
-               std::string_view mode);
+               std::string_view mode, unsigned kept);
+  // Fills the LoTW and eQSL bits of a log written before they were kept (its key still asks
+  // for qsl = 1, or is gone with a load that never ended) and makes the keys.
+  void upgrade();
 
   sqlite3* m_db = nullptr;
   bool m_readOnly = false;
@@ -131,9 +141,12 @@ class ContactCountries {
   bool m_prepared = false;
   bool m_deferIndexes = false;
   std::shared_ptr<const CountryBook> m_book;
-  SqliteStatement m_put, m_get, m_remove, m_follow, m_mode, m_band;
+  SqliteStatement m_put, m_get, m_remove, m_follow, m_mode, m_band, m_confirm, m_place;
   std::string m_bandBuffer, m_modeBuffer;
 };
+
+// Whether a QSL status (QSL_RCVD, LOTW_QSL_RCVD, EQSL_QSL_RCVD) says received: Y, or V (verified).
+bool isReceivedStatus(std::string_view status);
 
 // The ADIF band name of a stored frequency in MHz ("" when none).
 std::string bandOfContact(const JurnalRecord& rec);

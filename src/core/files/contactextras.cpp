@@ -113,8 +113,11 @@ Result ContactExtras::set(std::int64_t contact, std::string_view name, std::stri
 
 Result ContactExtras::replaceAll(std::int64_t contact, const AdifRecord& fields) {
   if (Result s = removeAll(contact); !s) return s;
-  if (m_countries && fields.get("MODE").empty()) {
-    if (Result r = m_countries->kept(contact, "MODE", ""); !r) return r;
+  // What the place row took from fields now gone goes with them.
+  for (const char* name : {"MODE", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD"}) {
+    if (m_countries && fields.get(name).empty()) {
+      if (Result r = m_countries->kept(contact, name, ""); !r) return r;
+    }
   }
   for (const AdifField& f : fields)
     if (Result s = set(contact, f.name, f.value); !s) return s;

@@ -6,6 +6,7 @@
 #include "core/adif/adifbands.h"
 #include "core/adif/adifplace.h"
 #include "core/adif/adifrecord.h"
+#include "core/confirm/confirmrule.h"
 #include "core/files/jurnalfile.h"
 #include "core/knowledge/countrybook.h"
 #include "core/text/asciitext.h"
@@ -15,13 +16,19 @@ namespace {
 
 constexpr const char* kReadSql =
     "SELECT j.id, coalesce(j.radio_u, j.radio), j.band, j.qsl_res, c.contact IS NOT NULL,"
-    " c.dxcc, c.cqz, c.ituz, c.cont, c.pfx, c.mode, c.from_file, c.band"
+    " c.dxcc, c.cqz, c.ituz, c.cont, c.pfx, c.mode, c.from_file, c.band, c.qsl"
     " FROM jurnal j LEFT JOIN jurnal_country c ON c.contact = j.id WHERE j.id > ?1";
 
 // The fields a log made before kept beside a contact that its place takes.
 constexpr const char* kKeptSql =
-    "SELECT name, value FROM jurnal_extra WHERE contact = ?1"
-    " AND name IN ('MODE', 'BAND', 'DXCC', 'CQZ', 'ITUZ', 'CONT', 'PFX')";
+    "SELECT name, value FROM jurnal_extra WHERE contact = ?1 AND name IN ('MODE', 'BAND',"
+    " 'DXCC', 'CQZ', 'ITUZ', 'CONT', 'PFX', 'LOTW_QSL_RCVD', 'EQSL_QSL_RCVD')";
+
+// The LoTW and eQSL confirmations kept fields say (Y, or V: verified).
+unsigned keptConfirmations(const AdifRecord& fields) {
+  return (isReceivedStatus(fields.get("LOTW_QSL_RCVD")) ? ConfirmRule::kLotw : 0U) |
+         (isReceivedStatus(fields.get("EQSL_QSL_RCVD")) ? ConfirmRule::kEqsl : 0U);
+}
 
 }  // namespace
 
@@ -97,8 +104,9 @@ bool CountryResolution::resolveRow() {
   const std::int64_t id = m_read.int64(0);
   m_call = std::string(trimBlanks(m_read.text(1)));
   const double mhz = m_read.real(2);
-  const bool qsl = m_read.text(3) == "#";
+  unsigned qsl = m_read.text(3) == "#" ? ConfirmRule::kPaper : 0U;
   const bool placed = m_read.int64(4) != 0;
+  unsigned oldQsl = 0;
   ContactPlace old;
   m_mode.clear();
   m_band.assign(adifBandNameOf(mhz));
@@ -112,6 +120,8 @@ bool CountryResolution::resolveRow() {
     m_mode.assign(m_read.text(10));
     old.fromFile = static_cast<unsigned>(m_read.int64(11));
     oldBand.assign(m_read.text(12));
+    oldQsl = static_cast<unsigned>(m_read.int64(13));
+    qsl |= oldQsl & ~ConfirmRule::kPaper;
     if (m_band.empty()) m_band = oldBand;
   } else if (m_extras) {
     // A contact of a log made before: its kept fields say mode, band and the file's place.
@@ -127,12 +137,13 @@ bool CountryResolution::resolveRow() {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
       if (isAdifBandName(band)) m_band = band;
     }
+    qsl |= keptConfirmations(fields);
     old = takeAdifPlace(fields);
   }
   ContactPlace place;
   places.placeOfCall(m_call, &old, place);
   if (place.fromFile != ContactPlace::kAll) ++m_resolved;
-  if (placed && place == old && m_band == oldBand) return true;
+  if (placed && place == old && m_band == oldBand && qsl == oldQsl) return true;
   if (Result r = places.put(id, place, m_band, m_mode, qsl); !r) {
     m_failure = r;
     return false;

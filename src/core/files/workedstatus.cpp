@@ -60,8 +60,8 @@ bool WorkedStatus::prepare() {
   m_onBand = SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 LIMIT 1");
   m_inMode = SqliteStatement(
       db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 AND mode = ?3 LIMIT 1");
-  m_confirmed =
-      SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND qsl = 1 LIMIT 1");
+  m_confirmed = SqliteStatement(
+      db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND qsl & ?2 <> 0 LIMIT 1");
   return m_worked.valid();
 }
 
@@ -109,6 +109,7 @@ WorkStatus WorkedStatus::of(std::string_view call, double mhz, std::string_view 
 
   m_entity.bind(1, std::int64_t{info.dxcc});
   m_confirmed.bind(1, std::int64_t{info.dxcc});
+  m_confirmed.bind(2, std::int64_t{m_rule.mask()});
   out.confirmed = exists(m_confirmed);
   if (!exists(m_entity)) {
     out.newness = WorkStatus::Newness::NewCountry;

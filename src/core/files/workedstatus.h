@@ -1,8 +1,8 @@
 // The worked/new-one status of a callsign being typed, against the log: is its DXCC entity new,
 // new on this band, new in this mode on this band, how often this very call was worked, and
-// whether a contact of the entity has the paper QSL received. Every answer is a read of a key
-// (the log's summary jurnal_seen, the callsign key), so a keystroke costs the same on a log of
-// a million contacts as on an empty one.
+// whether a contact of the entity is confirmed (by the rule set, paper or LoTW unless told).
+// Every answer is a read of a key (the log's summary jurnal_seen, the callsign key), so a
+// keystroke costs the same on a log of a million contacts as on an empty one.
 //
 // How to call it (the contact form, on each keystroke; the file open, read-only is enough):
 //   WorkedStatus status(file);                          // once per window, or per open file
@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/confirm/confirmrule.h"
 #include "core/files/contactcountries.h"
 #include "core/sqlite/sqlitestatement.h"
 
@@ -37,7 +38,7 @@ struct WorkStatus {
   Newness newness = Newness::Unknown;
   ContactPlace place;            // the call's entity, zones, continent, prefix
   std::int64_t workedCount = 0;  // contacts with this very callsign (any case)
-  bool confirmed = false;        // a contact of the entity has the paper QSL received
+  bool confirmed = false;        // a contact of the entity is confirmed (WorkedStatus's rule)
   // The status line: the newness, «Уже работали: N» when the call was worked, «Подтверждена»
   // when confirmed, joined by ", "; empty when there is nothing to say.
   std::string text() const;
@@ -49,12 +50,15 @@ class WorkedStatus {
   // `call` as typed (any case, blanks around ignored), `mhz` the frequency (0: no band), `mode`
   // the ADIF mode ("" when none is known: then a worked band is not asked for the mode).
   WorkStatus of(std::string_view call, double mhz, std::string_view mode);
+  // What counts as confirmed (the settings' [Confirmations]); paper and LoTW until set.
+  void setRule(ConfirmRule rule) { m_rule = rule; }
 
  private:
   bool prepare();
   bool exists(SqliteStatement& st);
 
   JurnalFile& m_file;
+  ConfirmRule m_rule;
   sqlite3* m_db = nullptr;  // the connection the statements belong to
   SqliteStatement m_entity, m_onBand, m_inMode, m_confirmed, m_worked;
   std::string m_band, m_mode, m_call;

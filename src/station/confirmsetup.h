@@ -1,0 +1,29 @@
+// The dialog "ConfirmSetup" («Подтверждения»): what counts as a confirmation for the awards, the
+// new-one status and the cluster's colours, section "Confirmations" of the settings file. The
+// paper card and LoTW always count; eQSL only when ticked. OK writes the section; Cancel leaves
+// it as it was.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/procedure.h"
+
+class QCheckBox;
+
+namespace jurnal {
+
+class ConfirmSetup final : public Procedure {
+  Q_OBJECT
+ public:
+  explicit ConfirmSetup(ContextPtr context);
+
+ protected:
+  QWidget* createWindow() override;
+
+ private:
+  void accept();
+
+  QCheckBox* m_eqsl = nullptr;
+};
+
+}  // namespace jurnal
