@@ -34,6 +34,8 @@ inline constexpr QLatin1StringView ResolveCountries{"ResolveCountries"};
 inline constexpr QLatin1StringView ResolveNew{"ResolveNew"};
 // A LoTW or eQSL report's confirmations matched to the log and marked.
 inline constexpr QLatin1StringView ConfirmLoad{"ConfirmLoad"};
+// The contacts not yet sent signed by TrustedQSL and uploaded to LoTW.
+inline constexpr QLatin1StringView LotwUpload{"LotwUpload"};
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};
