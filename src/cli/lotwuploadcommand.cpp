@@ -28,9 +28,9 @@ constexpr const char* kCommand = "lotw-upload";
 
 // The English words for what an exit code of tqsl means.
 CliText exitText(int exitCode) {
-  constexpr CliText kByCode[] = {CliText::LotwExit1, CliText::LotwExit2,  CliText::LotwExit3,
-                                 CliText::LotwExit4, CliText::LotwExit5,  CliText::LotwExit6,
-                                 CliText::LotwExit7, CliText::LotwExit8,  CliText::LotwExit9,
+  constexpr CliText kByCode[] = {CliText::LotwExit1,  CliText::LotwExit2, CliText::LotwExit3,
+                                 CliText::LotwExit4,  CliText::LotwExit5, CliText::LotwExit6,
+                                 CliText::LotwExit7,  CliText::LotwExit8, CliText::LotwExit9,
                                  CliText::LotwExit10, CliText::LotwExit11};
   return exitCode >= 1 && exitCode <= 11 ? kByCode[exitCode - 1] : CliText::LotwExitOther;
 }
@@ -105,8 +105,8 @@ int runLotwUpload(const std::vector<std::string>& args) {
     ProgressLine progress(kCommand);
     constexpr int kSlice = 2000;
     while (batch.step(kSlice))
-      progress.show(static_cast<int>(batch.size() > 0 ? batch.position() * 100 / batch.size()
-                                                      : 100));
+      progress.show(
+          static_cast<int>(batch.size() > 0 ? batch.position() * 100 / batch.size() : 100));
     progress.finish();
     collected = batch.failure();
   }
@@ -122,8 +122,7 @@ int runLotwUpload(const std::vector<std::string>& args) {
       printCliText(CliText::LotwNothingToSend, {});
   } else {
     if (!upload(batch, program, location)) status = kExitFailed;
-    if (batch.skipped() > 0)
-      printCliText(CliText::LotwSkipped, {std::to_string(batch.skipped())});
+    if (batch.skipped() > 0) printCliText(CliText::LotwSkipped, {std::to_string(batch.skipped())});
   }
   FileManager::jurnal().close(files);
   return status;

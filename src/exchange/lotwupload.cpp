@@ -100,8 +100,8 @@ void LotwUpload::windowOpened() {
     finish(Response::Cancelled);
     return;
   }
-  const QString current = QString::fromStdString(
-      getProfileString(iniFilePath().toStdString(), "LoTW", "Location"));
+  const QString current =
+      QString::fromStdString(getProfileString(iniFilePath().toStdString(), "LoTW", "Location"));
   m_dialog = newLocationDialog(current, m_location);
   connect(m_dialog, &QDialog::accepted, this, &LotwUpload::locationChosen);
   connect(m_dialog, &QDialog::rejected, this, [this] {
@@ -149,8 +149,7 @@ void LotwUpload::runEnded(ProcessManager::Outcome outcome) {
     finish(Response::Cancelled);
     return;
   }
-  if (outcome == ProcessManager::Outcome::Cancelled ||
-      outcome == ProcessManager::Outcome::Failed) {
+  if (outcome == ProcessManager::Outcome::Cancelled || outcome == ProcessManager::Outcome::Failed) {
     finish(Response::Cancelled);
     return;
   }
@@ -215,10 +214,10 @@ void LotwUpload::tqslEnded() {
     if (Result s = batch.markSent(today, marks); !s) {
       errors.notice(MessageCode::LotwNotMarked, {resultText(s)});
     } else {
-      QString summary = text(MessageCode::LotwUploaded,
-                             {std::to_string(marks.marked),
-                              today.substr(6, 2) + "." + today.substr(4, 2) + "." +
-                                  today.substr(0, 4)});
+      QString summary =
+          text(MessageCode::LotwUploaded,
+               {std::to_string(marks.marked),
+                today.substr(6, 2) + "." + today.substr(4, 2) + "." + today.substr(0, 4)});
       if (marks.changed + marks.gone > 0)
         summary += QStringLiteral("\n") +
                    text(MessageCode::LotwChangedNote, {std::to_string(marks.changed + marks.gone)});

@@ -15,7 +15,7 @@ namespace jurnal {
 namespace {
 
 // tqsl's output kept: its last words matter, a runaway must not fill the memory.
-constexpr qsizetype kOutputKept = 64 * 1024;
+constexpr qsizetype kOutputKept = qsizetype{64} * 1024;
 // Lines of it the operator sees.
 constexpr int kLinesShown = 8;
 // Time a cancelled tqsl gets to end by itself before it is killed (ms).
@@ -47,9 +47,15 @@ QString TqslProcess::locate(const QString& program) {
 }
 
 QStringList TqslProcess::arguments(const QString& location, const QString& file) {
-  return {QStringLiteral("-d"), QStringLiteral("-q"), QStringLiteral("-x"),
-          QStringLiteral("-a"), QStringLiteral("compliant"), QStringLiteral("-l"),
-          location, QStringLiteral("-u"), file};
+  return {QStringLiteral("-d"),
+          QStringLiteral("-q"),
+          QStringLiteral("-x"),
+          QStringLiteral("-a"),
+          QStringLiteral("compliant"),
+          QStringLiteral("-l"),
+          location,
+          QStringLiteral("-u"),
+          file};
 }
 
 bool TqslProcess::writeLog(const std::string& adif, QString& error) {

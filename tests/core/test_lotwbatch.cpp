@@ -18,14 +18,14 @@ namespace {
 class LotwBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(file.create()) << file.errorText();
-    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+    ASSERT_TRUE(m_file.create()) << m_file.errorText();
+    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.errorText();
   }
   std::int64_t add(const test::Contact& c, std::string_view mode) {
     std::int64_t id = 0;
-    EXPECT_TRUE(file.insert(makeContact(c), &id));
+    EXPECT_TRUE(m_file.insert(makeContact(c), &id));
     if (!mode.empty()) {
-      EXPECT_TRUE(file.extras().set(id, "MODE", mode));
+      EXPECT_TRUE(m_file.extras().set(id, "MODE", mode));
     }
     return id;
   }
@@ -43,10 +43,10 @@ class LotwBatchTest : public ::testing::Test {
     }
     ASSERT_TRUE(batch.failure().ok()) << batch.failure().text();
   }
-  std::string kept(std::int64_t id, std::string_view name) { return file.extras().get(id, name); }
+  std::string kept(std::int64_t id, std::string_view name) { return m_file.extras().get(id, name); }
 
-  TempFolder folder;
-  JurnalFile file{folder.path()};
+  TempFolder m_folder;
+  JurnalFile m_file{m_folder.path()};
 };
 
 TEST_F(LotwBatchTest, HoldsTheUnsentContactsWithTheSignedFieldsOnly) {
@@ -59,20 +59,20 @@ TEST_F(LotwBatchTest, HoldsTheUnsentContactsWithTheSignedFieldsOnly) {
        .uts = timeFromClock(9, 5),
        .rss = "599",
        .rsr = "579"},
-      "");                                        // mode from the reports: CW
+      "");  // mode from the reports: CW
   const std::int64_t sent = add("DL1SENT", "FT8");
-  ASSERT_TRUE(file.extras().set(sent, "LOTW_QSL_SENT", "Y"));
+  ASSERT_TRUE(m_file.extras().set(sent, "LOTW_QSL_SENT", "Y"));
   const std::int64_t requeued = add("DL2AGAIN", "SSB");
-  ASSERT_TRUE(file.extras().set(requeued, "LOTW_QSL_SENT", "R"));  // requested again: goes
+  ASSERT_TRUE(m_file.extras().set(requeued, "LOTW_QSL_SENT", "R"));  // requested again: goes
   const std::int64_t ignored = add("DL7IGNORE", "CW");
-  ASSERT_TRUE(file.extras().set(ignored, "LOTW_QSL_SENT", "I"));  // kept out by the operator
+  ASSERT_TRUE(m_file.extras().set(ignored, "LOTW_QSL_SENT", "I"));  // kept out by the operator
   add("DL3NOMODE", "");                                             // no mode, no reports
   add("", "FT8");                                                   // no callsign
   add({.date = dateFromCalendar(2024, 1, 15), .band = 14.074, .radio = "DL4NOTIME"}, "FT8");
   add({.date = dateFromCalendar(2024, 1, 15), .radio = "DL5NOBAND", .uts = 100}, "FT8");
   add("DL6FT4", "FT4");
 
-  LotwBatch batch(file, "9.9");
+  LotwBatch batch(m_file, "9.9");
   collect(batch);
   EXPECT_EQ(batch.count(), 3);
   EXPECT_EQ(batch.skipped(), 4);
@@ -87,8 +87,8 @@ TEST_F(LotwBatchTest, HoldsTheUnsentContactsWithTheSignedFieldsOnly) {
   EXPECT_NE(adif.find("<CALL:6>DL6FT4<QSO_DATE:8>20240115<TIME_ON:4>1230<BAND:3>20m<MODE:3>FT4"),
             std::string::npos)
       << adif;
-  for (const char* absent : {"DL1SENT", "DL7IGNORE", "DL3NOMODE", "DL4NOTIME", "DL5NOBAND", "<CALL:0>",
-                             "QTH", "NAME", "COMMENT", "RST_", "QSL_"})
+  for (const char* absent : {"DL1SENT", "DL7IGNORE", "DL3NOMODE", "DL4NOTIME", "DL5NOBAND",
+                             "<CALL:0>", "QTH", "NAME", "COMMENT", "RST_", "QSL_"})
     EXPECT_EQ(adif.find(absent), std::string::npos) << absent << "\n" << adif;
 }
 
@@ -97,16 +97,16 @@ TEST_F(LotwBatchTest, MarksOnlyTheContactsAsTheyWereSent) {
   const std::int64_t kept2 = add("R2BB", "CW");
   const std::int64_t changed = add("R3CC", "CW");
   const std::int64_t removed = add("R4DD", "CW");
-  LotwBatch batch(file, "1");
+  LotwBatch batch(m_file, "1");
   collect(batch);
   ASSERT_EQ(batch.count(), 4);
 
   // While tqsl runs: a new contact, a callsign corrected, a contact removed.
   const std::int64_t added = add("R5EE", "CW");
-  JurnalRecord r = *file.fetch(changed);
+  JurnalRecord r = *m_file.fetch(changed);
   setField(r.radio, "R3CD");
-  ASSERT_TRUE(file.update(changed, r));
-  ASSERT_TRUE(file.remove(removed));
+  ASSERT_TRUE(m_file.update(changed, r));
+  ASSERT_TRUE(m_file.remove(removed));
 
   LotwMarks marks;
   ASSERT_TRUE(batch.markSent("20261213", marks));
@@ -121,7 +121,7 @@ TEST_F(LotwBatchTest, MarksOnlyTheContactsAsTheyWereSent) {
   EXPECT_EQ(kept(removed, "LOTW_QSL_SENT"), "");  // no field left behind for a removed contact
 
   // The next upload takes what was not marked, and only that.
-  LotwBatch next(file, "1");
+  LotwBatch next(m_file, "1");
   collect(next);
   EXPECT_EQ(next.count(), 2);
   EXPECT_NE(next.adif().find("R3CD"), std::string::npos);
@@ -130,7 +130,7 @@ TEST_F(LotwBatchTest, MarksOnlyTheContactsAsTheyWereSent) {
 }
 
 TEST_F(LotwBatchTest, AnEmptyLogOrAWholeSentLogGivesNothing) {
-  LotwBatch empty(file, "1");
+  LotwBatch empty(m_file, "1");
   collect(empty);
   EXPECT_EQ(empty.count(), 0);
   LotwMarks marks;
@@ -138,8 +138,8 @@ TEST_F(LotwBatchTest, AnEmptyLogOrAWholeSentLogGivesNothing) {
   EXPECT_EQ(marks.marked, 0);
 
   const std::int64_t id = add("R1AA", "CW");
-  ASSERT_TRUE(file.extras().set(id, "LOTW_QSL_SENT", " y "));
-  LotwBatch sent(file, "1");
+  ASSERT_TRUE(m_file.extras().set(id, "LOTW_QSL_SENT", " y "));
+  LotwBatch sent(m_file, "1");
   collect(sent);
   EXPECT_EQ(sent.count(), 0);
   EXPECT_EQ(sent.skipped(), 0);

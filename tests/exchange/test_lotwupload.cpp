@@ -66,8 +66,8 @@ class LotwUploadTest : public ::testing::Test {
           "<CALL:4>DL1S<QSO_DATE:8>20231201<TIME_ON:4>0800<FREQ:5>7.010<MODE:2>CW"
           "<LOTW_QSL_SENT:1>Y<LOTW_QSLSDATE:8>20231202<EOR>\n");
     ThreadFiles files;
-    const AdifImportResult added = runAdifImportHeadless(
-        files, m_folder.file("log.adi").toStdString(), AdifForm::Adi);
+    const AdifImportResult added =
+        runAdifImportHeadless(files, m_folder.file("log.adi").toStdString(), AdifForm::Adi);
     ASSERT_EQ(added.added, 3u) << added.error;
     ASSERT_TRUE(m_tools.isValid());
     m_fake = m_tools.filePath(QStringLiteral("tqsl"));
@@ -122,8 +122,7 @@ class LotwUploadTest : public ::testing::Test {
     std::string mark = "no contact";
     if (st.step() == SQLITE_ROW) {
       const std::int64_t id = st.int64(0);
-      mark = file.extras().get(id, "LOTW_QSL_SENT") + " " +
-             file.extras().get(id, "LOTW_QSLSDATE");
+      mark = file.extras().get(id, "LOTW_QSL_SENT") + " " + file.extras().get(id, "LOTW_QSLSDATE");
     }
     st = SqliteStatement();
     FileManager::jurnal().close(files);
@@ -192,8 +191,8 @@ TEST_F(LotwUploadTest, ExitCodesDecideWhatIsMarked) {
     // Batch mode, contacts uploaded before skipped, the location as one argument, upload.
     const QStringList args = tool("args.txt").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(args.size(), 9) << tool("args.txt").toStdString();
-    EXPECT_EQ(args.mid(0, 8), (QStringList{"-d", "-q", "-x", "-a", "compliant", "-l", "Home QTH",
-                                           "-u"}));
+    EXPECT_EQ(args.mid(0, 8),
+              (QStringList{"-d", "-q", "-x", "-a", "compliant", "-l", "Home QTH", "-u"}));
     EXPECT_TRUE(args[8].endsWith(QStringLiteral(".adi"))) << args[8].toStdString();
     EXPECT_FALSE(QFile::exists(args[8]));  // the file goes with the upload
     const QString got = tool("got.adi");
@@ -242,7 +241,8 @@ TEST_F(LotwUploadTest, CancelStopsTqslAndMarksNothing) {
 TEST_F(LotwUploadTest, WithoutTqslTheItemSaysHowToInstallIt) {
   setting("Program", m_tools.filePath(QStringLiteral("no-such-tqsl")).toStdString());
   const QString notice = upload(QStringLiteral("Home"));
-  EXPECT_TRUE(notice.contains(QStringLiteral("sudo apt install trustedqsl"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("sudo apt install trustedqsl")))
+      << notice.toStdString();
   const CliEnd end = cli();
   EXPECT_EQ(end.code, 1);
   EXPECT_TRUE(end.err.contains(QStringLiteral("install it with 'sudo apt install trustedqsl'")))

@@ -14,8 +14,8 @@ namespace jurnal {
 namespace {
 
 // The fields the signature covers; the rest of a contact stays in the log.
-constexpr std::string_view kSignedFields[] = {"CALL", "QSO_DATE", "TIME_ON",   "BAND",
-                                              "MODE", "SUBMODE",  "FREQ",      "BAND_RX",
+constexpr std::string_view kSignedFields[] = {"CALL",    "QSO_DATE",  "TIME_ON", "BAND",
+                                              "MODE",    "SUBMODE",   "FREQ",    "BAND_RX",
                                               "FREQ_RX", "PROP_MODE", "SAT_NAME"};
 // What a record cannot be signed without.
 constexpr std::string_view kNeededFields[] = {"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE"};
@@ -149,9 +149,9 @@ Result LotwBatch::markSent(std::string_view date, LotwMarks& marks) {
 
 MessageCode tqslExitMessage(int exitCode) {
   constexpr MessageCode kByCode[] = {
-      MessageCode::LotwExit1, MessageCode::LotwExit2,  MessageCode::LotwExit3,
-      MessageCode::LotwExit4, MessageCode::LotwExit5,  MessageCode::LotwExit6,
-      MessageCode::LotwExit7, MessageCode::LotwExit8,  MessageCode::LotwExit9,
+      MessageCode::LotwExit1,  MessageCode::LotwExit2, MessageCode::LotwExit3,
+      MessageCode::LotwExit4,  MessageCode::LotwExit5, MessageCode::LotwExit6,
+      MessageCode::LotwExit7,  MessageCode::LotwExit8, MessageCode::LotwExit9,
       MessageCode::LotwExit10, MessageCode::LotwExit11};
   if (exitCode >= 1 && exitCode <= 11) return kByCode[exitCode - 1];
   return MessageCode::LotwExitOther;

@@ -1,5 +1,5 @@
-// The contacts not yet sent to LoTW (LOTW_QSL_SENT neither Y nor I, ignore) as one ADI file for TrustedQSL to
-// sign and upload, and, once it reports success, the same contacts marked as sent
+// The contacts not yet sent to LoTW (LOTW_QSL_SENT neither Y nor I, ignore) as one ADI file for
+// TrustedQSL to sign and upload, and, once it reports success, the same contacts marked as sent
 // (LOTW_QSL_SENT=Y, LOTW_QSLSDATE the day of the upload, UTC). A record carries only what the
 // signature covers (CALL, QSO_DATE, TIME_ON, BAND, MODE, SUBMODE, FREQ, BAND_RX, FREQ_RX,
 // PROP_MODE, SAT_NAME): the station's callsign and place come from the station location the
