@@ -141,6 +141,10 @@ void LotwUpload::locationChosen() {
 
 void LotwUpload::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
+  if (m_run->marking()) {
+    marksEnded();
+    return;
+  }
   const LotwBatch& batch = m_run->batch();
   ErrorManager& errors = ErrorManager::instance();
   if (!batch.failure().ok()) {
@@ -193,11 +197,6 @@ void LotwUpload::tqslEnded() {
   const TqslProcess::Outcome end = m_tqsl->outcome();
   ErrorManager& errors = ErrorManager::instance();
   using Kind = TqslProcess::Outcome::Kind;
-  LotwBatch& batch = m_run->batch();
-  const QString skipped = batch.skipped() > 0
-                              ? QStringLiteral("\n") + text(MessageCode::LotwSkippedNote,
-                                                            {std::to_string(batch.skipped())})
-                              : QString();
   if (end.kind == Kind::Cancelled) {
     errors.notice(MessageCode::LotwCancelled);
   } else if (end.kind == Kind::NotStarted) {
@@ -209,24 +208,47 @@ void LotwUpload::tqslEnded() {
         end.kind == Kind::Crashed ? QStringLiteral("—") : QString::number(end.exitCode);
     errors.notice(MessageCode::LotwFailed, {meaning, code, end.message});
   } else {
-    const std::string today = adifTimestampNow().substr(0, 8);
-    LotwMarks marks;
-    if (Result s = batch.markSent(today, marks); !s) {
-      errors.notice(MessageCode::LotwNotMarked, {resultText(s)});
-    } else {
-      QString summary =
-          text(MessageCode::LotwUploaded,
-               {std::to_string(marks.marked),
-                today.substr(6, 2) + "." + today.substr(4, 2) + "." + today.substr(0, 4)});
-      if (marks.changed + marks.gone > 0)
-        summary += QStringLiteral("\n") +
-                   text(MessageCode::LotwChangedNote, {std::to_string(marks.changed + marks.gone)});
-      errors.notice(messageText(MessageCode::LotwUploaded).title, summary + skipped);
-      finish(Response::Completed);
-      return;
+    // tqsl uploaded them: the marks follow slice by slice under the progress window.
+    m_run->startMarking(adifTimestampNow().substr(0, 8));
+    if (ProgressWindow* window = progressWindow()) {
+      // A few seconds at most, and stopping half way would leave uploaded contacts unmarked.
+      window->setUserString(QStringLiteral("Связи отмечаются как отправленные в LoTW"));
+      window->thermometer()->setRange(0, 100);
+      window->cancelButton()->setEnabled(false);
     }
+    startRun([this](ProcessManager& manager) {
+      manager.setSource(m_run.get());
+      manager.setStep([this] { return m_run->step(); });
+      manager.setPercentage([this] { return m_run->percentage(); });
+    });
+    return;
   }
   finish(Response::Cancelled);
+}
+
+void LotwUpload::marksEnded() {
+  if (ProgressWindow* window = progressWindow()) window->hide();
+  const LotwBatch& batch = m_run->batch();
+  const LotwMarks& marks = batch.marks();
+  ErrorManager& errors = ErrorManager::instance();
+  // A cancel or a failure keeps the slices marked before: those contacts were uploaded.
+  if (!batch.markFailure().ok()) {
+    errors.notice(MessageCode::LotwNotMarked, {resultText(batch.markFailure())});
+    finish(Response::Cancelled);
+    return;
+  }
+  const std::string& day = m_run->markDate();
+  QString summary = text(MessageCode::LotwUploaded,
+                         {std::to_string(marks.marked),
+                          day.substr(6, 2) + "." + day.substr(4, 2) + "." + day.substr(0, 4)});
+  if (marks.changed + marks.gone > 0)
+    summary += QStringLiteral("\n") +
+               text(MessageCode::LotwChangedNote, {std::to_string(marks.changed + marks.gone)});
+  if (batch.skipped() > 0)
+    summary += QStringLiteral("\n") +
+               text(MessageCode::LotwSkippedNote, {std::to_string(batch.skipped())});
+  errors.notice(messageText(MessageCode::LotwUploaded).title, summary);
+  finish(Response::Completed);
 }
 
 }  // namespace jurnal

@@ -43,6 +43,7 @@ class LotwUpload final : public ExchangeProcedure {
   void locationChosen();
   void startTqsl();
   void tqslEnded();
+  void marksEnded();
 
   QString m_program;
   std::unique_ptr<LotwUploadRun> m_run;

@@ -1,6 +1,7 @@
-// The collection of the contacts not yet sent to LoTW as a record source of the process
-// manager: each "record" is a slice of contacts written into the batch, so the progress
-// window answers Cancel between slices.
+// The contacts not yet sent to LoTW as a record source of the process manager, in two walks:
+// first each "record" is a slice of contacts written into the batch, then, once tqsl
+// succeeded, a slice of them marked as sent (one transaction each), so the progress window
+// moves and answers Cancel between slices.
 #pragma once
 
 #include <string>
@@ -20,6 +21,10 @@ class LotwUploadRun final : public RecordSource {
   LotwUploadRun(JurnalFile& file, const std::string& programVersion);
 
   Result open() { return m_batch.start(); }
+  // The second walk: the batch's contacts marked as sent on `date` (YYYYMMDD).
+  void startMarking(std::string date);
+  bool marking() const { return m_marking; }
+  const std::string& markDate() const { return m_date; }
   bool rewind() override { return true; }
   Read next() override;
   bool step();
@@ -29,6 +34,8 @@ class LotwUploadRun final : public RecordSource {
 
  private:
   LotwBatch m_batch;
+  std::string m_date;
+  bool m_marking = false;
   bool m_more = true;
 };
 

@@ -108,8 +108,11 @@ TEST_F(LotwBatchTest, MarksOnlyTheContactsAsTheyWereSent) {
   ASSERT_TRUE(m_file.update(changed, r));
   ASSERT_TRUE(m_file.remove(removed));
 
-  LotwMarks marks;
-  ASSERT_TRUE(batch.markSent("20261213", marks));
+  // One contact a slice, each its own transaction.
+  while (batch.markStep("20261213", 1)) {
+  }
+  ASSERT_TRUE(batch.markFailure().ok()) << batch.markFailure().text();
+  const LotwMarks& marks = batch.marks();
   EXPECT_EQ(marks.marked, 2);
   EXPECT_EQ(marks.changed, 1);
   EXPECT_EQ(marks.gone, 1);

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/adif/adifcontact.h"
@@ -113,20 +114,25 @@ bool LotwBatch::recordOf(std::int64_t id, AdifRecord& out) {
   return true;
 }
 
-Result LotwBatch::markSent(std::string_view date, LotwMarks& marks) {
-  marks = LotwMarks{};
-  if (m_sent.empty()) return {};
-  if (Result s = m_file.begin(); !s) return Result(MessageCode::LotwNotMarked, {s.text()});
+bool LotwBatch::markStep(std::string_view date, int count) {
+  if (m_markAt >= m_sent.size() || !m_markFailure.ok()) return false;
+  if (Result s = m_file.begin(); !s) {
+    m_markFailure = Result(MessageCode::LotwNotMarked, {s.text()});
+    return false;
+  }
   ContactExtras& extras = m_file.extras();
-  for (const auto& [id, hash] : m_sent) {
+  LotwMarks slice;
+  const std::size_t end = std::min(m_sent.size(), m_markAt + static_cast<std::size_t>(count));
+  for (std::size_t i = m_markAt; i < end; ++i) {
+    const auto& [id, hash] = m_sent[i];
     if (!m_file.fetch(id)) {
-      ++marks.gone;
+      ++slice.gone;
       continue;
     }
     m_line.clear();
     if (recordOf(id, m_record)) appendAdiRecord(m_line, m_record);
     if (m_line.empty() || std::hash<std::string>{}(m_line) != hash) {
-      ++marks.changed;
+      ++slice.changed;
       continue;
     }
     if (isYes(extras.get(id, "LOTW_QSL_SENT"))) continue;  // marked meanwhile by another upload
@@ -134,17 +140,30 @@ Result LotwBatch::markSent(std::string_view date, LotwMarks& marks) {
     if (s) s = extras.set(id, "LOTW_QSLSDATE", date);
     if (!s) {
       m_file.rollback();
-      marks = LotwMarks{};
-      return Result(MessageCode::LotwNotMarked, {s.text()});
+      m_markFailure = Result(MessageCode::LotwNotMarked, {s.text()});
+      return false;
     }
-    ++marks.marked;
+    ++slice.marked;
   }
   if (Result s = m_file.commit(); !s) {
     m_file.rollback();
-    marks = LotwMarks{};
-    return Result(MessageCode::LotwNotMarked, {s.text()});
+    m_markFailure = Result(MessageCode::LotwNotMarked, {s.text()});
+    return false;
   }
-  return {};
+  // Only what was committed counts: a slice that failed marked nothing.
+  m_marks.marked += slice.marked;
+  m_marks.changed += slice.changed;
+  m_marks.gone += slice.gone;
+  m_markAt = end;
+  return m_markAt < m_sent.size();
+}
+
+Result LotwBatch::markSent(std::string_view date, LotwMarks& marks) {
+  constexpr int kSlice = 2000;
+  while (markStep(date, kSlice)) {
+  }
+  marks = m_marks;
+  return m_markFailure;
 }
 
 MessageCode tqslExitMessage(int exitCode) {

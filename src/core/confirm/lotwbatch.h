@@ -58,8 +58,14 @@ class LotwBatch {
   std::int64_t position() const { return m_lastId; }
   std::int64_t size() const { return m_endId; }
 
-  // Marks the batch's contacts as sent on `date` (YYYYMMDD), all in one transaction; a failure
-  // marks none.
+  // Marks the next `count` contacts of the batch as sent on `date` (YYYYMMDD), in one
+  // transaction; false when all are done or a write failed (markFailure(); the slices committed
+  // before stay marked: those contacts were uploaded).
+  bool markStep(std::string_view date, int count);
+  const Result& markFailure() const { return m_markFailure; }
+  const LotwMarks& marks() const { return m_marks; }
+  std::int64_t markPosition() const { return static_cast<std::int64_t>(m_markAt); }
+  // Every slice at once (the headless tool, tests).
   Result markSent(std::string_view date, LotwMarks& marks);
 
  private:
@@ -75,6 +81,9 @@ class LotwBatch {
   std::int64_t m_endId = 0;
   bool m_done = false;
   Result m_failure;
+  std::size_t m_markAt = 0;
+  LotwMarks m_marks;
+  Result m_markFailure;
   SqliteStatement m_next;
   AdifRecord m_kept, m_full, m_record;
   std::string m_line;
