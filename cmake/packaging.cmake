@@ -61,8 +61,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not shared libraries, so dpkg-shlibdeps cannot find them: the font every layout is drawn in
 # (the program asks for Liberation Sans), the country file (/usr/share/hamradio-files/cty.csv:
 # entities, zones and prefixes of callsigns), and what Recommends brings by default: Qt's
-# Wayland platform (the native Wayland client) and Qt's Russian texts for its own dialogs.
+# Wayland platform (the native Wayland client) and Qt's Russian texts for its own dialogs, and
+# TrustedQSL, whose tqsl signs and uploads the contacts to LoTW (the log book works without it
+# and says how to install it when the upload is asked for).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, hamradio-files")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, trustedqsl")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -65,6 +65,31 @@ enum class CliText {
   NoClusterCall,         // neither [Cluster] Call nor [Station] Callsign is set
   ClusterLinkLost,       // %1 host, %2 port, %3 spots printed
   ClusterTimeout,        // %1 seconds, %2 spots printed
+  LotwTqslMissing,       // %1 the program looked for
+  LotwNoLocation,        // %1 the settings file
+  LotwNothingToSend,     // every contact is marked as sent
+  LotwNothingSignable,   // %1 unsent contacts, none can be signed
+  LotwUploaded,          // %1 contacts uploaded and marked
+  LotwSkipped,           // %1 contacts left out: no callsign, date, time, band or mode
+  LotwChanged,           // %1 contacts changed or removed while tqsl ran
+  LotwFailed,            // %1 tqsl's exit code, %2 what it means
+  LotwNotStarted,        // %1 the program, %2 why
+  LotwNotCollected,      // %1 the storage engine's message
+  LotwNotWritten,        // %1 why
+  LotwNotMarked,         // %1 the storage engine's message
+  LotwExit1,             // tqsl's exit codes, each what it means
+  LotwExit2,
+  LotwExit3,
+  LotwExit4,
+  LotwExit5,
+  LotwExit6,
+  LotwExit7,
+  LotwExit8,
+  LotwExit9,
+  LotwExit10,
+  LotwExit11,
+  LotwExitOther,
+  LotwExitCrashed,
 };
 
 // The text of `code` with its values filled in.

@@ -15,6 +15,7 @@ int runWho(const std::vector<std::string>& args);
 int runResolve(const std::vector<std::string>& args);
 int runConfirm(const std::vector<std::string>& args);
 int runSpots(const std::vector<std::string>& args);
+int runLotwUpload(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -73,6 +74,12 @@ const std::vector<CliCommand>& cliCommands() {
        "[Station]\n"
        "      Locator; --version: the country file in use and its version",
        runWho},
+      {"lotw-upload", "",
+       "sign the contacts not yet sent to LoTW with TrustedQSL's tqsl (station location [LoTW] "
+       "Location of\n"
+       "      ./config.ini) and upload them; on success they are marked as sent, on any other "
+       "end nothing is",
+       runLotwUpload},
   };
   return kCommands;
 }

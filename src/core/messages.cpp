@@ -17,6 +17,7 @@ constexpr const char* kStatus = "Статус позывного";
 constexpr const char* kResolve = "Страны и зоны";
 constexpr const char* kConfirm = "Подтверждения";
 constexpr const char* kCluster = "DX-кластер";
+constexpr const char* kLotw = "Отправка в LoTW";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -192,6 +193,67 @@ constexpr MessageEntry kTable[] = {
       "или позывной станции в «Станция...»."}},
     {MessageCode::ClusterNotSaved, {kCluster, "Настройки DX-кластера не записаны в %1."}},
     {MessageCode::ConfirmSettingsNotSaved, {kConfirm, "Настройки подтверждений не записаны в %1."}},
+    {MessageCode::LotwTqslMissing,
+     {kLotw,
+      "Программа TrustedQSL (%1) не найдена.  Установите её командой\n"
+      "    sudo apt install trustedqsl\n"
+      "и заведите в ней сертификат позывного и место станции (Station Location)."}},
+    {MessageCode::LotwNoLocation,
+     {kLotw, "Не задано место станции: имя места станции (Station Location) из TrustedQSL."}},
+    {MessageCode::LotwNothingToSend,
+     {kLotw, "Отправлять в LoTW нечего: все связи уже отмечены как отправленные."}},
+    {MessageCode::LotwNothingSignable,
+     {kLotw,
+      "Отправлять в LoTW нечего: у всех %1 неотправленных связей нет позывного, даты, "
+      "времени, диапазона или вида работы, без которых связь не подписать."}},
+    {MessageCode::LotwUploaded,
+     {kLotw, "В LoTW отправлено связей: %1.  Они отмечены как отправленные %2."}},
+    {MessageCode::LotwSkippedNote,
+     {kLotw, "Не отправлено связей без позывного, даты, времени, диапазона или вида работы: %1."}},
+    {MessageCode::LotwChangedNote,
+     {kLotw,
+      "Изменено или удалено во время отправки: %1; они не отмечены как отправленные, "
+      "изменённые уйдут со следующей отправкой."}},
+    {MessageCode::LotwFailed,
+     {kLotw,
+      "Связи в LoTW не отправлены: %1 (код завершения tqsl %2).\n\nСообщение TrustedQSL:\n%3"
+      "\n\nНи одна связь не отмечена как отправленная."}},
+    {MessageCode::LotwNotStarted,
+     {kLotw, "Программа %1 не запустилась: %2.  Ни одна связь не отмечена как отправленная."}},
+    {MessageCode::LotwCancelled,
+     {kLotw, "Отправка в LoTW прервана.  Ни одна связь не отмечена как отправленная."}},
+    {MessageCode::LotwNotCollected, {kLotw, "Связи для LoTW не собраны: %1."}},
+    {MessageCode::LotwNotMarked,
+     {kLotw,
+      "TrustedQSL отправил связи в LoTW, но отметки об отправке не записаны: %1.  Следующая "
+      "отправка повторит эти связи, LoTW примет их как уже полученные."}},
+    {MessageCode::LotwNotWritten,
+     {kLotw, "Файл связей для TrustedQSL %1 не записан: %2.  Ничего не отправлено."}},
+    {MessageCode::LotwRunning, {kLotw, "TrustedQSL подписывает и отправляет связей: %1"}},
+    {MessageCode::LotwExit1,
+     {kLotw, "подпись отменена в TrustedQSL (например, не введён пароль сертификата)"}},
+    {MessageCode::LotwExit2, {kLotw, "LoTW отклонил файл"}},
+    {MessageCode::LotwExit3, {kLotw, "сервер LoTW дал непонятный ответ"}},
+    {MessageCode::LotwExit4,
+     {kLotw, "ошибка TrustedQSL (например, нет сертификата позывного для места станции)"}},
+    {MessageCode::LotwExit5, {kLotw, "ошибка библиотеки TrustedQSL при подписи"}},
+    {MessageCode::LotwExit6, {kLotw, "TrustedQSL не смог открыть файл связей"}},
+    {MessageCode::LotwExit7, {kLotw, "TrustedQSL не смог записать подписанный файл"}},
+    {MessageCode::LotwExit8,
+     {kLotw,
+      "ни одна связь не подписана: все уже отправлялись из TrustedQSL раньше или лежат вне "
+      "диапазона дат"}},
+    {MessageCode::LotwExit9,
+     {kLotw,
+      "подписана и отправлена только часть связей, остальные уже отправлялись из TrustedQSL "
+      "раньше или лежат вне диапазона дат"}},
+    {MessageCode::LotwExit10,
+     {kLotw,
+      "ошибка в командной строке tqsl (например, в TrustedQSL нет места станции с таким "
+      "именем)"}},
+    {MessageCode::LotwExit11, {kLotw, "нет связи с LoTW (нет сети или сервер недоступен)"}},
+    {MessageCode::LotwExitOther, {kLotw, "TrustedQSL завершился с неизвестным кодом"}},
+    {MessageCode::LotwExitCrashed, {kLotw, "TrustedQSL завершился аварийно"}},
 };
 
 }  // namespace

@@ -125,6 +125,33 @@ enum class MessageCode {
   ClusterNoLoginCall,        // neither the cluster's nor the station's callsign is set (no %)
   ClusterNotSaved,           // %1 the settings file
   ConfirmSettingsNotSaved,   // %1 the settings file
+  LotwTqslMissing,           // %1 the program looked for
+  LotwNoLocation,            // [LoTW] Location is empty (no %)
+  LotwNothingToSend,         // every contact is marked as sent (no %)
+  LotwNothingSignable,       // %1 unsent contacts, none of them can be signed
+  LotwUploaded,              // %1 contacts uploaded and marked, %2 the date
+  LotwSkippedNote,           // %1 contacts left out: no callsign, date, time, band or mode
+  LotwChangedNote,           // %1 contacts changed or removed while tqsl ran: not marked
+  LotwFailed,                // %1 what the exit code means, %2 the code, %3 tqsl's own message
+  LotwNotStarted,            // %1 the program, %2 why
+  LotwCancelled,             // the operator stopped tqsl (no %)
+  LotwNotCollected,          // %1 the storage engine's message
+  LotwNotMarked,             // %1 the storage engine's message: uploaded, but not marked
+  LotwNotWritten,            // %1 the file, %2 why
+  LotwRunning,               // progress: %1 contacts being signed and uploaded
+  LotwExit1,                 // tqsl's exit codes, each what it means (no %)
+  LotwExit2,
+  LotwExit3,
+  LotwExit4,
+  LotwExit5,
+  LotwExit6,
+  LotwExit7,
+  LotwExit8,
+  LotwExit9,
+  LotwExit10,
+  LotwExit11,
+  LotwExitOther,    // a code tqsl does not document (255: it could not open its window)
+  LotwExitCrashed,  // tqsl ended without an exit code
 };
 
 struct MessageText {

@@ -45,6 +45,8 @@ set(JURNAL_CORE_SOURCES
   confirm/confirmationimport.cpp
   confirm/confirmationimport.h
   confirm/confirmrule.h
+  confirm/lotwbatch.cpp
+  confirm/lotwbatch.h
   files/bonusfile.cpp
   files/bonusfile.h
   files/bonustotals.cpp

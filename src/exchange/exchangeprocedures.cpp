@@ -5,6 +5,7 @@
 #include "exchange/adifzagruzka.h"
 #include "exchange/confirmload.h"
 #include "exchange/countryresolve.h"
+#include "exchange/lotwupload.h"
 #include "exchange/vyvod.h"
 #include "exchange/zagruzka.h"
 #include "platform/procedurenames.h"
@@ -27,6 +28,8 @@ void registerExchangeProcedures(ProcedureRegistry& registry) {
   });
   registry.add(name::ConfirmLoad,
                [](ContextPtr context) { return new ConfirmLoad(std::move(context)); });
+  registry.add(name::LotwUpload,
+               [](ContextPtr context) { return new LotwUpload(std::move(context)); });
 }
 
 }  // namespace jurnal

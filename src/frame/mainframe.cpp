@@ -205,6 +205,9 @@ void MainFrame::buildMenu() {
   addItem(confirm, {"Загрузить отчёт LoTW/eQSL...", "CONFIRMLOAD",
                     "Отметить связи, подтверждённые в отчёте LoTW или eQSL", name::ConfirmLoad,
                     FrameThread, nullptr});
+  addItem(confirm, {"Отправить в LoTW...", "LOTWUPLOAD",
+                    "Подписать в TrustedQSL и отправить в LoTW связи, ещё не отправленные",
+                    name::LotwUpload, FrameThread, nullptr});
 
   QMenu* settings = addMenu("&Настройки", "НАСТРОЙКИ", "Настройки программы");
   addItem(settings,

@@ -36,6 +36,8 @@ inline constexpr QLatin1StringView ResolveNew{"ResolveNew"};
 inline constexpr QLatin1StringView ConfirmLoad{"ConfirmLoad"};
 // What counts as a confirmation (eQSL or not), in the settings.
 inline constexpr QLatin1StringView ConfirmSetup{"ConfirmSetup"};
+// The contacts not yet sent signed by TrustedQSL and uploaded to LoTW.
+inline constexpr QLatin1StringView LotwUpload{"LotwUpload"};
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};

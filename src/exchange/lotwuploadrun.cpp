@@ -1,0 +1,33 @@
+// The unsent contacts collected slice by slice under the process manager.
+#include "exchange/lotwuploadrun.h"
+
+#include "platform/processmanager.h"
+
+namespace jurnal {
+
+LotwUploadRun::LotwUploadRun(JurnalFile& file, const std::string& programVersion)
+    : m_batch(file, programVersion) {}
+
+void LotwUploadRun::startMarking(std::string date) {
+  m_date = std::move(date);
+  m_marking = true;
+  m_more = true;
+}
+
+RecordSource::Read LotwUploadRun::next() {
+  if (!(m_marking ? m_batch.markFailure() : m_batch.failure()).ok()) return Read::Error;
+  return m_more ? Read::Record : Read::End;
+}
+
+bool LotwUploadRun::step() {
+  m_more = m_marking ? m_batch.markStep(m_date, kSlice) : m_batch.step(kSlice);
+  // A failure ends the walk at the next read, which reports it.
+  return true;
+}
+
+int LotwUploadRun::percentage() const {
+  return m_marking ? ProcessManager::percentOf(m_batch.markPosition(), m_batch.count())
+                   : ProcessManager::percentOf(m_batch.position(), m_batch.size());
+}
+
+}  // namespace jurnal
