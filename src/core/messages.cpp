@@ -17,6 +17,7 @@ constexpr const char* kStatus = "Статус позывного";
 constexpr const char* kResolve = "Страны и зоны";
 constexpr const char* kConfirm = "Подтверждения";
 constexpr const char* kCluster = "DX-кластер";
+constexpr const char* kQslLabels = "Наклейки QSL";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -191,6 +192,14 @@ constexpr MessageEntry kTable[] = {
       "Не задан позывной для входа в кластер: укажите его в «Настройки» → «DX-кластер...» "
       "или позывной станции в «Станция...»."}},
     {MessageCode::ClusterNotSaved, {kCluster, "Настройки DX-кластера не записаны в %1."}},
+    {MessageCode::QslLabelsMarkSent, {kQslLabels, "Отметить как отправленные?"}},
+    {MessageCode::QslLabelsNotMarked, {kQslLabels, "Карточки не отмечены как отправленные: %1."}},
+    {MessageCode::QslLabelsSkipped,
+     {kQslLabels, "Отмечено отправленными: %1; связей, удалённых за это время: %2."}},
+    {MessageCode::QslLabelsBadMargins,
+     {kQslLabels, "Поля слишком велики: наклейка должна быть не меньше %1 × %2 мм."}},
+    {MessageCode::QslLabelsBadDate, {kQslLabels, "«%1» — не дата (дд.мм.гггг)."}},
+    {MessageCode::QslLabelsNoCallsign, {kQslLabels, "Введите позывной."}},
 };
 
 }  // namespace

@@ -124,6 +124,12 @@ enum class MessageCode {
   ClusterReconnecting,       // %1 the node, %2 why the link ended, %3 seconds to the next try
   ClusterNoLoginCall,        // neither the cluster's nor the station's callsign is set (no %)
   ClusterNotSaved,           // %1 the settings file
+  QslLabelsMarkSent,         // the question after the labels were printed (no %)
+  QslLabelsNotMarked,        // %1 the storage engine's message; no card was marked sent
+  QslLabelsSkipped,          // %1 contacts marked sent, %2 contacts deleted meanwhile
+  QslLabelsBadMargins,       // %1 the smallest label width, %2 height in mm
+  QslLabelsBadDate,          // %1 the text that is no date
+  QslLabelsNoCallsign,       // labels for a callsign, none typed (no %)
 };
 
 struct MessageText {
