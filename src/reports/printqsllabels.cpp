@@ -25,7 +25,8 @@ ReportDefinition printQslLabels() {
   d.texts.caption = QStringLiteral("Прогресс...");
   d.texts.cancel = QStringLiteral("Отменить");
   d.selection = [request] {
-    if (request.choice != QslLabelRequest::Choice::Callsign) return JurSelection{JurKey::Radio, {}, {}, {}};
+    if (request.choice != QslLabelRequest::Choice::Callsign)
+      return JurSelection{JurKey::Radio, {}, {}, {}};
     const std::string call = upperCp1251(trimRight(request.callsign));
     return JurSelection{JurKey::Radio, KeyValue(call), KeyValue(call), {}};
   };

@@ -81,7 +81,12 @@ void QslLabelFeed::add(ThreadFiles& files, std::int64_t id, ReportEngine& engine
     m_callsign = std::move(call);
     m_shownCall = fromCp1251(m_callsign);
   }
-  Line line{id, rec.date, rec.uts, rec.band, {}, fromCp1251(fieldText(rec.rss)).trimmed(),
+  Line line{id,
+            rec.date,
+            rec.uts,
+            rec.band,
+            {},
+            fromCp1251(fieldText(rec.rss)).trimmed(),
             flagSet(rec.qslRes)};
   line.mode = keptText(*file, id, "SUBMODE");
   if (line.mode.isEmpty()) line.mode = keptText(*file, id, "MODE");

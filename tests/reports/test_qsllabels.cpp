@@ -116,12 +116,22 @@ class QslLabels : public ::testing::Test {
 
 TEST_F(QslLabels, ALabelAddressesTheCallViaItsManagerAndListsItsContacts) {
   addLabelContacts({
-      {{.date = d(2026, 3, 2), .band = 14.074, .radio = "UA3AAA", .uts = timeFromClock(9, 5),
+      {{.date = d(2026, 3, 2),
+        .band = 14.074,
+        .radio = "UA3AAA",
+        .uts = timeFromClock(9, 5),
         .rss = "-10"},
        "FT8"},
-      {{.date = d(2026, 3, 1), .band = 7.0, .radio = "ua3aaa", .uts = timeFromClock(23, 59),
+      {{.date = d(2026, 3, 1),
+        .band = 7.0,
+        .radio = "ua3aaa",
+        .uts = timeFromClock(23, 59),
         .rss = "599"}},
-      {{.date = d(2026, 3, 3), .band = 144.3, .radio = "DL1ABC", .qslRes = "#", .uts = 1,
+      {{.date = d(2026, 3, 3),
+        .band = 144.3,
+        .radio = "DL1ABC",
+        .qslRes = "#",
+        .uts = 1,
         .rss = "59"},
        "SSB",
        "dl2xyz"},
@@ -177,12 +187,7 @@ TEST_F(QslLabels, WhichContactsGetLabels) {
        "",
        {"To: UA3CCC", "To: UA4DDD"}},
       {"callsign, case ignored", QslLabelRequest::Choice::Callsign, 0, 0, "ua2bbb", {"To: UA2BBB"}},
-      {"callsign in Cyrillic",
-       QslLabelRequest::Choice::Callsign,
-       0,
-       0,
-       "УА9ЖЖЖ",
-       {"To: УА9ЖЖЖ"}},
+      {"callsign in Cyrillic", QslLabelRequest::Choice::Callsign, 0, 0, "УА9ЖЖЖ", {"To: УА9ЖЖЖ"}},
       {"nothing chosen", QslLabelRequest::Choice::Period, d(2027, 1, 1), 0, "", {}},
   };
   for (const auto& c : cases) {
@@ -342,23 +347,23 @@ class QslLabelPrinting : public QslLabels {
 
 TEST_F(QslLabelPrinting, APreviewClosedUnprintedAsksNothingAndMarksNothing) {
   EXPECT_EQ(runAndPrint(false, Answer::Yes), 0);
-  EXPECT_EQ(sentFlags(m_ids), (std::map<std::int64_t, bool>{
-                                  {m_ids[0], false}, {m_ids[1], false}, {m_ids[2], true},
-                                  {m_ids[3], false}}));
+  EXPECT_EQ(sentFlags(m_ids),
+            (std::map<std::int64_t, bool>{
+                {m_ids[0], false}, {m_ids[1], false}, {m_ids[2], true}, {m_ids[3], false}}));
 }
 
 TEST_F(QslLabelPrinting, NoAfterPrintingMarksNothing) {
   EXPECT_EQ(runAndPrint(true, Answer::No), 1);
-  EXPECT_EQ(sentFlags(m_ids), (std::map<std::int64_t, bool>{
-                                  {m_ids[0], false}, {m_ids[1], false}, {m_ids[2], true},
-                                  {m_ids[3], false}}));
+  EXPECT_EQ(sentFlags(m_ids),
+            (std::map<std::int64_t, bool>{
+                {m_ids[0], false}, {m_ids[1], false}, {m_ids[2], true}, {m_ids[3], false}}));
 }
 
 TEST_F(QslLabelPrinting, YesAfterPrintingMarksExactlyThePrintedContacts) {
   EXPECT_EQ(runAndPrint(true, Answer::Yes), 1);
-  EXPECT_EQ(sentFlags(m_ids), (std::map<std::int64_t, bool>{
-                                  {m_ids[0], true}, {m_ids[1], true}, {m_ids[2], true},
-                                  {m_ids[3], false}}));
+  EXPECT_EQ(sentFlags(m_ids),
+            (std::map<std::int64_t, bool>{
+                {m_ids[0], true}, {m_ids[1], true}, {m_ids[2], true}, {m_ids[3], false}}));
   // The cards marked sent get no label next time.
   qslLabelRequest().choice = QslLabelRequest::Choice::Unsent;
   const HeadlessReport r = run();
@@ -380,7 +385,7 @@ TEST_F(QslLabelPrinting, TheDialogRefusesWhatCannotBePrintedAndRunsTheLabelsItCh
   EXPECT_EQ(messages[0].text, QStringLiteral("Введите позывной."));
 
   dialog->callsignEntry()->setText(QStringLiteral("ua2bbb"));
-  dialog->sheetBox()->setCurrentIndex(1);  // 3×8
+  dialog->sheetBox()->setCurrentIndex(1);                  // 3×8
   dialog->marginEntry(1)->setText(QStringLiteral("100"));  // 24.6 mm a label
   dialog->okButton()->click();
   messages = ErrorManager::instance().takeMessages();
@@ -445,8 +450,8 @@ TEST_F(QslLabels, TheCommandLineWritesTheLabelsPdfAndMarksNothing) {
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(text.waitForFinished(20000));
   const QString words = QString::fromUtf8(text.readAllStandardOutput());
-  for (const char* expected : {"To: UA1AAA via RA1MGR", "To: УА9ЖЖЖ", "From: R3XYZ", "14.074",
-                               "FT8", "PSE QSL TNX"})
+  for (const char* expected :
+       {"To: UA1AAA via RA1MGR", "To: УА9ЖЖЖ", "From: R3XYZ", "14.074", "FT8", "PSE QSL TNX"})
     EXPECT_TRUE(words.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                              << words.toStdString();
   EXPECT_EQ(sentFlags(ids), (std::map<std::int64_t, bool>{{ids[0], false}, {ids[1], false}}));
