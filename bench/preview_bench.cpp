@@ -2,8 +2,11 @@
 // when none): the time from the menu command to the first preview page painted, the longest
 // time the event loop was held up meanwhile (how long Cancel could wait), the pages, and the
 // process's peak memory from the start of the report (the log's generation not counted).
-//   QT_QPA_PLATFORM=offscreen build/bench_preview 200000 [preview.png]
+// With --labels, QSL labels for every contact of the log (a period open at both ends, 3×7
+// sheets) in its place.
+//   QT_QPA_PLATFORM=offscreen build/bench_preview 200000 [preview.png] [--labels]
 #include <cstdio>
+#include <cstring>
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +24,7 @@
 #include "platform/report/reportpageview.h"
 #include "platform/runtime.h"
 #include "reports/journalreport.h"
+#include "reports/qsllabelrequest.h"
 #include "reports/reportprocedures.h"
 
 using namespace jurnal;
@@ -46,6 +50,8 @@ void resetPeak() {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   installFontSubstitutions();
+  const bool labels = argc > 1 && std::strcmp(argv[argc - 1], "--labels") == 0;
+  if (labels) --argc;
   const long long count = argc > 1 ? std::atoll(argv[1]) : 10000;
   QTemporaryDir dir;
   QDir::setCurrent(dir.path());
@@ -72,10 +78,11 @@ int main(int argc, char* argv[]) {
   });
   clock.start();
   ticker.start(10);
-  auto* report = qobject_cast<JournalReport*>(
-      Runtime::instance().startOnNewThread(QStringLiteral("PrintJUR:BAND_KEY")));
+  qslLabelRequest().choice = QslLabelRequest::Choice::Period;
+  auto* report = qobject_cast<JournalReport*>(Runtime::instance().startOnNewThread(
+      labels ? QStringLiteral("PrintQSL:LABELS") : QStringLiteral("PrintJUR:BAND_KEY")));
   if (!report) {
-    std::fprintf(stderr, "the frequency report did not start\n");
+    std::fprintf(stderr, "the report did not start\n");
     return 1;
   }
   QObject::connect(report, &JournalReport::previewShown, [&](ReportPreview* preview) {

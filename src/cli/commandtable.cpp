@@ -32,9 +32,13 @@ const std::vector<CliCommand>& cliCommands() {
        "      file (duplicates skipped), to the log",
        runImport},
       {"report",
-       "date --from D.M.YYYY --to D.M.YYYY | band | radio --radio CALL | diplom --diplom NAME, "
-       "then --pdf FILE",
-       "print a journal report of the working directory's log to a PDF file", runReport},
+       "date --from D.M.YYYY --to D.M.YYYY | band | radio --radio CALL | diplom --diplom NAME | "
+       "labels\n"
+       "      [--from D.M.YYYY] [--to D.M.YYYY] [--layout 3x7|3x8|2x7], then --pdf FILE",
+       "print a journal report, or QSL labels (the cards not sent yet, or those of the period), "
+       "of the\n"
+       "      working directory's log to a PDF file",
+       runReport},
       {"totals", "",
        "rebuild BONUS from JURNAL in the working directory and print each diploma's total",
        runTotals},

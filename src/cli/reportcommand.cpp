@@ -1,8 +1,9 @@
-// jurnal-cli report date|band|radio|diplom ... --pdf FILE: prints one of the four journal
-// reports of the log in the working directory to a PDF file, headless, with the same walk,
-// layout and rendering as the program's print preview. An empty selection: "No Records" on
-// stderr and exit status 1.
+// jurnal-cli report date|band|radio|diplom|labels ... --pdf FILE: prints one of the four
+// journal reports, or the QSL labels, of the log in the working directory to a PDF file,
+// headless, with the same walk, layout and rendering as the program's print preview. An empty
+// selection: "No Records" on stderr and exit status 1. Labels printed here mark nothing sent.
 #include <cstdio>
+#include <tuple>
 
 #include <QString>
 
@@ -10,21 +11,25 @@
 #include "cli/clicommand.h"
 #include "cli/clitexts.h"
 #include "cli/progressline.h"
+#include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/globals.h"
+#include "core/settings/stationsettings.h"
 #include "core/text/win1251.h"
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
 #include "platform/report/reportengine.h"
 #include "reports/getdate.h"
+#include "reports/qsllabelrequest.h"
 #include "reports/reportrun.h"
 
 namespace jurnal::cli {
 namespace {
 
 struct ReportArgs {
-  std::string kind, from, to, radio, diplom, pdf;
+  std::string kind, from, to, radio, diplom, pdf, layout;
   bool haveFrom = false, haveTo = false, haveRadio = false, haveDiplom = false;
+  bool haveLayout = false;
 };
 
 bool parseArgs(const std::vector<std::string>& args, ReportArgs& out) {
@@ -44,15 +49,48 @@ bool parseArgs(const std::vector<std::string>& args, ReportArgs& out) {
       out.diplom = value, out.haveDiplom = true;
     else if (key == "--pdf")
       out.pdf = value;
+    else if (key == "--layout")
+      out.layout = value, out.haveLayout = true;
     else
       return false;
   }
   if (out.pdf.empty()) return false;
+  if (out.kind == "labels") return !out.haveRadio && !out.haveDiplom;
+  if (out.haveLayout) return false;
   if (out.kind == "date") return out.haveFrom && out.haveTo && !out.haveRadio && !out.haveDiplom;
   if (out.kind == "band") return !out.haveFrom && !out.haveTo && !out.haveRadio && !out.haveDiplom;
   if (out.kind == "radio") return out.haveRadio && !out.haveFrom && !out.haveTo && !out.haveDiplom;
   if (out.kind == "diplom") return out.haveDiplom && !out.haveFrom && !out.haveTo && !out.haveRadio;
   return false;
+}
+
+// The labels' request from the arguments: unsent cards, or the period when one is given;
+// the station's callsign from the data folder's config.ini.
+bool labelRequest(const ReportArgs& a) {
+  QslLabelRequest& request = qslLabelRequest();
+  request = QslLabelRequest();
+  if (a.haveLayout) {
+    const auto kind = QslLabelSheet::kindFromText(a.layout);
+    if (!kind) return false;
+    request.sheet.kind = *kind;
+  }
+  if (a.haveFrom || a.haveTo) {
+    request.choice = QslLabelRequest::Choice::Period;
+    for (auto [given, text, date] : {std::tuple{a.haveFrom, &a.from, &request.from},
+                                     std::tuple{a.haveTo, &a.to, &request.to}}) {
+      if (!given) continue;
+      const auto parsed = GetDate::parseEntry(QString::fromStdString(*text));
+      if (!parsed || *parsed == 0) {
+        printCliError("report", cliText(CliText::ReportBadDate));
+        return false;
+      }
+      *date = *parsed;
+    }
+  }
+  const std::string& folder = FileManager::folder();
+  const std::string ini = folder.empty() ? "config.ini" : folder + "/config.ini";
+  request.ownCall = QString::fromStdString(loadStationIdentity(ini).callsign);
+  return true;
 }
 
 void printMessages() {
@@ -68,7 +106,10 @@ int runReport(const std::vector<std::string>& args) {
 
   Globals& g = globals();
   ReportDefinition definition;
-  if (a.kind == "date") {
+  if (a.kind == "labels") {
+    if (!labelRequest(a)) return kExitUsage;
+    definition = printQslLabels();
+  } else if (a.kind == "date") {
     const auto from = GetDate::parseEntry(QString::fromStdString(a.from));
     const auto to = GetDate::parseEntry(QString::fromStdString(a.to));
     if (!from || !to) {

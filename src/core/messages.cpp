@@ -18,6 +18,7 @@ constexpr const char* kResolve = "Страны и зоны";
 constexpr const char* kConfirm = "Подтверждения";
 constexpr const char* kCluster = "DX-кластер";
 constexpr const char* kLotw = "Отправка в LoTW";
+constexpr const char* kQslLabels = "Наклейки QSL";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -254,6 +255,14 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::LotwExit11, {kLotw, "нет связи с LoTW (нет сети или сервер недоступен)"}},
     {MessageCode::LotwExitOther, {kLotw, "TrustedQSL завершился с неизвестным кодом"}},
     {MessageCode::LotwExitCrashed, {kLotw, "TrustedQSL завершился аварийно"}},
+    {MessageCode::QslLabelsMarkSent, {kQslLabels, "Отметить как отправленные?"}},
+    {MessageCode::QslLabelsNotMarked, {kQslLabels, "Карточки не отмечены как отправленные: %1."}},
+    {MessageCode::QslLabelsSkipped,
+     {kQslLabels, "Отмечено отправленными: %1; связей, удалённых за это время: %2."}},
+    {MessageCode::QslLabelsBadMargins,
+     {kQslLabels, "Поля слишком велики: наклейка должна быть не меньше %1 × %2 мм."}},
+    {MessageCode::QslLabelsBadDate, {kQslLabels, "«%1» — не дата (дд.мм.гггг)."}},
+    {MessageCode::QslLabelsNoCallsign, {kQslLabels, "Введите позывной."}},
 };
 
 }  // namespace

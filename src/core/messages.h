@@ -152,6 +152,12 @@ enum class MessageCode {
   LotwExit11,
   LotwExitOther,    // a code tqsl does not document (255: it could not open its window)
   LotwExitCrashed,  // tqsl ended without an exit code
+  QslLabelsMarkSent,         // the question after the labels were printed (no %)
+  QslLabelsNotMarked,        // %1 the storage engine's message; no card was marked sent
+  QslLabelsSkipped,          // %1 contacts marked sent, %2 contacts deleted meanwhile
+  QslLabelsBadMargins,       // %1 the smallest label width, %2 height in mm
+  QslLabelsBadDate,          // %1 the text that is no date
+  QslLabelsNoCallsign,       // labels for a callsign, none typed (no %)
 };
 
 struct MessageText {

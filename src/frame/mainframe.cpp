@@ -200,6 +200,8 @@ void MainFrame::buildMenu() {
                     name::GetDiplom, NewThread, nullptr});
   addItem(reports, {"Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате", name::getdate,
                     NewThread, nullptr});
+  addItem(reports, {"Наклейки QSL", "QSLLABELS", "Наклейки для QSL-карточек", name::QslLabels,
+                    NewThread, nullptr});
 
   QMenu* confirm = addMenu("&Подтверждения", "CONFIRMMENU", "Подтверждения связей");
   addItem(confirm, {"Загрузить отчёт LoTW/eQSL...", "CONFIRMLOAD",

@@ -48,6 +48,9 @@ inline constexpr QLatin1StringView PrintJurBandKey{"PrintJUR:BAND_KEY"};
 inline constexpr QLatin1StringView PrintJurRadioKey{"PrintJUR:RADIO_KEY"};
 inline constexpr QLatin1StringView PrintJurDiplomKey{"PrintJUR:DIPLOM_KEY"};
 inline constexpr QLatin1StringView PrintJurIndex{"PrintJUR:INDEX"};
+// Paper QSL labels: the dialog choosing contacts and sheet, and the labels report.
+inline constexpr QLatin1StringView QslLabels{"QslLabels"};
+inline constexpr QLatin1StringView PrintQslLabels{"PrintQSL:LABELS"};
 // NOLINTEND(readability-identifier-naming)
 
 }  // namespace jurnal::name

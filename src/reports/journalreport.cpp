@@ -67,8 +67,15 @@ void JournalReport::runEnded(ProcessManager::Outcome outcome) {
   switch (outcome) {
     case ProcessManager::Outcome::Completed: {
       m_run->finish();
-      m_preview = new ReportPreview(m_run->takePages(), m_definition.name);
-      connect(m_preview, &ReportPreview::closed, this, [this](bool) {
+      std::vector<ReportPage> pages = m_run->takePages();
+      // A feed may take none of the contacts walked: nothing to show, as for an empty walk.
+      if (pages.empty()) {
+        ErrorManager::instance().notice(ErrorCode::NoRecords);
+        break;
+      }
+      m_preview = new ReportPreview(std::move(pages), m_definition.name);
+      connect(m_preview, &ReportPreview::closed, this, [this](bool printed) {
+        if (printed && m_run && m_run->feed()) m_run->feed()->printed(context().files());
         if (m_preview) m_preview->deleteLater();
         m_preview = nullptr;
         finish(Response::Completed);

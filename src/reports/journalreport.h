@@ -1,7 +1,8 @@
 // The report procedure: opens JURNAL on its thread, shows the progress window, walks the
 // report's selection in timer-driven slices and, when the walk completes, hides the progress
 // window and shows the print preview; the procedure ends when the preview closes. Cancel ends
-// it at once without a preview; an empty selection gives the "No Records" notice.
+// it at once without a preview; an empty selection, or a walk that printed nothing, gives the
+// "No Records" notice. A report with a feed hears when its pages went to the printer.
 #pragma once
 
 #include <memory>

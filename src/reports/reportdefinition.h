@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include "platform/progressestimator.h"
 #include "platform/progresswindow.h"
 #include "platform/report/reportlayout.h"
+#include "reports/reportfeed.h"
 
 namespace jurnal {
 
@@ -45,6 +47,9 @@ struct ReportDefinition {
   ReportLayout layout;
   std::function<QStringList(const ReportBandState&)> headerValues;
   std::function<QStringList(const ReportBandState&)> footerValues;
+  // A report that gathers contacts before it prints makes a feed for each run; none: one
+  // detail band per contact with detailValues().
+  std::function<std::unique_ptr<ReportFeed>()> feed;
 };
 
 // The footer's values of a report whose footer holds the page number alone.
@@ -58,5 +63,7 @@ ReportDefinition printJurIndex();      // by date for the period GLO:DATE..GLO:D
 ReportDefinition printJurBandKey();    // by frequency, every contact with a frequency
 ReportDefinition printJurRadioKey();   // by callsign GLO:RADIO
 ReportDefinition printJurDiplomKey();  // by diploma GLO:DIPLOM
+// Paper QSL labels for the contacts the labels dialog chose (qslLabelRequest()).
+ReportDefinition printQslLabels();
 
 }  // namespace jurnal

@@ -35,6 +35,7 @@ void ReportDialog::connectButtons(QWidget* window, QPushButton* ok, QPushButton*
 void ReportDialog::accept() {
   if (!isRunning() || m_reportRunning) return;
   storeEntries();
+  if (!entriesUsable()) return;
   // A dialog without a report only asks: its values are in their globals for the caller.
   if (m_reportName.isEmpty()) {
     finish(Response::Completed);

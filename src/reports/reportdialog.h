@@ -31,6 +31,9 @@ class ReportDialog : public Procedure {
  protected:
   // Copies every entry's text into its global (the entry was left).
   virtual void storeEntries() = 0;
+  // After storeEntries() on OK: false keeps the dialog open without a report (the dialog has
+  // said what is wrong).
+  virtual bool entriesUsable() { return true; }
 
   // Buttons, Enter in an entry (OK) and Escape (cancel).
   void connectButtons(QWidget* window, QPushButton* ok, QPushButton* cancel,

@@ -7,6 +7,7 @@
 #include "reports/getdiplom.h"
 #include "reports/getradio.h"
 #include "reports/journalreport.h"
+#include "reports/qsllabeldialog.h"
 
 namespace jurnal {
 
@@ -21,9 +22,11 @@ void registerReportProcedures(ProcedureRegistry& registry) {
   report(&printJurBandKey);
   report(&printJurRadioKey);
   report(&printJurDiplomKey);
+  report(&printQslLabels);
   registry.add(name::GetRadio, [](ContextPtr c) { return new GetRadio(std::move(c)); });
   registry.add(name::GetDiplom, [](ContextPtr c) { return new GetDiplom(std::move(c)); });
   registry.add(name::getdate, [](ContextPtr c) { return new GetDate(std::move(c)); });
+  registry.add(name::QslLabels, [](ContextPtr c) { return new QslLabelDialog(std::move(c)); });
   // The period of the ADIF export: the same dialog, asking only.
   registry.add(name::getdateADIF, [](ContextPtr c) {
     return new GetDate(std::move(c), name::getdateADIF, QString());

@@ -55,6 +55,7 @@ bool ReportRun::rewind() {
   m_walk.reset();
   m_engine.discard();
   m_state = {};
+  m_feed = m_definition.feed ? m_definition.feed() : nullptr;
   JurnalFile* file = m_files.jurnalFile();
   if (!file) return false;
   const auto first = file->first(m_selection);
@@ -84,6 +85,10 @@ RecordSource::Read ReportRun::next() {
 
 bool ReportRun::step() {
   const JurnalRecord& rec = m_files.jurnal;
+  if (m_feed) {
+    m_feed->add(m_files, m_walk.id(), m_engine);
+    return true;
+  }
   m_engine.printDetail(detailValues(rec));
   m_state.pointsTotal += rec.bonus;
   return true;
@@ -102,6 +107,7 @@ int ReportRun::percentage() const {
 }
 
 void ReportRun::finish() {
+  if (m_feed) m_feed->flush(m_engine);
   m_engine.endPage();
 }
 
@@ -129,7 +135,9 @@ HeadlessReport runReportHeadless(const ReportDefinition& definition, ThreadFiles
     result.records = manager.recordsProcessed();
     if (result.outcome == ProcessManager::Outcome::Completed) {
       run.finish();
+      if (run.feed()) result.records = run.feed()->contactsPrinted();
       result.pages = run.takePages();
+      if (result.pages.empty()) result.outcome = ProcessManager::Outcome::NoRecords;
     }
   }
   jurnal.close(files);

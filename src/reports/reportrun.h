@@ -42,6 +42,8 @@ class ReportRun final : public RecordSource {
   // Ends the last page; then the pages are complete.
   void finish();
   void discard() { m_engine.discard(); }
+  // The report's feed for this run (null for a report of one detail per contact).
+  ReportFeed* feed() const { return m_feed.get(); }
 
   const JurSelection& selection() const { return m_selection; }
   const ReportEngine& engine() const { return m_engine; }
@@ -56,6 +58,7 @@ class ReportRun final : public RecordSource {
   ReportEngine m_engine;
   ReportBandState m_state;
   JurnalWalk m_walk;
+  std::unique_ptr<ReportFeed> m_feed;
   qint64 m_total = 0;  // contacts in the selection, counted when the walk starts
   qint64 m_read = 0;   // contacts read so far
 };
@@ -63,12 +66,13 @@ class ReportRun final : public RecordSource {
 struct HeadlessReport {
   ProcessManager::Outcome outcome = ProcessManager::Outcome::NoRecords;
   std::vector<ReportPage> pages;
-  qint64 records = 0;
+  qint64 records = 0;  // contacts walked; of a report with a feed, the contacts it printed
 };
 
 // Runs a report to its pages without any window, in the same slices and with the same code
 // as on screen. JURNAL is opened and closed for the run through its file manager. `progress`
-// hears the percentage whenever it changes.
+// hears the percentage whenever it changes. A walk that printed nothing (a feed that took no
+// contact) ends as NoRecords.
 HeadlessReport runReportHeadless(const ReportDefinition& definition, ThreadFiles& files,
                                  const std::function<void(int)>& progress = {});
 
