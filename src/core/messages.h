@@ -124,6 +124,9 @@ enum class MessageCode {
   ClusterReconnecting,       // %1 the node, %2 why the link ended, %3 seconds to the next try
   ClusterNoLoginCall,        // neither the cluster's nor the station's callsign is set (no %)
   ClusterNotSaved,           // %1 the settings file
+  StatsNotSaved,             // %1 the PNG or PDF file of the statistics
+  StatsNotRead,              // %1 why the log could not be read for the statistics
+  StatsNotADate,             // %1 the text typed as a date of the statistics' period
 };
 
 struct MessageText {
