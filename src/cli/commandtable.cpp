@@ -15,6 +15,7 @@ int runWho(const std::vector<std::string>& args);
 int runResolve(const std::vector<std::string>& args);
 int runConfirm(const std::vector<std::string>& args);
 int runSpots(const std::vector<std::string>& args);
+int runStats(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -73,6 +74,11 @@ const std::vector<CliCommand>& cliCommands() {
        "[Station]\n"
        "      Locator; --version: the country file in use and its version",
        runWho},
+      {"stats", "[--from D.M.YYYY] [--to D.M.YYYY]",
+       "print the contacts of the log (or of the period) per year, band and mode, TAB-separated:\n"
+       "      a heading line (YEAR, BAND or MODE, then CONTACTS), a line per value, ALL with the "
+       "sum",
+       runStats},
   };
   return kCommands;
 }
