@@ -44,6 +44,8 @@ inline constexpr QLatin1StringView PrintJurBandKey{"PrintJUR:BAND_KEY"};
 inline constexpr QLatin1StringView PrintJurRadioKey{"PrintJUR:RADIO_KEY"};
 inline constexpr QLatin1StringView PrintJurDiplomKey{"PrintJUR:DIPLOM_KEY"};
 inline constexpr QLatin1StringView PrintJurIndex{"PrintJUR:INDEX"};
+// The statistics window.
+inline constexpr QLatin1StringView Statistics{"Statistics"};
 // NOLINTEND(readability-identifier-naming)
 
 }  // namespace jurnal::name
