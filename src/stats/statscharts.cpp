@@ -26,10 +26,39 @@ QString keyText(const std::string& key) {
 
 // The contact counts of `rows` as one set of bars; an empty list shows one bar of 0 so the
 // axes still have a scale.
+void clearChart(QChart* chart) {
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
+}
+
+// The chart's one set of bars over the same categories given new values in place: a contact
+// saved changes a few numbers, and making the series and axes anew costs tens of ms.
+bool updateBars(QChart* chart, const QList<qreal>& values, const QStringList& categories,
+                double top) {
+  const QList<QAbstractSeries*> all = chart->series();
+  auto* bars = all.size() == 1 ? qobject_cast<QBarSeries*>(all.front()) : nullptr;
+  if (!bars || bars->count() != 1) return false;
+  QBarCategoryAxis* x = nullptr;
+  QValueAxis* y = nullptr;
+  for (QAbstractAxis* axis : bars->attachedAxes()) {
+    if (auto* c = qobject_cast<QBarCategoryAxis*>(axis)) x = c;
+    if (auto* v = qobject_cast<QValueAxis*>(axis)) y = v;
+  }
+  if (!x || !y || x->categories() != categories) return false;
+  QBarSet* set = bars->barSets().front();
+  for (int i = 0; i < values.size(); ++i)
+    if (set->at(i) != values[i]) set->replace(i, values[i]);
+  y->setRange(0, top);
+  return true;
+}
+
 void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCount>& rows,
               const QString& xTitle, const QString& yTitle, bool percent = false,
               QString (*label)(const std::string&) = nullptr) {
-  auto* set = new QBarSet(setName);
+  QList<qreal> values;
   QStringList categories;
   double top = 0;
   for (const StatsCount& row : rows) {
@@ -38,14 +67,19 @@ void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCoun
       value = row.contacts > 0
                   ? 100.0 * static_cast<double>(row.confirmed) / static_cast<double>(row.contacts)
                   : 0;
-    *set << value;
+    values << value;
     top = std::max(top, value);
     categories << (label ? label(row.key) : keyText(row.key));
   }
   if (rows.empty()) {
-    *set << 0;
+    values << 0;
     categories << QStringLiteral("нет связей");
   }
+  top = percent ? 100 : std::max(1.0, top * 1.05);
+  if (updateBars(chart, values, categories, top)) return;
+  clearChart(chart);
+  auto* set = new QBarSet(setName);
+  set->append(values);
   auto* series = new QBarSeries;
   series->append(set);
   chart->addSeries(series);
@@ -56,7 +90,7 @@ void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCoun
   auto* y = new QValueAxis;
   y->setTitleText(yTitle);
   y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setRange(0, percent ? 100 : std::max(1.0, top * 1.05));
+  y->setRange(0, top);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(x);
@@ -79,6 +113,7 @@ QString continentLabel(const std::string& key) {
 }
 
 void fillModes(QChart* chart, const std::vector<StatsCount>& modes) {
+  clearChart(chart);
   auto* series = new QPieSeries;
   series->setName(QStringLiteral("Связи"));
   for (const StatsCount& m : modes) {
@@ -93,6 +128,7 @@ void fillModes(QChart* chart, const std::vector<StatsCount>& modes) {
 }
 
 void fillDxcc(QChart* chart, const StatsTotals& t) {
+  clearChart(chart);
   auto* worked = new QLineSeries;
   worked->setName(QStringLiteral("Сработано (%1)").arg(t.dxccWorked));
   auto* confirmed = new QLineSeries;
@@ -202,11 +238,6 @@ void StatsCharts::show(const StatsTotals& t) {
     QChartView* view = m_views[static_cast<std::size_t>(i)];
     if (!view) continue;
     QChart* chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-      chart->removeAxis(axis);
-      delete axis;
-    }
     const auto which = static_cast<Chart>(i);
     chart->setTitle(titleOf(which, t));
     switch (which) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -165,6 +166,20 @@ TEST_F(StatisticsTest, EmptyLogShowsZerosAndIsSavedAndPrinted) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(5).startsWith("%PDF"));
   EXPECT_FALSE(m_window->saveTo(m_folder->file(QStringLiteral("no/such/folder/stats.png"))));
+
+  // The printed pages draw the charts, not only the title: ink below the title line.
+  const std::vector<ReportPage> pages = m_window->pages();
+  QImage paper(827, 1169, QImage::Format_RGB32);  // A4 at 100 dots an inch
+  paper.fill(Qt::white);
+  {
+    QPainter painter(&paper);
+    painter.scale(0.1, 0.1);  // the pages are laid out in thousandths of an inch
+    ReportEngine::renderPage(painter, pages.front());
+  }
+  int charted = 0;
+  for (int y = 110; y < paper.height(); ++y)
+    for (int x = 0; x < paper.width(); ++x) charted += qGray(paper.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_GT(charted, 200);
 
   m_window->print();
   ASSERT_NE(m_window->preview(), nullptr);

@@ -52,15 +52,18 @@ StatsLog::Contact& StatsLog::slot(std::int64_t id) {
 }
 
 void StatsLog::setDate(Contact& c, std::int32_t date) const {
-  c.date = date;
-  c.month = 0;
-  if (const auto cal = calendarFromDate(date)) c.month = cal->year * 12 + cal->month - 1;
-  if (c.month == 0) c.date = 0;
+  if (date != m_lastDate) {
+    m_lastDate = date;
+    m_lastMonth = 0;
+    if (const auto cal = calendarFromDate(date)) m_lastMonth = cal->year * 12 + cal->month - 1;
+  }
+  c.date = m_lastMonth == 0 ? 0 : date;
+  c.month = m_lastMonth;
 }
 
 std::uint16_t StatsLog::modeIndex(std::string_view mode) {
   if (mode.empty()) return 0;
-  const auto it = m_modeIndex.find(std::string(mode));
+  const auto it = m_modeIndex.find(mode);
   if (it != m_modeIndex.end()) return it->second;
   // More modes than a 16-bit index holds cannot come from ADIF's list; the rest count as none.
   if (m_modes.size() > std::numeric_limits<std::uint16_t>::max()) return 0;
@@ -70,9 +73,18 @@ std::uint16_t StatsLog::modeIndex(std::string_view mode) {
   return index;
 }
 
+std::uint8_t StatsLog::bandIndex(std::string_view band) {
+  const auto it = m_bandIndex.find(band);
+  if (it != m_bandIndex.end()) return it->second;
+  const std::uint8_t index = bandIndexOf(band);
+  // Stored bands are ADIF's few names; anything else is looked up each time, not kept.
+  if (index != kNone) m_bandIndex.emplace(std::string(band), index);
+  return index;
+}
+
 void StatsLog::setPlace(Contact& c, std::string_view band, std::string_view mode,
                         std::string_view cont, std::int64_t dxcc, std::int64_t qsl) {
-  c.band = bandIndexOf(band);
+  c.band = bandIndex(band);
   c.mode = modeIndex(mode);
   c.continent = kNone;
   for (std::size_t i = 0; i < kContinents.size(); ++i)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,11 +50,20 @@ class StatsLog {
   void setPlace(Contact& c, std::string_view band, std::string_view mode, std::string_view cont,
                 std::int64_t dxcc, std::int64_t qsl);
   std::uint16_t modeIndex(std::string_view mode);
+  std::uint8_t bandIndex(std::string_view band);
 
   std::vector<Contact> m_contacts;  // by row id
   std::int64_t m_count = 0;
+  // Looked up by the text as read, without a copy per contact.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   std::vector<std::string> m_modes{""};
-  std::unordered_map<std::string, std::uint16_t> m_modeIndex;
+  std::unordered_map<std::string, std::uint16_t, TextHash, std::equal_to<>> m_modeIndex;
+  std::unordered_map<std::string, std::uint8_t, TextHash, std::equal_to<>> m_bandIndex;
+  // The month of the date met last: the dates come in the order of the date key.
+  mutable std::int32_t m_lastDate = -1, m_lastMonth = 0;
 };
 
 }  // namespace jurnal
