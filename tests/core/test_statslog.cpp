@@ -29,21 +29,21 @@ class StatsLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
-    ASSERT_TRUE(file.create()) << file.errorText();
-    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+    ASSERT_TRUE(m_file.create()) << m_file.errorText();
+    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.errorText();
   }
   std::int64_t add(std::string_view call, std::int32_t date, double mhz, std::string_view mode = {},
                    std::string_view qsl = {}) {
     std::int64_t id = 0;
-    EXPECT_TRUE(file.insert(
+    EXPECT_TRUE(m_file.insert(
         test::makeContact({.date = date, .band = mhz, .radio = call, .qslRes = qsl}), &id));
     if (!mode.empty()) {
-      EXPECT_TRUE(file.extras().set(id, "MODE", mode));
+      EXPECT_TRUE(m_file.extras().set(id, "MODE", mode));
     }
     return id;
   }
   void exec(const std::string& sql) {
-    EXPECT_EQ(sqlite3_exec(file.connection(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+    EXPECT_EQ(sqlite3_exec(m_file.connection(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
         << sql;
   }
   // The table of contacts the counting cases share.
@@ -51,21 +51,21 @@ class StatsLogTest : public ::testing::Test {
     add("DL1ABC", dateFromCalendar(2023, 1, 15), 14.074, "CW", "#");  // paper QSL
     add("JA1XYZ", dateFromCalendar(2023, 3, 2), 7.074, "FT8");
     add("DL2XX", dateFromCalendar(2024, 2, 10), 14.2, "SSB");
-    lotw = add("UA0ABC", dateFromCalendar(2024, 2, 20), 21.1);
-    exec("UPDATE jurnal_country SET qsl = 2 WHERE contact = " + std::to_string(lotw));
+    m_lotw = add("UA0ABC", dateFromCalendar(2024, 2, 20), 21.1);
+    exec("UPDATE jurnal_country SET qsl = 2 WHERE contact = " + std::to_string(m_lotw));
     add("DL1ABC/MM", dateFromCalendar(2024, 5, 1), 14.0);  // no entity
     add("W1AW", 0, 3.5);                                   // no date
     add("R2DX", dateFromCalendar(2024, 5, 3), 0);          // no frequency
   }
   StatsTotals load(const StatsFilter& filter = {}) {
     StatsLog log;
-    EXPECT_TRUE(log.load(file.connection()));
+    EXPECT_TRUE(log.load(m_file.connection()));
     return log.totals(filter);
   }
 
-  TempFolder folder;
-  JurnalFile file{folder.path()};
-  std::int64_t lotw = 0;
+  TempFolder m_folder;
+  JurnalFile m_file{m_folder.path()};
+  std::int64_t m_lotw = 0;
 };
 
 TEST_F(StatsLogTest, EveryChartOfASmallLog) {
@@ -134,7 +134,7 @@ TEST_F(StatsLogTest, EmptyLogAndContactsNotResolved) {
   add("DL1ABC", dateFromCalendar(2023, 1, 15), 14.074);
   add("JA1XYZ", dateFromCalendar(2023, 1, 16), 7.074);
   exec("DROP TABLE jurnal_country");
-  file.countries().refresh();
+  m_file.countries().refresh();
   t = load();
   EXPECT_EQ(counts(t.bands), (Counts{{"40m", 1}, {"20m", 1}}));
   EXPECT_EQ(counts(t.continents).back(), (std::pair<std::string, std::int64_t>{"", 2}));
@@ -146,19 +146,19 @@ TEST_F(StatsLogTest, EmptyLogAndContactsNotResolved) {
 TEST_F(StatsLogTest, ChangesFollowedContactByContact) {
   addTable();
   StatsLog log;
-  ASSERT_TRUE(log.load(file.connection()));
+  ASSERT_TRUE(log.load(m_file.connection()));
   std::uint64_t seq = ContactChanges::shared().sequence();
   std::vector<std::int64_t> ids;
 
   const std::int64_t added = add("VK2ABC", dateFromCalendar(2025, 7, 1), 28.4, "SSB", "#");
-  JurnalRecord rec = *file.fetch(lotw);
+  JurnalRecord rec = *m_file.fetch(m_lotw);
   rec.band = 50.1;
   setField(rec.radio, "ZS1ABC");
-  ASSERT_TRUE(file.update(lotw, rec));
-  ASSERT_TRUE(file.remove(1));
+  ASSERT_TRUE(m_file.update(m_lotw, rec));
+  ASSERT_TRUE(m_file.remove(1));
   ASSERT_TRUE(ContactChanges::shared().since(seq, ids, seq));
   EXPECT_NE(std::find(ids.begin(), ids.end(), added), ids.end());
-  ASSERT_TRUE(log.refresh(file.connection(), ids));
+  ASSERT_TRUE(log.refresh(m_file.connection(), ids));
   const StatsTotals followed = log.totals({});
   const StatsTotals read = load();
   EXPECT_EQ(followed.contacts, 7);
@@ -170,16 +170,16 @@ TEST_F(StatsLogTest, ChangesFollowedContactByContact) {
   EXPECT_EQ(followed.dxcc, read.dxcc);
   EXPECT_EQ(followed.confirmed, 1);  // DL1ABC's card went with it; VK2ABC's came
 
-  ASSERT_TRUE(file.begin());
+  ASSERT_TRUE(m_file.begin());
   add("OH1ABC", dateFromCalendar(2025, 8, 1), 14.0);
-  ASSERT_TRUE(file.rollback());
+  ASSERT_TRUE(m_file.rollback());
   ASSERT_TRUE(ContactChanges::shared().since(seq, ids, seq));
   EXPECT_TRUE(ids.empty());
 
-  ASSERT_TRUE(file.begin());
+  ASSERT_TRUE(m_file.begin());
   for (std::size_t i = 0; i <= ContactChanges::kLargest; ++i)
     add("OH1ABC", dateFromCalendar(2025, 8, 1), 14.0);
-  ASSERT_TRUE(file.commit());
+  ASSERT_TRUE(m_file.commit());
   EXPECT_FALSE(ContactChanges::shared().since(seq, ids, seq));
 }
 

@@ -56,7 +56,7 @@ class StatsLog {
   std::int64_t m_count = 0;
   // Looked up by the text as read, without a copy per contact.
   struct TextHash {
-    using is_transparent = void;
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard name
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::vector<std::string> m_modes{""};
