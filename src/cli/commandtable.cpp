@@ -16,6 +16,7 @@ int runResolve(const std::vector<std::string>& args);
 int runConfirm(const std::vector<std::string>& args);
 int runSpots(const std::vector<std::string>& args);
 int runLotwUpload(const std::vector<std::string>& args);
+int runStats(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -84,6 +85,11 @@ const std::vector<CliCommand>& cliCommands() {
        "      ./config.ini) and upload them; on success they are marked as sent, on any other "
        "end nothing is",
        runLotwUpload},
+      {"stats", "[--from D.M.YYYY] [--to D.M.YYYY]",
+       "print the contacts of the log (or of the period) per year, band and mode, TAB-separated:\n"
+       "      a heading line (YEAR, BAND or MODE, then CONTACTS), a line per value, ALL with the "
+       "sum",
+       runStats},
   };
   return kCommands;
 }

@@ -263,6 +263,10 @@ constexpr MessageEntry kTable[] = {
      {kQslLabels, "Поля слишком велики: наклейка должна быть не меньше %1 × %2 мм."}},
     {MessageCode::QslLabelsBadDate, {kQslLabels, "«%1» — не дата (дд.мм.гггг)."}},
     {MessageCode::QslLabelsNoCallsign, {kQslLabels, "Введите позывной."}},
+    {MessageCode::StatsNotSaved, {"Статистика", "Не удалось записать файл %1."}},
+    {MessageCode::StatsNotRead, {"Статистика", "Журнал не прочитан для статистики:\n%1"}},
+    {MessageCode::StatsNotADate,
+     {"Статистика", "«%1» — не дата. Введите дату как дд.мм.гггг или оставьте поле пустым."}},
 };
 
 }  // namespace

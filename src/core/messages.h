@@ -158,6 +158,9 @@ enum class MessageCode {
   QslLabelsBadMargins,       // %1 the smallest label width, %2 height in mm
   QslLabelsBadDate,          // %1 the text that is no date
   QslLabelsNoCallsign,       // labels for a callsign, none typed (no %)
+  StatsNotSaved,             // %1 the PNG or PDF file of the statistics
+  StatsNotRead,              // %1 why the log could not be read for the statistics
+  StatsNotADate,             // %1 the text typed as a date of the statistics' period
 };
 
 struct MessageText {

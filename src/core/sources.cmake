@@ -137,4 +137,9 @@ set(JURNAL_CORE_SOURCES
   text/utf8decoder.h
   text/win1251.cpp
   text/win1251.h
+  files/contactchanges.cpp
+  files/contactchanges.h
+  stats/statslog.cpp
+  stats/statslog.h
+  stats/statstotals.h
 )

@@ -51,6 +51,8 @@ inline constexpr QLatin1StringView PrintJurIndex{"PrintJUR:INDEX"};
 // Paper QSL labels: the dialog choosing contacts and sheet, and the labels report.
 inline constexpr QLatin1StringView QslLabels{"QslLabels"};
 inline constexpr QLatin1StringView PrintQslLabels{"PrintQSL:LABELS"};
+// The statistics window.
+inline constexpr QLatin1StringView Statistics{"Statistics"};
 // NOLINTEND(readability-identifier-naming)
 
 }  // namespace jurnal::name

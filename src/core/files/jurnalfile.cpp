@@ -113,6 +113,7 @@ void JurnalFile::opened() {
   m_extras.attach(m_db.handle(), m_db.readOnly());
   m_countries.attach(m_db.handle(), m_db.readOnly());
   m_extras.setCountries(&m_countries);
+  if (!m_db.readOnly()) m_changes.attach(m_db.handle());
 }
 
 bool JurnalFile::bulkLoadBegins() {
@@ -128,6 +129,7 @@ bool JurnalFile::bulkLoadRemoved() {
 }
 
 void JurnalFile::closing() {
+  m_changes.detach();
   m_extras.setCountries(nullptr);
   m_extras.detach();
   m_countries.detach();

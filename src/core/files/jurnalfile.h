@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/contactchanges.h"
 #include "core/files/contactcountries.h"
 #include "core/files/contactextras.h"
 #include "core/files/jurnalkeys.h"
@@ -83,6 +84,7 @@ class JurnalFile final : public SqliteKeyedFile {
   SqliteStatement m_insert, m_update, m_remove, m_fetch;
   ContactExtras m_extras;
   ContactCountries m_countries;
+  ContactChangeHooks m_changes;  // what this connection changes, for the windows that follow it
   std::array<std::string, 17> m_bindBuffers;  // converted texts of the record being written
   std::string m_readError;
   std::uint64_t m_readErrors = 0;

@@ -53,6 +53,14 @@ ReportItem ReportItem::line(int x, int y, int length) {
   return item;
 }
 
+ReportItem ReportItem::drawing(const QRect& rect, const QPicture& picture) {
+  ReportItem item;
+  item.kind = Kind::Picture;
+  item.rect = rect;
+  item.picture = picture;
+  return item;
+}
+
 ReportEngine::ReportEngine(ReportLayout layout)
     : m_layout(std::make_shared<const ReportLayout>(std::move(layout))) {}
 
@@ -98,6 +106,7 @@ QList<ReportDrawOp> ReportPage::ops() const {
       op.font = item.font;
       op.align = item.align;
       op.fill = item.fill;
+      if (item.kind == ReportItem::Kind::Picture) op.picture = item.picture;
       if (item.kind == ReportItem::Kind::Text) op.text = item.text;
       if (item.kind == ReportItem::Kind::Value) {
         op.text = item.value >= 0 ? unpackedValue(placement.values, item.value) : QString();
@@ -165,6 +174,25 @@ QFont ReportEngine::qfont(const ReportFont& font) {
   return f;
 }
 
+namespace {
+
+// A picture scaled into `rect` as large as its proportions allow, centred.
+void drawPicture(QPainter& painter, const QPicture& picture, const QRect& rect) {
+  const QRect source = picture.boundingRect();
+  if (source.isEmpty() || rect.isEmpty()) return;
+  const double scale =
+      std::min(double(rect.width()) / source.width(), double(rect.height()) / source.height());
+  painter.save();
+  painter.translate(rect.left() + (rect.width() - source.width() * scale) / 2,
+                    rect.top() + (rect.height() - source.height() * scale) / 2);
+  painter.scale(scale, scale);
+  painter.translate(-source.topLeft());
+  painter.drawPicture(0, 0, picture);
+  painter.restore();
+}
+
+}  // namespace
+
 void ReportEngine::renderPage(QPainter& painter, const ReportPage& page) {
   static const int kLineWidth = 10;  // a thin rule, 1/100 inch
   QFont current;
@@ -180,6 +208,10 @@ void ReportEngine::renderPage(QPainter& painter, const ReportPage& page) {
         painter.setPen(QPen(Qt::black, kLineWidth));
         painter.drawLine(op.rect.left(), op.rect.top(), op.rect.left() + op.rect.width(),
                          op.rect.top());
+        break;
+      case ReportItem::Kind::Picture:
+        drawPicture(painter, op.picture, op.rect);
+        haveFont = false;
         break;
       case ReportItem::Kind::Text:
       case ReportItem::Kind::Value: {

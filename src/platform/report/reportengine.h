@@ -31,6 +31,7 @@ struct ReportDrawOp {
   ReportFont font;
   Qt::Alignment align = Qt::AlignLeft;
   QColor fill;
+  QPicture picture;
 };
 
 // How the engine draws a text: the text without its padding blanks, the font, the box, the

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPicture>
 #include <QRect>
 #include <QString>
 
@@ -20,10 +21,11 @@ struct ReportFont {
 
 struct ReportItem {
   enum class Kind {
-    Text,   // a fixed text
-    Value,  // one of the band's values, by index
-    Box,    // a rectangle with a black outline, filled with `fill`
-    Line,   // a black horizontal line from rect's left, rect.width() long, at rect.top()
+    Text,     // a fixed text
+    Value,    // one of the band's values, by index
+    Box,      // a rectangle with a black outline, filled with `fill`
+    Line,     // a black horizontal line from rect's left, rect.width() long, at rect.top()
+    Picture,  // `picture` scaled into rect, its proportions kept, centred (a chart)
   };
   Kind kind = Kind::Text;
   // Width 0: the item's natural width (as wide as its text in its font).
@@ -33,6 +35,7 @@ struct ReportItem {
   ReportFont font;
   Qt::Alignment align = Qt::AlignLeft;
   QColor fill;
+  QPicture picture;
 
   static ReportItem label(const QRect& rect, const QString& text, const ReportFont& font = {},
                           Qt::Alignment align = Qt::AlignLeft);
@@ -40,6 +43,7 @@ struct ReportItem {
                           Qt::Alignment align = Qt::AlignLeft);
   static ReportItem box(const QRect& rect, const QColor& fill);
   static ReportItem line(int x, int y, int length);
+  static ReportItem drawing(const QRect& rect, const QPicture& picture);
 };
 
 struct ReportBand {

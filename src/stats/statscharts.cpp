@@ -1,0 +1,321 @@
+// Making the statistics charts from the totals of a period.
+#include "stats/statscharts.h"
+
+#include <algorithm>
+
+#include <QAbstractAxis>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPicture>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
+
+namespace jurnal {
+namespace {
+
+QString keyText(const std::string& key) {
+  return key.empty() ? QStringLiteral("нет") : QString::fromStdString(key);
+}
+
+// The contact counts of `rows` as one set of bars; an empty list shows one bar of 0 so the
+// axes still have a scale.
+void clearChart(QChart* chart) {
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
+}
+
+// The chart's one set of bars over the same categories given new values in place: a contact
+// saved changes a few numbers, and making the series and axes anew costs tens of ms.
+bool updateBars(QChart* chart, const QList<qreal>& values, const QStringList& categories,
+                double top) {
+  const QList<QAbstractSeries*> all = chart->series();
+  auto* bars = all.size() == 1 ? qobject_cast<QBarSeries*>(all.front()) : nullptr;
+  if (!bars || bars->count() != 1) return false;
+  QBarCategoryAxis* x = nullptr;
+  QValueAxis* y = nullptr;
+  for (QAbstractAxis* axis : bars->attachedAxes()) {
+    if (auto* c = qobject_cast<QBarCategoryAxis*>(axis)) x = c;
+    if (auto* v = qobject_cast<QValueAxis*>(axis)) y = v;
+  }
+  if (!x || !y || x->categories() != categories) return false;
+  QBarSet* set = bars->barSets().front();
+  for (int i = 0; i < values.size(); ++i)
+    if (set->at(i) != values[i]) set->replace(i, values[i]);
+  y->setRange(0, top);
+  return true;
+}
+
+void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCount>& rows,
+              const QString& xTitle, const QString& yTitle, bool percent = false,
+              QString (*label)(const std::string&) = nullptr) {
+  QList<qreal> values;
+  QStringList categories;
+  double top = 0;
+  for (const StatsCount& row : rows) {
+    double value = static_cast<double>(row.contacts);
+    if (percent)
+      value = row.contacts > 0
+                  ? 100.0 * static_cast<double>(row.confirmed) / static_cast<double>(row.contacts)
+                  : 0;
+    values << value;
+    top = std::max(top, value);
+    categories << (label ? label(row.key) : keyText(row.key));
+  }
+  if (rows.empty()) {
+    values << 0;
+    categories << QStringLiteral("нет связей");
+  }
+  top = percent ? 100 : std::max(1.0, top * 1.05);
+  if (updateBars(chart, values, categories, top)) return;
+  clearChart(chart);
+  auto* set = new QBarSet(setName);
+  set->append(values);
+  auto* series = new QBarSeries;
+  series->append(set);
+  chart->addSeries(series);
+  auto* x = new QBarCategoryAxis;
+  x->append(categories);
+  x->setTitleText(xTitle);
+  if (categories.size() > 24) x->setLabelsAngle(-90);
+  auto* y = new QValueAxis;
+  y->setTitleText(yTitle);
+  y->setLabelFormat(QStringLiteral("%.0f"));
+  y->setRange(0, top);
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(x);
+  series->attachAxis(y);
+  chart->legend()->setVisible(false);
+}
+
+QString monthLabel(const std::string& key) {
+  // "2024-03" → "03.2024"
+  const QString k = QString::fromStdString(key);
+  return k.size() == 7 ? k.mid(5) + QLatin1Char('.') + k.left(4) : k;
+}
+
+QString bandLabel(const std::string& key) {
+  return key.empty() ? QStringLiteral("нет") : QString::fromStdString(key);
+}
+
+QString continentLabel(const std::string& key) {
+  return continentName(QString::fromStdString(key));
+}
+
+void fillModes(QChart* chart, const std::vector<StatsCount>& modes) {
+  clearChart(chart);
+  auto* series = new QPieSeries;
+  series->setName(QStringLiteral("Связи"));
+  for (const StatsCount& m : modes) {
+    QPieSlice* slice = series->append(keyText(m.key), static_cast<double>(m.contacts));
+    slice->setLabel(QStringLiteral("%1: %2").arg(keyText(m.key)).arg(m.contacts));
+    slice->setLabelVisible(modes.size() <= 12 || m.contacts * 50 >= modes.front().contacts);
+  }
+  if (modes.empty()) series->append(QStringLiteral("нет связей"), 0);
+  chart->addSeries(series);
+  chart->legend()->setVisible(true);
+  chart->legend()->setAlignment(Qt::AlignRight);
+}
+
+void fillDxcc(QChart* chart, const StatsTotals& t) {
+  clearChart(chart);
+  auto* worked = new QLineSeries;
+  worked->setName(QStringLiteral("Сработано (%1)").arg(t.dxccWorked));
+  auto* confirmed = new QLineSeries;
+  confirmed->setName(QStringLiteral("Подтверждено (%1)").arg(t.dxccConfirmed));
+  QDateTime first, last;
+  for (const StatsDxccPoint& p : t.dxcc) {
+    const QDateTime at(QDate(p.year, p.month, 1), QTime(0, 0), Qt::UTC);
+    if (!first.isValid()) first = at;
+    last = at;
+    worked->append(static_cast<double>(at.toMSecsSinceEpoch()), p.worked);
+    confirmed->append(static_cast<double>(at.toMSecsSinceEpoch()), p.confirmed);
+  }
+  if (!first.isValid()) {
+    first = QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC);
+    last = first;
+  }
+  chart->addSeries(worked);
+  chart->addSeries(confirmed);
+  auto* x = new QDateTimeAxis;
+  x->setFormat(QStringLiteral("MM.yyyy"));
+  x->setTitleText(QStringLiteral("Месяц"));
+  x->setRange(first, last > first ? last : first.addMonths(1));
+  auto* y = new QValueAxis;
+  y->setTitleText(QStringLiteral("Стран DXCC"));
+  y->setLabelFormat(QStringLiteral("%.0f"));
+  y->setRange(0, std::max(1, t.dxccWorked + 1));
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QLineSeries* s : {worked, confirmed}) {
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
+  chart->legend()->setVisible(true);
+  chart->legend()->setAlignment(Qt::AlignBottom);
+}
+
+QString titleOf(StatsCharts::Chart chart, const StatsTotals& t) {
+  switch (chart) {
+    case StatsCharts::Years:
+      return QStringLiteral("Связи по годам (всего %1)").arg(t.contacts);
+    case StatsCharts::Months:
+      return QStringLiteral("Связи по месяцам");
+    case StatsCharts::Bands:
+      return QStringLiteral("Связи по диапазонам");
+    case StatsCharts::Modes:
+      return QStringLiteral("Связи по видам работы");
+    case StatsCharts::Continents:
+      return QStringLiteral("Связи по континентам");
+    case StatsCharts::Dxcc:
+      return QStringLiteral("Страны DXCC: сработано и подтверждено");
+    case StatsCharts::Rate:
+      return QStringLiteral("Доля подтверждённых связей по диапазонам");
+  }
+  return {};
+}
+
+}  // namespace
+
+QString continentName(const QString& code) {
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"AF", "Африка"},       {"AN", "Антарктида"}, {"AS", "Азия"},        {"EU", "Европа"},
+      {"NA", "Сев. Америка"}, {"OC", "Океания"},    {"SA", "Юж. Америка"},
+  };
+  for (const auto& [c, name] : kNames)
+    if (code == QLatin1String(c)) return QString::fromUtf8(name);
+  return code.isEmpty() ? QStringLiteral("нет") : code;
+}
+
+StatsCharts::StatsCharts() {
+  for (int i = 0; i < kCount; ++i) {
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    m_views[static_cast<std::size_t>(i)] = new QChartView(chart);
+    m_views[static_cast<std::size_t>(i)]->setRenderHint(QPainter::Antialiasing);
+  }
+}
+
+StatsCharts::~StatsCharts() {
+  // Views not placed in a window yet are this object's own.
+  for (const QPointer<QChartView>& v : m_views)
+    if (v && !v->parent()) delete v.data();
+}
+
+QString StatsCharts::caption(Chart chart) {
+  switch (chart) {
+    case Years:
+      return QStringLiteral("По годам");
+    case Months:
+      return QStringLiteral("По месяцам");
+    case Bands:
+      return QStringLiteral("Диапазоны");
+    case Modes:
+      return QStringLiteral("Виды работы");
+    case Continents:
+      return QStringLiteral("Континенты");
+    case Dxcc:
+      return QStringLiteral("DXCC");
+    case Rate:
+      return QStringLiteral("Подтверждения");
+  }
+  return {};
+}
+
+void StatsCharts::show(const StatsTotals& t) {
+  const QString contacts = QStringLiteral("Связей");
+  for (int i = 0; i < kCount; ++i) {
+    QChartView* view = m_views[static_cast<std::size_t>(i)];
+    if (!view) continue;
+    QChart* chart = view->chart();
+    const auto which = static_cast<Chart>(i);
+    chart->setTitle(titleOf(which, t));
+    switch (which) {
+      case Years:
+        fillBars(chart, contacts, t.years, QStringLiteral("Год"), contacts);
+        break;
+      case Months:
+        fillBars(chart, contacts, t.months, QStringLiteral("Месяц"), contacts, false, monthLabel);
+        break;
+      case Bands:
+        fillBars(chart, contacts, t.bands, QStringLiteral("Диапазон"), contacts, false, bandLabel);
+        break;
+      case Modes:
+        fillModes(chart, t.modes);
+        break;
+      case Continents:
+        fillBars(chart, contacts, t.continents, QStringLiteral("Континент"), contacts, false,
+                 continentLabel);
+        break;
+      case Dxcc:
+        fillDxcc(chart, t);
+        break;
+      case Rate:
+        fillBars(chart, QStringLiteral("Подтверждено, %"), t.bands, QStringLiteral("Диапазон"),
+                 QStringLiteral("Подтверждено, %"), true, bandLabel);
+        break;
+    }
+  }
+}
+
+std::vector<StatsCharts::Series> StatsCharts::seriesOf(const QChart* chart) {
+  std::vector<Series> out;
+  for (QAbstractSeries* s : chart->series()) {
+    Series series{s->name(), {}};
+    if (auto* bars = qobject_cast<QBarSeries*>(s)) {
+      QStringList categories;
+      for (QAbstractAxis* axis : bars->attachedAxes())
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(axis)) categories = c->categories();
+      for (QBarSet* set : bars->barSets()) {
+        series.name = set->label();
+        for (int i = 0; i < set->count(); ++i)
+          series.points.emplace_back(i < categories.size() ? categories[i] : QString(), set->at(i));
+      }
+    } else if (auto* pie = qobject_cast<QPieSeries*>(s)) {
+      for (QPieSlice* slice : pie->slices())
+        series.points.emplace_back(slice->label().section(QLatin1Char(':'), 0, 0), slice->value());
+    } else if (auto* line = qobject_cast<QLineSeries*>(s)) {
+      for (const QPointF& p : line->points()) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(p.x()), Qt::UTC);
+        series.points.emplace_back(at.toString(QStringLiteral("MM.yyyy")), p.y());
+      }
+    }
+    out.push_back(std::move(series));
+  }
+  return out;
+}
+
+QStringList StatsCharts::titlesOf(const QChart* chart) {
+  QStringList out{chart->title()};
+  for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) out << axis->titleText();
+  for (QAbstractAxis* axis : chart->axes(Qt::Vertical)) out << axis->titleText();
+  return out;
+}
+
+QPicture StatsCharts::picture(Chart chart, int width, int height) const {
+  QPicture picture;
+  QChartView* view = m_views[chart];
+  if (!view) return picture;
+  // The chart is laid out at the picture's size for the drawing, then given back its view's.
+  QChart* c = view->chart();
+  const QSizeF shown = c->size();
+  c->resize(width, height);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  view->scene()->render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
+  painter.end();
+  c->resize(shown);
+  return picture;
+}
+
+}  // namespace jurnal

@@ -1,0 +1,191 @@
+// The statistics window as the operator meets it: the numbers behind each chart for a small
+// table of contacts, the Russian titles, a contact saved, changed or removed by another window
+// showing within a second, the period typed in, the empty log, and the PNG, PDF and printed
+// pages written.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChartView>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/daytime.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
+#include "core/knowledge/countrybook.h"
+#include "platform/context.h"
+#include "platform/procedurenames.h"
+#include "platform/report/reportpreview.h"
+#include "platform/runtime.h"
+#include "stats/statistics.h"
+#include "stats/statscharts.h"
+#include "stats/statsprocedures.h"
+#include "support/testcontact.h"
+#include "support/testsupport.h"
+
+using namespace jurnal;
+using namespace jurnal::test;
+
+namespace {
+
+using Points = std::vector<std::pair<QString, double>>;
+
+class StatisticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
+    static bool registered = false;
+    if (!registered) registerStatsProcedures(Runtime::instance().registry());
+    registered = true;
+    m_folder = std::make_unique<ScratchFolder>();
+    m_writer = std::make_shared<Context>();
+    ASSERT_TRUE(FileManager::jurnal().open(m_writer->files()));
+  }
+  void TearDown() override {
+    if (m_window) m_window->finish(Response::Cancelled);
+    pumpEvents();
+    FileManager::jurnal().close(m_writer->files());
+    m_writer.reset();
+    m_folder.reset();
+  }
+  std::int64_t add(std::string_view call, std::int32_t date, double mhz,
+                   std::string_view qsl = {}) {
+    m_writer->files().jurnal =
+        makeContact({.date = date, .band = mhz, .radio = call, .qslRes = qsl});
+    std::int64_t id = 0;
+    EXPECT_TRUE(FileManager::jurnal().insert(m_writer->files(), &id).ok());
+    return id;
+  }
+  Statistics* open() {
+    m_window = qobject_cast<Statistics*>(Runtime::instance().startOnNewThread(name::Statistics));
+    EXPECT_NE(m_window, nullptr);
+    if (m_window) {
+      EXPECT_TRUE(waitFor([this] { return m_window->firstShownMs() >= 0; }, 5000));
+    }
+    return m_window;
+  }
+  Points points(StatsCharts::Chart chart, std::size_t series = 0) const {
+    const auto all = StatsCharts::seriesOf(m_window->charts().view(chart)->chart());
+    return series < all.size() ? all[series].points : Points{};
+  }
+  QStringList titles(StatsCharts::Chart chart) const {
+    return StatsCharts::titlesOf(m_window->charts().view(chart)->chart());
+  }
+
+  std::unique_ptr<ScratchFolder> m_folder;
+  ContextPtr m_writer;
+  QPointer<Statistics> m_window;
+};
+
+TEST_F(StatisticsTest, ChartsShowTheLogAndFollowItsChanges) {
+  add("DL1ABC", dateFromCalendar(2023, 1, 15), 14.074, "#");
+  add("JA1XYZ", dateFromCalendar(2023, 3, 2), 7.074);
+  const std::int64_t ua = add("UA0ABC", dateFromCalendar(2024, 2, 20), 14.2);
+  add("DL1ABC/MM", 0, 0);
+  ASSERT_TRUE(open());
+
+  EXPECT_EQ(points(StatsCharts::Years), (Points{{"2023", 2}, {"2024", 1}}));
+  EXPECT_EQ(titles(StatsCharts::Years), (QStringList{"Связи по годам (всего 4)", "Год", "Связей"}));
+  const Points months = points(StatsCharts::Months);
+  ASSERT_EQ(months.size(), 14u);  // 01.2023 .. 02.2024
+  EXPECT_EQ(months.front(), (std::pair<QString, double>{"01.2023", 1}));
+  EXPECT_EQ(months.back(), (std::pair<QString, double>{"02.2024", 1}));
+  EXPECT_EQ(points(StatsCharts::Bands), (Points{{"40m", 1}, {"20m", 2}, {"нет", 1}}));
+  EXPECT_EQ(titles(StatsCharts::Bands), (QStringList{"Связи по диапазонам", "Диапазон", "Связей"}));
+  EXPECT_EQ(points(StatsCharts::Modes), (Points{{"нет", 4}}));
+  EXPECT_EQ(points(StatsCharts::Continents), (Points{{"Африка", 0},
+                                                     {"Антарктида", 0},
+                                                     {"Азия", 2},
+                                                     {"Европа", 1},
+                                                     {"Сев. Америка", 0},
+                                                     {"Океания", 0},
+                                                     {"Юж. Америка", 0},
+                                                     {"нет", 1}}));
+  EXPECT_EQ(points(StatsCharts::Dxcc, 0).back(), (std::pair<QString, double>{"02.2024", 3}));
+  EXPECT_EQ(points(StatsCharts::Dxcc, 1).back(), (std::pair<QString, double>{"02.2024", 1}));
+  EXPECT_EQ(titles(StatsCharts::Dxcc),
+            (QStringList{"Страны DXCC: сработано и подтверждено", "Месяц", "Стран DXCC"}));
+  EXPECT_EQ(points(StatsCharts::Rate), (Points{{"40m", 0}, {"20m", 50}, {"нет", 0}}));
+  EXPECT_EQ(titles(StatsCharts::Rate).last(), "Подтверждено, %");
+
+  // Another window saves, changes and removes contacts: each shows within a second.
+  QSignalSpy shown(m_window.data(), &Statistics::chartsShown);
+  add("VK2ABC", dateFromCalendar(2024, 7, 1), 28.4);
+  ASSERT_TRUE(shown.wait(1000));
+  EXPECT_EQ(shown.last().at(0).value<StatsWorker::Kind>(), StatsWorker::Kind::Followed);
+  EXPECT_EQ(points(StatsCharts::Years), (Points{{"2023", 2}, {"2024", 2}}));
+
+  m_writer->files().jurnal = makeContact(
+      {.date = dateFromCalendar(2024, 2, 20), .band = 21.1, .radio = "UA0ABC", .qslRes = "#"});
+  ASSERT_TRUE(FileManager::jurnal().update(m_writer->files(), ua).ok());
+  ASSERT_TRUE(shown.wait(1000));
+  EXPECT_EQ(points(StatsCharts::Rate),
+            (Points{{"40m", 0}, {"20m", 100}, {"15m", 100}, {"10m", 0}, {"нет", 0}}));
+
+  ASSERT_TRUE(FileManager::jurnal().remove(m_writer->files(), ua).ok());
+  ASSERT_TRUE(shown.wait(1000));
+  EXPECT_EQ(points(StatsCharts::Years), (Points{{"2023", 2}, {"2024", 1}}));
+
+  // The period typed in: Enter shows it; a text that is no date is refused.
+  auto* from = m_window->window()->findChild<QLineEdit*>(QStringLiteral("FROM"));
+  ASSERT_NE(from, nullptr);
+  from->setText(QStringLiteral("01.01.2024"));
+  QTest::keyClick(from, Qt::Key_Return);
+  ASSERT_TRUE(shown.wait(1000));
+  EXPECT_EQ(points(StatsCharts::Years), (Points{{"2024", 1}}));
+  EXPECT_EQ(m_window->totals().contacts, 1);
+  EXPECT_FALSE(m_window->applyPeriod(QStringLiteral("31.02.2024"), QString()));
+  EXPECT_EQ(m_window->filter().from, dateFromCalendar(2024, 1, 1));
+}
+
+TEST_F(StatisticsTest, EmptyLogShowsZerosAndIsSavedAndPrinted) {
+  ASSERT_TRUE(open());
+  EXPECT_EQ(points(StatsCharts::Years), (Points{{"нет связей", 0}}));
+  EXPECT_EQ(points(StatsCharts::Bands), (Points{{"нет связей", 0}}));
+  EXPECT_EQ(points(StatsCharts::Modes), (Points{{"нет связей", 0}}));
+  EXPECT_EQ(points(StatsCharts::Continents).size(), 7u);
+  EXPECT_TRUE(points(StatsCharts::Dxcc).empty());
+  EXPECT_EQ(titles(StatsCharts::Years).first(), "Связи по годам (всего 0)");
+
+  const QString png = m_folder->file(QStringLiteral("stats.png"));
+  const QString pdf = m_folder->file(QStringLiteral("stats.pdf"));
+  ASSERT_TRUE(m_window->saveTo(png));
+  ASSERT_TRUE(m_window->saveTo(pdf));
+  QImage image(png);
+  EXPECT_EQ(image.size(), QSize(1800, 2240));  // two charts a row, four rows
+  int inked = 0;  // the first chart's title, axes and labels are drawn, not a blank
+  for (int y = 0; y < 560; y += 2)
+    for (int x = 0; x < 900; x += 2) inked += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_GT(inked, 200);
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+  EXPECT_FALSE(m_window->saveTo(m_folder->file(QStringLiteral("no/such/folder/stats.png"))));
+
+  // The printed pages draw the charts, not only the title: ink below the title line.
+  const std::vector<ReportPage> pages = m_window->pages();
+  QImage paper(827, 1169, QImage::Format_RGB32);  // A4 at 100 dots an inch
+  paper.fill(Qt::white);
+  {
+    QPainter painter(&paper);
+    painter.scale(0.1, 0.1);  // the pages are laid out in thousandths of an inch
+    ReportEngine::renderPage(painter, pages.front());
+  }
+  int charted = 0;
+  for (int y = 110; y < paper.height(); ++y)
+    for (int x = 0; x < paper.width(); ++x) charted += qGray(paper.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_GT(charted, 200);
+
+  m_window->print();
+  ASSERT_NE(m_window->preview(), nullptr);
+  EXPECT_EQ(m_window->preview()->pageCount(), 4);  // seven charts, two a page
+  m_window->preview()->close();
+  pumpEvents();
+}
+
+}  // namespace
