@@ -191,6 +191,24 @@ constexpr MessageEntry kTable[] = {
       "Не задан позывной для входа в кластер: укажите его в «Настройки» → «DX-кластер...» "
       "или позывной станции в «Станция...»."}},
     {MessageCode::ClusterNotSaved, {kCluster, "Настройки DX-кластера не записаны в %1."}},
+    {MessageCode::StoreFileNotFound, {"", "File Not Found"}},
+    {MessageCode::StoreAccessDenied, {"", "Access Denied"}},
+    {MessageCode::StoreEmptyCopy, {"", "an empty database, no %1 table"}},
+    {MessageCode::StoreNoRoomForKeys, {"", "database or disk is full: no room for the keys"}},
+    {MessageCode::StoreNoRoomLoadRemoved,
+     {"", "database or disk is full: no room for the keys, the records of this load were removed"}},
+    {MessageCode::StorePathFailed, {"", "%1: %2"}},
+    {MessageCode::LogLockHeld, {"", "the log is open in another program"}},
+    {MessageCode::BackupNoLog, {"", "%1: no log to back up"}},
+    {MessageCode::RestoreNoSuchFile, {"", "%1: no such file"}},
+    {MessageCode::RestoreFolder, {"", "%1: a folder, not a file"}},
+    {MessageCode::RestoreNotRegular, {"", "%1: not a regular file (a pipe, a device or a socket)"}},
+    {MessageCode::RestoreNotSound, {"", "%1: not a sound log file (%2)"}},
+    {MessageCode::RestoreNotOpenable, {"", "%1: not a log this program can open (%2)"}},
+    {MessageCode::RestoreAsideFailed, {"", "the current log could not be saved aside: %1"}},
+    {MessageCode::WsjtxListening, {"WSJT-X", "приём на порту %1"}},
+    {MessageCode::WsjtxBadAddress, {"WSJT-X", "Неверный адрес: %1"}},
+    {MessageCode::ReportPage, {"Отчёт", "Страница"}},
 };
 
 }  // namespace

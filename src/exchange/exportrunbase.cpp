@@ -17,7 +17,7 @@ void ExportRunBase::attach(ProcessManager& manager) {
 
 RecordSource::Read ExportRunBase::next() {
   const Read read = readFrom(m_walk);
-  if (read == Read::Error) m_readError = m_walk.error();
+  if (read == Read::Error) m_readError = m_walk.error().text();
   return read;
 }
 
