@@ -101,8 +101,8 @@ TEST_F(AdifAdderTest, AFileWithManyContactsOfOneDateTwiceAddsEachOnce) {
     lower[1] = 'a';
     const std::string tail =
         "<QSO_DATE:8>20240115<TIME_ON:4>" + std::string(time) + "<FREQ:6>14.074<MODE:2>CW<EOR>\n";
-    once += "<CALL:6>" + call + tail;
-    again += "<CALL:6>" + lower + tail;
+    once.append("<CALL:6>").append(call).append(tail);
+    again.append("<CALL:6>").append(lower).append(tail);
   }
   const AdifAddResult r = addAdifRecords(m_file, parseAdi(once + again));
   EXPECT_EQ(r.added, 600u);

@@ -73,7 +73,7 @@ TEST_F(BonusFileTest, ReplaceAllIsAllOrNothingForOtherReaders) {
     sqlite3_prepare_v2(reader, "SELECT count(*), coalesce(sum(summa), 0) FROM bonus", -1, &st,
                        nullptr);
     sqlite3_step(st);
-    const std::string out =
+    std::string out =
         std::to_string(sqlite3_column_int(st, 0)) + "/" + std::to_string(sqlite3_column_int(st, 1));
     sqlite3_finalize(st);
     return out;

@@ -224,7 +224,7 @@ TEST_F(LogBackupTest, RestoreTakesExactlyTheFilesOpeningTakes) {
     const auto copyWith = [&](const std::string& folder) {
       fs::remove_all(folder);
       fs::create_directories(folder);
-      const std::string path = folder + "/JURNAL.db";
+      std::string path = folder + "/JURNAL.db";
       fs::copy_file(set, path);
       sqlite3* db = nullptr;
       EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
