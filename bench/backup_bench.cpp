@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     const BackupResult r = LogBackup::write(folder);
     const double wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
-    if (!r.ok) {
-      std::fprintf(stderr, "backup failed: %s\n", r.error.c_str());
+    if (!r.ok()) {
+      std::fprintf(stderr, "backup failed: %s\n", r.error.text().c_str());
       return 1;
     }
     std::printf("backup %d: %.0f ms wall, %.0f ms processor\n", run + 1, wall,

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
   JurnalFile file(folder.string());
   if (!file.create() || file.open(OpenMode::ReadWrite) != OpenOutcome::Ok) {
-    std::fprintf(stderr, "log not made: %s\n", file.errorText().c_str());
+    std::fprintf(stderr, "log not made: %s\n", file.lastError().text().c_str());
     return 1;
   }
   auto t0 = Steady::now();

@@ -84,7 +84,7 @@ void fail(const std::string& what) {
 void openFile(JurnalFile& f) {
   if (f.open(OpenMode::ReadWrite) == OpenOutcome::NotFound && f.create())
     (void)f.open(OpenMode::ReadWrite);
-  if (!f.isOpen()) fail("cannot open JURNAL: " + f.errorText());
+  if (!f.isOpen()) fail("cannot open JURNAL: " + f.lastError().text());
 }
 
 std::uint64_t exportLog(const std::string& folder, const std::string& path) {

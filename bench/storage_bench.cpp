@@ -44,7 +44,7 @@ Timing measure(const std::string& folder, const std::function<std::size_t(Jurnal
     const auto t0 = Clock::now();
     JurnalFile f(folder);
     if (f.open(OpenMode::ReadWrite) != OpenOutcome::Ok) {
-      std::fprintf(stderr, "open failed: %s\n", f.errorText().c_str());
+      std::fprintf(stderr, "open failed: %s\n", f.lastError().text().c_str());
       std::exit(1);
     }
     rows = work(f);
@@ -67,7 +67,7 @@ void run(long long count) {
   {
     JurnalFile f(folder);
     if (!f.create() || f.open(OpenMode::ReadWrite) != OpenOutcome::Ok) {
-      std::fprintf(stderr, "cannot create %s: %s\n", folder.c_str(), f.errorText().c_str());
+      std::fprintf(stderr, "cannot create %s: %s\n", folder.c_str(), f.lastError().text().c_str());
       std::exit(1);
     }
     const auto t0 = Clock::now();

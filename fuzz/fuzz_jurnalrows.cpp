@@ -142,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       readOrder(*log.file, JurSelection{static_cast<JurKey>(k), {}, {}, prefix}, forward);
     }
   }
-  bool ok = false;
-  for (const BonusRecord& total : computeBonusTotals(*log.file, &ok))
-    check(total.summa.get() >= -99999);
+  std::vector<BonusRecord> totals;
+  (void)computeBonusTotals(*log.file, totals);
+  for (const BonusRecord& total : totals) check(total.summa.get() >= -99999);
   return 0;
 }

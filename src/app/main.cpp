@@ -129,9 +129,9 @@ void backupOnClosing(const std::string& ini) {
   const int keep = LogBackup::keepSetting(ini);
   if (keep <= 0 || !LogBackup::changedSinceLastBackup({})) return;
   const BackupResult r = LogBackup::write({});
-  if (!r.ok) {
+  if (!r.ok()) {
     ErrorManager::instance().notice(MessageCode::BackupNotWritten,
-                                    {QString::fromStdString(r.error)});
+                                    {QString::fromStdString(r.error.text())});
     return;
   }
   LogBackup::prune(LogBackup::defaultDestination({}), keep);
@@ -169,7 +169,8 @@ int main(int argc, char* argv[]) {
   if (!enterDataFolder(QCoreApplication::arguments())) return 2;
   // Held for the run: a restore refuses to replace the log under a running program.
   LogLock lock;
-  if (!lock.lockShared({})) std::fprintf(stderr, "jurnal: %s\n", lock.errorText().c_str());
+  if (const Result locked = lock.lockShared({}); !locked)
+    std::fprintf(stderr, "jurnal: %s\n", locked.text().c_str());
   app.setQuitOnLastWindowClosed(false);
   installFontSubstitutions();
   installDisplayLocale();

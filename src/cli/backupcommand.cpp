@@ -11,8 +11,8 @@ int runBackup(const std::vector<std::string>& args) {
   if (args.size() > 1) return kExitUsage;
   const std::string dest = args.empty() ? std::string() : args[0];
   const BackupResult r = LogBackup::write({}, dest);
-  if (!r.ok) {
-    printCliError("backup", r.error);
+  if (!r.ok()) {
+    printCliError("backup", r.error.text());
     return kExitFailed;
   }
   // Only the folder the log keeps its own sets in is pruned: DEST belongs to the user.
@@ -25,8 +25,8 @@ int runBackup(const std::vector<std::string>& args) {
 int runRestore(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty()) return kExitUsage;
   const BackupResult r = LogBackup::restore({}, args[0]);
-  if (!r.ok) {
-    printCliError("restore", r.error);
+  if (!r.ok()) {
+    printCliError("restore", r.error.text());
     if (!r.jurnalCopy.empty())
       printCliError("restore", cliText(CliText::RestoreKeptBefore, {r.jurnalCopy}));
     return kExitFailed;

@@ -71,9 +71,11 @@ int main(int argc, char** argv) {
   // Held for the whole command, as the program holds it while it runs: a restore waits for
   // neither and refuses while either works on the log.
   jurnal::LogLock lock;
-  if (!c->takesLockItself && !lock.lockShared({})) {
-    printCliError(c->name, lock.errorText());
-    return kExitFailed;
+  if (!c->takesLockItself) {
+    if (const jurnal::Result locked = lock.lockShared({}); !locked) {
+      printCliError(c->name, locked.text());
+      return kExitFailed;
+    }
   }
   const int rc = c->run(o.args);
   if (rc == kExitUsage) printCliTextTo(stderr, CliText::CommandUsage, {c->name, c->usage});

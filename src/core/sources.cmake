@@ -10,6 +10,8 @@ set(JURNAL_CORE_SOURCES
   messages.cpp
   messages.h
   result.h
+  systemfailure.cpp
+  systemfailure.h
   records.cpp
   records.h
   rigreading.cpp

@@ -96,12 +96,12 @@ void AdifVyvod::runEnded(ProcessManager::Outcome outcome) {
   if (ProgressWindow* window = progressWindow()) window->hide();
   const QString file = QString::fromStdString(m_run->settings().path);
   ErrorManager& errors = ErrorManager::instance();
-  if (m_run->openError()) {
+  if (!m_run->openError().ok()) {
     errors.notice(MessageCode::AdifExportNotOpened,
-                  {file, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
+                  {file, QString::fromStdString(m_run->openError().text())});
   } else if (!written) {
     errors.notice(MessageCode::AdifExportWriteFailed,
-                  {file, QString::fromStdString(exchangeErrorReason(m_run->writeError())),
+                  {file, QString::fromStdString(m_run->writeError().text()),
                    QString::number(m_run->written())});
   } else if (outcome == ProcessManager::Outcome::Failed) {
     errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(m_run->readError())});

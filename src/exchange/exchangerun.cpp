@@ -1,11 +1,8 @@
 // The pieces the exchange runs share.
 #include "exchange/exchangerun.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "core/files/filemanager.h"
-#include "core/text/blockreader.h"
+#include "core/systemfailure.h"
 
 namespace jurnal {
 
@@ -16,38 +13,8 @@ std::string exchangeFilePath() {
   return folder + "jurnal.txt";
 }
 
-namespace {
-
-MessageCode reasonCode(int e) {
-  switch (e) {
-    case EWOULDBLOCK:
-      return MessageCode::FileBusy;
-    case ENOENT:
-    case ENOTDIR:
-      return MessageCode::FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return MessageCode::FileNoAccess;
-    case ENOSPC:
-    case EDQUOT:
-      return MessageCode::DiskFull;
-    case EFBIG:
-      return MessageCode::FileTooLarge;
-    case EISDIR:
-      return MessageCode::FileIsFolder;
-    case kNotRegularFile:
-      return MessageCode::NotRegularFile;
-    default:
-      return MessageCode::None;
-  }
-}
-
-}  // namespace
-
 std::string exchangeErrorReason(int e) {
-  const MessageCode code = reasonCode(e);
-  return code == MessageCode::None ? std::strerror(e) : messageText(code).text;
+  return systemFailure(e).text();
 }
 
 bool withJurnalOpen(ThreadFiles& files, std::string& error, const std::function<void()>& body) {
@@ -79,14 +46,14 @@ std::string importRunError(const std::string& path, ProcessManager::Outcome outc
   return {};
 }
 
-std::string exportRunError(const std::string& path, int openError, bool written, int writeError,
-                           const std::string& readError, ProcessManager::Outcome& outcome) {
-  if (openError)
-    return messageWith(MessageCode::ExchangeNotOpenedToWrite,
-                       {path, exchangeErrorReason(openError)});
+std::string exportRunError(const std::string& path, const Result& openError, bool written,
+                           const Result& writeError, const std::string& readError,
+                           ProcessManager::Outcome& outcome) {
+  if (!openError)
+    return messageWith(MessageCode::ExchangeNotOpenedToWrite, {path, openError.text()});
   if (!written) {
     outcome = ProcessManager::Outcome::Failed;
-    return messageWith(MessageCode::ExchangeWriteFailed, {path, exchangeErrorReason(writeError)});
+    return messageWith(MessageCode::ExchangeWriteFailed, {path, writeError.text()});
   }
   if (outcome == ProcessManager::Outcome::Failed)
     return messageWith(MessageCode::JurnalReadFailed, {readError});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/messages.h"
+#include "core/result.h"
 #include "platform/processmanager.h"
 
 namespace jurnal {
@@ -92,7 +93,8 @@ std::string importRunError(const std::string& path, ProcessManager::Outcome outc
 
 // The error an export run into `path` ends with, its outcome made Failed when the last lines
 // were not written: the file not opened, a write refused, the log not read, or none.
-std::string exportRunError(const std::string& path, int openError, bool written, int writeError,
-                           const std::string& readError, ProcessManager::Outcome& outcome);
+std::string exportRunError(const std::string& path, const Result& openError, bool written,
+                           const Result& writeError, const std::string& readError,
+                           ProcessManager::Outcome& outcome);
 
 }  // namespace jurnal

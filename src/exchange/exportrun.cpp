@@ -18,9 +18,8 @@ bool ExportRun::rewind() {
 }
 
 bool ExportRun::step() {
-  if (m_writer.write(m_files.jurnal)) return true;
-  m_writeError = m_writer.error();
-  return false;
+  m_writeError = m_writer.write(m_files.jurnal);
+  return m_writeError.ok();
 }
 
 bool ExportRun::finish() {

@@ -17,7 +17,7 @@ void ExportRunBase::attach(ProcessManager& manager) {
 
 RecordSource::Read ExportRunBase::next() {
   const Read read = readFrom(m_walk);
-  if (read == Read::Error) m_readError = m_walk.error();
+  if (read == Read::Error) m_readError = m_walk.error().text();
   return read;
 }
 
@@ -27,14 +27,11 @@ int ExportRunBase::percentage() const {
 
 JurnalFile* ExportRunBase::openForWriting(const std::string& path) {
   m_walk.reset();
-  m_openError = m_writeError = 0;
+  m_openError = m_writeError = Result();
   m_readError.clear();
   JurnalFile* file = m_files.jurnalFile();
   if (!file) return nullptr;
-  if (!m_writer.open(path)) {
-    m_openError = m_writer.error();
-    return nullptr;
-  }
+  if (m_openError = m_writer.open(path); !m_openError) return nullptr;
   return file;
 }
 
@@ -47,20 +44,20 @@ bool ExportRunBase::startWalk(JurnalFile& file, const JurSelection& range) {
 }
 
 bool ExportRunBase::writeLine(const std::string& line) {
-  if (m_writer.writeLine(line)) return true;
-  m_writeError = m_writer.error();
-  return false;
+  m_writeError = m_writer.writeLine(line);
+  return m_writeError.ok();
 }
 
 bool ExportRunBase::stopWalk() {
   m_walk.reset();
-  return m_writer.isOpen() && m_writeError == 0;
+  return m_writer.isOpen() && m_writeError.ok();
 }
 
 bool ExportRunBase::closeFile() {
-  if (!m_writer.isOpen()) return m_writeError == 0;
-  if (!m_writer.close() && m_writeError == 0) m_writeError = m_writer.error();
-  return m_writeError == 0;
+  if (m_writer.isOpen()) {
+    if (Result closed = m_writer.close(); !closed && m_writeError.ok()) m_writeError = closed;
+  }
+  return m_writeError.ok();
 }
 
 }  // namespace jurnal

@@ -33,8 +33,8 @@ class ExportRunBase : public RecordSource {
   virtual bool step() = 0;
   int percentage() const;
 
-  int openError() const { return m_openError; }
-  int writeError() const { return m_writeError; }
+  const Result& openError() const { return m_openError; }
+  const Result& writeError() const { return m_writeError; }
   const std::string& readError() const { return m_readError; }
 
  protected:
@@ -60,11 +60,11 @@ class ExportRunBase : public RecordSource {
   ThreadFiles& m_files;
   TextExport m_writer;
   JurnalWalk m_walk;
-  int m_writeError = 0;
+  Result m_writeError;
 
  private:
   ProgressEstimator m_estimator{ProgressEstimator::Kind::Numeric};
-  int m_openError = 0;
+  Result m_openError;
   std::string m_readError;
 };
 

@@ -32,12 +32,12 @@ void Vyvod::runEnded(ProcessManager::Outcome outcome) {
   if (ProgressWindow* window = progressWindow()) window->hide();
   const QString file = QStringLiteral("jurnal.txt");
   ErrorManager& errors = ErrorManager::instance();
-  if (m_run->openError()) {
+  if (!m_run->openError().ok()) {
     errors.notice(MessageCode::ExportNotOpened,
-                  {file, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
+                  {file, QString::fromStdString(m_run->openError().text())});
   } else if (!written) {
     errors.notice(MessageCode::ExportWriteFailed,
-                  {file, QString::fromStdString(exchangeErrorReason(m_run->writeError())),
+                  {file, QString::fromStdString(m_run->writeError().text()),
                    QString::number(m_run->linesWritten())});
   } else if (outcome == ProcessManager::Outcome::NoRecords) {
     errors.notice(ErrorCode::NoRecords);

@@ -79,7 +79,7 @@ RecordSource::Read ReportRun::next() {
   if (read == Read::Record) ++m_read;
   if (read == Read::Error)
     ErrorManager::instance().notice(MessageCode::JurnalReadError,
-                                    {QString::fromStdString(m_walk.error())});
+                                    {QString::fromStdString(m_walk.error().text())});
   return read;
 }
 

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "core/files/filemanager.h"
+#include "core/messages.h"
 #include "core/settings/globals.h"
 #include "platform/errormanager.h"
 #include "platform/stationstate.h"
@@ -82,7 +83,8 @@ void StationService::applyWsjtx(const WsjtxSettings& settings) {
   const int generation = ++m_listenerGeneration;
   connect(listener, &WsjtxListener::listening, this, [this, generation](quint16 port) {
     if (generation == m_listenerGeneration)
-      setListenerStatus(QString::fromUtf8("приём на порту %1").arg(port));
+      setListenerStatus(
+          QString::fromStdString(messageWith(MessageCode::WsjtxListening, {std::to_string(port)})));
   });
   connect(listener, &WsjtxListener::failed, this, [this, generation](const QString& why) {
     if (generation == m_listenerGeneration) setListenerStatus(why);

@@ -27,7 +27,7 @@ Result WsjtxLogStore::open() {
     return Result(MessageCode::WsjtxLogReadOnly);
   }
   if (outcome != OpenOutcome::Ok) {
-    Result why(MessageCode::WsjtxLogNotOpened, {m_file->errorText()});
+    Result why(MessageCode::WsjtxLogNotOpened, {m_file->lastError().text()});
     if (m_file->isOpen()) m_file->close();
     return why;
   }

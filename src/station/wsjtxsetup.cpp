@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/messages.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
@@ -89,7 +90,8 @@ void WsjtxSetup::accept() {
   const QString address = m_address->text().trimmed();
   settings.address = address.isEmpty() ? WsjtxSettings::kDefaultAddress : address.toStdString();
   if (QHostAddress(QString::fromStdString(settings.address)).isNull()) {
-    showStatus(QString::fromUtf8("Неверный адрес: %1").arg(address));
+    showStatus(
+        QString::fromStdString(messageWith(MessageCode::WsjtxBadAddress, {address.toStdString()})));
     m_address->setFocus();
     return;
   }

@@ -20,11 +20,11 @@ namespace {
 class AdifAdderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(file.create()) << file.errorText();
-    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
+    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
   }
-  TempFolder folder;
-  JurnalFile file{folder.path()};
+  TempFolder m_folder;
+  JurnalFile m_file{m_folder.path()};
 };
 
 TEST_F(AdifAdderTest, CountsAddedDuplicatesAndFailures) {
@@ -38,15 +38,15 @@ TEST_F(AdifAdderTest, CountsAddedDuplicatesAndFailures) {
       "<TIME_ON:4>1305<NAME:4>Ivan<EOR>\n"
       "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1306<FREQ:6>14.074<EOR>\n"
       "<CALL:4>UA3B<TIME_ON:4>1305<EOR>\n");
-  const AdifAddResult r = addAdifRecords(file, records);
+  const AdifAddResult r = addAdifRecords(m_file, records);
   EXPECT_EQ(r.added, 4u);
   EXPECT_EQ(r.duplicates, 1u);
   EXPECT_EQ(r.failed, 2u);
   EXPECT_EQ(r.firstFailedRecord, 5u);
   EXPECT_NE(r.firstFailure.text().find("CALL"), std::string::npos);
-  EXPECT_EQ(file.count(), 4);
+  EXPECT_EQ(m_file.count(), 4);
   // Importing the same again adds nothing: a mode missing on one side does not tell them apart.
-  const AdifAddResult again = addAdifRecords(file, records);
+  const AdifAddResult again = addAdifRecords(m_file, records);
   EXPECT_EQ(again.added, 0u);
   EXPECT_EQ(again.duplicates, 5u);
 }
@@ -61,14 +61,14 @@ TEST_F(AdifAdderTest, ContactsWithoutACallsignAreAddedOnceEach) {
       "<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:5>7.074<EOR>\n"
       "<QSO_DATE:8>20240116<TIME_ON:4>1305<FREQ:6>14.074<EOR>\n"
       "<CALL:4>UA3A<QSO_DATE:8>20240115<TIME_ON:4>1305<FREQ:6>14.074<EOR>\n");
-  const AdifAddResult r = addAdifRecords(file, records);
+  const AdifAddResult r = addAdifRecords(m_file, records);
   EXPECT_EQ(r.added, 5u);
   EXPECT_EQ(r.duplicates, 1u);
   EXPECT_EQ(r.failed, 0u) << r.firstFailure.text();
-  const AdifAddResult again = addAdifRecords(file, records);
+  const AdifAddResult again = addAdifRecords(m_file, records);
   EXPECT_EQ(again.added, 0u);
   EXPECT_EQ(again.duplicates, 6u);
-  EXPECT_EQ(file.count(), 5);
+  EXPECT_EQ(m_file.count(), 5);
   // The same during a load into an empty log without its keys.
   TempFolder other;
   JurnalFile empty{other.path()};
@@ -101,37 +101,37 @@ TEST_F(AdifAdderTest, AFileWithManyContactsOfOneDateTwiceAddsEachOnce) {
     lower[1] = 'a';
     const std::string tail =
         "<QSO_DATE:8>20240115<TIME_ON:4>" + std::string(time) + "<FREQ:6>14.074<MODE:2>CW<EOR>\n";
-    once += "<CALL:6>" + call + tail;
-    again += "<CALL:6>" + lower + tail;
+    once.append("<CALL:6>").append(call).append(tail);
+    again.append("<CALL:6>").append(lower).append(tail);
   }
-  const AdifAddResult r = addAdifRecords(file, parseAdi(once + again));
+  const AdifAddResult r = addAdifRecords(m_file, parseAdi(once + again));
   EXPECT_EQ(r.added, 600u);
   EXPECT_EQ(r.duplicates, 600u);
-  EXPECT_EQ(file.count(), 600);
+  EXPECT_EQ(m_file.count(), 600);
 }
 
 TEST_F(AdifAdderTest, KeptFieldsFollowTheContact) {
   std::int64_t id = 0;
-  AdifAdder adder(file);
+  AdifAdder adder(m_file);
   Result why;
   const auto records = parseAdi(
       "<CALL:4>UA3A<QSO_DATE:8>20240115<MODE:3>FT8<GRIDSQUARE:4>KO85<APP_OTHER_X:1>y<EOR>");
   ASSERT_EQ(adder.add(records.at(0), why, &id), AdifAdder::Outcome::Added) << why.text();
-  EXPECT_EQ(file.extras().get(id, "mode"), "FT8");
-  EXPECT_EQ(file.extras().get(id, "GRIDSQUARE"), "KO85");
-  EXPECT_EQ(file.extras().get(id, "APP_OTHER_X"), "y");
+  EXPECT_EQ(m_file.extras().get(id, "mode"), "FT8");
+  EXPECT_EQ(m_file.extras().get(id, "GRIDSQUARE"), "KO85");
+  EXPECT_EQ(m_file.extras().get(id, "APP_OTHER_X"), "y");
   // A change of the contact keeps them; its removal removes them.
-  JurnalRecord rec = *file.fetch(id);
+  JurnalRecord rec = *m_file.fetch(id);
   setField(rec.qth, "Moskva");
-  ASSERT_TRUE(file.update(id, rec));
-  EXPECT_EQ(file.extras().get(id, "MODE"), "FT8");
-  ASSERT_TRUE(file.remove(id));
+  ASSERT_TRUE(m_file.update(id, rec));
+  EXPECT_EQ(m_file.extras().get(id, "MODE"), "FT8");
+  ASSERT_TRUE(m_file.remove(id));
   AdifRecord left;
-  EXPECT_FALSE(file.extras().getAll(id, left));
+  EXPECT_FALSE(m_file.extras().getAll(id, left));
   // A new contact that gets the same row id starts without them.
   std::int64_t again = 0;
-  ASSERT_TRUE(file.insert(rec, &again));
-  EXPECT_EQ(file.extras().get(again, "GRIDSQUARE"), "");
+  ASSERT_TRUE(m_file.insert(rec, &again));
+  EXPECT_EQ(m_file.extras().get(again, "GRIDSQUARE"), "");
 }
 
 // Control characters (a NUL cut the callsign where it was shown) become blanks in every text
@@ -142,12 +142,12 @@ TEST_F(AdifAdderTest, ControlCharactersInTextsBecomeBlanks) {
       "<CALL:6>UA\0AAA<QSO_DATE:8>20240115<NAME:4>Iv\tn<QTH:5>Om\x1Ask<COMMENT:4>a\r\nb<EOR>"
       "<CALL:4>UA3B<QSO_DATE:8>20240115<NAME:4>Ivan<EOR>"sv);
   ASSERT_EQ(records.size(), 2u);
-  AdifAdder adder(file);
+  AdifAdder adder(m_file);
   Result why;
   std::int64_t id = 0;
   ASSERT_EQ(adder.add(records[0], why, &id), AdifAdder::Outcome::Added) << why.text();
   EXPECT_TRUE(adder.controlsReplaced());
-  const JurnalRecord rec = *file.fetch(id);
+  const JurnalRecord rec = *m_file.fetch(id);
   EXPECT_EQ(fieldText(rec.radio), "UA AAA");
   EXPECT_EQ(fieldText(rec.operatorName), "Iv n");
   EXPECT_EQ(fieldText(rec.qth), "Om sk");
@@ -158,10 +158,10 @@ TEST_F(AdifAdderTest, ControlCharactersInTextsBecomeBlanks) {
 
 TEST_F(AdifAdderTest, DuplicatesWithinALoadWithoutKeys) {
   // Fields left by a contact another program removed must not reach the loaded contacts.
-  ASSERT_TRUE(file.extras().set(1, "MODE", "CW"));
-  ASSERT_TRUE(file.beginBulkLoad(0, AdifAdder::loadKey()));
-  ASSERT_TRUE(file.begin());
-  AdifAdder adder(file);
+  ASSERT_TRUE(m_file.extras().set(1, "MODE", "CW"));
+  ASSERT_TRUE(m_file.beginBulkLoad(0, AdifAdder::loadKey()));
+  ASSERT_TRUE(m_file.begin());
+  AdifAdder adder(m_file);
   adder.setLoadingEmptyLog(true);
   Result why;
   const auto records = parseAdi(
@@ -171,9 +171,9 @@ TEST_F(AdifAdderTest, DuplicatesWithinALoadWithoutKeys) {
   EXPECT_EQ(adder.add(records[0], why), AdifAdder::Outcome::Added) << why.text();
   EXPECT_EQ(adder.add(records[1], why), AdifAdder::Outcome::Duplicate);
   EXPECT_EQ(adder.add(records[2], why), AdifAdder::Outcome::Added);
-  ASSERT_TRUE(file.endBulkLoad());
-  EXPECT_EQ(file.count(), 2);
-  EXPECT_EQ(file.extras().get(1, "MODE"), "");
+  ASSERT_TRUE(m_file.endBulkLoad());
+  EXPECT_EQ(m_file.count(), 2);
+  EXPECT_EQ(m_file.extras().get(1, "MODE"), "");
 }
 
 TEST_F(AdifAdderTest, SeesWhatOthersWroteOnADateItHasRead) {
@@ -201,7 +201,7 @@ TEST_F(AdifAdderTest, SeesWhatOthersWroteOnADateItHasRead) {
       {"added through another connection", nothing,
        [&](JurnalFile&, std::int64_t&) {
          JurnalFile other(where);
-         ASSERT_EQ(other.open(OpenMode::ReadWrite), OpenOutcome::Ok) << other.errorText();
+         ASSERT_EQ(other.open(OpenMode::ReadWrite), OpenOutcome::Ok) << other.lastError().text();
          ASSERT_TRUE(other.insert(b.rec));
        }},
       {"another date's contact changed into it",
@@ -215,8 +215,8 @@ TEST_F(AdifAdderTest, SeesWhatOthersWroteOnADateItHasRead) {
     TempFolder f;
     where = f.path();
     JurnalFile log{where};
-    ASSERT_TRUE(log.create()) << log.errorText();
-    ASSERT_EQ(log.open(OpenMode::ReadWrite), OpenOutcome::Ok) << log.errorText();
+    ASSERT_TRUE(log.create()) << log.lastError().text();
+    ASSERT_EQ(log.open(OpenMode::ReadWrite), OpenOutcome::Ok) << log.lastError().text();
     std::int64_t id = 0;
     c.before(log, id);
     AdifAdder adder(log);

@@ -45,8 +45,8 @@ const std::string kLotwHeader = "ARRL Logbook of the World Status Report\n" +
 class ConfirmationImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(file.create()) << file.errorText();
-    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+    ASSERT_TRUE(file.create()) << file.lastError().text();
+    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.lastError().text();
   }
   std::int64_t add(std::string_view call, double mhz, int hour, int minute, std::string_view mode) {
     std::int64_t id = 0;

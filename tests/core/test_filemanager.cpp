@@ -12,7 +12,9 @@
 
 #include "core/files/bonusfile.h"
 #include "core/files/filemanager.h"
+#include "core/files/generator.h"
 #include "core/files/jurnalfile.h"
+#include "core/files/jurnalwalk.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;
@@ -24,12 +26,12 @@ class FileManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FileManager::resetAll();
-    FileManager::setFolder(folder.path());
+    FileManager::setFolder(m_folder.path());
   }
   void TearDown() override { FileManager::resetAll(); }
 
-  TempFolder folder;
-  CaptureSink sink;
+  TempFolder m_folder;
+  CaptureSink m_sink;
 };
 
 void sql(const std::string& path, const char* statements) {
@@ -49,9 +51,9 @@ TEST_F(FileManagerTest, FirstOpenInAnEmptyFolderCreatesBothFilesEmpty) {
   ThreadFiles thread;
   ASSERT_TRUE(FileManager::jurnal().open(thread));
   ASSERT_TRUE(FileManager::bonus().open(thread));
-  EXPECT_TRUE(sink.reports.empty());
-  EXPECT_TRUE(std::filesystem::exists(folder.file("JURNAL.db")));
-  EXPECT_TRUE(std::filesystem::exists(folder.file("BONUS.db")));
+  EXPECT_TRUE(m_sink.reports.empty());
+  EXPECT_TRUE(std::filesystem::exists(m_folder.file("JURNAL.db")));
+  EXPECT_TRUE(std::filesystem::exists(m_folder.file("BONUS.db")));
   EXPECT_EQ(thread.jurnalFile()->count(), 0);
   EXPECT_EQ(thread.bonusFile()->count(), 0);
   EXPECT_FALSE(FileManager::jurnal().readOnly());
@@ -162,12 +164,12 @@ TEST_F(FileManagerTest, OpeningFallbacksHappenForReal) {
     FileManager::resetAll();
     FileManager::setFolder(f.path());
     c.prepare(f);
-    sink.reports.clear();
+    m_sink.reports.clear();
     ThreadFiles thread;
     EXPECT_EQ(FileManager::jurnal().open(thread), c.opens);
-    EXPECT_EQ(sink.titles(), c.titles);
+    EXPECT_EQ(m_sink.titles(), c.titles);
     if (!c.titles.empty()) {
-      EXPECT_EQ(sink.reports.back().text, c.lastText);
+      EXPECT_EQ(m_sink.reports.back().text, c.lastText);
     }
     EXPECT_EQ(FileManager::jurnal().readOnly(), c.readOnlyAfter);
     EXPECT_EQ(thread.isOpen(FileId::Jurnal), c.opens);
@@ -182,7 +184,7 @@ TEST_F(FileManagerTest, OpeningFallbacksHappenForReal) {
       EXPECT_TRUE(keysSound(f));
     }
     if (!c.opens && !c.titles.empty()) {
-      EXPECT_EQ(sink.reports.back().level, ErrorLevel::Fatal);
+      EXPECT_EQ(m_sink.reports.back().level, ErrorLevel::Fatal);
     }
   }
 }
@@ -239,7 +241,7 @@ TEST_F(FileManagerTest, ForeignAndHostileFilesAreRefusedUntouched) {
       makeJurnal(f);
       sql(path, c.sql);
     }
-    sink.reports.clear();
+    m_sink.reports.clear();
     const std::string before = bytesOf(path);
     ThreadFiles thread;
     EXPECT_EQ(FileManager::jurnal().open(thread), c.opens);
@@ -250,8 +252,9 @@ TEST_F(FileManagerTest, ForeignAndHostileFilesAreRefusedUntouched) {
       FileManager::jurnal().close(thread);
       continue;
     }
-    ASSERT_EQ(sink.titles(), (std::vector<std::string>{"File Access Error"}));
-    EXPECT_EQ(sink.reports[0].text, "File (Jurnal) could not be opened.  Error: " + c.reason + ".");
+    ASSERT_EQ(m_sink.titles(), (std::vector<std::string>{"File Access Error"}));
+    EXPECT_EQ(m_sink.reports[0].text,
+              "File (Jurnal) could not be opened.  Error: " + c.reason + ".");
     EXPECT_EQ(bytesOf(path), before);  // the journal mode in the header included
     if (c.sql[0] == '!') {
       EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
@@ -260,38 +263,39 @@ TEST_F(FileManagerTest, ForeignAndHostileFilesAreRefusedUntouched) {
 }
 
 TEST_F(FileManagerTest, ReadOnlyLastsForTheRunAndWritesAreReported) {
-  makeJurnal(folder);
-  makeReadOnly(folder);
+  makeJurnal(m_folder);
+  makeReadOnly(m_folder);
   ThreadFiles browse;
   ASSERT_TRUE(FileManager::jurnal().open(browse));
-  ASSERT_EQ(sink.titles(), (std::vector<std::string>{"Access Denied"}));
+  ASSERT_EQ(m_sink.titles(), (std::vector<std::string>{"Access Denied"}));
 
   browse.jurnal = makeContact({1, 7.0, "UA1AA"});
   EXPECT_EQ(FileManager::jurnal().insert(browse).code(), MessageCode::ForeignText);
-  ASSERT_EQ(sink.reports.size(), 2u);
-  EXPECT_EQ(sink.reports[1].text,
+  ASSERT_EQ(m_sink.reports.size(), 2u);
+  EXPECT_EQ(m_sink.reports[1].text,
             "Не удалось записать запись в Jurnal.  Ошибка: attempt to write a readonly database.");
   EXPECT_EQ(browse.jurnalFile()->count(), 0);
 
   // Writable again, yet the manager stays read-only until the next run.
-  ::chmod(folder.file("JURNAL.db").c_str(), 0644);
+  ::chmod(m_folder.file("JURNAL.db").c_str(), 0644);
   ThreadFiles other;
   ASSERT_TRUE(FileManager::jurnal().open(other));
   EXPECT_TRUE(other.jurnalFile()->readOnly());
-  EXPECT_EQ(sink.reports.size(), 2u);
+  EXPECT_EQ(m_sink.reports.size(), 2u);
 }
 
 TEST_F(FileManagerTest, TextFileMissingOnlyForTheImport) {
   ThreadFiles thread;
   EXPECT_FALSE(FileManager::txt().open(thread));
-  ASSERT_EQ(sink.reports.size(), 1u);
-  EXPECT_EQ(sink.reports[0].title, "File Access Error");
-  EXPECT_EQ(sink.reports[0].text, "File (jurnal.txt) could not be opened.  Error: File Not Found.");
+  ASSERT_EQ(m_sink.reports.size(), 1u);
+  EXPECT_EQ(m_sink.reports[0].title, "File Access Error");
+  EXPECT_EQ(m_sink.reports[0].text,
+            "File (jurnal.txt) could not be opened.  Error: File Not Found.");
 
-  sink.reports.clear();
+  m_sink.reports.clear();
   ASSERT_TRUE(FileManager::viv().open(thread));  // the export creates it
-  EXPECT_TRUE(sink.reports.empty());
-  EXPECT_TRUE(std::filesystem::exists(folder.file("jurnal.txt")));
+  EXPECT_TRUE(m_sink.reports.empty());
+  EXPECT_TRUE(std::filesystem::exists(m_folder.file("jurnal.txt")));
   ASSERT_TRUE(FileManager::txt().open(thread));
 }
 
@@ -304,10 +308,10 @@ TEST_F(FileManagerTest, DuplicateKeyIsReportedWithTheKeyDescription) {
   ASSERT_TRUE(FileManager::bonus().insert(thread, &id));
   setField(thread.bonus.diplomName, utf8ToCp1251("р-100-о"));
   EXPECT_EQ(FileManager::bonus().insert(thread).code(), MessageCode::StoreDuplicateKey);
-  ASSERT_EQ(sink.reports.size(), 1u);
-  EXPECT_EQ(sink.reports[0].title, "Duplicate Key Error");
-  EXPECT_EQ(sink.reports[0].level, ErrorLevel::Notice);
-  EXPECT_EQ(sink.reports[0].text,
+  ASSERT_EQ(m_sink.reports.size(), 1u);
+  EXPECT_EQ(m_sink.reports[0].title, "Duplicate Key Error");
+  EXPECT_EQ(m_sink.reports[0].level, ErrorLevel::Notice);
+  EXPECT_EQ(m_sink.reports[0].text,
             "Adding this record creates a duplicate entry for the key: BON:KeyDiplom_Name");
   // The file is unchanged and the record stays in the buffer.
   EXPECT_EQ(thread.bonusFile()->count(), 1);
@@ -318,7 +322,44 @@ TEST_F(FileManagerTest, DuplicateKeyIsReportedWithTheKeyDescription) {
   ASSERT_TRUE(FileManager::bonus().insert(thread, &other));
   setField(thread.bonus.diplomName, utf8ToCp1251("Р-100-о"));
   EXPECT_EQ(FileManager::bonus().update(thread, other).code(), MessageCode::StoreDuplicateKey);
-  EXPECT_EQ(sink.reports.size(), 2u);
+  EXPECT_EQ(m_sink.reports.size(), 2u);
+}
+
+// Every walk over a damaged log ends in an error, the second as much as the first: a failure in
+// the same words as an earlier one is still a failure, not the end of the selection (an export
+// after a failed report would otherwise write part of the log and call it done).
+TEST_F(FileManagerTest, EveryWalkOverADamagedLogFails) {
+  {
+    ThreadFiles thread;
+    ASSERT_TRUE(FileManager::jurnal().open(thread));
+    ASSERT_TRUE(Generator::generate(*thread.jurnalFile(), 3000, 7, 20000).ok());
+    FileManager::jurnal().close(thread);
+  }
+  {
+    // Garbage over the middle of the file: the schema at its start stays readable.
+    std::fstream damaged(m_folder.file("JURNAL.db"),
+                         std::ios::in | std::ios::out | std::ios::binary);
+    damaged.seekp(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(damaged.tellp());
+    ASSERT_GT(size, 64u * 1024);
+    damaged.seekp(static_cast<std::streamoff>(size / 3));
+    const std::string garbage(size / 3, '\xA5');
+    damaged.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  ThreadFiles thread;
+  ASSERT_TRUE(FileManager::jurnal().open(thread));
+  std::vector<std::string> errors;
+  for (int pass = 0; pass < 2; ++pass) {
+    JurnalWalk walk;
+    ASSERT_TRUE(walk.start(thread, JurSelection{JurKey::Index, {}, {}, {}}));
+    JurnalWalk::Step step;
+    while ((step = walk.next()) == JurnalWalk::Step::Record) {
+    }
+    EXPECT_EQ(step, JurnalWalk::Step::Error) << "walk " << pass + 1;
+    errors.push_back(walk.error().text());
+  }
+  EXPECT_FALSE(errors[0].empty());
+  EXPECT_EQ(errors[1], errors[0]);
 }
 
 }  // namespace

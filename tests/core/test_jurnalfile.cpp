@@ -17,27 +17,28 @@ namespace {
 class JurnalFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(file.create()) << file.errorText();
-    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
+    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
   }
 
   std::int64_t add(const Contact& c) {
     std::int64_t id = 0;
-    EXPECT_TRUE(file.insert(makeContact(c), &id));
+    EXPECT_TRUE(m_file.insert(makeContact(c), &id));
     return id;
   }
 
   std::vector<std::int64_t> ids(const JurSelection& sel, bool forward = true) {
     std::vector<std::int64_t> out;
-    for (const auto& row : file.read(sel, std::nullopt, true, forward, 1000)) out.push_back(row.id);
+    for (const auto& row : m_file.read(sel, std::nullopt, true, forward, 1000))
+      out.push_back(row.id);
     return out;
   }
   std::vector<std::int64_t> ids(JurKey key, bool forward = true) {
     return ids(JurSelection{key, {}, {}, {}}, forward);
   }
 
-  TempFolder folder;
-  JurnalFile file{folder.path()};
+  TempFolder m_folder;
+  JurnalFile m_file{m_folder.path()};
 };
 
 using Ids = std::vector<std::int64_t>;
@@ -67,7 +68,7 @@ TEST_F(JurnalFileTest, OptionalKeysLeaveOutOnlyTheirOwnOrder) {
       EXPECT_EQ(present, inKey(key, makeContact(c.contact)));
       EXPECT_NE(std::find(listed.begin(), listed.end(), full), listed.end());
     }
-    ASSERT_TRUE(file.remove(id));
+    ASSERT_TRUE(m_file.remove(id));
   }
 }
 
@@ -80,7 +81,7 @@ TEST_F(JurnalFileTest, DateZeroComesFirstAndTiesKeepInsertionOrder) {
   EXPECT_EQ(ids(JurKey::Index), (Ids{b, e, a, c, d}));
   EXPECT_EQ(ids(JurKey::Index, false), (Ids{d, c, a, e, b}));
   EXPECT_EQ(ids(JurKey::Radio), (Ids{a, b, c, d, e}));
-  EXPECT_EQ(file.count(), 5);
+  EXPECT_EQ(m_file.count(), 5);
 }
 
 TEST_F(JurnalFileTest, TextKeysIgnoreLetterCaseIncludingCyrillicAndYo) {
@@ -120,7 +121,7 @@ TEST_F(JurnalFileTest, TextKeysIgnoreLetterCaseIncludingCyrillicAndYo) {
   JurSelection bounded{
       JurKey::Qth, KeyValue(utf8ToCp1251("абакан")), KeyValue(utf8ToCp1251("Москва  ")), {}};
   EXPECT_EQ(ids(bounded), (Ids{abakan, elets, moscowLower, moscowUpper}));
-  EXPECT_EQ(file.scan(bounded)->count(), 4);
+  EXPECT_EQ(m_file.scan(bounded)->count(), 4);
 }
 
 TEST_F(JurnalFileTest, BandPrefixMatchesThePlainDecimalText) {
@@ -165,7 +166,7 @@ TEST_F(JurnalFileTest, BandPrefixMatchesThePlainDecimalText) {
     JurSelection sel{JurKey::Band, {}, {}, c.prefix};
     const Ids expected = byBand(c.expected);
     EXPECT_EQ(ids(sel), expected);
-    EXPECT_EQ(file.scan(sel)->count(), std::int64_t(expected.size()));
+    EXPECT_EQ(m_file.scan(sel)->count(), std::int64_t(expected.size()));
     Ids backward = expected;
     std::reverse(backward.begin(), backward.end());
     EXPECT_EQ(ids(sel, false), backward);
@@ -196,23 +197,24 @@ TEST_F(JurnalFileTest, ReadsFromAPositionBothWays) {
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     Ids got;
-    for (const auto& row : file.read(sel, atC, t.inclusive, t.forward, t.limit))
+    for (const auto& row : m_file.read(sel, atC, t.inclusive, t.forward, t.limit))
       got.push_back(row.id);
     EXPECT_EQ(got, t.expected);
   }
   // A position between stored values, and one taken from a row.
   Ids got;
-  for (const auto& row : file.read(sel, JurPosition{5.0, 0}, true, true, 10)) got.push_back(row.id);
+  for (const auto& row : m_file.read(sel, JurPosition{5.0, 0}, true, true, 10))
+    got.push_back(row.id);
   EXPECT_EQ(got, (Ids{b, c, d, e}));
-  const auto lastRow = file.last(sel);
+  const auto lastRow = m_file.last(sel);
   ASSERT_TRUE(lastRow);
   EXPECT_EQ(lastRow->id, e);
-  const auto before = file.read(sel, positionOf(JurKey::Band, *lastRow), false, false, 1);
+  const auto before = m_file.read(sel, positionOf(JurKey::Band, *lastRow), false, false, 1);
   ASSERT_EQ(before.size(), 1u);
   EXPECT_EQ(before[0].id, d);
-  EXPECT_EQ(file.first(sel)->id, a);
+  EXPECT_EQ(m_file.first(sel)->id, a);
 
-  auto scan = file.scan(sel, false);
+  auto scan = m_file.scan(sel, false);
   Ids walked;
   JurnalRow row;
   while (scan->next(row)) walked.push_back(row.id);
@@ -228,52 +230,52 @@ TEST_F(JurnalFileTest, RecordsRoundTripAndWritesCheckTheRecordExists) {
   setField(r.operatorName, utf8ToCp1251("Пётр Ёлкин"));
   r.qslRes[0] = '#';
   std::int64_t id = 0;
-  ASSERT_TRUE(file.insert(r, &id));
-  auto back = file.fetch(id);
+  ASSERT_TRUE(m_file.insert(r, &id));
+  auto back = m_file.fetch(id);
   ASSERT_TRUE(back);
   EXPECT_TRUE(*back == r);
 
   r.bonus = 32767;
   setField(r.radio, "UA3ABC");
-  ASSERT_TRUE(file.update(id, r));
-  EXPECT_TRUE(*file.fetch(id) == r);
+  ASSERT_TRUE(m_file.update(id, r));
+  EXPECT_TRUE(*m_file.fetch(id) == r);
 
-  ASSERT_TRUE(file.remove(id));
-  EXPECT_FALSE(file.fetch(id));
-  EXPECT_EQ(file.update(id, r).code(), MessageCode::StoreRecordNotFound);
-  EXPECT_EQ(file.remove(id).code(), MessageCode::StoreRecordNotFound);
+  ASSERT_TRUE(m_file.remove(id));
+  EXPECT_FALSE(m_file.fetch(id));
+  EXPECT_EQ(m_file.update(id, r).code(), MessageCode::StoreRecordNotFound);
+  EXPECT_EQ(m_file.remove(id).code(), MessageCode::StoreRecordNotFound);
 }
 
 TEST_F(JurnalFileTest, DataVersionSeesOwnAndOtherConnectionsWrites) {
-  const std::int64_t v0 = file.dataVersion();
+  const std::int64_t v0 = m_file.dataVersion();
   add({1, 7.0, "A"});
-  const std::int64_t v1 = file.dataVersion();
+  const std::int64_t v1 = m_file.dataVersion();
   EXPECT_GT(v1, v0);
-  JurnalFile other(folder.path());
+  JurnalFile other(m_folder.path());
   ASSERT_EQ(other.open(OpenMode::ReadWrite), OpenOutcome::Ok);
   ASSERT_TRUE(other.insert(makeContact({2, 7.0, "B"})));
-  EXPECT_GT(file.dataVersion(), v1);
-  EXPECT_EQ(file.count(), 2);
+  EXPECT_GT(m_file.dataVersion(), v1);
+  EXPECT_EQ(m_file.count(), 2);
 }
 
 TEST_F(JurnalFileTest, BatchRollbackLeavesNothing) {
-  ASSERT_TRUE(file.begin());
+  ASSERT_TRUE(m_file.begin());
   add({1, 7.0, "A"});
   add({2, 7.0, "B"});
-  ASSERT_TRUE(file.rollback());
-  EXPECT_EQ(file.count(), 0);
-  ASSERT_TRUE(file.begin());
+  ASSERT_TRUE(m_file.rollback());
+  EXPECT_EQ(m_file.count(), 0);
+  ASSERT_TRUE(m_file.begin());
   add({1, 7.0, "A"});
-  ASSERT_TRUE(file.commit());
-  EXPECT_EQ(file.count(), 1);
+  ASSERT_TRUE(m_file.commit());
+  EXPECT_EQ(m_file.count(), 1);
 }
 
 TEST_F(JurnalFileTest, PlainSqliteReadsChecksAndOrdersTheFile) {
   add({1, 7.0, "ua1aa", "москва"});
   add({2, 7.0, "UA1AB", "Тверь"});
-  file.close();
+  m_file.close();
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(folder.file("JURNAL.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+  ASSERT_EQ(sqlite3_open_v2(m_folder.file("JURNAL.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
             SQLITE_OK);
   auto column = [&](const char* sql) {
     std::vector<std::string> out;

@@ -45,16 +45,16 @@ class LogBackupTest : public ::testing::Test {
     Clock::setCurrent(&m_clock);
     addContacts(100);
     BonusFile bonus(m_folder.path());
-    ASSERT_TRUE(bonus.create()) << bonus.errorText();
+    ASSERT_TRUE(bonus.create()) << bonus.lastError().text();
   }
   void TearDown() override { Clock::setCurrent(nullptr); }
 
   void addContacts(int n, std::uint64_t seed = 1) {
     JurnalFile file(m_folder.path());
     if (!fs::exists(m_folder.file("JURNAL.db"))) {
-      ASSERT_TRUE(file.create()) << file.errorText();
+      ASSERT_TRUE(file.create()) << file.lastError().text();
     }
-    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.lastError().text();
     ASSERT_TRUE(Generator::generate(file, n, seed, m_clock.today()));
     file.close();
   }
@@ -76,7 +76,7 @@ TEST_F(LogBackupTest, CopiesTheCommittedLogWhileAnotherConnectionWrites) {
   const BackupResult r = LogBackup::write(m_folder.path());
   sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(writer);
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error.text();
   EXPECT_EQ(r.jurnalCopy, dest() + "/JURNAL-2026-12-12_143005.db");
   EXPECT_EQ(countRows(r.jurnalCopy, "jurnal"), 100);
   EXPECT_EQ(countRows(dest() + "/BONUS-2026-12-12_143005.db", "bonus"), 0);
@@ -92,17 +92,17 @@ TEST_F(LogBackupTest, CopiesTheCommittedLogWhileAnotherConnectionWrites) {
 TEST_F(LogBackupTest, NoLogNoBackup) {
   TempFolder empty;
   const BackupResult r = LogBackup::write(empty.path());
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("no log"), std::string::npos) << r.error;
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.text().find("no log"), std::string::npos) << r.error.text();
   EXPECT_FALSE(fs::exists(LogBackup::defaultDestination(empty.path())));
   EXPECT_FALSE(LogBackup::changedSinceLastBackup(empty.path()));
 }
 
 TEST_F(LogBackupTest, PruneKeepsTheNewestSetsAndForeignFiles) {
   // Two sets in one second are told apart and ordered; the newest stay.
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(LogBackup::write(m_folder.path()).ok);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(LogBackup::write(m_folder.path()).ok());
   tick(1);
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(LogBackup::write(m_folder.path()).ok);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(LogBackup::write(m_folder.path()).ok());
   std::ofstream(dest() + "/notes.txt") << "mine";
   std::ofstream(dest() + "/JURNAL-old.db") << "mine";
   ASSERT_EQ(LogBackup::sets(dest()).size(), 5u);
@@ -120,7 +120,7 @@ TEST_F(LogBackupTest, PruneKeepsTheNewestSetsAndForeignFiles) {
 
 TEST_F(LogBackupTest, ClosingBacksUpOnlyAChangedLog) {
   EXPECT_TRUE(LogBackup::changedSinceLastBackup(m_folder.path()));  // no set yet
-  ASSERT_TRUE(LogBackup::write(m_folder.path()).ok);
+  ASSERT_TRUE(LogBackup::write(m_folder.path()).ok());
   EXPECT_FALSE(LogBackup::changedSinceLastBackup(m_folder.path()));
   addContacts(1, 2);
   EXPECT_TRUE(LogBackup::changedSinceLastBackup(m_folder.path()));
@@ -147,24 +147,24 @@ TEST_F(LogBackupTest, KeepSetting) {
 
 TEST_F(LogBackupTest, RestorePutsTheSetBackAndSavesTheCurrentLogAside) {
   const BackupResult first = LogBackup::write(m_folder.path());
-  ASSERT_TRUE(first.ok) << first.error;
+  ASSERT_TRUE(first.ok()) << first.error.text();
   addContacts(50, 3);
   tick(60);
   const std::string bonusOfSet = dest() + "/BONUS-2026-12-12_143005.db";
   const BackupResult r =
       LogBackup::restore(m_folder.path(), bonusOfSet);  // either file names the set
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok()) << r.error.text();
   EXPECT_EQ(countRows(m_folder.file("JURNAL.db"), "jurnal"), 100);
   EXPECT_EQ(r.jurnalCopy, dest() + "/JURNAL-2026-12-12_143105.db");
   EXPECT_EQ(countRows(r.jurnalCopy, "jurnal"), 150);
   // The restored log opens as the program opens it.
   JurnalFile file(m_folder.path());
-  ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+  ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.lastError().text();
   EXPECT_EQ(file.count(), 100);
 }
 
 TEST_F(LogBackupTest, RestoreRefusesAndChangesNothing) {
-  ASSERT_TRUE(LogBackup::write(m_folder.path()).ok);
+  ASSERT_TRUE(LogBackup::write(m_folder.path()).ok());
   const std::string set = dest() + "/JURNAL-2026-12-12_143005.db";
   std::ofstream(m_folder.file("damaged.db"), std::ios::binary) << std::string(8192, 'x');
   BonusFile bonusOnly(m_folder.path() + "/other");
@@ -190,21 +190,21 @@ TEST_F(LogBackupTest, RestoreRefusesAndChangesNothing) {
     SCOPED_TRACE(c.file);
     LogLock running;
     if (c.lockHeld) {
-      ASSERT_TRUE(running.lockShared(m_folder.path())) << running.errorText();
+      ASSERT_TRUE(running.lockShared(m_folder.path()).ok());
     }
     const BackupResult r = LogBackup::restore(m_folder.path(), c.file);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.text().find(c.error), std::string::npos) << r.error.text();
     EXPECT_EQ(countRows(m_folder.file("JURNAL.db"), "jurnal"), 110);
     EXPECT_EQ(LogBackup::sets(dest()).size(), 1u);  // nothing saved aside either
     JurnalFile file(m_folder.path());
-    EXPECT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+    EXPECT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.lastError().text();
   }
 }
 
 TEST_F(LogBackupTest, RestoreTakesExactlyTheFilesOpeningTakes) {
   // Sound SQLite files that opening refuses were once restored, and every later open failed.
-  ASSERT_TRUE(LogBackup::write(m_folder.path()).ok);
+  ASSERT_TRUE(LogBackup::write(m_folder.path()).ok());
   const std::string set = dest() + "/JURNAL-2026-12-12_143005.db";
   const struct {
     const char* change;
@@ -224,7 +224,7 @@ TEST_F(LogBackupTest, RestoreTakesExactlyTheFilesOpeningTakes) {
     const auto copyWith = [&](const std::string& folder) {
       fs::remove_all(folder);
       fs::create_directories(folder);
-      const std::string path = folder + "/JURNAL.db";
+      std::string path = folder + "/JURNAL.db";
       fs::copy_file(set, path);
       sqlite3* db = nullptr;
       EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -241,16 +241,18 @@ TEST_F(LogBackupTest, RestoreTakesExactlyTheFilesOpeningTakes) {
     // ...restore says of it too, before anything is replaced.
     const std::size_t sets = LogBackup::sets(dest()).size();
     const BackupResult r = LogBackup::restore(m_folder.path(), copyWith(m_folder.path() + "/x"));
-    EXPECT_EQ(r.ok, c.refusal == nullptr) << r.error;
+    EXPECT_EQ(r.ok(), c.refusal == nullptr) << r.error.text();
     if (c.refusal) {
-      EXPECT_NE(r.error.find(std::string("not a log this program can open (") + c.refusal + ")"),
-                std::string::npos)
-          << r.error;
+      EXPECT_NE(
+          r.error.text().find(std::string("not a log this program can open (") + c.refusal + ")"),
+          std::string::npos)
+          << r.error.text();
       EXPECT_EQ(LogBackup::sets(dest()).size(), sets) << "nothing saved aside";
     }
     JurnalFile live(m_folder.path());
     const OpenOutcome after = live.open(OpenMode::ReadWrite);
-    EXPECT_TRUE(after == OpenOutcome::Ok || after == OpenOutcome::KeysDamaged) << live.errorText();
+    EXPECT_TRUE(after == OpenOutcome::Ok || after == OpenOutcome::KeysDamaged)
+        << live.lastError().text();
   }
 }
 
@@ -260,7 +262,7 @@ TEST_F(LogBackupTest, BackupAndRestoreLeaveTheLiveLogsWriteAheadLogsInPlace) {
   // opened read-only with "Access Denied".
   {
     BonusFile bonus(m_folder.path());
-    ASSERT_EQ(bonus.open(OpenMode::ReadWrite), OpenOutcome::Ok) << bonus.errorText();
+    ASSERT_EQ(bonus.open(OpenMode::ReadWrite), OpenOutcome::Ok) << bonus.lastError().text();
   }
   const auto sideFiles = [&] {
     std::string missing;
@@ -270,11 +272,11 @@ TEST_F(LogBackupTest, BackupAndRestoreLeaveTheLiveLogsWriteAheadLogsInPlace) {
   };
   ASSERT_EQ(sideFiles(), "");
   const BackupResult backup = LogBackup::write(m_folder.path());
-  ASSERT_TRUE(backup.ok) << backup.error;
+  ASSERT_TRUE(backup.ok()) << backup.error.text();
   EXPECT_EQ(sideFiles(), "") << "after a backup";
   tick(1);
   const BackupResult restored = LogBackup::restore(m_folder.path(), backup.jurnalCopy);
-  ASSERT_TRUE(restored.ok) << restored.error;
+  ASSERT_TRUE(restored.ok()) << restored.error.text();
   EXPECT_EQ(sideFiles(), "") << "after a restore";
 }
 

@@ -71,7 +71,7 @@ TEST(SqliteKeyedFile, LoadWithoutRoomForTheKeysLeavesTheFileAsBefore) {
   file.close();
 
   NotesFile again(folder.path());
-  EXPECT_EQ(again.open(OpenMode::ReadWrite), OpenOutcome::Ok) << again.errorText();
+  EXPECT_EQ(again.open(OpenMode::ReadWrite), OpenOutcome::Ok) << again.lastError().text();
 }
 
 TEST(SqliteKeyedFile, LoadWithRoomBuildsTheKeysOverWhatWasAdded) {

@@ -224,7 +224,7 @@ TEST_F(TextExportFile, WritesCrLfLinesAndEmptiesTheFileOnce) {
   for (int run = 0; run < 2; ++run) {  // exporting twice gives the same file
     SCOPED_TRACE(run);
     TextExport out;
-    ASSERT_TRUE(out.open(m_path)) << out.error();
+    ASSERT_TRUE(out.open(m_path)) << out.failure().text();
     for (const auto& c : contacts) ASSERT_TRUE(out.write(c));
     EXPECT_EQ(out.linesWritten(), 3u);
     ASSERT_TRUE(out.close());
@@ -239,8 +239,7 @@ TEST_F(TextExportFile, HeldFileIsNeitherEmptiedNorReadable) {
   ASSERT_TRUE(first.flush());
 
   TextExport second;
-  EXPECT_FALSE(second.open(m_path));
-  EXPECT_EQ(second.error(), EWOULDBLOCK);
+  EXPECT_EQ(second.open(m_path).code(), MessageCode::FileBusy);
   EXPECT_FALSE(second.write(example()));
   EXPECT_EQ(readAll(m_path), "line one\r\n");
 
@@ -254,8 +253,7 @@ TEST_F(TextExportFile, HeldFileIsNeitherEmptiedNorReadable) {
 
 TEST_F(TextExportFile, MissingFolderIsReported) {
   TextExport out;
-  EXPECT_FALSE(out.open((m_dir / "no" / "jurnal.txt").string()));
-  EXPECT_EQ(out.error(), ENOENT);
+  EXPECT_EQ(out.open((m_dir / "no" / "jurnal.txt").string()).code(), MessageCode::FileNotFound);
 }
 
 TEST_F(TextExportFile, FailedWriteLeavesWholeLinesOnly) {
@@ -271,8 +269,8 @@ TEST_F(TextExportFile, FailedWriteLeavesWholeLinesOnly) {
     TextExport out;
     if (!out.open(m_path)) ::_exit(10);
     for (int i = 0; i < 2500; ++i) out.write(r);
-    const bool closed = out.close();
-    ::_exit(closed ? 11 : out.error() == EFBIG ? 0 : 12);
+    const Result closed = out.close();
+    ::_exit(closed ? 11 : closed.code() == MessageCode::FileTooLarge ? 0 : 12);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -81,7 +81,8 @@ class EntryTest : public ::testing::Test {
     m_response.reset();
     globals().request = request;
     auto* form = new UpdateJurnal(m_thread);
-    Runtime::instance().call(nullptr, form, [this](Response response) { m_response = response; });
+    Runtime::instance().call(nullptr, form,
+                             [this](Response response) { m_response = std::move(response); });
     m_form = form;
     return form;
   }

@@ -25,6 +25,7 @@
 #include "core/files/threadfiles.h"
 #include "core/jurnaltxt/textexport.h"
 #include "core/settings/globals.h"
+#include "core/systemfailure.h"
 #include "core/text/win1251.h"
 #include "exchange/exportrun.h"
 #include "exchange/importrun.h"
@@ -460,18 +461,28 @@ TEST_F(Exchange, HeadlessRunsGiveWhatTheProceduresGive) {
 TEST(ExchangeRunErrors, HeadlessTextsAndOutcomes) {
   using O = ProcessManager::Outcome;
   struct Case {
-    int openError;
+    Result openError;
     bool written;
-    int writeError;
+    Result writeError;
     O outcome;
     const char* error;
     O after;
   };
   const Case cases[] = {
-      {ENOENT, true, 0, O::Failed, "файл /x/j.txt не открыт для записи: файл не найден", O::Failed},
-      {0, false, ENOSPC, O::Completed, "ошибка записи в /x/j.txt: нет места на диске", O::Failed},
-      {0, true, 0, O::Failed, "ошибка чтения файла Jurnal: disk I/O error", O::Failed},
-      {0, true, 0, O::Completed, "", O::Completed},
+      {systemFailure(ENOENT),
+       true,
+       {},
+       O::Failed,
+       "файл /x/j.txt не открыт для записи: файл не найден",
+       O::Failed},
+      {{},
+       false,
+       systemFailure(ENOSPC),
+       O::Completed,
+       "ошибка записи в /x/j.txt: нет места на диске",
+       O::Failed},
+      {{}, true, {}, O::Failed, "ошибка чтения файла Jurnal: disk I/O error", O::Failed},
+      {{}, true, {}, O::Completed, "", O::Completed},
   };
   for (const Case& c : cases) {
     O outcome = c.outcome;

@@ -107,10 +107,12 @@ TEST(Procedure, FilesThatCannotBeOpenedEndItWithoutAWindowOrSection) {
 TEST(Runtime, CallAndWaitSharesTheThreadAndDisablesTheCaller) {
   test::ScratchFolder folder;
   auto& registry = Runtime::instance().registry();
-  registry.add(QStringLiteral("probe-callee"),
-               [](ContextPtr c) { return new Probe(QStringLiteral("probe-callee"), c); });
-  registry.add(QStringLiteral("probe-caller"),
-               [](ContextPtr c) { return new Probe(QStringLiteral("probe-caller"), c); });
+  registry.add(QStringLiteral("probe-callee"), [](ContextPtr c) {
+    return new Probe(QStringLiteral("probe-callee"), std::move(c));
+  });
+  registry.add(QStringLiteral("probe-caller"), [](ContextPtr c) {
+    return new Probe(QStringLiteral("probe-caller"), std::move(c));
+  });
 
   Procedure* caller = Runtime::instance().startOnNewThread(QStringLiteral("probe-caller"));
   Procedure* other = Runtime::instance().startOnNewThread(QStringLiteral("probe-caller"));
@@ -146,7 +148,8 @@ TEST(Runtime, TheCallersFocusedControlAndMaximisedStateComeBack) {
   auto& registry = Runtime::instance().registry();
   for (const char* name : {"mdi-caller", "mdi-callee"})
     registry.add(QString::fromLatin1(name), [name](ContextPtr c) {
-      return new Probe(QString::fromLatin1(name), c, true, Procedure::Placement::MdiChild);
+      return new Probe(QString::fromLatin1(name), std::move(c), true,
+                       Procedure::Placement::MdiChild);
     });
   struct Case {
     const char* name;
@@ -195,7 +198,7 @@ TEST(Runtime, TheCallersFocusedControlAndMaximisedStateComeBack) {
 TEST(Runtime, FrameThreadSuspendsTheFrameUntilTheWindowEnds) {
   test::ScratchFolder folder;
   Runtime::instance().registry().add(QStringLiteral("probe-frame"), [](ContextPtr c) {
-    return new Probe(QStringLiteral("probe-frame"), c);
+    return new Probe(QStringLiteral("probe-frame"), std::move(c));
   });
   QList<bool> changes;
   auto connection = QObject::connect(&Runtime::instance(), &Runtime::frameSuspendedChanged,

@@ -118,8 +118,7 @@ Result BonusFile::replaceAll(const std::vector<BonusRecord>& records) {
   if (own) {
     if (Result s = begin(); !s) return s;
   }
-  Result result;
-  if (!m_db.exec("DELETE FROM bonus;")) result = foreignFailure(m_db.errorText());
+  Result result = m_db.exec("DELETE FROM bonus;");
   for (std::size_t i = 0; result && i < records.size(); ++i) result = insert(records[i]);
   if (own) {
     if (result)

@@ -19,10 +19,9 @@ namespace {
 constexpr std::int64_t kSummaMax = 99999;
 }  // namespace
 
-std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok, std::string* why) {
-  std::vector<BonusRecord> totals;
-  if (ok) *ok = false;
-  if (!jurnal.isOpen()) return totals;
+Result computeBonusTotals(JurnalFile& jurnal, std::vector<BonusRecord>& totals) {
+  totals.clear();
+  if (!jurnal.isOpen()) return Result(MessageCode::TotalsLogNotRead, {std::string()});
   // One pass over the table in storage order, grouped by the diploma key's own expression:
   // reading the key order instead would visit the records in random order, many times slower
   // on a large log. The bare column `diplom` comes from the row of min(id), the first of the
@@ -31,15 +30,14 @@ std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok, std::s
   SqliteDb db;
   const auto failed = [&](int code) {
     if (code != SQLITE_OK) db.captureError(code);
-    if (why) *why = db.errorText();
     totals.clear();
-    return totals;
+    return Result(MessageCode::TotalsLogNotRead, db.lastError().args());
   };
   // The walk reads the file as the log's own connection does (on read-only media, as it stands).
   if (db.open(jurnal.path(), true, false, jurnal.immutable()) != SQLITE_OK)
     return failed(SQLITE_OK);
   sqlite3_busy_timeout(db.handle(), SqliteKeyedFile::kBusyTimeoutMs);
-  db.exec("PRAGMA mmap_size=1073741824;");  // quick scan: one pass over the whole log
+  (void)db.exec("PRAGMA mmap_size=1073741824;");  // quick scan: one pass over the whole log
   const JurKeyStorage& key = jurKeyStorage(JurKey::Diplom);
   SqliteStatement st(db.handle(),
                      std::string("SELECT diplom, sum(bonus), min(id) FROM jurnal WHERE ") +
@@ -56,15 +54,12 @@ std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok, std::s
   }
   // A damaged page met on the way: nothing is written from a partial walk.
   if (rc != SQLITE_DONE) return failed(rc);
-  if (ok) *ok = true;
-  return totals;
+  return Result();
 }
 
 Result rebuildBonusTotals(JurnalFile& jurnal, BonusFile& bonus) {
-  bool ok = false;
-  std::string why;
-  const std::vector<BonusRecord> totals = computeBonusTotals(jurnal, &ok, &why);
-  if (!ok) return Result(MessageCode::TotalsLogNotRead, {why});
+  std::vector<BonusRecord> totals;
+  if (Result read = computeBonusTotals(jurnal, totals); !read) return read;
   return bonus.replaceAll(totals);
 }
 

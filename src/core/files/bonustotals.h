@@ -4,7 +4,6 @@
 // form of the name met first in key order.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "core/records.h"
@@ -15,13 +14,12 @@ namespace jurnal {
 class JurnalFile;
 class BonusFile;
 
-// The totals of `jurnal`, in the key order of the diploma names. Contacts without a diploma
-// take no part. A sum beyond the five digits BON:SUMMA holds is kept at its nearest end
-// (-99999 or 99999). Empty when the log could not be read (`ok` false then).
-// Reads the committed contents of the file through a read-only connection of its own.
-// `why` receives the storage engine's message when the log could not be read to its end.
-std::vector<BonusRecord> computeBonusTotals(JurnalFile& jurnal, bool* ok = nullptr,
-                                            std::string* why = nullptr);
+// The totals of `jurnal` into `totals`, in the key order of the diploma names. Contacts without
+// a diploma take no part. A sum beyond the five digits BON:SUMMA holds is kept at its nearest
+// end (-99999 or 99999). Reads the committed contents of the file through a read-only
+// connection of its own. When the log could not be read to its end: TotalsLogNotRead with the
+// storage engine's message, and `totals` empty.
+Result computeBonusTotals(JurnalFile& jurnal, std::vector<BonusRecord>& totals);
 
 // Computes the totals and replaces the contents of `bonus` with them in one transaction:
 // other readers of BONUS see the old totals or the new ones, never a half-written file.

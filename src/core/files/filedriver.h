@@ -3,7 +3,7 @@
 // through these calls; keyed files and text files each provide one.
 #pragma once
 
-#include <string>
+#include "core/result.h"
 
 namespace jurnal {
 
@@ -14,7 +14,7 @@ enum class OpenOutcome {
   NotFound,       // the file does not exist
   AccessRefused,  // the file exists but refuses the access the mode asks for
   KeysDamaged,    // the file opened but a key is missing or not the one expected
-  OtherError,     // anything else; errorText() says what
+  OtherError,     // anything else; lastError() says what
 };
 
 class FileDriver {
@@ -24,14 +24,15 @@ class FileDriver {
   virtual OpenOutcome open(OpenMode mode) = 0;
   // Lets stale locks go before one more try. `waitSeconds` is the manager's lock-recovery wait.
   virtual void recoverLocks(int waitSeconds) { (void)waitSeconds; }
-  // Creates the file empty with its keys; the handle stays closed. False on failure.
-  virtual bool create() = 0;
-  // Rebuilds the keys of the open file; false on failure (a read-only file cannot).
-  virtual bool rebuildKeys() = 0;
+  // Creates the file empty with its keys; the handle stays closed.
+  virtual Result create() = 0;
+  // Rebuilds the keys of the open file (a read-only file cannot).
+  virtual Result rebuildKeys() = 0;
   virtual void close() = 0;
   virtual bool isOpen() const = 0;
-  // Text of the last failure: "File Not Found", "Access Denied" or the storage engine's message.
-  virtual std::string errorText() const = 0;
+  // The last failure of open, create or rebuildKeys: StoreFileNotFound, StoreAccessDenied or
+  // the storage engine's (the system's) message.
+  virtual Result lastError() const = 0;
 };
 
 }  // namespace jurnal

@@ -95,7 +95,7 @@ bool FileManager::open(ThreadFiles& thread) {
   slot.driver = makeDriver();
   FileDriver& driver = *slot.driver;
   auto fatal = [&](ErrorCode code) {
-    const std::string text = driver.errorText();
+    const std::string text = driver.lastError().text();
     driver.close();
     slot.driver.reset();
     reportError(code, m_displayName, text);

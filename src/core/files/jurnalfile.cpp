@@ -311,7 +311,7 @@ std::int64_t JurnalFile::count() {
 
 void JurnalFile::noteReadError(int code) {
   m_db.captureError(code);
-  m_readError = m_db.errorText();
+  m_readError = m_db.lastError();
   ++m_readErrors;
 }
 

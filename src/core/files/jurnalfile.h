@@ -63,7 +63,7 @@ class JurnalFile final : public SqliteKeyedFile {
   sqlite3* connection() const { return m_db.handle(); }
 
   // Failure of the last read (reads that fail return no rows).
-  const std::string& lastReadError() const { return m_readError; }
+  const Result& lastReadError() const { return m_readError; }
   // Grows with every read that failed; a caller compares it before and after its reads.
   std::uint64_t readErrorCount() const { return m_readErrors; }
 
@@ -86,7 +86,7 @@ class JurnalFile final : public SqliteKeyedFile {
   ContactCountries m_countries;
   ContactChangeHooks m_changes;  // what this connection changes, for the windows that follow it
   std::array<std::string, 17> m_bindBuffers;  // converted texts of the record being written
-  std::string m_readError;
+  Result m_readError;
   std::uint64_t m_readErrors = 0;
 };
 

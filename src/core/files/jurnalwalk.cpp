@@ -24,14 +24,15 @@ bool JurnalWalk::start(ThreadFiles& files, const JurSelection& sel) {
 JurnalWalk::Step JurnalWalk::next() {
   JurnalFile* file = m_files ? m_files->jurnalFile() : nullptr;
   if (!m_scan || !file) return Step::Error;
-  const std::string errorBefore = file->lastReadError();
+  const std::uint64_t errorsBefore = file->readErrorCount();
   JurnalRow row;
   if (m_scan->next(row)) {
     m_files->jurnal = row.rec;
     m_id = row.id;
     return Step::Record;
   }
-  if (!file->isOpen() || file->lastReadError() != errorBefore) {
+  // Counted, not compared by text: a second failure with the same words is a failure too.
+  if (!file->isOpen() || file->readErrorCount() != errorsBefore) {
     m_error = file->lastReadError();
     return Step::Error;
   }
@@ -41,7 +42,7 @@ JurnalWalk::Step JurnalWalk::next() {
 void JurnalWalk::reset() {
   m_scan.reset();
   m_id = 0;
-  m_error.clear();
+  m_error = Result();
 }
 
 }  // namespace jurnal

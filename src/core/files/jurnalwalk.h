@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "core/files/jurnalkeys.h"
+#include "core/result.h"
 
 namespace jurnal {
 
@@ -31,13 +31,13 @@ class JurnalWalk final {
 
   // The row id of the record last read.
   std::int64_t id() const { return m_id; }
-  const std::string& error() const { return m_error; }
+  const Result& error() const { return m_error; }
 
  private:
   ThreadFiles* m_files = nullptr;
   std::unique_ptr<JurnalScan> m_scan;
   std::int64_t m_id = 0;
-  std::string m_error;
+  Result m_error;
 };
 
 }  // namespace jurnal

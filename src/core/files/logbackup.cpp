@@ -58,75 +58,60 @@ std::pair<std::string, long> setOrder(const std::string& tail) {
   return {tail.substr(0, kStampLength), n};
 }
 
-bool failed(std::error_code& ec, std::string& error, const std::string& what) {
+// `path` and the engine's or the system's message about it.
+Result pathFailure(const std::string& path, std::string message) {
+  return Result(MessageCode::StorePathFailed, {path, std::move(message)});
+}
+
+bool failed(std::error_code& ec, Result& error, const std::string& what) {
   if (!ec) return false;
-  error = what + ": " + ec.message();
+  error = pathFailure(what, ec.message());
   return true;
 }
 
 // Copies schema `schema` of `source` into the file `target` (its content replaced). A
 // `standalone` copy is switched out of write-ahead logging, so opening it later, even only to
 // read it, leaves no -wal and -shm files beside it.
-bool copyDatabase(sqlite3* source, const char* schema, const std::string& target,
-                  std::string& error, bool standalone) {
+Result copyDatabase(sqlite3* source, const char* schema, const std::string& target,
+                    bool standalone) {
   SqliteDb dest;
-  if (dest.open(target, false, true) != SQLITE_OK) {
-    error = target + ": " + dest.errorText();
-    return false;
-  }
+  if (dest.open(target, false, true) != SQLITE_OK)
+    return pathFailure(target, dest.lastError().text());
   sqlite3_busy_timeout(dest.handle(), SqliteKeyedFile::kBusyTimeoutMs);
   // A copy put back as the live log leaves its write-ahead log and index in place, as every
   // connection to the log does.
   if (!standalone) dest.keepWriteAheadLog();
   sqlite3_backup* backup = sqlite3_backup_init(dest.handle(), "main", source, schema);
-  if (!backup) {
-    error = target + ": " + sqlite3_errmsg(dest.handle());
-    return false;
-  }
+  if (!backup) return pathFailure(target, sqlite3_errmsg(dest.handle()));
   int rc;
   do rc = sqlite3_backup_step(backup, -1);
   while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
   sqlite3_backup_finish(backup);
-  if (rc != SQLITE_DONE) {
-    error = target + ": " + sqlite3_errstr(rc);
-    return false;
+  if (rc != SQLITE_DONE) return pathFailure(target, sqlite3_errstr(rc));
+  if (standalone) {
+    if (Result r = dest.exec("PRAGMA journal_mode=DELETE"); !r)
+      return pathFailure(target, r.text());
   }
-  if (standalone && !dest.exec("PRAGMA journal_mode=DELETE")) {
-    error = target + ": " + dest.errorText();
-    return false;
-  }
-  return true;
+  return Result();
 }
 
 // Opens a file that must exist, waiting for other users' locks as the log's own files do.
-bool openExisting(SqliteDb& db, const std::string& path, bool readOnly, std::string& error) {
-  if (db.open(path, readOnly, false) != SQLITE_OK) {
-    error = path + ": " + db.errorText();
-    return false;
-  }
+Result openExisting(SqliteDb& db, const std::string& path, bool readOnly) {
+  if (db.open(path, readOnly, false) != SQLITE_OK) return pathFailure(path, db.lastError().text());
   sqlite3_busy_timeout(db.handle(), SqliteKeyedFile::kBusyTimeoutMs);
-  return true;
+  return Result();
 }
 
 // A backup to put back: a regular file that SQLite finds sound and that opening would accept
 // as `file` (the check opening itself runs, so a restored log never fails to open).
-bool checkCopy(const SqliteKeyedFile& file, const std::string& path, std::string& error) {
+Result checkCopy(const SqliteKeyedFile& file, const std::string& path) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status)) {
-    error = path + ": no such file";
-    return false;
-  }
-  if (fs::is_directory(status)) {
-    error = path + ": a folder, not a file";
-    return false;
-  }
-  if (!fs::is_regular_file(status)) {
-    error = path + ": not a regular file (a pipe, a device or a socket)";
-    return false;
-  }
+  if (!fs::exists(status)) return Result(MessageCode::RestoreNoSuchFile, {path});
+  if (fs::is_directory(status)) return Result(MessageCode::RestoreFolder, {path});
+  if (!fs::is_regular_file(status)) return Result(MessageCode::RestoreNotRegular, {path});
   SqliteDb db;
-  if (!openExisting(db, path, true, error)) return false;
+  if (Result opened = openExisting(db, path, true); !opened) return opened;
   sqlite3_stmt* st = nullptr;
   std::string check;
   if (sqlite3_prepare_v2(db.handle(), "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
@@ -134,16 +119,11 @@ bool checkCopy(const SqliteKeyedFile& file, const std::string& path, std::string
     check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
   const std::string engine = sqlite3_errmsg(db.handle());
   sqlite3_finalize(st);
-  if (check != "ok") {
-    error = path + ": not a sound log file (" + (check.empty() ? engine : check) + ")";
-    return false;
-  }
-  std::string why;
-  if (!file.checkCopy(path, why)) {
-    error = path + ": not a log this program can open (" + why + ")";
-    return false;
-  }
-  return true;
+  if (check != "ok")
+    return Result(MessageCode::RestoreNotSound, {path, check.empty() ? engine : check});
+  if (Result why = file.checkCopy(path); !why)
+    return Result(MessageCode::RestoreNotOpenable, {path, why.text()});
+  return Result();
 }
 
 }  // namespace
@@ -165,7 +145,7 @@ BackupResult LogBackup::write(const std::string& folder, const std::string& dest
   const std::string bonusPath = inFolder(folder, BonusFile::kFileName);
   std::error_code ec;
   if (!fs::exists(jurnalPath, ec)) {
-    result.error = jurnalPath + ": no log to back up";
+    result.error = Result(MessageCode::BackupNoLog, {jurnalPath});
     return result;
   }
   const std::string dest = destination.empty() ? defaultDestination(folder) : destination;
@@ -176,7 +156,7 @@ BackupResult LogBackup::write(const std::string& folder, const std::string& dest
   // snapshot even while another program writes. The live log's write-ahead logs and indexes
   // stay in place when this connection is the last one to close.
   SqliteDb source;
-  if (!openExisting(source, jurnalPath, false, result.error)) return result;
+  if (result.error = openExisting(source, jurnalPath, false); !result.ok()) return result;
   source.keepWriteAheadLog();
   const bool withBonus = fs::exists(bonusPath, ec);
   if (withBonus) {
@@ -186,14 +166,14 @@ BackupResult LogBackup::write(const std::string& folder, const std::string& dest
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-      result.error = bonusPath + ": " + sqlite3_errmsg(source.handle());
+      result.error = pathFailure(bonusPath, sqlite3_errmsg(source.handle()));
       return result;
     }
     source.keepWriteAheadLog("bonus");
   }
   if (!source.exec("BEGIN") || source.queryInt("SELECT count(*) FROM main.sqlite_master", -1) < 0 ||
       (withBonus && source.queryInt("SELECT count(*) FROM bonus.sqlite_master", -1) < 0)) {
-    result.error = jurnalPath + ": " + source.errorText();
+    result.error = pathFailure(jurnalPath, source.lastError().text());
     return result;
   }
 
@@ -205,10 +185,11 @@ BackupResult LogBackup::write(const std::string& folder, const std::string& dest
   const fs::path bonusCopy = fs::path(dest) / (kBonusPrefix + tail + ".db");
   const auto part = [](const fs::path& p) { return p.string() + ".part"; };
 
-  bool ok =
-      copyDatabase(source.handle(), "main", part(jurnalCopy), result.error, true) &&
-      (!withBonus || copyDatabase(source.handle(), "bonus", part(bonusCopy), result.error, true));
-  source.exec("COMMIT");
+  result.error = copyDatabase(source.handle(), "main", part(jurnalCopy), true);
+  if (result.ok() && withBonus)
+    result.error = copyDatabase(source.handle(), "bonus", part(bonusCopy), true);
+  bool ok = result.ok();
+  (void)source.exec("COMMIT");
   if (ok && withBonus) {
     fs::rename(part(bonusCopy), bonusCopy, ec);
     ok = !failed(ec, result.error, bonusCopy.string());
@@ -223,7 +204,6 @@ BackupResult LogBackup::write(const std::string& folder, const std::string& dest
     fs::remove(bonusCopy, ec);
     return result;
   }
-  result.ok = true;
   result.jurnalCopy = jurnalCopy.string();
   return result;
 }
@@ -280,10 +260,7 @@ int LogBackup::prune(const std::string& destination, int keep) {
 BackupResult LogBackup::restore(const std::string& folder, const std::string& file) {
   BackupResult result;
   LogLock lock;
-  if (!lock.tryLockExclusive(folder)) {
-    result.error = lock.errorText();
-    return result;
-  }
+  if (result.error = lock.tryLockExclusive(folder); !result.ok()) return result;
   // The set's two files, whichever of them was named.
   const fs::path given(file);
   const std::string name = given.filename().string();
@@ -297,26 +274,26 @@ BackupResult LogBackup::restore(const std::string& folder, const std::string& fi
   }
   std::error_code ec;
   if (!bonusSource.empty() && !fs::exists(bonusSource, ec)) bonusSource.clear();
-  if (!checkCopy(JurnalFile(folder), jurnalSource, result.error)) return result;
-  if (!bonusSource.empty() && !checkCopy(BonusFile(folder), bonusSource, result.error))
-    return result;
+  if (result.error = checkCopy(JurnalFile(folder), jurnalSource); !result.ok()) return result;
+  if (!bonusSource.empty()) {
+    if (result.error = checkCopy(BonusFile(folder), bonusSource); !result.ok()) return result;
+  }
 
   if (fs::exists(inFolder(folder, JurnalFile::kFileName), ec)) {
     const BackupResult aside = write(folder);
-    if (!aside.ok) {
-      result.error = "the current log could not be saved aside: " + aside.error;
+    if (!aside.ok()) {
+      result.error = Result(MessageCode::RestoreAsideFailed, {aside.error.text()});
       return result;
     }
     result.jurnalCopy = aside.jurnalCopy;
   }
   const auto putBack = [&](const std::string& from, const char* to) {
     SqliteDb source;
-    return openExisting(source, from, true, result.error) &&
-           copyDatabase(source.handle(), "main", inFolder(folder, to), result.error, false);
+    if (Result opened = openExisting(source, from, true); !opened) return opened;
+    return copyDatabase(source.handle(), "main", inFolder(folder, to), false);
   };
-  if (!putBack(jurnalSource, JurnalFile::kFileName)) return result;
-  if (!bonusSource.empty() && !putBack(bonusSource, BonusFile::kFileName)) return result;
-  result.ok = true;
+  if (result.error = putBack(jurnalSource, JurnalFile::kFileName); !result.ok()) return result;
+  if (!bonusSource.empty()) result.error = putBack(bonusSource, BonusFile::kFileName);
   return result;
 }
 

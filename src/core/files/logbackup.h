@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
+
 namespace jurnal {
 
 struct BackupResult {
-  bool ok = false;
+  bool ok() const { return error.ok(); }
+
   std::string jurnalCopy;  // the JURNAL file written (backup) or set aside (restore); may be empty
-  std::string error;       // why it failed, in English for the command line
+  Result error;            // why it failed, in the storage's words (English, as its engine's)
 };
 
 class LogBackup {

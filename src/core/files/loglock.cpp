@@ -14,15 +14,15 @@ LogLock::~LogLock() {
   unlock();
 }
 
-bool LogLock::lockShared(const std::string& folder) {
+Result LogLock::lockShared(const std::string& folder) {
   return take(folder, LOCK_SH);
 }
 
-bool LogLock::tryLockExclusive(const std::string& folder) {
+Result LogLock::tryLockExclusive(const std::string& folder) {
   return take(folder, LOCK_EX | LOCK_NB);
 }
 
-bool LogLock::take(const std::string& folder, int operation) {
+Result LogLock::take(const std::string& folder, int operation) {
   unlock();
   const std::string path = folder.empty() ? std::string(kFileName) : folder + "/" + kFileName;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -31,27 +31,20 @@ bool LogLock::take(const std::string& folder, int operation) {
     // locked through a read-only descriptor; without one, a shared lock is not needed, since
     // nothing can put another log in place there either.
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && !(operation & LOCK_EX)) {
-      m_error.clear();
-      return true;
-    }
+    if (fd < 0 && !(operation & LOCK_EX)) return Result();
   }
-  if (fd < 0) {
-    m_error = path + ": " + std::strerror(errno);
-    return false;
-  }
+  if (fd < 0) return Result(MessageCode::StorePathFailed, {path, std::strerror(errno)});
   int rc;
   do rc = ::flock(fd, operation);
   while (rc != 0 && errno == EINTR);
   if (rc != 0) {
-    m_error = errno == EWOULDBLOCK ? std::string("the log is open in another program")
-                                   : path + ": " + std::strerror(errno);
+    const int err = errno;
     ::close(fd);
-    return false;
+    return err == EWOULDBLOCK ? Result(MessageCode::LogLockHeld)
+                              : Result(MessageCode::StorePathFailed, {path, std::strerror(err)});
   }
   m_fd = fd;
-  m_error.clear();
-  return true;
+  return Result();
 }
 
 void LogLock::unlock() {

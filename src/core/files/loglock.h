@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "core/result.h"
+
 namespace jurnal {
 
 class LogLock {
@@ -20,19 +22,17 @@ class LogLock {
 
   // Takes the lock of `folder` ("" = the working directory), creating the lock file when
   // missing. Shared waits for an exclusive holder (a restore takes well under a minute);
-  // exclusive never waits. False when the lock is held elsewhere or the file cannot be
-  // opened (errorText() says which).
-  bool lockShared(const std::string& folder);
-  bool tryLockExclusive(const std::string& folder);
+  // exclusive never waits. Fails when the lock is held elsewhere (LogLockHeld) or the file
+  // cannot be opened (the file and the system's message).
+  Result lockShared(const std::string& folder);
+  Result tryLockExclusive(const std::string& folder);
   void unlock();
   bool isLocked() const { return m_fd >= 0; }
-  const std::string& errorText() const { return m_error; }
 
  private:
-  bool take(const std::string& folder, int operation);
+  Result take(const std::string& folder, int operation);
 
   int m_fd = -1;
-  std::string m_error;
 };
 
 }  // namespace jurnal

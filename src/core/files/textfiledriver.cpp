@@ -20,36 +20,38 @@ OpenOutcome TextFileDriver::open(OpenMode mode) {
   m_open = false;
   struct stat st {};
   if (::stat(m_path.c_str(), &st) != 0) {
-    m_errorText = errno == ENOENT || errno == ENOTDIR ? "File Not Found" : std::strerror(errno);
-    return errno == ENOENT || errno == ENOTDIR ? OpenOutcome::NotFound
-           : errno == EACCES                   ? OpenOutcome::AccessRefused
-                                               : OpenOutcome::OtherError;
+    const int err = errno;
+    const bool missing = err == ENOENT || err == ENOTDIR;
+    m_error = missing ? Result(MessageCode::StoreFileNotFound) : foreignFailure(std::strerror(err));
+    return missing         ? OpenOutcome::NotFound
+           : err == EACCES ? OpenOutcome::AccessRefused
+                           : OpenOutcome::OtherError;
   }
   if (S_ISDIR(st.st_mode)) {
-    m_errorText = std::strerror(EISDIR);
+    m_error = foreignFailure(std::strerror(EISDIR));
     return OpenOutcome::OtherError;
   }
   const bool write = mode == OpenMode::ReadWrite;
   // No write bit at all refuses writing to everyone, the superuser included.
   if ((write && ((st.st_mode & 0222) == 0 || ::access(m_path.c_str(), W_OK) != 0)) ||
       ::access(m_path.c_str(), R_OK) != 0) {
-    m_errorText = "Access Denied";
+    m_error = MessageCode::StoreAccessDenied;
     return OpenOutcome::AccessRefused;
   }
   m_readOnly = !write;
   m_open = true;
-  m_errorText.clear();
+  m_error = Result();
   return OpenOutcome::Ok;
 }
 
-bool TextFileDriver::create() {
+Result TextFileDriver::create() {
   const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0 && errno != EEXIST) {
-    m_errorText = std::strerror(errno);
-    return false;
+    m_error = foreignFailure(std::strerror(errno));
+    return m_error;
   }
   if (fd >= 0) ::close(fd);
-  return true;
+  return Result();
 }
 
 }  // namespace jurnal

@@ -14,18 +14,18 @@ class TextFileDriver final : public FileDriver {
   TextFileDriver(std::string folder, const std::string& fileName);
 
   OpenOutcome open(OpenMode mode) override;
-  bool create() override;
-  bool rebuildKeys() override { return true; }  // a text file has no keys
+  Result create() override;
+  Result rebuildKeys() override { return Result(); }  // a text file has no keys
   void close() override { m_open = false; }
   bool isOpen() const override { return m_open; }
-  std::string errorText() const override { return m_errorText; }
+  Result lastError() const override { return m_error; }
 
   const std::string& path() const { return m_path; }
   bool readOnly() const { return m_readOnly; }
 
  private:
   std::string m_path;
-  std::string m_errorText;
+  Result m_error;
   bool m_open = false;
   bool m_readOnly = false;
 };

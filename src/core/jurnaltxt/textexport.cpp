@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/daytime.h"
+#include "core/systemfailure.h"
 #include "core/text/fixedtext.h"
 
 namespace jurnal {
@@ -121,7 +122,12 @@ TextExport::~TextExport() {
   close();
 }
 
-bool TextExport::open(const std::string& path) {
+Result TextExport::failure() const {
+  if (m_error == 0 && m_fd < 0) return MessageCode::StoreNotOpen;
+  return systemFailure(m_error);
+}
+
+Result TextExport::open(const std::string& path) {
   close();
   m_error = 0;
   m_written = 0;
@@ -131,42 +137,41 @@ bool TextExport::open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     m_error = errno;
-    return false;
+    return failure();
   }
   // Lock before emptying: a file another run is writing or reading must stay as it is.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
     m_error = errno;
     ::close(fd);
-    return false;
+    return failure();
   }
   m_fd = fd;
   m_buffer.reserve(kFlushAt + 512);
-  return true;
+  return Result();
 }
 
-bool TextExport::write(const JurnalRecord& record) {
-  if (m_fd < 0 || m_error) return false;
+Result TextExport::write(const JurnalRecord& record) {
+  if (m_fd < 0 || m_error) return failure();
   appendExportLine(m_buffer, record);
   m_buffer += "\r\n";
   return afterAppend();
 }
 
-bool TextExport::writeLine(std::string_view line) {
-  if (m_fd < 0 || m_error) return false;
+Result TextExport::writeLine(std::string_view line) {
+  if (m_fd < 0 || m_error) return failure();
   m_buffer += line;
   m_buffer += "\r\n";
   return afterAppend();
 }
 
-bool TextExport::afterAppend() {
+Result TextExport::afterAppend() {
   ++m_lines;
   ++m_pending;
-  return m_buffer.size() < kFlushAt || flush();
+  return m_buffer.size() < kFlushAt ? Result() : flush();
 }
 
-bool TextExport::flush() {
-  if (m_fd < 0) return false;
-  if (m_error) return false;
+Result TextExport::flush() {
+  if (m_fd < 0 || m_error) return failure();
   std::size_t done = 0;
   while (done < m_buffer.size()) {
     const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
@@ -179,22 +184,22 @@ bool TextExport::flush() {
       m_lines -= m_pending;
       m_pending = 0;
       m_buffer.clear();
-      return false;
+      return failure();
     }
     done += static_cast<std::size_t>(n);
   }
   m_written += m_buffer.size();
   m_pending = 0;
   m_buffer.clear();
-  return true;
+  return Result();
 }
 
-bool TextExport::close() {
-  if (m_fd < 0) return m_error == 0;
-  const bool flushed = m_error == 0 && flush();
+Result TextExport::close() {
+  if (m_fd < 0) return systemFailure(m_error);
+  if (m_error == 0) (void)flush();
   if (::close(m_fd) != 0 && m_error == 0) m_error = errno;
   m_fd = -1;
-  return flushed && m_error == 0;
+  return systemFailure(m_error);
 }
 
 }  // namespace jurnal

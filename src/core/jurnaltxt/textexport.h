@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/records.h"
+#include "core/result.h"
 
 namespace jurnal {
 
@@ -40,29 +41,28 @@ class TextExport {
   ~TextExport();
 
   // Creates the file when missing, takes the exclusive lock and empties it. On failure nothing
-  // has been written or emptied and error() holds the errno value (EWOULDBLOCK: held by
-  // another program).
-  bool open(const std::string& path);
+  // has been written or emptied (FileBusy: held by another program; see systemFailure()).
+  Result open(const std::string& path);
   bool isOpen() const { return m_fd >= 0; }
 
-  // Appends the contact's line and CR LF.
-  bool write(const JurnalRecord& record);
+  // Appends the contact's line and CR LF. After a failure every write fails with it.
+  Result write(const JurnalRecord& record);
   // Appends a prepared line (without CR LF) and CR LF.
-  bool writeLine(std::string_view line);
+  Result writeLine(std::string_view line);
   // Hands the buffered lines to the operating system.
-  bool flush();
-  // Flushes and releases the file and its lock; false if the last lines could not be written.
-  bool close();
+  Result flush();
+  // Flushes and releases the file and its lock; fails if the last lines could not be written.
+  Result close();
 
   std::uint64_t linesWritten() const { return m_lines; }
-  // errno of the first failure, 0 when none.
-  int error() const { return m_error; }
+  // The first failure; ok when none.
+  Result failure() const;
 
  private:
-  bool afterAppend();
+  Result afterAppend();
 
   int m_fd = -1;
-  int m_error = 0;
+  int m_error = 0;  // errno of the first failure
   std::string m_buffer;
   std::uint64_t m_written = 0;  // bytes in the file, all of them whole lines
   std::uint64_t m_lines = 0;    // lines accepted, buffered ones included

@@ -62,16 +62,23 @@ void SqliteDb::close() {
   }
 }
 
-bool SqliteDb::exec(std::string_view sql) {
+Result SqliteDb::exec(std::string_view sql) {
   const std::string text(sql);
   char* message = nullptr;
   const int rc = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
     setError(rc, message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    return false;
+    return lastError();
   }
-  return true;
+  return Result();
+}
+
+void SqliteDb::execKeepingError(std::string_view sql) {
+  const int code = m_lastCode;
+  std::string text = m_lastText;
+  (void)exec(sql);
+  setError(code, std::move(text));
 }
 
 long long SqliteDb::queryInt(std::string_view sql, long long fallback) {
@@ -93,7 +100,7 @@ void SqliteDb::setCheckpointOnClose(bool on) {
   if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
 }
 
-bool SqliteDb::keepWriteAheadLog(const char* schema) {
+Result SqliteDb::keepWriteAheadLog(const char* schema) {
   int persist = 1;
   sqlite3_file_control(m_db, schema, SQLITE_FCNTL_PERSIST_WAL, &persist);
   return exec(std::string("PRAGMA ") + schema + ".journal_size_limit=4194304;");

@@ -1,9 +1,12 @@
 // One SQLite connection owned by a keyed file: open flags, the pragmas every file uses, plain
-// statements, and the last error as text. Every call checks its result; none throws.
+// statements, and the last failure (the engine's code and message). Every call checks its
+// result; none throws.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "core/result.h"
 
 struct sqlite3;
 
@@ -26,8 +29,11 @@ class SqliteDb {
   bool readOnly() const { return m_readOnly; }
   sqlite3* handle() const { return m_db; }
 
-  // Runs one or more statements without results; false on error (see errorText()).
-  bool exec(std::string_view sql);
+  // Runs one or more statements without results; on error the engine's message.
+  Result exec(std::string_view sql);
+  // Runs `sql` and leaves the last failure as it was: the undo after a failed step, whose own
+  // outcome must not hide the failure that made it necessary.
+  void execKeepingError(std::string_view sql);
   // The first column of the first row of `sql` as an integer; `fallback` on error or no row.
   long long queryInt(std::string_view sql, long long fallback = 0);
 
@@ -38,13 +44,14 @@ class SqliteDb {
   // one) stay beside the file when this connection is the last to close, emptied down to
   // 4 MiB: every connection to a log file keeps them, so that opening the log again never
   // needs new disk space (a full disk still lets it be read).
-  bool keepWriteAheadLog(const char* schema = "main");
+  Result keepWriteAheadLog(const char* schema = "main");
 
   // Rows changed by the last INSERT, UPDATE or DELETE.
   int changes() const;
 
+  // The SQLite result code and the engine's message of the last failure.
   int errorCode() const { return m_lastCode; }
-  const std::string& errorText() const { return m_lastText; }
+  Result lastError() const { return foreignFailure(m_lastText); }
   // Keeps the code and message of the connection's last failure.
   void captureError(int code);
   void setError(int code, std::string text);

@@ -21,9 +21,6 @@
 namespace jurnal {
 namespace {
 
-constexpr const char* kNotFound = "File Not Found";
-constexpr const char* kAccessDenied = "Access Denied";
-
 // Page caches in KiB (negative: SQLite's unit for a size in KiB): an ordinary connection reads
 // pages near the ends of a few orders; batch work touches every key at random places and keeps
 // the keys of a million contacts in memory instead of rereading them for each record.
@@ -128,14 +125,15 @@ void SqliteKeyedFile::close() {
   m_db.close();
 }
 
-bool SqliteKeyedFile::applyConnectionSettings() {
+Result SqliteKeyedFile::applyConnectionSettings() {
   sqlite3_busy_timeout(m_db.handle(), kBusyTimeoutMs);
   // A contact reported saved survives a crash or power cut: WAL with a sync on every commit.
-  if (!m_db.exec("PRAGMA synchronous=FULL;") || !m_db.exec(kNormalCache)) return false;
+  if (Result r = m_db.exec("PRAGMA synchronous=FULL;"); !r) return r;
+  if (Result r = m_db.exec(kNormalCache); !r) return r;
   // Quick scan is off until a walk asks for it: windows read through the page cache alone.
-  if (!m_db.exec("PRAGMA mmap_size=0;")) return false;
-  if (m_db.readOnly()) return true;
-  if (!m_db.exec("PRAGMA journal_mode=WAL;")) return false;
+  if (Result r = m_db.exec("PRAGMA mmap_size=0;"); !r) return r;
+  if (m_db.readOnly()) return Result();
+  if (Result r = m_db.exec("PRAGMA journal_mode=WAL;"); !r) return r;
   // The write-ahead log and its shared-memory index stay beside the file when the last
   // connection closes: a full disk still lets the log be read, and a file that was removed
   // under another process's feet cannot happen.
@@ -161,14 +159,14 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   struct stat st {};
   if (::stat(m_path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
-      m_errorText = kNotFound;
+      m_error = MessageCode::StoreFileNotFound;
       return OpenOutcome::NotFound;
     }
     if (errno == EACCES) {
-      m_errorText = kAccessDenied;
+      m_error = MessageCode::StoreAccessDenied;
       return OpenOutcome::AccessRefused;
     }
-    m_errorText = std::strerror(errno);
+    m_error = foreignFailure(std::strerror(errno));
     return OpenOutcome::OtherError;
   }
   const bool readOnly = mode == OpenMode::ReadOnly;
@@ -177,23 +175,24 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   // that cannot be written refuses it too: the write-ahead log could not be made there.
   if (!readOnly && ((st.st_mode & 0222) == 0 || ::access(m_path.c_str(), W_OK) != 0 ||
                     folderRefusesWrites(m_folder))) {
-    m_errorText = kAccessDenied;
+    m_error = MessageCode::StoreAccessDenied;
     return OpenOutcome::AccessRefused;
   }
   int rc = m_db.open(m_path, readOnly, false);
   if (rc != SQLITE_OK) {
-    m_errorText = m_db.errorText();
+    m_error = m_db.lastError();
     return isBusy(rc) || (rc & 0xff) == SQLITE_PERM ? OpenOutcome::AccessRefused
                                                     : OpenOutcome::OtherError;
   }
   auto fail = [this](OpenOutcome outcome) {
-    m_errorText = m_db.errorText();
+    m_error = m_db.lastError();
     m_db.close();
     return outcome;
   };
   if (!readOnly && sqlite3_db_readonly(m_db.handle(), "main") == 1) {
-    m_db.setError(SQLITE_READONLY, kAccessDenied);
-    return fail(OpenOutcome::AccessRefused);
+    m_db.close();
+    m_error = MessageCode::StoreAccessDenied;
+    return OpenOutcome::AccessRefused;
   }
   // Nothing is written until the schema has been checked: a refused file stays as it was.
   m_db.setCheckpointOnClose(false);
@@ -223,7 +222,7 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
     case SchemaVerdict::Empty:
       // An empty database (a file of zero bytes left by an interrupted creation) is no file yet.
       m_db.close();
-      m_errorText = kNotFound;
+      m_error = MessageCode::StoreFileNotFound;
       return OpenOutcome::NotFound;
     case SchemaVerdict::Foreign:
       m_db.setError(SQLITE_CORRUPT, finding.text);
@@ -241,53 +240,47 @@ OpenOutcome SqliteKeyedFile::openOnce(OpenMode mode, bool& loadRunning) {
   if (finding.verdict == SchemaVerdict::KeysDamaged) {
     loadRunning = loadedElsewhere(m_folder);
     // Stay open: the manager rebuilds the keys on this connection.
-    m_errorText = finding.text;
+    m_error = foreignFailure(finding.text);
     return OpenOutcome::KeysDamaged;
   }
-  m_errorText.clear();
+  m_error = Result();
   opened();
   return OpenOutcome::Ok;
 }
 
-bool SqliteKeyedFile::checkCopy(const std::string& path, std::string& error) const {
+Result SqliteKeyedFile::checkCopy(const std::string& path) const {
   SqliteDb db;
-  if (db.open(path, true, false) != SQLITE_OK) {
-    error = db.errorText();
-    return false;
-  }
+  if (db.open(path, true, false) != SQLITE_OK) return db.lastError();
   db.setCheckpointOnClose(false);
   sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
   int rc = SQLITE_OK;
   const SchemaFinding finding = inspectSchema(db.handle(), m_schema, rc);
   if (rc != SQLITE_OK) {
     db.captureError(rc);
-    error = db.errorText();
-    return false;
+    return db.lastError();
   }
   switch (finding.verdict) {
     case SchemaVerdict::Empty:
-      error = "an empty database, no " + m_schema.tableName + " table";
-      return false;
+      return Result(MessageCode::StoreEmptyCopy, {m_schema.tableName});
     case SchemaVerdict::Foreign:
-      error = finding.text;
-      return false;
+      return foreignFailure(finding.text);
     case SchemaVerdict::KeysDamaged:  // opening rebuilds them
     case SchemaVerdict::Sound:
       break;
   }
-  return true;
+  return Result();
 }
 
-bool SqliteKeyedFile::create() {
+Result SqliteKeyedFile::create() {
   close();
   if (m_db.open(m_path, false, true) != SQLITE_OK) {
-    m_errorText = m_db.errorText();
-    return false;
+    m_error = m_db.lastError();
+    return m_error;
   }
   sqlite3_busy_timeout(m_db.handle(), kBusyTimeoutMs);
   // Another process creating the same file at the same moment holds it for a moment: the
   // switch to WAL does not wait by itself, so wait here as long as the busy timeout would.
-  bool ok = false;
+  Result ok;
   for (auto waited = std::chrono::milliseconds(0);; waited += kRetryPause) {
     ok = m_db.exec("PRAGMA journal_mode=WAL;");
     if (ok || !isBusy(m_db.errorCode()) || waited >= std::chrono::milliseconds(kBusyTimeoutMs))
@@ -296,35 +289,39 @@ bool SqliteKeyedFile::create() {
   }
   if (ok) {
     SqliteTransaction transaction(m_db);
-    ok = transaction.active();
     // Another process may have created it meanwhile: then there is nothing to do.
     const std::string probe =
         "SELECT count(*) FROM sqlite_master WHERE name='" + m_schema.tableName + "'";
-    if (ok && m_db.queryInt(probe, -1) == 0) {
+    if (!transaction.active()) {
+      ok = m_db.lastError();
+    } else if (m_db.queryInt(probe, -1) == 0) {
       ok = m_db.exec(m_schema.tableSql);
-      for (const auto& index : m_schema.indexes) ok = ok && m_db.exec(index.second);
-      for (const auto& sql : m_schema.setupSql) ok = ok && m_db.exec(sql);
+      for (const auto& index : m_schema.indexes)
+        if (ok) ok = m_db.exec(index.second);
+      for (const auto& sql : m_schema.setupSql)
+        if (ok) ok = m_db.exec(sql);
     }
-    ok = ok && transaction.commit();
+    if (ok) ok = transaction.commit();
   }
-  m_errorText = ok ? std::string() : m_db.errorText();
+  m_error = ok;
   m_db.close();
   return ok;
 }
 
-bool SqliteKeyedFile::rebuildKeys() {
+Result SqliteKeyedFile::rebuildKeys() {
   if (!m_db.isOpen()) {
-    m_errorText = "file is not open";
-    return false;
+    m_error = MessageCode::StoreNotOpen;
+    return m_error;
   }
   SqliteTransaction transaction(m_db);
-  bool ok = transaction.active();
+  Result ok = transaction.active() ? Result() : m_db.lastError();
   for (const auto& [name, sql] : m_schema.indexes) {
     if (!ok) break;
-    ok = m_db.exec("DROP INDEX IF EXISTS " + name + ";") && m_db.exec(sql);
+    ok = m_db.exec("DROP INDEX IF EXISTS " + name + ";");
+    if (ok) ok = m_db.exec(sql);
   }
-  ok = ok && transaction.commit();
-  if (!ok) m_errorText = m_db.errorText();
+  if (ok) ok = transaction.commit();
+  if (!ok) m_error = ok;
   m_db.close();
   return ok;
 }
@@ -373,10 +370,10 @@ bool SqliteKeyedFile::beginBulkLoad(std::uint64_t bytesNeeded, std::string_view 
   for (const auto& index : m_schema.indexes) {
     if (!ok) break;
     if (index.first == keep) continue;
-    ok = m_db.exec("DROP INDEX IF EXISTS " + index.first + ";");
+    ok = m_db.exec("DROP INDEX IF EXISTS " + index.first + ";").ok();
   }
   ok = ok && bulkLoadBegins();
-  ok = ok && transaction.commit();
+  ok = ok && transaction.commit().ok();
   if (!ok) {
     releaseLoadLock();
     return false;
@@ -412,12 +409,12 @@ Result SqliteKeyedFile::endBulkLoad(bool* removed) {
       probe.bind(1, std::string_view(index.first));
       const int step = probe.step();
       ok = probe.valid() && (step == SQLITE_ROW || step == SQLITE_DONE);
-      if (ok && step == SQLITE_DONE) ok = m_db.exec(index.second);
+      if (ok && step == SQLITE_DONE) ok = m_db.exec(index.second).ok();
     }
     return ok && bulkLoadEnds() && transaction.commit();
   };
-  bool ok = buildKeys();
-  std::string text = ok ? std::string() : m_db.errorText();
+  const bool ok = buildKeys();
+  Result result = ok ? Result() : m_db.lastError();
   if (!ok && (m_db.errorCode() & 0xff) == SQLITE_FULL) {
     // No room for the keys. Without them every later opening would fail while the disk stays
     // full, so the records of this load go again (the pages the failed build wrote to the log
@@ -430,32 +427,29 @@ Result SqliteKeyedFile::endBulkLoad(bool* removed) {
                 m_db.exec(index.second);
     emptied = emptied && transaction.commit();
     if (removed) *removed = emptied;
-    text = emptied ? "database or disk is full: no room for the keys, the records of this load "
-                     "were removed"
-                   : "database or disk is full: no room for the keys";
+    result = emptied ? MessageCode::StoreNoRoomLoadRemoved : MessageCode::StoreNoRoomForKeys;
   }
   m_db.exec("PRAGMA threads=0;");
   m_db.exec("PRAGMA synchronous=FULL;");
   m_db.exec(kNormalCache);
   m_bulkLoad = false;
   releaseLoadLock();
-  return ok ? Result() : foreignFailure(text);
+  return result;
 }
 
 Result SqliteKeyedFile::begin() {
   if (m_inTransaction) return Result();
   m_db.exec(kBatchCache);
-  if (!m_db.exec("BEGIN IMMEDIATE;")) return foreignFailure(m_db.errorText());
+  if (Result begun = m_db.exec("BEGIN IMMEDIATE;"); !begun) return begun;
   m_inTransaction = true;
   return Result();
 }
 
 Result SqliteKeyedFile::commit() {
   if (!m_inTransaction) return Result();
-  if (!m_db.exec("COMMIT;")) {
-    const std::string text = m_db.errorText();
+  if (Result done = m_db.exec("COMMIT;"); !done) {
     rollback();
-    return foreignFailure(text);
+    return done;
   }
   m_inTransaction = false;
   // The batch page cache stays for the next commit of the same run (an import commits once per
@@ -467,8 +461,7 @@ Result SqliteKeyedFile::rollback() {
   if (!m_inTransaction) return Result();
   m_inTransaction = false;
   m_db.exec(kNormalCache);
-  if (!m_db.exec("ROLLBACK;")) return foreignFailure(m_db.errorText());
-  return Result();
+  return m_db.exec("ROLLBACK;");
 }
 
 std::int64_t SqliteKeyedFile::dataVersion() {
@@ -479,8 +472,8 @@ std::int64_t SqliteKeyedFile::dataVersion() {
 Result SqliteKeyedFile::failure(int sqliteCode) {
   m_db.captureError(sqliteCode);
   if (sqliteCode == SQLITE_CONSTRAINT_UNIQUE)
-    return Result(MessageCode::StoreDuplicateKey, {m_db.errorText()});
-  return foreignFailure(m_db.errorText());
+    return Result(MessageCode::StoreDuplicateKey, m_db.lastError().args());
+  return m_db.lastError();
 }
 
 }  // namespace jurnal

@@ -27,21 +27,20 @@ class SqliteKeyedFile : public FileDriver {
   ~SqliteKeyedFile() override;
 
   OpenOutcome open(OpenMode mode) override;
-  bool create() override;
-  bool rebuildKeys() override;
+  Result create() override;
+  Result rebuildKeys() override;
   void close() override;
   bool isOpen() const override { return m_db.isOpen(); }
-  std::string errorText() const override { return m_errorText; }
+  Result lastError() const override { return m_error; }
 
   bool readOnly() const { return m_db.readOnly(); }
   // Read as it stands, on read-only media (see open()); other connections must do the same.
   bool immutable() const { return m_immutable; }
   const std::string& path() const { return m_path; }
   // Checks the database file `path`, a copy about to be put in this file's place, exactly as
-  // open() checks this file, without writing to it. False with `error` set (English, as the
-  // storage engine's texts) when opening would refuse it; missing keys pass (opening rebuilds
-  // them).
-  bool checkCopy(const std::string& path, std::string& error) const;
+  // open() checks this file, without writing to it. Fails (in the storage engine's words) when
+  // opening would refuse it; missing keys pass (opening rebuilds them).
+  Result checkCopy(const std::string& path) const;
 
   // Batch work: one transaction for many writes. begin() takes the write lock at once.
   Result begin();
@@ -86,14 +85,14 @@ class SqliteKeyedFile : public FileDriver {
   SqliteDb m_db;
 
  private:
-  bool applyConnectionSettings();
+  Result applyConnectionSettings();
   OpenOutcome openOnce(OpenMode mode, bool& loadRunning);
   void releaseLoadLock();
 
   std::string m_folder;
   std::string m_path;
   SqliteSchema m_schema;
-  std::string m_errorText;
+  Result m_error;
   bool m_inTransaction = false;
   bool m_bulkLoad = false;
   bool m_immutable = false;

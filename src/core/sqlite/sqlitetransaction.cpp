@@ -1,38 +1,33 @@
 // The scoped immediate transaction.
 #include "core/sqlite/sqlitetransaction.h"
 
-#include <string>
-
 #include "core/sqlite/sqlitedb.h"
 
 namespace jurnal {
 
 SqliteTransaction::SqliteTransaction(SqliteDb& db) : m_db(db) {
-  m_active = m_db.exec("BEGIN IMMEDIATE;");
+  m_active = m_db.exec("BEGIN IMMEDIATE;").ok();
 }
 
 SqliteTransaction::~SqliteTransaction() {
   rollback();
 }
 
-bool SqliteTransaction::commit() {
-  if (!m_active) return false;
-  if (m_db.exec("COMMIT;")) {
-    m_active = false;
-    return true;
+Result SqliteTransaction::commit() {
+  if (!m_active) return m_db.lastError();
+  if (Result done = m_db.exec("COMMIT;"); !done) {
+    rollback();
+    return done;
   }
-  rollback();
-  return false;
+  m_active = false;
+  return Result();
 }
 
 void SqliteTransaction::rollback() {
   if (!m_active) return;
   m_active = false;
   // The error that made us roll back is the one to report, not the rollback's own.
-  const int code = m_db.errorCode();
-  std::string text = m_db.errorText();
-  m_db.exec("ROLLBACK;");
-  m_db.setError(code, std::move(text));
+  m_db.execKeepingError("ROLLBACK;");
 }
 
 }  // namespace jurnal

@@ -3,6 +3,8 @@
 // early return or a failed step never leaves the file in the middle of a change.
 #pragma once
 
+#include "core/result.h"
+
 namespace jurnal {
 
 class SqliteDb;
@@ -14,11 +16,11 @@ class SqliteTransaction {
   SqliteTransaction(const SqliteTransaction&) = delete;
   SqliteTransaction& operator=(const SqliteTransaction&) = delete;
 
-  // False when BEGIN failed (the connection's errorText() says why).
+  // False when BEGIN failed (commit() then returns why).
   bool active() const { return m_active; }
-  // False when COMMIT failed: the transaction is then rolled back and the connection keeps
-  // the error of the commit.
-  bool commit();
+  // The engine's message when BEGIN or COMMIT failed: a failed commit is rolled back, and the
+  // connection keeps the error of the commit.
+  Result commit();
 
  private:
   void rollback();

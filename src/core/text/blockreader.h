@@ -10,10 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace jurnal {
+#include "core/systemfailure.h"
 
-// The error of opening something that is not a regular file: a FIFO, a device, a socket.
-inline constexpr int kNotRegularFile = ENODEV;
+namespace jurnal {
 
 // Opens a file to read it with a shared lock (several readers at once, none while an export
 // holds it exclusively): the descriptor, its size in `size`, or -errno (EWOULDBLOCK: another

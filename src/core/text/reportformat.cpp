@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/daytime.h"
+#include "core/messages.h"
 #include "core/text/plaindecimal.h"
 
 namespace jurnal {
@@ -85,7 +86,7 @@ std::string formatReportNumber(std::string_view text) {
 }
 
 std::string pageNumberText(int page, bool withBlank) {
-  std::string text = "Страница";
+  std::string text = messageText(MessageCode::ReportPage).text;
   if (withBlank) text.push_back(' ');
   return text + padLeft(std::to_string(page), 4);
 }
