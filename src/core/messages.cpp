@@ -191,6 +191,13 @@ constexpr MessageEntry kTable[] = {
       "Не задан позывной для входа в кластер: укажите его в «Настройки» → «DX-кластер...» "
       "или позывной станции в «Станция...»."}},
     {MessageCode::ClusterNotSaved, {kCluster, "Настройки DX-кластера не записаны в %1."}},
+    {MessageCode::ClusterNoAnswer, {kCluster, "нет ответа"}},
+    {MessageCode::ClusterClosedByNode, {kCluster, "узел закрыл соединение"}},
+    {MessageCode::ClusterOffline, {kCluster, "Не подключено"}},
+    {MessageCode::ClusterNotSent, {kCluster, "Нет связи с узлом: «%1» не отправлено."}},
+    {MessageCode::ClusterSpotNoCall,
+     {kCluster, "Для спота нужны позывной корреспондента и частота в кГц."}},
+    {MessageCode::SpotWorked, {kStatus, "Работали"}},
 };
 
 }  // namespace

@@ -124,6 +124,12 @@ enum class MessageCode {
   ClusterReconnecting,       // %1 the node, %2 why the link ended, %3 seconds to the next try
   ClusterNoLoginCall,        // neither the cluster's nor the station's callsign is set (no %)
   ClusterNotSaved,           // %1 the settings file
+  ClusterNoAnswer,           // why a link ended: the node did not answer in time (no %)
+  ClusterClosedByNode,       // why a link ended: the node closed it (no %)
+  ClusterOffline,            // the spots window's state while no link is wanted (no %)
+  ClusterNotSent,            // %1 the command that could not be sent: no link
+  ClusterSpotNoCall,         // a spot to send lacks its callsign or frequency (no %)
+  SpotWorked,                // a spot's status: entity worked on the band in the mode (no %)
 };
 
 struct MessageText {
