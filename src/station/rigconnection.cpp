@@ -142,6 +142,25 @@ std::optional<RigReading> RigConnection::read(std::string* error) {
   return reading;
 }
 
+bool RigConnection::tune(std::int64_t hz, const std::string& mode, std::string* error) {
+  if (!m_rig) {
+    if (error) *error = "нет связи с трансивером";
+    return false;
+  }
+  t_received = 0;
+  const int rc = rig_set_freq(m_rig, RIG_VFO_CURR, static_cast<freq_t>(hz));
+  if (rc != RIG_OK) {
+    if (error) *error = "нет связи с трансивером (" + libraryError(rc) + ")";
+    return false;
+  }
+  if (mode.empty()) return true;
+  const rmode_t wanted = rig_parse_mode(mode.c_str());
+  if (wanted == RIG_MODE_NONE) return true;
+  const int modeRc = rig_set_mode(m_rig, RIG_VFO_CURR, wanted, RIG_PASSBAND_NOCHANGE);
+  if (modeRc != RIG_OK && error) *error = "вид работы не установлен (" + libraryError(modeRc) + ")";
+  return modeRc == RIG_OK;
+}
+
 void RigConnection::close() {
   if (!m_rig) return;
   rig_close(m_rig);
