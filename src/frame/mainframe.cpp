@@ -190,6 +190,8 @@ void MainFrame::buildMenu() {
   QMenu* browse = addMenu("&Открыть", "BROWSEMENU", nullptr);
   addItem(browse,
           {"Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal", name::BrowseJurnal, NewThread, "F3"});
+  addItem(browse, {"DX-кластер\tF9", "CLUSTERSPOTS", "Споты DX-кластера по тому, что нужно журналу",
+                   name::ClusterSpots, NewThread, "F9"});
 
   QMenu* reports = addMenu("&Отчеты", "REPORTMENU", "Report data");
   addItem(reports, {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND",

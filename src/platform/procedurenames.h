@@ -34,6 +34,7 @@ inline constexpr QLatin1StringView ResolveCountries{"ResolveCountries"};
 inline constexpr QLatin1StringView ResolveNew{"ResolveNew"};
 // A LoTW or eQSL report's confirmations matched to the log and marked.
 inline constexpr QLatin1StringView ConfirmLoad{"ConfirmLoad"};
+inline constexpr QLatin1StringView ClusterSpots{"ClusterSpots"};  // the DX cluster's spots
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};

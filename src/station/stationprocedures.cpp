@@ -4,6 +4,7 @@
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
 #include "station/clustersetup.h"
+#include "station/clusterspots.h"
 #include "station/rigsetup.h"
 #include "station/stationsetup.h"
 #include "station/wsjtxsetup.h"
@@ -18,6 +19,8 @@ void registerStationProcedures(ProcedureRegistry& registry) {
                [](ContextPtr context) { return new StationSetup(std::move(context)); });
   registry.add(name::ClusterSetup,
                [](ContextPtr context) { return new ClusterSetup(std::move(context)); });
+  registry.add(name::ClusterSpots,
+               [](ContextPtr context) { return new ClusterSpots(std::move(context)); });
 }
 
 }  // namespace jurnal
