@@ -174,9 +174,8 @@ QWidget* ClusterSpots::buildSpotsPage() {
     m_filter->setGroup(i >= 0 && i < 4 ? groups[i] : ModeGroup::Unknown);
   });
   connect(m_onlyNew, &QCheckBox::toggled, m_filter, &SpotFilter::setOnlyNew);
-  connect(m_continent, &QComboBox::currentIndexChanged, this, [this](int i) {
-    m_filter->setContinent(i > 0 ? m_continent->itemText(i) : QString());
-  });
+  connect(m_continent, &QComboBox::currentIndexChanged, this,
+          [this](int i) { m_filter->setContinent(i > 0 ? m_continent->itemText(i) : QString()); });
 
   auto* filters = new QHBoxLayout;
   filters->addWidget(prompt(page, "&Диапазон", m_band));
@@ -305,11 +304,16 @@ void ClusterSpots::toggleLink() {
 void ClusterSpots::followRig() {
   const StationState& station = StationState::instance();
   if (!m_spotKhz || m_spotKhz->hasFocus() || !station.rigConnected()) return;
-  m_spotKhz->setText(QString::number(static_cast<double>(station.rigReading().hz) / 1000.0, 'f', 1));
+  m_spotKhz->setText(
+      QString::number(static_cast<double>(station.rigReading().hz) / 1000.0, 'f', 1));
 }
 
 void ClusterSpots::appendConsole(const QString& line) {
-  if (m_console) m_console->appendPlainText(line);
+  // Lines come in bursts (a sh/dx answer, a busy node): they are shown together in the next
+  // slice, one append for all of them.
+  m_consolePending.append(line);
+  if (m_consolePending.size() > ClusterService::kMaxConsoleLines) m_consolePending.removeFirst();
+  scheduleWork();
 }
 
 void ClusterSpots::queueSpot(const ClusterSpot& spot) {
@@ -326,6 +330,10 @@ void ClusterSpots::scheduleWork() {
 void ClusterSpots::work() {
   QElapsedTimer clock;
   clock.start();
+  if (!m_consolePending.isEmpty()) {
+    m_console->appendPlainText(m_consolePending.join(QLatin1Char('\n')));
+    m_consolePending.clear();
+  }
   std::vector<SpotRow> rows;
   while (!m_incoming.empty() && clock.elapsed() < kSliceMs) {
     rows.push_back(rowOf(m_incoming.front()));
@@ -344,14 +352,14 @@ void ClusterSpots::work() {
       m_model->setNeed(m_refreshRow, needOf(r.spot, r.band, r.mode), m_needsOf);
     ++m_refreshRow;
   }
-  if (!m_incoming.empty() || m_refreshRow >= 0) m_work->start(0);
+  if (!m_incoming.empty() || m_refreshRow >= 0 || !m_consolePending.isEmpty()) m_work->start(0);
 }
 
 SpotRow ClusterSpots::rowOf(const ClusterSpot& spot) {
   SpotRow row;
   row.spot = spot;
-  row.time = spot.hhmm >= 0 ? QStringLiteral("%1").arg(spot.hhmm, 4, 10, QLatin1Char('0'))
-                            : QString();
+  row.time =
+      spot.hhmm >= 0 ? QStringLiteral("%1").arg(spot.hhmm, 4, 10, QLatin1Char('0')) : QString();
   row.band = QString::fromLatin1(adifBandNameOf(spot.khz / 1000.0));
   const SpotMode mode = guessSpotMode(spot.khz, spot.comment);
   row.mode = QString::fromLatin1(mode.mode);
@@ -408,8 +416,8 @@ void ClusterSpots::pick(const QModelIndex& index) {
     ErrorManager::instance().notice(MessageCode::FormUnavailable, {name::UpdateJurnal});
     return;
   }
-  NewContactSeed::offer({QString::fromStdString(row.spot.dxCall), rigContactMhz(hz),
-                         tuned ? rigMode : QString()});
+  NewContactSeed::offer(
+      {QString::fromStdString(row.spot.dxCall), rigContactMhz(hz), tuned ? rigMode : QString()});
   context().files().jurnal.clear();
   context().files().jurnalId = 0;
   globals().request = Request::Insert;
@@ -434,17 +442,17 @@ void ClusterSpots::sendCommand() {
 void ClusterSpots::sendSpot() {
   const QString call = m_spotCall->text().trimmed().toUpper();
   bool number = false;
-  const double khz = m_spotKhz->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'))
-                         .toDouble(&number);
+  const double khz =
+      m_spotKhz->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
   if (call.isEmpty() || call.contains(QLatin1Char(' ')) || !number || !(khz > 0) ||
       khz >= kMaxSpotKhz) {
     appendConsole(message(MessageCode::ClusterSpotNoCall));
     return;
   }
-  const QString command = QStringLiteral("dx %1 %2 %3")
-                              .arg(QString::number(khz, 'f', 1), call,
-                                   m_spotComment->text().simplified())
-                              .trimmed();
+  const QString command =
+      QStringLiteral("dx %1 %2 %3")
+          .arg(QString::number(khz, 'f', 1), call, m_spotComment->text().simplified())
+          .trimmed();
   if (!ClusterService::instance().send(command)) {
     appendConsole(message(MessageCode::ClusterNotSent, {command.toStdString()}));
     return;

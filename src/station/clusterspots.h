@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "core/cluster/clusterline.h"
@@ -81,7 +82,8 @@ class ClusterSpots final : public Procedure {
   std::uint64_t m_needsOf = 1;  // bumped when the log changes: older needs are out of date
   int m_refreshRow = -1;        // next row whose need is checked; -1: none out of date
   std::deque<ClusterSpot> m_incoming;
-  bool m_startedLink = false;  // the window connected the link and closes it again
+  QStringList m_consolePending;  // lines not shown yet
+  bool m_startedLink = false;    // the window connected the link and closes it again
 
   SpotListModel* m_model = nullptr;
   SpotFilter* m_filter = nullptr;

@@ -21,10 +21,10 @@ namespace jurnal {
 
 struct SpotRow {
   ClusterSpot spot;
-  QString time;       // "1234"
-  QString entity;     // Russian name; "" when the call has none
-  QString band;       // ADIF band ("20m"); "" off the bands
-  QString mode;       // ADIF mode guessed ("CW", "SSB", "FT8"); "" when only the group is known
+  QString time;    // "1234"
+  QString entity;  // Russian name; "" when the call has none
+  QString band;    // ADIF band ("20m"); "" off the bands
+  QString mode;    // ADIF mode guessed ("CW", "SSB", "FT8"); "" when only the group is known
   ModeGroup group = ModeGroup::Unknown;
   QString continent;  // the spotter's ("EU"); "" unknown
   SpotNeed need = SpotNeed::NewEntity;

@@ -39,33 +39,33 @@ namespace {
 class FakeNode : public QObject {
  public:
   FakeNode() {
-    EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-      m_peer = m_server.nextPendingConnection();
-      ++m_connections;
-      connect(m_peer, &QTcpSocket::readyRead, this, [this] { m_received += m_peer->readAll(); });
+    EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, this, [this] {
+      peer = server.nextPendingConnection();
+      ++connections;
+      connect(peer, &QTcpSocket::readyRead, this, [this] { received += peer->readAll(); });
     });
   }
-  quint16 port() const { return m_server.serverPort(); }
+  quint16 port() const { return server.serverPort(); }
   void send(const QByteArray& bytes) {
-    if (!m_peer) return;
-    m_peer->write(bytes);
-    m_peer->flush();
+    if (!peer) return;
+    peer->write(bytes);
+    peer->flush();
   }
   bool waitFor(const QByteArray& text) {
-    return jurnal::test::waitFor([&] { return m_received.contains(text); }, 5000);
+    return jurnal::test::waitFor([&] { return received.contains(text); }, 5000);
   }
   // Greets, takes the login and leaves the client logged in.
   bool logIn() {
-    if (!jurnal::test::waitFor([&] { return m_peer != nullptr; }, 5000)) return false;
+    if (!jurnal::test::waitFor([&] { return peer != nullptr; }, 5000)) return false;
     send("Welcome\r\nlogin: ");
     return waitFor("set/nobeep\r\n");
   }
 
-  QTcpServer m_server;
-  QPointer<QTcpSocket> m_peer;
-  QByteArray m_received;
-  int m_connections = 0;
+  QTcpServer server;
+  QPointer<QTcpSocket> peer;
+  QByteArray received;
+  int connections = 0;
 };
 
 // An entry of the open contact form; null while no form is open.
@@ -83,7 +83,8 @@ QPushButton* formButton(const char* name) {
 }
 
 QByteArray spotLine(const char* spotter, const char* khz, const char* call, const char* comment) {
-  return QByteArray("DX de ") + spotter + ":  " + khz + "  " + call + "  " + comment + "  1234Z\r\n";
+  return QByteArray("DX de ") + spotter + ":  " + khz + "  " + call + "  " + comment +
+         "  1234Z\r\n";
 }
 
 class ClusterSpotsTest : public EntryTest {
@@ -165,7 +166,8 @@ TEST_F(ClusterSpotsTest, RowsNewestFirstWithTheirStatusAsTextAndColourAndTheLege
               spotLine("W3LPL-2-#", "14025.0", "JA2XYZ", "CW") +
               "WWV de VE7CC <18>:   SFI=70, A=5, K=1\r\n" +
               spotLine("R1AN", "7074.0", "JA2XYZ", "FT8 -12") +
-              spotLine("DL1XX", "7010.0", "JA3AAA", "CW") + spotLine("UA9AA", "7010.0", "DL2BB", ""));
+              spotLine("DL1XX", "7010.0", "JA3AAA", "CW") +
+              spotLine("UA9AA", "7010.0", "DL2BB", ""));
   ASSERT_TRUE(waitForRows(5));
   const struct {
     const char* call;
@@ -218,10 +220,10 @@ TEST_F(ClusterSpotsTest, RowsNewestFirstWithTheirStatusAsTextAndColourAndTheLege
 TEST_F(ClusterSpotsTest, FiltersByBandModeGroupNewOnesAndSpotterContinent) {
   makeLog();
   openWindow();
-  m_node.send(spotLine("DL3DTH-#", "14025.0", "UA3XYZ", "") +     // EU spotter, 20m CW, new
-              spotLine("JA1YAA", "14200.0", "JA2XYZ", "") +       // AS spotter, 20m SSB, new band
-              spotLine("VE3AAA", "7010.0", "JA3AAA", "") +        // NA spotter, 40m CW, worked
-              spotLine("UA9AA", "7074.0", "DL2BB", ""));          // AS spotter, 40m FT8, new mode
+  m_node.send(spotLine("DL3DTH-#", "14025.0", "UA3XYZ", "") +  // EU spotter, 20m CW, new
+              spotLine("JA1YAA", "14200.0", "JA2XYZ", "") +    // AS spotter, 20m SSB, new band
+              spotLine("VE3AAA", "7010.0", "JA3AAA", "") +     // NA spotter, 40m CW, worked
+              spotLine("UA9AA", "7074.0", "DL2BB", ""));       // AS spotter, 40m FT8, new mode
   ASSERT_TRUE(waitForRows(4));
   const struct {
     int band, group;
@@ -230,14 +232,14 @@ TEST_F(ClusterSpotsTest, FiltersByBandModeGroupNewOnesAndSpotterContinent) {
     QStringList calls;
   } cases[] = {
       {0, 0, false, 0, {"DL2BB", "JA3AAA", "JA2XYZ", "UA3XYZ"}},
-      {6, 0, false, 0, {"JA2XYZ", "UA3XYZ"}},                  // 20m
-      {0, 1, false, 0, {"JA3AAA", "UA3XYZ"}},                  // CW
-      {0, 2, false, 0, {"JA2XYZ"}},                            // telephony
-      {0, 3, false, 0, {"DL2BB"}},                             // data
-      {0, 0, true, 0, {"DL2BB", "JA2XYZ", "UA3XYZ"}},          // only new
-      {0, 0, false, 2, {"DL2BB", "JA2XYZ"}},                   // spotters in Asia
-      {4, 0, true, 2, {"DL2BB"}},                              // 40m, new, Asia
-      {4, 1, true, 0, {}},                                     // 40m CW new: none
+      {6, 0, false, 0, {"JA2XYZ", "UA3XYZ"}},          // 20m
+      {0, 1, false, 0, {"JA3AAA", "UA3XYZ"}},          // CW
+      {0, 2, false, 0, {"JA2XYZ"}},                    // telephony
+      {0, 3, false, 0, {"DL2BB"}},                     // data
+      {0, 0, true, 0, {"DL2BB", "JA2XYZ", "UA3XYZ"}},  // only new
+      {0, 0, false, 2, {"DL2BB", "JA2XYZ"}},           // spotters in Asia
+      {4, 0, true, 2, {"DL2BB"}},                      // 40m, new, Asia
+      {4, 1, true, 0, {}},                             // 40m CW new: none
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.calls.join(' ').toStdString());
@@ -273,7 +275,8 @@ TEST_F(ClusterSpotsTest, AThousandSpotsStayAndTheOldestLeave) {
 TEST_F(ClusterSpotsTest, ConsoleSendsCommandsAndSpotsAndTheStateShowsTheBackOff) {
   openWindow();
   auto* state = find<QLabel>("CLUSTER:STATE");
-  EXPECT_EQ(state->text(), QString::fromUtf8("Подключено к 127.0.0.1:%1 как UA3ABC").arg(m_node.port()));
+  EXPECT_EQ(state->text(),
+            QString::fromUtf8("Подключено к 127.0.0.1:%1 как UA3ABC").arg(m_node.port()));
   auto* command = find<QLineEdit>("CONSOLE:COMMAND");
   command->setText(QStringLiteral("sh/dx 30"));
   QTest::keyClick(command, Qt::Key_Return);
@@ -288,18 +291,22 @@ TEST_F(ClusterSpotsTest, ConsoleSendsCommandsAndSpotsAndTheStateShowsTheBackOff)
   // Without a frequency nothing is sent and the console says why.
   find<QLineEdit>("SPOT:CALL")->setText(QStringLiteral("UA9XYZ"));
   find<QLineEdit>("SPOT:KHZ")->setText(QStringLiteral("abc"));
-  m_node.m_received.clear();
+  m_node.received.clear();
   find<QPushButton>("SPOT:SEND")->click();
   pumpEvents();
-  EXPECT_EQ(m_node.m_received, QByteArray());
-  EXPECT_TRUE(find<QPlainTextEdit>("CONSOLE:TEXT")->toPlainText().endsWith(
-      QString::fromUtf8("Для спота нужны позывной корреспондента и частота в кГц.")));
+  EXPECT_EQ(m_node.received, QByteArray());
+  pumpEvents();
+  EXPECT_TRUE(
+      find<QPlainTextEdit>("CONSOLE:TEXT")
+          ->toPlainText()
+          .endsWith(QString::fromUtf8("Для спота нужны позывной корреспондента и частота в кГц.")));
 
   // The node drops the link: the window says so and when it tries again.
-  m_node.m_peer->disconnectFromHost();
-  EXPECT_TRUE(waitFor([&] { return state->text().contains(QString::fromUtf8("новая попытка через 5 с")); }, 3000))
+  m_node.peer->disconnectFromHost();
+  EXPECT_TRUE(waitFor(
+      [&] { return state->text().contains(QString::fromUtf8("новая попытка через 5 с")); }, 3000))
       << state->text().toStdString();
-  ASSERT_TRUE(waitFor([&] { return m_node.m_connections == 2; }, 5000));
+  ASSERT_TRUE(waitFor([&] { return m_node.connections == 2; }, 5000));
   // Disconnecting by hand stops the tries and says so.
   find<QPushButton>("CLUSTER:LINK")->click();
   EXPECT_EQ(state->text(), QString::fromUtf8("Не подключено"));
@@ -309,7 +316,7 @@ TEST_F(ClusterSpotsTest, ConsoleSendsCommandsAndSpotsAndTheStateShowsTheBackOff)
 TEST_F(ClusterSpotsTest, ConnectOnConnectsAtStartAndTheMenuOpensTheWindow) {
   ClusterService::instance().start(iniFilePath());
   pumpEvents();
-  EXPECT_EQ(m_node.m_connections, 0) << "Connect is off";
+  EXPECT_EQ(m_node.connections, 0) << "Connect is off";
   saveSettings(true);
   ClusterService::instance().start(iniFilePath());
   ASSERT_TRUE(m_node.logIn());
@@ -326,7 +333,7 @@ TEST_F(ClusterSpotsTest, ConnectOnConnectsAtStartAndTheMenuOpensTheWindow) {
   auto* view = frame.findChild<QTableView*>(QStringLiteral("SPOTS:LIST"));
   ASSERT_TRUE(view);
   EXPECT_TRUE(waitFor([&] { return view->model()->rowCount() == 1; }, 3000));
-  EXPECT_EQ(m_node.m_connections, 1);
+  EXPECT_EQ(m_node.connections, 1);
   frame.close();
   pumpEvents();
   EXPECT_TRUE(ClusterService::instance().isConnecting()) << "the link was not the window's";
@@ -386,7 +393,8 @@ TEST_F(ClusterSpotsTest, WithoutARigOnlyTheFormOpensAndRadioModeLooksTheCallUp) 
   ASSERT_TRUE(waitFor([] { return formField("JUR:RADIO") != nullptr; }));
   EXPECT_EQ(formField("JUR:RADIO")->text(), QStringLiteral("UA9XYZ"));
   EXPECT_EQ(formField("JUR:BAND")->text(), QStringLiteral("7.01"));
-  EXPECT_EQ(globals().radioLook.view().substr(0, 6), "UA9XYZ") << "the earlier contacts were looked up";
+  EXPECT_EQ(globals().radioLook.view().substr(0, 6), "UA9XYZ")
+      << "the earlier contacts were looked up";
   EXPECT_FALSE(StationState::instance().rigConnected());
 }
 
