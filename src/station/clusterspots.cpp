@@ -2,6 +2,7 @@
 // fed in time slices from the shared link.
 #include "station/clusterspots.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -162,8 +163,13 @@ QWidget* ClusterSpots::buildSpotsPage() {
   m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 4);
   m_list->horizontalHeader()->setStretchLastSection(true);
+  // No column narrower than its title.
   const int widths[] = {44, 64, 90, 150, 56, 48, 170, 200};
-  for (int c = 0; c < 8; ++c) m_list->setColumnWidth(c, widths[c]);
+  const QFontMetrics header = m_list->horizontalHeader()->fontMetrics();
+  for (int c = 0; c < 8; ++c) {
+    const QString title = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    m_list->setColumnWidth(c, std::max(widths[c], header.horizontalAdvance(title) + 16));
+  }
   connect(m_list, &QTableView::activated, this, &ClusterSpots::pick);
 
   connect(m_band, &QComboBox::currentIndexChanged, this,
