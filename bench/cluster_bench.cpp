@@ -129,7 +129,7 @@ std::vector<QByteArray> makeSpots(std::mt19937& random, int count) {
       if (!line.empty() && line[0] != '#') calls.push_back(line);
     if (calls.empty()) calls = {"UA9XYZ", "JA1ABC", "DL1AA", "K1ABC", "VK2XX"};
   }
-  const double khz[] = {1830, 3510, 3573, 3750, 7010, 7074, 7150, 10110, 14025,
+  const double khz[] = {1830,  3510,  3573,  3750,  7010,  7074,  7150,  10110, 14025,
                         14074, 14200, 18080, 21025, 21074, 21300, 24900, 28020, 28500};
   std::vector<QByteArray> out;
   for (int i = 0; i < count; ++i) {
@@ -245,8 +245,8 @@ int main(int argc, char** argv) {
     worstPage = std::max(worstPage, static_cast<double>(t.nsecsElapsed()) / 1e6);
     ++pages;
   }
-  std::printf("%-62s %7.2f ms (%d pages)\n", "1 000 rows: longest page scroll and paint",
-              worstPage, pages);
+  std::printf("%-62s %7.2f ms (%d pages)\n", "1 000 rows: longest page scroll and paint", worstPage,
+              pages);
   window->finish(Response::Cancelled);
   spin(200);
   fs::remove_all(folder);
