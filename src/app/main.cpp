@@ -40,6 +40,7 @@
 #include "exchange/exchangeprocedures.h"
 #endif
 #if JURNAL_HAVE_STATION
+#include "station/clusterservice.h"
 #include "station/stationprocedures.h"
 #include "station/stationservice.h"
 #endif
@@ -203,9 +204,12 @@ int main(int argc, char* argv[]) {
 #if JURNAL_HAVE_STATION
     // The transceiver and the digital-mode listener, each on a worker thread of its own.
     StationService::instance().start(iniFilePath());
+    // The DX cluster's node, when its settings say to connect at start.
+    ClusterService::instance().start(iniFilePath());
 #endif
     app.exec();
 #if JURNAL_HAVE_STATION
+    ClusterService::instance().stop();
     StationService::instance().stop();
 #endif
   }

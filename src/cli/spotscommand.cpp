@@ -15,6 +15,7 @@
 #include "cli/clitexts.h"
 #include "core/adif/adifbands.h"
 #include "core/cluster/spotmode.h"
+#include "core/cluster/spotneed.h"
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
 #include "core/files/workedstatus.h"
@@ -33,24 +34,6 @@ bool readPositive(const std::string& text, long max, long& value) {
   return ec == std::errc() && ptr == end && value > 0 && value <= max;
 }
 
-// The status word of a spot against the log. A call of no entity (not resolvable, /MM) counts
-// as NEW until this very call was worked.
-const char* statusWord(const WorkStatus& s) {
-  switch (s.newness) {
-    case WorkStatus::Newness::NewCountry:
-      return "NEW";
-    case WorkStatus::Newness::NewOnBand:
-      return "NEW-BAND";
-    case WorkStatus::Newness::NewModeOnBand:
-      return "NEW-MODE";
-    case WorkStatus::Newness::Worked:
-      return s.confirmed ? "CONFIRMED" : "WORKED";
-    case WorkStatus::Newness::Unknown:
-      break;
-  }
-  return s.workedCount > 0 ? "WORKED" : "NEW";
-}
-
 std::string spotLine(const ClusterSpot& spot, WorkedStatus* status) {
   const double mhz = spot.khz / 1000.0;
   const SpotMode mode = guessSpotMode(spot.khz, spot.comment);
@@ -61,7 +44,7 @@ std::string spotLine(const ClusterSpot& spot, WorkedStatus* status) {
   const std::string_view band = adifBandNameOf(mhz);
   return std::string(hhmmText) + '\t' + spot.khzText + '\t' + spot.dxCall + '\t' +
          std::to_string(s.place.dxcc) + '\t' + (band.empty() ? "-" : std::string(band)) + '\t' +
-         statusWord(s) + '\t' + spot.spotter;
+         std::string(spotNeedWord(spotNeedOf(s))) + '\t' + spot.spotter;
 }
 
 }  // namespace

@@ -285,6 +285,13 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::WsjtxListening, {"WSJT-X", "приём на порту %1"}},
     {MessageCode::WsjtxBadAddress, {"WSJT-X", "Неверный адрес: %1"}},
     {MessageCode::ReportPage, {"Отчёт", "Страница"}},
+    {MessageCode::ClusterNoAnswer, {kCluster, "нет ответа"}},
+    {MessageCode::ClusterClosedByNode, {kCluster, "узел закрыл соединение"}},
+    {MessageCode::ClusterOffline, {kCluster, "Не подключено"}},
+    {MessageCode::ClusterNotSent, {kCluster, "Нет связи с узлом: «%1» не отправлено."}},
+    {MessageCode::ClusterSpotNoCall,
+     {kCluster, "Для спота нужны позывной корреспондента и частота в кГц."}},
+    {MessageCode::SpotWorked, {kStatus, "Работали"}},
 };
 
 }  // namespace

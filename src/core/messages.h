@@ -179,6 +179,12 @@ enum class MessageCode {
   WsjtxListening,          // the receiving status: %1 the UDP port listened on
   WsjtxBadAddress,         // %1 the address typed, which is no IP address
   ReportPage,              // the word before a report page's number (no %)
+  ClusterNoAnswer,           // why a link ended: the node did not answer in time (no %)
+  ClusterClosedByNode,       // why a link ended: the node closed it (no %)
+  ClusterOffline,            // the spots window's state while no link is wanted (no %)
+  ClusterNotSent,            // %1 the command that could not be sent: no link
+  ClusterSpotNoCall,         // a spot to send lacks its callsign or frequency (no %)
+  SpotWorked,                // a spot's status: entity worked on the band in the mode (no %)
 };
 
 struct MessageText {

@@ -20,6 +20,8 @@ set(JURNAL_CORE_SOURCES
   cluster/clusterline.h
   cluster/spotmode.cpp
   cluster/spotmode.h
+  cluster/spotneed.cpp
+  cluster/spotneed.h
   cluster/telnetlines.cpp
   cluster/telnetlines.h
   adif/adifadder.cpp

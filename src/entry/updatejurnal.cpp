@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
+#include "platform/newcontactseed.h"
 #include "platform/procedurenames.h"
 #include "platform/resizer.h"
 #include "platform/runtime.h"
@@ -291,6 +293,15 @@ void UpdateJurnal::windowOpened() {
   }
   const Globals& g = globals();
   if (g.band != 0 && isOn(g.cq)) rec.band = g.band;
+  // A spot picked in the DX cluster's window brings its callsign and frequency (over the CQ
+  // frequency: the operator went to the DX), and the mode the rig was tuned to.
+  const std::optional<NewContactSeed> seed =
+      request() == Request::Insert ? NewContactSeed::take() : std::nullopt;
+  if (seed) {
+    setContactFieldText(rec, contactField(Radio), seed->callsign);
+    if (seed->mhz > 0) rec.band = seed->mhz;
+    if (!seed->rigMode.isEmpty()) m_rigMode = seed->rigMode;
+  }
   if (!isOff(g.swkbd)) m_layoutBefore = KeyboardLayout::current().activeName();
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           &UpdateJurnal::applicationStateChanged);
@@ -300,6 +311,11 @@ void UpdateJurnal::windowOpened() {
   readContactPlace();
   refreshInfo();
   focusFirstField();
+  // RADIO mode: the spotted callsign's earlier contacts, as if it had been typed.
+  if (seed && !seed->callsign.isEmpty() && isOn(g.radio2)) {
+    globals().radioLook.set(fieldView(record().radio));
+    startLookup();
+  }
 }
 
 void UpdateJurnal::readContactPlace() {

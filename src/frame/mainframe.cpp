@@ -192,6 +192,8 @@ void MainFrame::buildMenu() {
           {"Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal", name::BrowseJurnal, NewThread, "F3"});
   addItem(browse, {"Статистика", "STATISTICS", "Статистика журнала в диаграммах", name::Statistics,
                    NewThread, nullptr});
+  addItem(browse, {"DX-кластер\tF9", "CLUSTERSPOTS", "Споты DX-кластера по тому, что нужно журналу",
+                   name::ClusterSpots, NewThread, "F9"});
 
   QMenu* reports = addMenu("&Отчеты", "REPORTMENU", "Report data");
   addItem(reports, {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND",

@@ -44,12 +44,12 @@ ClusterClient::ClusterClient(ClusterSettings settings, std::string loginCall, QO
   connect(m_settle, &QTimer::timeout, this, &ClusterClient::finishLogin);
   connect(m_connecting, &QTimer::timeout, this, [this] {
     m_socket->abort();
-    dropped(QStringLiteral("нет ответа"));
+    dropped(message(MessageCode::ClusterNoAnswer, {}));
   });
   connect(m_socket, &QTcpSocket::connected, this, [this] { m_connecting->stop(); });
   connect(m_socket, &QTcpSocket::readyRead, this, &ClusterClient::readBytes);
   connect(m_socket, &QTcpSocket::disconnected, this,
-          [this] { dropped(QStringLiteral("узел закрыл соединение")); });
+          [this] { dropped(message(MessageCode::ClusterClosedByNode, {})); });
   connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
     if (e != QAbstractSocket::RemoteHostClosedError) dropped(m_socket->errorString());
   });

@@ -1,7 +1,10 @@
-// The DX cluster's settings dialog, 200 × 116 dialog units, not resizable.
+// The DX cluster's settings dialog, 200 × 132 dialog units, not resizable.
 #include "station/clustersetup.h"
 
+#include <iterator>
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,47 +21,73 @@
 namespace jurnal {
 namespace {
 
-const WindowDesc kWindow = {"DX-кластер", {"MS Sans Serif", 8}, {200, 116}, false};
+const WindowDesc kWindow = {"DX-кластер", {"MS Sans Serif", 8}, {200, 132}, false};
+
+// Well-known nodes to pick from; picking one fills the node and port, which stay editable.
+struct KnownNode {
+  const char* name;
+  const char* host;
+  std::uint16_t port;
+};
+constexpr KnownNode kKnownNodes[] = {
+    {"VE7CC", "dxc.ve7cc.net", 23},
+    {"W3LPL", "w3lpl.net", 7373},
+    {"NC7J", "dxc.nc7j.com", 7373},
+    {"DXFun", "dxfun.com", 8000},
+    {"DL9GTB", "cluster.dl9gtb.de", 8000},
+    {"RBN CW/RTTY", "telnet.reversebeacon.net", 7000},
+    {"RBN FT8/FT4", "telnet.reversebeacon.net", 7001},
+};
+
 const ControlDesc kControls[] = {
-    {ControlKind::Prompt, "CLUSTER:HOST:PROMPT", "&Узел", {8, 10, 56, 10}},
+    {ControlKind::Prompt, "CLUSTER:NODES:PROMPT", "&Известные", {8, 10, 56, 10}},
+    {ControlKind::Combo,
+     "CLUSTER:NODES",
+     "",
+     {66, 8, 126, 60},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Известный узел: выбор заполняет узел и порт"},
+    {ControlKind::Prompt, "CLUSTER:HOST:PROMPT", "&Узел", {8, 26, 56, 10}},
     {ControlKind::Entry,
      "CLUSTER:HOST",
      "",
-     {66, 8, 126, 12},
+     {66, 24, 126, 12},
      Resizer::Fixed,
      {},
      nullptr,
      "Имя или адрес узла DX-кластера"},
-    {ControlKind::Prompt, "CLUSTER:PORT:PROMPT", "&Порт", {8, 26, 56, 10}},
+    {ControlKind::Prompt, "CLUSTER:PORT:PROMPT", "&Порт", {8, 42, 56, 10}},
     {ControlKind::Entry,
      "CLUSTER:PORT",
      "",
-     {66, 24, 36, 12},
+     {66, 40, 36, 12},
      Resizer::Fixed,
      {},
      nullptr,
      "Порт TCP узла, обычно 7300"},
-    {ControlKind::Prompt, "CLUSTER:CALL:PROMPT", "П&озывной", {8, 42, 56, 10}},
+    {ControlKind::Prompt, "CLUSTER:CALL:PROMPT", "П&озывной", {8, 58, 56, 10}},
     {ControlKind::Entry,
      "CLUSTER:CALL",
-     "",
-     {66, 40, 70, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Позывной для входа; пусто — позывной станции"},
-    {ControlKind::Prompt, "CLUSTER:PASSWORD:PROMPT", "Па&роль", {8, 58, 56, 10}},
-    {ControlKind::Entry,
-     "CLUSTER:PASSWORD",
      "",
      {66, 56, 70, 12},
      Resizer::Fixed,
      {},
      nullptr,
+     "Позывной для входа; пусто — позывной станции"},
+    {ControlKind::Prompt, "CLUSTER:PASSWORD:PROMPT", "Па&роль", {8, 74, 56, 10}},
+    {ControlKind::Entry,
+     "CLUSTER:PASSWORD",
+     "",
+     {66, 72, 70, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
      "Пароль, если узел его спрашивает"},
-    {ControlKind::CheckBox, "CLUSTER:CONNECT", "Подключаться при &запуске", {66, 74, 126, 10}},
-    {ControlKind::Button, "OKBUTTON", "OK", {98, 96, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {147, 96, 45, 14}},
+    {ControlKind::CheckBox, "CLUSTER:CONNECT", "Подключаться при &запуске", {66, 90, 126, 10}},
+    {ControlKind::Button, "OKBUTTON", "OK", {98, 112, 45, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Отмена", {147, 112, 45, 14}},
 };
 
 }  // namespace
@@ -73,6 +102,22 @@ QWidget* ClusterSetup::createWindow() {
   QWidget* window = layout.window();
   const ClusterSettings current = loadClusterSettings(iniFilePath().toStdString());
 
+  m_nodes = layout.get<QComboBox>("CLUSTER:NODES");
+  m_nodes->addItem(QString::fromUtf8("другой узел"));
+  for (const KnownNode& node : kKnownNodes) {
+    m_nodes->addItem(QStringLiteral("%1 — %2:%3")
+                         .arg(QString::fromUtf8(node.name), QString::fromLatin1(node.host))
+                         .arg(node.port));
+    if (current.host == node.host && current.port == node.port)
+      m_nodes->setCurrentIndex(m_nodes->count() - 1);
+  }
+  connect(m_nodes, &QComboBox::activated, this, [this](int index) {
+    if (index < 1 || index > static_cast<int>(std::size(kKnownNodes))) return;
+    const KnownNode& node = kKnownNodes[index - 1];
+    m_host->setText(QString::fromLatin1(node.host));
+    m_port->setText(QString::number(node.port));
+  });
+  layout.get<QLabel>("CLUSTER:NODES:PROMPT")->setBuddy(m_nodes);
   m_host = layout.get<QLineEdit>("CLUSTER:HOST");
   m_host->setMaxLength(255);
   m_host->setText(QString::fromStdString(current.host));
@@ -97,6 +142,7 @@ QWidget* ClusterSetup::createWindow() {
                                  layout.get<QPushButton>("CANCELBUTTON")};
   connectDialogButtons(this, window, buttons, [this] { accept(); },
                        {m_host, m_port, m_call, m_password});
+  QWidget::setTabOrder(m_nodes, m_host);
   QWidget::setTabOrder(m_host, m_port);
   QWidget::setTabOrder(m_port, m_call);
   QWidget::setTabOrder(m_call, m_password);

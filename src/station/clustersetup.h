@@ -1,6 +1,6 @@
-// The dialog "ClusterSetup" («DX-кластер»): the node's host and port, the login callsign (empty:
-// the station's), the password and whether to connect at start, section "Cluster" of the
-// settings file. OK writes the section; Cancel leaves it as it was.
+// The dialog "ClusterSetup" («DX-кластер»): a well-known node to pick, the node's host and
+// port, the login callsign (empty: the station's), the password and whether to connect at
+// start, section "Cluster" of the settings file. OK writes the section; Cancel leaves it as it was.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +9,7 @@
 #include "platform/procedure.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 namespace jurnal {
@@ -24,6 +25,7 @@ class ClusterSetup final : public Procedure {
  private:
   void accept();
 
+  QComboBox* m_nodes = nullptr;
   QLineEdit* m_host = nullptr;
   QLineEdit* m_port = nullptr;
   QLineEdit* m_call = nullptr;

@@ -23,7 +23,7 @@ namespace {
 // Bytes the rig's port delivered on this thread since the last exchange began. The library
 // reports a rig that answers only what it cannot make out as a time-out, as it does a silent
 // one; its trace of each read tells the two apart.
-thread_local long t_received = 0;
+thread_local long g_received = 0;
 
 // Takes the library's diagnostics instead of stderr: prints nothing, counts what was read
 // ("...(): RX 15 characters", "...: Timed out 0.8 seconds after 3 chars").
@@ -34,7 +34,7 @@ int watchReads(enum rig_debug_level_e, rig_ptr_t, const char* format, va_list ar
   for (const char* marker : {"RX ", "after "}) {
     if (const char* at = std::strstr(text, marker)) {
       const long n = std::strtol(at + std::strlen(marker), nullptr, 10);
-      if (n > 0) t_received += n;
+      if (n > 0) g_received += n;
     }
   }
   return 0;
@@ -61,7 +61,7 @@ bool setConf(RIG* rig, const char* name, const std::string& value) {
 std::string libraryError(int code) {
   switch (code < 0 ? -code : code) {
     case RIG_ETIMEOUT:
-      if (t_received > 0) return "непонятный ответ трансивера";
+      if (g_received > 0) return "непонятный ответ трансивера";
       return "трансивер не отвечает";
     case RIG_EIO:
       return "порт не открывается или соединение закрыто";
@@ -105,7 +105,7 @@ bool RigConnection::open(const RigSettings& settings, std::string* error) {
   // library retries would only delay the "no link" message.
   setConf(rig, "timeout", std::to_string(kTimeoutMs));
   setConf(rig, "retry", "0");
-  t_received = 0;
+  g_received = 0;
   const int rc = rig_open(rig);
   if (rc != RIG_OK) {
     if (error) *error = "нет связи с трансивером (" + libraryError(rc) + ")";
@@ -125,7 +125,7 @@ std::optional<RigReading> RigConnection::read(std::string* error) {
     return std::nullopt;
   }
   freq_t freq = 0;
-  t_received = 0;
+  g_received = 0;
   const int rc = rig_get_freq(m_rig, RIG_VFO_CURR, &freq);
   if (rc != RIG_OK) {
     if (error) *error = "нет связи с трансивером (" + libraryError(rc) + ")";
@@ -140,6 +140,25 @@ std::optional<RigReading> RigConnection::read(std::string* error) {
     if (name) reading.mode = name;
   }
   return reading;
+}
+
+bool RigConnection::tune(std::int64_t hz, const std::string& mode, std::string* error) {
+  if (!m_rig) {
+    if (error) *error = "нет связи с трансивером";
+    return false;
+  }
+  g_received = 0;
+  const int rc = rig_set_freq(m_rig, RIG_VFO_CURR, static_cast<freq_t>(hz));
+  if (rc != RIG_OK) {
+    if (error) *error = "нет связи с трансивером (" + libraryError(rc) + ")";
+    return false;
+  }
+  if (mode.empty()) return true;
+  const rmode_t wanted = rig_parse_mode(mode.c_str());
+  if (wanted == RIG_MODE_NONE) return true;
+  const int modeRc = rig_set_mode(m_rig, RIG_VFO_CURR, wanted, RIG_PASSBAND_NOCHANGE);
+  if (modeRc != RIG_OK && error) *error = "вид работы не установлен (" + libraryError(modeRc) + ")";
+  return modeRc == RIG_OK;
 }
 
 void RigConnection::close() {

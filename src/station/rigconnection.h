@@ -43,6 +43,10 @@ class RigConnection final {
   // Reads frequency and mode; nullopt with a message when the rig does not answer. A rig that
   // cannot report its mode still gives its frequency, with an empty mode.
   std::optional<RigReading> read(std::string* error);
+  // Tunes the current VFO to `hz` and, unless `mode` is empty, sets the rig library's mode of
+  // that name ("CW", "USB", "PKTUSB") keeping the rig's passband; false with a message when
+  // the rig refuses or does not answer. A mode the rig cannot take leaves the frequency set.
+  bool tune(std::int64_t hz, const std::string& mode, std::string* error);
   void close();
 
  private:

@@ -19,6 +19,18 @@ void RigPoller::start() {
   poll();
 }
 
+void RigPoller::tune(qint64 hz, const QString& mode) {
+  std::string error;
+  if (!m_rig.isOpen() && !m_rig.open(m_settings, &error)) {
+    emit tuneFailed(QString::fromStdString(error));
+    return;
+  }
+  if (!m_rig.tune(hz, mode.toStdString(), &error)) emit tuneFailed(QString::fromStdString(error));
+  if (!m_timer) return;  // not started: its first poll reads the rig
+  m_timer->stop();
+  poll();
+}
+
 void RigPoller::poll() {
   std::string error;
   std::optional<RigReading> reading;

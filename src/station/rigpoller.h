@@ -26,12 +26,18 @@ class RigPoller final : public QObject {
 
   // Starts polling; call it on the poller's own thread (connect it to QThread::started).
   void start();
+  // Tunes the rig to `hz` and `mode` (the rig library's name; "" keeps the mode), then reads it
+  // at once so the new frequency shows without waiting for the next poll. Call it on the
+  // poller's own thread (a queued call).
+  void tune(qint64 hz, const QString& mode);
 
  signals:
   // A reading that differs from the one before, or the first one after the link came back.
   void readingTaken(qint64 hz, const QString& mode);
   // The rig stopped answering (or never did); sent once until a reading succeeds again.
   void linkLost(const QString& why);
+  // A tuning the rig did not take (no link, a refused frequency or mode).
+  void tuneFailed(const QString& why);
 
  private:
   void poll();

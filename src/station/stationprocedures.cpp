@@ -5,6 +5,7 @@
 #include "platform/runtime.h"
 #include "station/clustersetup.h"
 #include "station/confirmsetup.h"
+#include "station/clusterspots.h"
 #include "station/rigsetup.h"
 #include "station/stationsetup.h"
 #include "station/wsjtxsetup.h"
@@ -21,6 +22,8 @@ void registerStationProcedures(ProcedureRegistry& registry) {
                [](ContextPtr context) { return new ClusterSetup(std::move(context)); });
   registry.add(name::ConfirmSetup,
                [](ContextPtr context) { return new ConfirmSetup(std::move(context)); });
+  registry.add(name::ClusterSpots,
+               [](ContextPtr context) { return new ClusterSpots(std::move(context)); });
 }
 
 }  // namespace jurnal

@@ -55,7 +55,19 @@ void StationService::applyRig(const RigSettings& settings) {
   connect(poller, &RigPoller::linkLost, this, [this, generation] {
     if (generation == m_rigGeneration) StationState::instance().setRigLost();
   });
+  connect(poller, &RigPoller::tuneFailed, this, [this, generation](const QString& why) {
+    if (generation == m_rigGeneration) emit rigTuneFailed(why);
+  });
+  m_poller = poller;
   m_rigThread->start();
+}
+
+bool StationService::tuneRig(qint64 hz, const QString& mode) {
+  RigPoller* poller = m_poller;
+  if (!m_rigThread || !poller) return false;
+  QMetaObject::invokeMethod(
+      poller, [poller, hz, mode] { poller->tune(hz, mode); }, Qt::QueuedConnection);
+  return true;
 }
 
 void StationService::applyWsjtx(const WsjtxSettings& settings) {
@@ -120,6 +132,7 @@ void StationService::storeFailed(const QString& callsign, const QString& error) 
 
 void StationService::stopRig() {
   ++m_rigGeneration;
+  m_poller = nullptr;
   retire(m_rigThread);
 }
 

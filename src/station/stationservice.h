@@ -33,6 +33,9 @@ class StationService final : public QObject {
 
   void applyRig(const RigSettings& settings);
   void applyWsjtx(const WsjtxSettings& settings);
+  // Tunes the rig to `hz` and the rig library's `mode` ("" keeps the mode) on the poller's
+  // thread; false at once when no rig is set. A refusal comes later as rigTuneFailed.
+  bool tuneRig(qint64 hz, const QString& mode);
   const RigSettings& rigSettings() const { return m_rig; }
   const WsjtxSettings& wsjtxSettings() const { return m_wsjtx; }
   QString iniPath() const { return m_iniPath; }
@@ -47,6 +50,7 @@ class StationService final : public QObject {
 
  signals:
   void listenerStatusChanged(const QString& status);
+  void rigTuneFailed(const QString& why);
   // A contact from the digital-mode program was handled (added or skipped as a duplicate).
   void contactHandled(const QString& callsign, int added, int duplicates, const QString& error);
 
@@ -65,6 +69,7 @@ class StationService final : public QObject {
   WsjtxSettings m_wsjtx;
   WsjtxListener::Store m_store;
   QThread* m_rigThread = nullptr;
+  QPointer<RigPoller> m_poller;  // lives on m_rigThread
   QThread* m_listenerThread = nullptr;
   QList<QPointer<QThread>> m_retired;
   int m_rigGeneration = 0;

@@ -113,38 +113,42 @@ TEST(ClusterLine, BulletinsAnnouncementsAndBadSpotsGoToTheConsole) {
   }
 }
 
+// The mode guessed, and the rig's mode a spot is tuned with.
 TEST(SpotMode, CommentWordsComeBeforeTheBandPlan) {
   const struct {
     double khz;
     const char* comment;
     const char* mode;
     ModeGroup group;
+    const char* rigMode;
   } cases[] = {
-      {14025.0, "", "CW", ModeGroup::Cw},
-      {14075.0, "", "FT8", ModeGroup::Data},
-      {14081.0, "", "FT4", ModeGroup::Data},
-      {14090.0, "", "", ModeGroup::Data},  // the data segment: the mode itself unknown
-      {14200.0, "", "SSB", ModeGroup::Phone},
-      {7074.5, "", "FT8", ModeGroup::Data},
-      {3550.0, "", "CW", ModeGroup::Cw},
-      {3700.0, "", "SSB", ModeGroup::Phone},
-      {29600.0, "", "FM", ModeGroup::Phone},
-      {145500.0, "", "FM", ModeGroup::Phone},
-      {144300.0, "", "SSB", ModeGroup::Phone},
-      {14200.0, "cq ft8 -10 dB", "FT8", ModeGroup::Data},
-      {14025.0, "RTTY contest", "RTTY", ModeGroup::Data},
-      {14200.0, "25WPM", "CW", ModeGroup::Cw},
-      {7150.0, "tnx usb", "SSB", ModeGroup::Phone},
-      {14070.0, "PSK31", "PSK", ModeGroup::Data},
-      {14025.0, "FT8DX", "CW", ModeGroup::Cw},  // a word is whole or it is no word
-      {4500.0, "", "", ModeGroup::Unknown},     // outside every band
-      {0.0, "", "", ModeGroup::Unknown},
+      {14025.0, "", "CW", ModeGroup::Cw, "CW"},
+      {14075.0, "", "FT8", ModeGroup::Data, "PKTUSB"},
+      {14081.0, "", "FT4", ModeGroup::Data, "PKTUSB"},
+      {14090.0, "", "", ModeGroup::Data, "PKTUSB"},  // the data segment: the mode itself unknown
+      {14200.0, "", "SSB", ModeGroup::Phone, "USB"},
+      {7074.5, "", "FT8", ModeGroup::Data, "PKTUSB"},
+      {3550.0, "", "CW", ModeGroup::Cw, "CW"},
+      {3700.0, "", "SSB", ModeGroup::Phone, "LSB"},
+      {29600.0, "", "FM", ModeGroup::Phone, "FM"},
+      {145500.0, "", "FM", ModeGroup::Phone, "FM"},
+      {144300.0, "", "SSB", ModeGroup::Phone, "USB"},
+      {14200.0, "cq ft8 -10 dB", "FT8", ModeGroup::Data, "PKTUSB"},
+      {14025.0, "RTTY contest", "RTTY", ModeGroup::Data, "RTTY"},
+      {14200.0, "25WPM", "CW", ModeGroup::Cw, "CW"},
+      {7150.0, "tnx usb", "SSB", ModeGroup::Phone, "LSB"},
+      {5357.0, "usb", "SSB", ModeGroup::Phone, "USB"},  // 60 m: upper sideband below 10 MHz
+      {14070.0, "PSK31", "PSK", ModeGroup::Data, "PKTUSB"},
+      {14025.0, "FT8DX", "CW", ModeGroup::Cw, "CW"},  // a word is whole or it is no word
+      {4500.0, "", "", ModeGroup::Unknown, ""},       // outside every band
+      {0.0, "", "", ModeGroup::Unknown, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.khz) + " " + c.comment);
     const SpotMode mode = guessSpotMode(c.khz, c.comment);
     EXPECT_EQ(mode.mode, c.mode);
     EXPECT_EQ(mode.group, c.group);
+    EXPECT_EQ(rigModeOfSpot(mode, c.khz), c.rigMode);
   }
 }
 

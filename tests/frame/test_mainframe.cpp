@@ -112,7 +112,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   QStringList keys;
   for (QShortcut* s : frame.findChildren<QShortcut*>()) keys << s->key().toString();
   keys.sort();
-  EXPECT_EQ(keys.join(QLatin1Char(' ')).toStdString(), "F10 F3 Shift+F2");
+  EXPECT_EQ(keys.join(QLatin1Char(' ')).toStdString(), "F10 F3 F9 Shift+F2");
   EXPECT_EQ(frame.menuBar()->objectName().toStdString(), "MENUBAR");
 
   auto* zone3 = frame.findChild<QLabel*>(QStringLiteral("ZONE3"));
@@ -131,14 +131,23 @@ TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
     const char* label;
     bool enabled;
   } cases[] = {
-      {"SOHR", false},           {"ZAGRUZ", false},
-      {"ADIFIMPORT", false},     {"BROWSEJURNAL", false},
-      {"STATISTICS", false},     {"PRINTJUR:BAND_KEY", false},
-      {"PRINTJUR:INDEX", false}, {"НАСТРОЙКИITEM15", false},
-      {"RIGSETUP", false},       {"STATIONSETUP", false},
-      {"CLUSTERSETUP", false},   {"ITEM16", false},
-      {"ОПРОГРАММЕ", true},      {"EXIT", true},
-      {"PRINTSETUP", true},      {"TILE", true},
+      {"SOHR", false},
+      {"ZAGRUZ", false},
+      {"ADIFIMPORT", false},
+      {"BROWSEJURNAL", false},
+      {"STATISTICS", false},
+      {"PRINTJUR:BAND_KEY", false},
+      {"PRINTJUR:INDEX", false},
+      {"НАСТРОЙКИITEM15", false},
+      {"RIGSETUP", false},
+      {"STATIONSETUP", false},
+      {"CLUSTERSETUP", false},
+      {"CLUSTERSPOTS", false},
+      {"ITEM16", false},
+      {"ОПРОГРАММЕ", true},
+      {"EXIT", true},
+      {"PRINTSETUP", true},
+      {"TILE", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -84,6 +85,38 @@ TEST_F(ClusterSetupTest, OkWritesTheSectionAndTheDialogShowsItNextTime) {
   dialog->window()->findChild<QPushButton*>(QStringLiteral("OKBUTTON"))->click();
   ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
   EXPECT_EQ(saved().call, "");
+}
+
+TEST_F(ClusterSetupTest, AWellKnownNodeFillsNodeAndPortWhichStayEditable) {
+  Procedure* dialog = Runtime::instance().runOnFrameThread(QStringLiteral("ClusterSetup"));
+  ASSERT_TRUE(dialog);
+  auto* nodes = dialog->window()->findChild<QComboBox*>(QStringLiteral("CLUSTER:NODES"));
+  ASSERT_TRUE(nodes);
+  EXPECT_EQ(nodes->currentIndex(), 0) << "no node set: none of the list";
+  ASSERT_GT(nodes->count(), 4);
+  // Picked from the keyboard as the operator would: the list's own keys.
+  nodes->setFocus();
+  QTest::keyClick(nodes, Qt::Key_Down);
+  EXPECT_EQ(entry(dialog, "CLUSTER:HOST")->text(), "dxc.ve7cc.net");
+  EXPECT_EQ(entry(dialog, "CLUSTER:PORT")->text(), "23");
+  entry(dialog, "CLUSTER:PORT")->setText(QStringLiteral("7300"));  // the port changed by hand
+  dialog->window()->findChild<QPushButton*>(QStringLiteral("OKBUTTON"))->click();
+  ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
+  EXPECT_EQ(saved().host, "dxc.ve7cc.net");
+  EXPECT_EQ(saved().port, 7300);
+
+  // A node of the list shows as picked when the dialog opens again.
+  ClusterSettings known = saved();
+  known.host = "w3lpl.net";
+  known.port = 7373;
+  ASSERT_TRUE(
+      saveClusterSettings(m_folder.file(QStringLiteral("config.ini")).toStdString(), known));
+  dialog = Runtime::instance().runOnFrameThread(QStringLiteral("ClusterSetup"));
+  ASSERT_TRUE(dialog);
+  nodes = dialog->window()->findChild<QComboBox*>(QStringLiteral("CLUSTER:NODES"));
+  EXPECT_TRUE(nodes->currentText().contains(QStringLiteral("w3lpl.net:7373")));
+  QTest::keyClick(entry(dialog, "CLUSTER:HOST"), Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
 }
 
 }  // namespace

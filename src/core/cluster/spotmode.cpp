@@ -106,4 +106,22 @@ SpotMode guessSpotMode(double khz, std::string_view comment) {
   return {};
 }
 
+std::string_view rigModeOfSpot(const SpotMode& mode, double khz) {
+  if (mode.mode == "AM" || mode.mode == "FM" || mode.mode == "RTTY") return mode.mode;
+  switch (mode.group) {
+    case ModeGroup::Cw:
+      return "CW";
+    case ModeGroup::Phone: {
+      // Lower sideband below 10 MHz by custom; the 60 m channels are upper sideband by rule.
+      const bool sixtyMetres = khz >= 5250 && khz <= 5450;
+      return khz < 10000 && !sixtyMetres ? "LSB" : "USB";
+    }
+    case ModeGroup::Data:
+      return "PKTUSB";
+    case ModeGroup::Unknown:
+      break;
+  }
+  return "";
+}
+
 }  // namespace jurnal

@@ -17,4 +17,9 @@ struct SpotMode {
 // `khz` the spot's frequency in kHz, `comment` its comment (any case, any encoding).
 SpotMode guessSpotMode(double khz, std::string_view comment);
 
+// The rig library's mode name to tune a spot with: "CW"; telephony as "LSB" below 10 MHz (the
+// 60 m band excepted) and "USB" above, or "AM", "FM"; "RTTY"; every other data mode "PKTUSB".
+// "" when not even the group is known: the rig keeps its mode.
+std::string_view rigModeOfSpot(const SpotMode& mode, double khz);
+
 }  // namespace jurnal
