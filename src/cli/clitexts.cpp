@@ -81,6 +81,8 @@ constexpr Entry kTable[] = {
     {CliText::ClusterLinkLost,
      "cannot connect to or log in at %1:%2, or the node closed the link (%3 spots printed)"},
     {CliText::ClusterTimeout, "%1 seconds passed with %2 spots printed"},
+    {CliText::AwardsUnresolved,
+     "%1 contacts have no DXCC entity stored yet and do not count: run jurnal-cli resolve"},
 };
 
 }  // namespace

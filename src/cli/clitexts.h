@@ -65,6 +65,7 @@ enum class CliText {
   NoClusterCall,         // neither [Cluster] Call nor [Station] Callsign is set
   ClusterLinkLost,       // %1 host, %2 port, %3 spots printed
   ClusterTimeout,        // %1 seconds, %2 spots printed
+  AwardsUnresolved,      // %1 contacts without a stored place
 };
 
 // The text of `code` with its values filled in.

@@ -15,6 +15,7 @@ int runWho(const std::vector<std::string>& args);
 int runResolve(const std::vector<std::string>& args);
 int runConfirm(const std::vector<std::string>& args);
 int runSpots(const std::vector<std::string>& args);
+int runAwards(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -73,6 +74,13 @@ const std::vector<CliCommand>& cliCommands() {
        "[Station]\n"
        "      Locator; --version: the country file in use and its version",
        runWho},
+      {"awards", "dxcc|waz|wac|wpx|itu|r15r|challenge [--mode all|cw|phone|data]",
+       "print the award's items worked and confirmed on each band that has contacts counting "
+       "for it, then\n"
+       "      ALL, TAB-separated: BAND WORKED CONFIRMED (BAND as ADIF writes it, 20M); challenge: "
+       "the DXCC\n"
+       "      entities of each band from 160M to 6M without 60M, ALL their sums (the band-points)",
+       runAwards},
   };
   return kCommands;
 }

@@ -1,6 +1,8 @@
 // The ADIF band table, lower and upper edge inclusive, MHz.
 #include "core/adif/adifbands.h"
 
+#include <iterator>
+
 #include "core/adif/adifrecord.h"
 
 namespace jurnal {
@@ -40,6 +42,20 @@ bool isAdifBandName(std::string_view name) {
   for (const Band& b : kBands)
     if (sameAdifName(b.name, name)) return true;
   return false;
+}
+
+int adifBandCount() {
+  return static_cast<int>(std::size(kBands));
+}
+
+std::string_view adifBandNameAt(int index) {
+  return index >= 0 && index < adifBandCount() ? kBands[index].name : std::string_view();
+}
+
+int adifBandIndexOf(std::string_view name) {
+  for (int i = 0; i < adifBandCount(); ++i)
+    if (sameAdifName(kBands[i].name, name)) return i;
+  return -1;
 }
 
 }  // namespace jurnal
