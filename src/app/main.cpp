@@ -43,6 +43,9 @@
 #include "station/stationprocedures.h"
 #include "station/stationservice.h"
 #endif
+#if JURNAL_HAVE_AWARDS
+#include "awards/awardsprocedures.h"
+#endif
 
 using namespace jurnal;
 
@@ -63,6 +66,9 @@ void registerProcedures(ProcedureRegistry& registry) {
 #endif
 #if JURNAL_HAVE_STATION
   registerStationProcedures(registry);
+#endif
+#if JURNAL_HAVE_AWARDS
+  registerAwardsProcedures(registry);
 #endif
 }
 

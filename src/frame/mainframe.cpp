@@ -190,6 +190,8 @@ void MainFrame::buildMenu() {
   QMenu* browse = addMenu("&Открыть", "BROWSEMENU", nullptr);
   addItem(browse,
           {"Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal", name::BrowseJurnal, NewThread, "F3"});
+  addItem(browse, {"Дипломы\tF7", "AWARDS", "DXCC, WAZ, WAC, WPX, ITU, Р-15-Р по диапазонам",
+                   name::Awards, NewThread, "F7"});
 
   QMenu* reports = addMenu("&Отчеты", "REPORTMENU", "Report data");
   addItem(reports, {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND",

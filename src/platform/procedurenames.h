@@ -44,6 +44,7 @@ inline constexpr QLatin1StringView PrintJurBandKey{"PrintJUR:BAND_KEY"};
 inline constexpr QLatin1StringView PrintJurRadioKey{"PrintJUR:RADIO_KEY"};
 inline constexpr QLatin1StringView PrintJurDiplomKey{"PrintJUR:DIPLOM_KEY"};
 inline constexpr QLatin1StringView PrintJurIndex{"PrintJUR:INDEX"};
+inline constexpr QLatin1StringView Awards{"Awards"};  // the awards window «Дипломы»
 // NOLINTEND(readability-identifier-naming)
 
 }  // namespace jurnal::name
