@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTableView>
@@ -149,6 +150,7 @@ QWidget* AwardsWindow::createWindow() {
 
   m_tabs = new QTabBar(w);
   m_tabs->setObjectName(QStringLiteral("AWARDS"));
+  m_tabs->setExpanding(false);
   for (const TabDesc& t : kTabs) m_tabs->addTab(QString::fromUtf8(t.caption));
   connect(m_tabs, &QTabBar::currentChanged, this, &AwardsWindow::showAward);
   column->addWidget(m_tabs);
@@ -163,9 +165,7 @@ QWidget* AwardsWindow::createWindow() {
   m_matrix->verticalHeader()->hide();
   m_matrix->setSortingEnabled(true);
   m_matrix->horizontalHeader()->setSortIndicator(AwardsModel::kPrefixColumn, Qt::AscendingOrder);
-  m_matrix->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  m_matrix->horizontalHeader()->setSectionResizeMode(AwardsModel::kNameColumn,
-                                                     QHeaderView::Stretch);
+  sizeColumns();
   connect(m_matrix, &QAbstractItemView::doubleClicked, this, &AwardsWindow::listCell);
   column->addWidget(m_matrix, 3);
 
@@ -190,8 +190,35 @@ QWidget* AwardsWindow::createWindow() {
   connect(close, &QPushButton::clicked, this, &AwardsWindow::requestClose);
   column->addWidget(close, 0, Qt::AlignHCenter);
   connectKeys(w);
-  w->resize(900, 620);
   return w;
+}
+
+// Columns wide enough for their longest value, without measuring rows (WPX has thousands): a
+// prefix, 24 letters of a name (the column takes what the window has beyond), a count, and a
+// totals cell "999/999"; the list is as wide as its columns, so the window opens showing every
+// band.
+void AwardsWindow::sizeColumns() {
+  const QFontMetrics fm(m_matrix->font());
+  QHeaderView* header = m_matrix->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setSectionResizeMode(AwardsModel::kNameColumn, QHeaderView::Stretch);
+  const int pad = fm.horizontalAdvance(QLatin1Char('W'));
+  const auto width = [&](const QString& text) { return fm.horizontalAdvance(text) + pad; };
+  const int arrow = fm.height();  // room for the sort indicator
+  header->resizeSection(AwardsModel::kPrefixColumn, width(QStringLiteral("Префикс")) + arrow);
+  header->resizeSection(AwardsModel::kWorkedColumn, width(QStringLiteral("Раб.")) + arrow);
+  header->resizeSection(AwardsModel::kConfirmedColumn, width(QStringLiteral("Подт.")) + arrow);
+  const int cell = width(QStringLiteral("999/999"));
+  for (int c = AwardsModel::kFirstBandColumn; c <= AwardsModel::kAnyBandColumn; ++c)
+    header->resizeSection(c, cell);
+  const int name = width(QString(24, QLatin1Char('a')));
+  int total = name + m_matrix->verticalScrollBar()->sizeHint().width() + 2 * m_matrix->frameWidth();
+  for (int c = 0; c < AwardsModel::kColumnCount; ++c)
+    if (c != AwardsModel::kNameColumn) total += header->sectionSize(c);
+  m_matrix->setMinimumWidth(total);
+  m_matrix->setWordWrap(false);
+  m_matrix->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_matrix->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
 }
 
 // Enter on a cell lists its contacts, Enter in the list changes the contact; Ctrl+PgDown and

@@ -63,6 +63,7 @@ class AwardsWindow final : public Procedure {
  private:
   QWidget* buildTop(QWidget* parent);
   void connectKeys(QWidget* w);
+  void sizeColumns();
   void startWorker();
   void stopWorker();
   void poll();
