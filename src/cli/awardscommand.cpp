@@ -54,7 +54,7 @@ int runAwards(const std::vector<std::string>& args) {
   ThreadFiles files;
   if (!FileManager::jurnal().open(files)) return kExitFailed;  // the report went to stderr
   JurnalFile& file = *files.jurnalFile();
-  AwardTally tally(awardConfirmRule("config.ini"));
+  AwardTally tally(awardConfirmRule("config.ini"), awardBit(challenge ? Award::Dxcc : *award));
   const Result loaded = tally.load(file);
   int status = kExitOk;
   if (!loaded) {

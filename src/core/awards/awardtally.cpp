@@ -43,7 +43,11 @@ Result readFailure(sqlite3* db) {
 
 }  // namespace
 
-AwardTally::AwardTally(ConfirmRule rule) : m_rule(rule), m_bandSlots(adifBandCount() + 1) {
+AwardTally::AwardTally(ConfirmRule rule, unsigned awards)
+    : m_rule(rule), m_awards(awards), m_bandSlots(adifBandCount() + 1) {
+  for (std::size_t i = 0; i < std::size(kContinentLetters); ++i)
+    m_wacItems[i] = static_cast<std::int8_t>(
+        fixedItemOf(Award::Wac, 1, 0, 0, kContinentLetters[i]));  // any entity: only the letters
   clear();
 }
 
@@ -69,13 +73,17 @@ AwardTally::Row AwardTally::rowOf(const SqliteStatement& st, int first) {
   const std::int64_t cq = st.int64(first + 1), itu = st.int64(first + 2);
   r.cqZone = static_cast<std::uint8_t>(cq > 0 && cq <= 40 ? cq : 0);
   r.ituZone = static_cast<std::uint8_t>(itu > 0 && itu <= 90 ? itu : 0);
-  const std::string cont = upperAscii(st.text(first + 3));
-  for (std::size_t i = 0; i < std::size(kContinentLetters); ++i)
-    if (cont == kContinentLetters[i]) r.continent = static_cast<std::uint8_t>(i + 1);
+  if (const std::string_view cont = st.text(first + 3); cont.size() == 2) {
+    const char a = upperAscii(cont[0]), b = upperAscii(cont[1]);
+    for (std::size_t i = 0; i < std::size(kContinentLetters); ++i)
+      if (a == kContinentLetters[i][0] && b == kContinentLetters[i][1])
+        r.continent = static_cast<std::uint8_t>(i + 1);
+  }
   // A prefix is one item whatever case a file wrote it in; a contact without an entity names
   // no item at all, so its prefix is not listed either.
-  if (const std::string pfx = upperAscii(trimBlanks(st.text(first + 4)));
-      r.dxcc > 0 && !pfx.empty()) {
+  if (!counts(Award::Wpx) || r.dxcc <= 0) {
+    // nothing to list
+  } else if (const std::string pfx = upperAscii(trimBlanks(st.text(first + 4))); !pfx.empty()) {
     auto [at, added] =
         m_prefixItems.try_emplace(pfx, static_cast<std::uint32_t>(m_prefixes.size()));
     if (added) {
@@ -103,12 +111,17 @@ AwardTally::Row AwardTally::rowOf(const SqliteStatement& st, int first) {
 }
 
 int AwardTally::itemOf(Award award, const Row& row) const {
-  if (award == Award::Wpx)
-    return row.dxcc > 0 && row.prefix > 0 ? static_cast<int>(row.prefix) - 1 : -1;
-  const char* cont = row.continent > 0 ? kContinentLetters[row.continent - 1] : "";
-  return fixedItemOf(award, row.dxcc, row.cqZone, row.ituZone, cont);
+  if (row.dxcc <= 0) return -1;
+  switch (award) {
+    case Award::Wpx:
+      return row.prefix > 0 ? static_cast<int>(row.prefix) - 1 : -1;
+    case Award::Wac:
+      // The continent's WAC item, looked up once per continent rather than per contact.
+      return row.continent > 0 ? m_wacItems[row.continent - 1] : -1;
+    default:
+      return fixedItemOf(award, row.dxcc, row.cqZone, row.ituZone, {});
+  }
 }
-
 AwardTally::Cell& AwardTally::cell(Award award, int item, int band, int group) {
   const std::size_t index =
       (static_cast<std::size_t>(item) * static_cast<std::size_t>(m_bandSlots) +
@@ -120,6 +133,7 @@ AwardTally::Cell& AwardTally::cell(Award award, int item, int band, int group) {
 
 void AwardTally::count(const Row& row, int delta) {
   for (const Award a : kAllAwards) {
+    if (!counts(a)) continue;
     const int item = itemOf(a, row);
     if (item < 0) continue;
     Cell& c = cell(a, item, row.band, row.group);

@@ -14,6 +14,7 @@
 // only; one with no mode counts only when every mode counts. Not thread-safe: one owner.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,11 @@ class JurnalFile;
 class SqliteStatement;
 
 enum class AwardMark : std::uint8_t { None, Worked, Confirmed };
+
+constexpr unsigned awardBit(Award award) {
+  return 1U << static_cast<unsigned>(award);
+}
+inline constexpr unsigned kEveryAward = (1U << kAwardCount) - 1;
 
 // One award's marks by item and band under one mode filter. Columns: the ADIF bands by their
 // index in the band table (adifBandIndexOf), then one for any band.
@@ -62,7 +68,9 @@ struct ChallengePoints {
 
 class AwardTally {
  public:
-  explicit AwardTally(ConfirmRule rule = {});
+  // Every award by default; `awards` (bits of awardBit) counts only those (the command line
+  // asks for one). The others then count nothing.
+  explicit AwardTally(ConfirmRule rule = {}, unsigned awards = kEveryAward);
   ~AwardTally();
   AwardTally(AwardTally&&) noexcept;
   AwardTally& operator=(AwardTally&&) noexcept;
@@ -104,11 +112,14 @@ class AwardTally {
   int itemOf(Award award, const Row& row) const;
   void count(const Row& row, int delta);
   Cell& cell(Award award, int item, int band, int group);
+  bool counts(Award award) const { return (m_awards & awardBit(award)) != 0; }
 
   ConfirmRule m_rule;
-  int m_bandSlots = 0;              // ADIF bands + one for none
-  std::vector<std::int64_t> m_ids;  // contacts counted, ascending
-  std::vector<Row> m_rows;          // their rows, in the same order
+  unsigned m_awards = kEveryAward;
+  std::array<std::int8_t, 7> m_wacItems{};  // continent index -> WAC item, -1 = none
+  int m_bandSlots = 0;                      // ADIF bands + one for none
+  std::vector<std::int64_t> m_ids;          // contacts counted, ascending
+  std::vector<Row> m_rows;                  // their rows, in the same order
   std::vector<Cell> m_cells[kAwardCount];
   std::vector<std::string> m_prefixes;  // WPX items
   std::unordered_map<std::string, std::uint32_t> m_prefixItems;
