@@ -4,13 +4,14 @@
 // are timed: the worker's first count and snapshot with the DXCC tab shown (the window opening),
 // switching award and mode filter on the window's thread, one saved contact followed (the
 // worker's recount of that contact, then the window thread's share), and the memory they take.
-//   bench_awards [count...]   (default: 1000000; jurnal-cli next to this program)
+//   bench_awards [count...] | --log DIR   (default: 1000000; jurnal-cli next to this program)
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,15 +73,17 @@ void windowPaths(const fs::path& folder) {
   view.show();
   QElapsedTimer open;
   open.start();
+  const std::clock_t cpu0 = std::clock();
   worker.start(ContactChangeFeed::instance().position());
   QStringList names;
   for (int i = 0; snapshot && i < snapshot->matrix(Award::Dxcc, ModeFilter::All).items; ++i)
     names << QStringLiteral("Страна %1").arg(i);
   const double first = showMs(model, view, snapshot, Award::Dxcc, ModeFilter::All, names);
+  const double cpuMs = static_cast<double>(std::clock() - cpu0) * 1000.0 / CLOCKS_PER_SEC;
   std::printf(
-      "  window opens, DXCC tab filled: %.0f ms (worker count and snapshot %.0f ms, "
-      "window thread %.1f ms)\n",
-      msSince(open), workerSeconds * 1000, first);
+      "  window opens, DXCC tab filled: %.0f ms wall, %.0f ms processor (worker count and "
+      "snapshot %.0f ms wall, window thread %.1f ms)\n",
+      msSince(open), cpuMs, workerSeconds * 1000, first);
   double worst = 0;
   for (const Award a : kAllAwards)
     for (int f = 0; f < kModeFilterCount; ++f)
@@ -121,12 +124,27 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   std::vector<long> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+  std::string log;  // --log DIR: time that folder's log instead of generating one
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--log" && i + 1 < argc)
+      log = argv[++i];
+    else
+      counts.push_back(std::atol(argv[i]));
+  }
   if (counts.empty()) counts = {1000000};
   const std::string cli = (fs::absolute(fs::path(argv[0])).parent_path() / "jurnal-cli").string();
   if (!fs::exists(cli)) {
     std::fprintf(stderr, "bench_awards: %s is not built\n", cli.c_str());
     return 1;
+  }
+  if (!log.empty()) {
+    std::printf("the log in %s\n", log.c_str());
+    for (const char* award : {"dxcc", "wpx", "challenge"})
+      for (int run = 0; run < 3; ++run)
+        printRun(28, (std::string("awards ") + award).c_str(), runCli(cli, log, {"awards", award}),
+                 nullptr, "");
+    windowPaths(log);
+    return 0;
   }
   for (long count : counts) {
     char pattern[] = "/tmp/jurnal-awards-bench-XXXXXX";
