@@ -35,9 +35,9 @@ namespace {
 class FakeForm final : public Procedure {
  public:
   explicit FakeForm(ContextPtr c) : Procedure(name::UpdateJurnal, std::move(c)) {}
-  static inline Request seenRequest = Request::None;
-  static inline std::int64_t seenId = 0;
-  static inline std::string seenCall;
+  static inline Request g_seenRequest = Request::None;
+  static inline std::int64_t g_seenId = 0;
+  static inline std::string g_seenCall;
 
  protected:
   bool openFiles() override { return FileManager::jurnal().open(context().files()); }
@@ -45,9 +45,9 @@ class FakeForm final : public Procedure {
   QWidget* createWindow() override { return new QWidget; }
   void windowOpened() override {
     ThreadFiles& files = context().files();
-    seenRequest = request();
-    seenId = files.jurnalId;
-    seenCall = cp1251ToUtf8(trimRight(fieldView(files.jurnal.radio)));
+    g_seenRequest = request();
+    g_seenId = files.jurnalId;
+    g_seenCall = cp1251ToUtf8(trimRight(fieldView(files.jurnal.radio)));
     files.jurnal.band = 7.01;
     EXPECT_TRUE(FileManager::jurnal().update(files, files.jurnalId).ok());
     finish(Response::Completed);
@@ -191,9 +191,9 @@ TEST_F(AwardsWindowTest, EnterListsTheCellsContactsAndEnterThereChangesTheContac
   list->setFocus();
   list->setCurrentCell(1, 0);
   QTest::keyClick(list, Qt::Key_Return);
-  EXPECT_EQ(FakeForm::seenRequest, Request::Change);
-  EXPECT_EQ(FakeForm::seenId, dl);
-  EXPECT_EQ(FakeForm::seenCall, "DL2XYZ");
+  EXPECT_EQ(FakeForm::g_seenRequest, Request::Change);
+  EXPECT_EQ(FakeForm::g_seenId, dl);
+  EXPECT_EQ(FakeForm::g_seenCall, "DL2XYZ");
   // The form moved it to 40 m: the window and the cell's list follow.
   EXPECT_TRUE(waitFor([&] { return cell("DL", bandColumn("40m")) == "C"; }, 1000));
   EXPECT_TRUE(waitFor([&] { return list->rowCount() == 1; }, 1000));

@@ -25,22 +25,23 @@ class AwardTallyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
-    ASSERT_TRUE(file.create()) << file.errorText();
-    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.errorText();
+    ASSERT_TRUE(m_file.create()) << m_file.errorText();
+    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.errorText();
   }
   // A contact; `mode` kept beside it as ADIF's MODE, `given` as an imported file's values.
   std::int64_t add(std::string_view call, double mhz, std::string_view mode = {},
                    std::string_view qsl = {}, const ContactPlace* given = nullptr) {
     std::int64_t id = 0;
-    EXPECT_TRUE(file.insert(
+    EXPECT_TRUE(m_file.insert(
         makeContact({.date = 740000, .band = mhz, .radio = call, .qslRes = qsl}), &id, given));
     if (!mode.empty()) {
-      EXPECT_TRUE(file.extras().set(id, "MODE", mode));
+      EXPECT_TRUE(m_file.extras().set(id, "MODE", mode));
     }
     return id;
   }
   void setQslBits(std::int64_t id, int bits) {
-    SqliteStatement st(file.connection(), "UPDATE jurnal_country SET qsl = ?1 WHERE contact = ?2");
+    SqliteStatement st(m_file.connection(),
+                       "UPDATE jurnal_country SET qsl = ?1 WHERE contact = ?2");
     st.bind(1, std::int64_t{bits});
     st.bind(2, id);
     ASSERT_EQ(st.step(), SQLITE_DONE);
@@ -59,8 +60,8 @@ class AwardTallyTest : public ::testing::Test {
     return m.mark(item, band.empty() ? m.anyColumn() : adifBandIndexOf(band));
   }
 
-  TempFolder folder;
-  JurnalFile file{folder.path()};
+  TempFolder m_folder;
+  JurnalFile m_file{m_folder.path()};
 };
 
 TEST_F(AwardTallyTest, WhatCountsForWhichAward) {
@@ -83,7 +84,7 @@ TEST_F(AwardTallyTest, WhatCountsForWhichAward) {
   add("Y21AA", 18.1, "CW", {}, &gdr);
 
   AwardTally t;
-  ASSERT_TRUE(t.load(file));
+  ASSERT_TRUE(t.load(m_file));
   EXPECT_EQ(t.contactsCounted(), 9);
   const struct {
     Award award;
@@ -139,7 +140,7 @@ TEST_F(AwardTallyTest, ModeGroupsFilterAndAContactWithoutModeCountsForAllOnly) {
   add("JA1XYZ", 14.074, "FT8");
   add("W1AW", 14.1);  // the log's own contact: no mode
   AwardTally t;
-  ASSERT_TRUE(t.load(file));
+  ASSERT_TRUE(t.load(m_file));
   const struct {
     ModeFilter filter;
     const char* key;
@@ -171,7 +172,7 @@ TEST_F(AwardTallyTest, ConfirmedOnlyByTheRule) {
   for (const bool eqslCounts : {false, true}) {
     SCOPED_TRACE(eqslCounts ? "eQSL counts" : "paper and LoTW");
     AwardTally t(ConfirmRule{.eqslCounts = eqslCounts});
-    ASSERT_TRUE(t.load(file));
+    ASSERT_TRUE(t.load(m_file));
     EXPECT_EQ(markOf(t, Award::Dxcc, "DL", "20m"), AwardMark::Confirmed);
     EXPECT_EQ(markOf(t, Award::Dxcc, "F", "20m"), AwardMark::Confirmed);
     EXPECT_EQ(markOf(t, Award::Dxcc, "JA", "20m"),
@@ -187,7 +188,7 @@ TEST_F(AwardTallyTest, ChallengeCountsItsTenBandsWithout60m) {
   add("F5ABC", 50.2, "CW", "#");
   add("F5ABC", 144.3, "CW", "#");  // 2 m: no Challenge band either
   AwardTally t;
-  ASSERT_TRUE(t.load(file));
+  ASSERT_TRUE(t.load(m_file));
   const ChallengePoints p = t.challenge(ModeFilter::All);
   ASSERT_EQ(p.bands.size(), 10u);
   EXPECT_EQ(adifBandNameAt(p.bands.front().column), "160m");
@@ -198,7 +199,7 @@ TEST_F(AwardTallyTest, ChallengeCountsItsTenBandsWithout60m) {
 
 TEST_F(AwardTallyTest, AnEmptyLogAndALogWithoutPlacesCountNothing) {
   AwardTally t;
-  ASSERT_TRUE(t.load(file));
+  ASSERT_TRUE(t.load(m_file));
   const AwardMatrix m = t.matrix(Award::Dxcc, ModeFilter::All);
   EXPECT_EQ(m.items, 340);
   EXPECT_EQ(m.worked(m.anyColumn()), 0);
@@ -213,7 +214,7 @@ TEST_F(AwardTallyTest, UpdatesFromTheChangeFeedEqualAFreshCount) {
   const std::int64_t b = add("F5ABC", 7.01, "SSB", "#");
   add("JA1XYZ", 21.074, "FT8");
   AwardTally live;
-  ASSERT_TRUE(live.load(file));
+  ASSERT_TRUE(live.load(m_file));
   ContactChangeFeed& feed = ContactChangeFeed::instance();
   std::uint64_t at = feed.position();
 
@@ -221,9 +222,9 @@ TEST_F(AwardTallyTest, UpdatesFromTheChangeFeedEqualAFreshCount) {
     const ContactChangeFeed::Changes c = feed.since(at);
     at = c.position;
     ASSERT_FALSE(c.everything);
-    ASSERT_TRUE(live.update(file, c.contacts));
+    ASSERT_TRUE(live.update(m_file, c.contacts));
     AwardTally fresh;
-    ASSERT_TRUE(fresh.load(file));
+    ASSERT_TRUE(fresh.load(m_file));
     for (const Award award : kAllAwards) {
       SCOPED_TRACE(std::string(awardKey(award)));
       const AwardMatrix x = live.matrix(award, ModeFilter::All);
@@ -242,26 +243,26 @@ TEST_F(AwardTallyTest, UpdatesFromTheChangeFeedEqualAFreshCount) {
 
   add("UA9AA", 14.2, "CW");
   follow();
-  JurnalRecord rec = *file.fetch(a);
+  JurnalRecord rec = *m_file.fetch(a);
   rec.band = 3.55;  // DL from 20 m to 80 m
   setField(rec.qslRes, "#");
-  ASSERT_TRUE(file.update(a, rec));
+  ASSERT_TRUE(m_file.update(a, rec));
   follow();
   EXPECT_EQ(markOf(live, Award::Dxcc, "DL", "20m"), AwardMark::None);
   EXPECT_EQ(markOf(live, Award::Dxcc, "DL", "80m"), AwardMark::Confirmed);
   setField(rec.radio, "W1AW");  // a new callsign: another entity
-  ASSERT_TRUE(file.update(a, rec));
-  ASSERT_TRUE(file.extras().set(b, "MODE", "CW"));
+  ASSERT_TRUE(m_file.update(a, rec));
+  ASSERT_TRUE(m_file.extras().set(b, "MODE", "CW"));
   follow();
   EXPECT_EQ(markOf(live, Award::Dxcc, "DL", ""), AwardMark::None);
   EXPECT_EQ(markOf(live, Award::Dxcc, "F", "40m", ModeFilter::Cw), AwardMark::Confirmed);
-  ASSERT_TRUE(file.remove(b));
+  ASSERT_TRUE(m_file.remove(b));
   follow();
   EXPECT_EQ(markOf(live, Award::Dxcc, "F", ""), AwardMark::None);
   // Noted, then rolled back: read again, the contact counts as before.
-  ASSERT_TRUE(file.begin());
+  ASSERT_TRUE(m_file.begin());
   add("VK2ABC", 14.2, "CW");
-  ASSERT_TRUE(file.rollback());
+  ASSERT_TRUE(m_file.rollback());
   follow();
   EXPECT_EQ(markOf(live, Award::Dxcc, "VK", ""), AwardMark::None);
 }
@@ -274,11 +275,11 @@ TEST_F(AwardTallyTest, ACellListsItsContactsWithTheirMarks) {
   add("UA9AA", 3.5);
   add("UA2FAA", 7.01);
   AwardTally t;
-  ASSERT_TRUE(t.load(file));
+  ASSERT_TRUE(t.load(m_file));
   const auto calls = [&](Award a, std::string_view key, const char* band, ModeFilter f) {
     std::vector<AwardContact> out;
     const int item = a == Award::Wpx ? -1 : itemOfKey(t, a, key);
-    EXPECT_TRUE(awardContacts(file, a, item, key, band ? adifBandIndexOf(band) : -1, f, out));
+    EXPECT_TRUE(awardContacts(m_file, a, item, key, band ? adifBandIndexOf(band) : -1, f, out));
     std::string joined;
     for (const AwardContact& c : out) joined += (joined.empty() ? "" : " ") + c.call;
     return joined;
@@ -290,7 +291,7 @@ TEST_F(AwardTallyTest, ACellListsItsContactsWithTheirMarks) {
   EXPECT_EQ(calls(Award::R15r, "UA", nullptr, ModeFilter::All), "UA9AA UA2FAA");
   EXPECT_EQ(calls(Award::Wac, "EU", "40m", ModeFilter::All), "DL3QQQ UA2FAA");
   std::vector<AwardContact> out;
-  ASSERT_TRUE(awardContacts(file, Award::Dxcc, itemOfKey(t, Award::Dxcc, "DL"), "",
+  ASSERT_TRUE(awardContacts(m_file, Award::Dxcc, itemOfKey(t, Award::Dxcc, "DL"), "",
                             adifBandIndexOf("20m"), ModeFilter::Cw, out));
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].band, "20m");

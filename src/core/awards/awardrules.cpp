@@ -53,8 +53,8 @@ struct DxccItems {
 };
 
 const DxccItems& dxccItems() {
-  static const DxccItems items;
-  return items;
+  static const DxccItems kItems;
+  return kItems;
 }
 
 }  // namespace

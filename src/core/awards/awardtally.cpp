@@ -61,8 +61,10 @@ void AwardTally::clear() {
   m_prefixes.clear();
   m_prefixItems.clear();
   for (const Award a : kAllAwards) {
-    auto& cells = m_cells[static_cast<int>(a)];
-    cells.assign(static_cast<std::size_t>(fixedItemCount(a) * m_bandSlots * kGroups), Cell{});
+    auto& cells = m_cells[static_cast<std::size_t>(a)];
+    cells.assign(static_cast<std::size_t>(fixedItemCount(a)) *
+                     static_cast<std::size_t>(m_bandSlots * kGroups),
+                 Cell{});
   }
 }
 
@@ -88,8 +90,8 @@ AwardTally::Row AwardTally::rowOf(const SqliteStatement& st, int first) {
         m_prefixItems.try_emplace(pfx, static_cast<std::uint32_t>(m_prefixes.size()));
     if (added) {
       m_prefixes.push_back(pfx);
-      m_cells[static_cast<int>(Award::Wpx)].resize(m_prefixes.size() *
-                                                   static_cast<std::size_t>(m_bandSlots * kGroups));
+      m_cells[static_cast<std::size_t>(Award::Wpx)].resize(
+          m_prefixes.size() * static_cast<std::size_t>(m_bandSlots * kGroups));
     }
     r.prefix = at->second + 1;
   }
@@ -128,7 +130,7 @@ AwardTally::Cell& AwardTally::cell(Award award, int item, int band, int group) {
        static_cast<std::size_t>(band)) *
           kGroups +
       static_cast<std::size_t>(group);
-  return m_cells[static_cast<int>(award)][index];
+  return m_cells[static_cast<std::size_t>(award)][index];
 }
 
 void AwardTally::count(const Row& row, int delta) {
@@ -165,7 +167,7 @@ Result AwardTally::load(JurnalFile& file, const std::atomic<bool>* stop) {
     count(row, +1);
   }
   if (rc != SQLITE_DONE) {
-    const Result failed = readFailure(db);
+    Result failed = readFailure(db);
     clear();
     return failed;
   }
@@ -233,7 +235,7 @@ AwardMatrix AwardTally::matrix(Award award, ModeFilter filter) const {
                  AwardMark::None);
   m.workedTotals.assign(static_cast<std::size_t>(m.columns), 0);
   m.confirmedTotals.assign(static_cast<std::size_t>(m.columns), 0);
-  const std::vector<Cell>& cells = m_cells[static_cast<int>(award)];
+  const std::vector<Cell>& cells = m_cells[static_cast<std::size_t>(award)];
   for (int item = 0; item < m.items; ++item) {
     AwardMark any = AwardMark::None;
     for (int band = 0; band < m_bandSlots; ++band) {

@@ -120,7 +120,7 @@ class AwardTally {
   int m_bandSlots = 0;                      // ADIF bands + one for none
   std::vector<std::int64_t> m_ids;          // contacts counted, ascending
   std::vector<Row> m_rows;                  // their rows, in the same order
-  std::vector<Cell> m_cells[kAwardCount];
+  std::array<std::vector<Cell>, kAwardCount> m_cells;
   std::vector<std::string> m_prefixes;  // WPX items
   std::unordered_map<std::string, std::uint32_t> m_prefixItems;
   std::unordered_map<std::string, std::uint8_t> m_bandOf, m_groupOf;  // text -> slot / group
