@@ -98,7 +98,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
       labels.insert(item->objectName());
     }
   }
-  EXPECT_EQ(items, 23);
+  EXPECT_EQ(items, 24);
   EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("EXIT"))->statusTip(),
             "Exit this application");
 
@@ -112,7 +112,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   QStringList keys;
   for (QShortcut* s : frame.findChildren<QShortcut*>()) keys << s->key().toString();
   keys.sort();
-  EXPECT_EQ(keys.join(QLatin1Char(' ')).toStdString(), "F10 F3 Shift+F2");
+  EXPECT_EQ(keys.join(QLatin1Char(' ')).toStdString(), "F10 F3 F7 Shift+F2");
   EXPECT_EQ(frame.menuBar()->objectName().toStdString(), "MENUBAR");
 
   auto* zone3 = frame.findChild<QLabel*>(QStringLiteral("ZONE3"));
@@ -135,6 +135,7 @@ TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
       {"ZAGRUZ", false},
       {"ADIFIMPORT", false},
       {"BROWSEJURNAL", false},
+      {"AWARDS", false},
       {"PRINTJUR:BAND_KEY", false},
       {"PRINTJUR:INDEX", false},
       {"НАСТРОЙКИITEM15", false},
