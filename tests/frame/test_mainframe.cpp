@@ -131,22 +131,14 @@ TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
     const char* label;
     bool enabled;
   } cases[] = {
-      {"SOHR", false},
-      {"ZAGRUZ", false},
-      {"ADIFIMPORT", false},
-      {"BROWSEJURNAL", false},
-      {"AWARDS", false},
-      {"PRINTJUR:BAND_KEY", false},
-      {"PRINTJUR:INDEX", false},
-      {"НАСТРОЙКИITEM15", false},
-      {"RIGSETUP", false},
-      {"STATIONSETUP", false},
-      {"CLUSTERSETUP", false},
-      {"ITEM16", false},
-      {"ОПРОГРАММЕ", true},
-      {"EXIT", true},
-      {"PRINTSETUP", true},
-      {"TILE", true},
+      {"SOHR", false},           {"ZAGRUZ", false},
+      {"ADIFIMPORT", false},     {"BROWSEJURNAL", false},
+      {"AWARDS", false},         {"PRINTJUR:BAND_KEY", false},
+      {"PRINTJUR:INDEX", false}, {"НАСТРОЙКИITEM15", false},
+      {"RIGSETUP", false},       {"STATIONSETUP", false},
+      {"CLUSTERSETUP", false},   {"ITEM16", false},
+      {"ОПРОГРАММЕ", true},      {"EXIT", true},
+      {"PRINTSETUP", true},      {"TILE", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
