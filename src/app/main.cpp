@@ -47,6 +47,9 @@
 #if JURNAL_HAVE_STATS
 #include "stats/statsprocedures.h"
 #endif
+#if JURNAL_HAVE_AWARDS
+#include "awards/awardsprocedures.h"
+#endif
 
 using namespace jurnal;
 
@@ -70,6 +73,9 @@ void registerProcedures(ProcedureRegistry& registry) {
 #endif
 #if JURNAL_HAVE_STATS
   registerStatsProcedures(registry);
+#endif
+#if JURNAL_HAVE_AWARDS
+  registerAwardsProcedures(registry);
 #endif
 }
 

@@ -113,6 +113,8 @@ constexpr Entry kTable[] = {
     {CliText::LotwExit11, "no connection to LoTW (no network or the server cannot be reached)"},
     {CliText::LotwExitOther, "TrustedQSL ended with an undocumented code"},
     {CliText::LotwExitCrashed, "TrustedQSL crashed"},
+    {CliText::AwardsUnresolved,
+     "%1 contacts have no DXCC entity stored yet and do not count: run jurnal-cli resolve"},
 };
 
 }  // namespace

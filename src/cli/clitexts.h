@@ -90,6 +90,7 @@ enum class CliText {
   LotwExit11,
   LotwExitOther,
   LotwExitCrashed,
+  AwardsUnresolved,      // %1 contacts without a stored place
 };
 
 // The text of `code` with its values filled in.

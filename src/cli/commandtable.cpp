@@ -17,6 +17,7 @@ int runConfirm(const std::vector<std::string>& args);
 int runSpots(const std::vector<std::string>& args);
 int runLotwUpload(const std::vector<std::string>& args);
 int runStats(const std::vector<std::string>& args);
+int runAwards(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -90,6 +91,13 @@ const std::vector<CliCommand>& cliCommands() {
        "      a heading line (YEAR, BAND or MODE, then CONTACTS), a line per value, ALL with the "
        "sum",
        runStats},
+      {"awards", "dxcc|waz|wac|wpx|itu|r15r|challenge [--mode all|cw|phone|data]",
+       "print the award's items worked and confirmed on each band that has contacts counting "
+       "for it, then\n"
+       "      ALL, TAB-separated: BAND WORKED CONFIRMED (BAND as ADIF writes it, 20M); challenge: "
+       "the DXCC\n"
+       "      entities of each band from 160M to 6M without 60M, ALL their sums (the band-points)",
+       runAwards},
   };
   return kCommands;
 }

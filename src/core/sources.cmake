@@ -46,6 +46,12 @@ set(JURNAL_CORE_SOURCES
   adif/adxreader.h
   adif/modegroup.cpp
   adif/modegroup.h
+  awards/awardcontacts.cpp
+  awards/awardcontacts.h
+  awards/awardrules.cpp
+  awards/awardrules.h
+  awards/awardtally.cpp
+  awards/awardtally.h
   confirm/confirmationimport.cpp
   confirm/confirmationimport.h
   confirm/confirmrule.h
@@ -55,6 +61,8 @@ set(JURNAL_CORE_SOURCES
   files/bonusfile.h
   files/bonustotals.cpp
   files/bonustotals.h
+  files/contactchangefeed.cpp
+  files/contactchangefeed.h
   files/contactcountries.cpp
   files/contactcountries.h
   files/contactextras.cpp

@@ -194,6 +194,8 @@ void MainFrame::buildMenu() {
                    NewThread, nullptr});
   addItem(browse, {"DX-кластер\tF9", "CLUSTERSPOTS", "Споты DX-кластера по тому, что нужно журналу",
                    name::ClusterSpots, NewThread, "F9"});
+  addItem(browse, {"Дипломы\tF7", "AWARDS", "DXCC, WAZ, WAC, WPX, ITU, Р-15-Р по диапазонам",
+                   name::Awards, NewThread, "F7"});
 
   QMenu* reports = addMenu("&Отчеты", "REPORTMENU", "Report data");
   addItem(reports, {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND",

@@ -54,6 +54,7 @@ inline constexpr QLatin1StringView QslLabels{"QslLabels"};
 inline constexpr QLatin1StringView PrintQslLabels{"PrintQSL:LABELS"};
 // The statistics window.
 inline constexpr QLatin1StringView Statistics{"Statistics"};
+inline constexpr QLatin1StringView Awards{"Awards"};  // the awards window «Дипломы»
 // NOLINTEND(readability-identifier-naming)
 
 }  // namespace jurnal::name

@@ -112,7 +112,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
   QStringList keys;
   for (QShortcut* s : frame.findChildren<QShortcut*>()) keys << s->key().toString();
   keys.sort();
-  EXPECT_EQ(keys.join(QLatin1Char(' ')).toStdString(), "F10 F3 F9 Shift+F2");
+  EXPECT_EQ(keys.join(QLatin1Char(' ')).toStdString(), "F10 F3 F7 F9 Shift+F2");
   EXPECT_EQ(frame.menuBar()->objectName().toStdString(), "MENUBAR");
 
   auto* zone3 = frame.findChild<QLabel*>(QStringLiteral("ZONE3"));
@@ -136,6 +136,7 @@ TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
       {"ADIFIMPORT", false},
       {"BROWSEJURNAL", false},
       {"STATISTICS", false},
+      {"AWARDS", false},
       {"PRINTJUR:BAND_KEY", false},
       {"PRINTJUR:INDEX", false},
       {"НАСТРОЙКИITEM15", false},

@@ -44,6 +44,20 @@ bool isAdifBandName(std::string_view name) {
   return false;
 }
 
+int adifBandCount() {
+  return static_cast<int>(std::size(kBands));
+}
+
+std::string_view adifBandNameAt(int index) {
+  return index >= 0 && index < adifBandCount() ? kBands[index].name : std::string_view();
+}
+
+int adifBandIndexOf(std::string_view name) {
+  for (int i = 0; i < adifBandCount(); ++i)
+    if (sameAdifName(kBands[i].name, name)) return i;
+  return -1;
+}
+
 }  // namespace jurnal
 
 namespace jurnal {

@@ -8,6 +8,7 @@
 #include "core/adif/adifrecord.h"
 #include "core/confirm/confirmrule.h"
 #include "core/files/workedsummary.h"
+#include "core/files/contactchangefeed.h"
 #include "core/knowledge/countrybook.h"
 #include "core/text/asciitext.h"
 #include "core/text/fixedtext.h"
@@ -182,9 +183,10 @@ Result ContactCountries::deferIndexes(bool on) {
 Result ContactCountries::removeAll() {
   refresh();
   if (!m_db || !m_exists) return {};
-  return sqlite3_exec(m_db, "DELETE FROM jurnal_country", nullptr, nullptr, nullptr) == SQLITE_OK
-             ? Result()
-             : failure();
+  if (sqlite3_exec(m_db, "DELETE FROM jurnal_country", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failure();
+  ContactChangeFeed::instance().noteEverything();
+  return {};
 }
 
 bool ContactCountries::prepare() {
@@ -283,7 +285,9 @@ Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place
   m_put.bind(10, std::int64_t{place.fromFile});
   const int rc = m_put.step();
   m_put.rewind();
-  return rc == SQLITE_DONE ? Result() : failure();
+  if (rc != SQLITE_DONE) return failure();
+  ContactChangeFeed::instance().note(contact);
+  return {};
 }
 
 Result ContactCountries::write(std::int64_t contact, const JurnalRecord& rec,
@@ -340,6 +344,7 @@ Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& befor
     if (rc != SQLITE_DONE) {
       if (!tableLost()) return failure();
     } else if (sqlite3_changes(m_db) > 0) {
+      ContactChangeFeed::instance().note(contact);
       return {};
     }
   }
@@ -370,6 +375,7 @@ Result ContactCountries::removed(std::int64_t contact) {
   m_remove.bind(1, contact);
   const int rc = m_remove.step();
   m_remove.reset();
+  if (rc == SQLITE_DONE) ContactChangeFeed::instance().note(contact);
   return rc == SQLITE_DONE || tableLost() ? Result() : failure();
 }
 
@@ -403,6 +409,7 @@ Result ContactCountries::kept(std::int64_t contact, std::string_view name, std::
   if (!mode) st.bind(3, std::int64_t{0});
   const int rc = st.step();
   st.reset();
+  if (rc == SQLITE_DONE) ContactChangeFeed::instance().note(contact);
   return rc == SQLITE_DONE || tableLost() ? Result() : failure();
 }
 

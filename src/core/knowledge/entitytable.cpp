@@ -11,12 +11,6 @@
 namespace jurnal {
 namespace {
 
-struct EntityRow {
-  int dxcc;
-  const char* prefix;   // the country file's primary prefix
-  const char* russian;  // UTF-8
-};
-
 // Sorted by ADIF number.
 constexpr EntityRow kEntities[] = {
     {1, "VE", "Канада"},
@@ -385,6 +379,10 @@ const char* entityNameRussian(const CountryEntity& entity) {
       if (entity.prefix == row.prefix) return row.russian;
   }
   return entityNameRussian(entity.dxcc);
+}
+
+std::span<const EntityRow> currentEntities() {
+  return kEntities;
 }
 
 int dxccOfPrimaryPrefix(std::string_view prefix, bool starred) {

@@ -3,6 +3,7 @@
 // numbers) finds its number.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace jurnal {
@@ -10,5 +11,15 @@ namespace jurnal {
 // The ADIF number of the entity whose primary prefix the file writes as `prefix` (without its
 // '*'; `starred` when it had one); 0 when the table does not know it.
 int dxccOfPrimaryPrefix(std::string_view prefix, bool starred);
+
+struct EntityRow {
+  int dxcc;
+  const char* prefix;   // the country file's primary prefix
+  const char* russian;  // UTF-8
+};
+
+// The current entities, by ADIF number: what the DXCC award counts (deleted entities are not
+// among them).
+std::span<const EntityRow> currentEntities();
 
 }  // namespace jurnal

@@ -1,0 +1,97 @@
+// The awards window's counting worker.
+#include "awards/awardsworker.h"
+
+#include <chrono>
+
+#include "core/files/contactchangefeed.h"
+#include "core/files/jurnalfile.h"
+
+namespace jurnal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+AwardsWorker::AwardsWorker(std::string folder, ConfirmRule rule)
+    : m_folder(std::move(folder)), m_rule(rule), m_tally(rule) {
+  qRegisterMetaType<SnapshotPtr>();
+  qRegisterMetaType<std::vector<AwardContact>>();
+}
+
+AwardsWorker::~AwardsWorker() = default;
+
+void AwardsWorker::start(std::uint64_t feedAt) {
+  const auto t0 = Clock::now();
+  m_file = std::make_unique<JurnalFile>(m_folder);
+  if (m_file->open(OpenMode::ReadOnly) != OpenOutcome::Ok) {
+    emit failed(QString::fromStdString(m_file->errorText()));
+    m_file.reset();
+    return;
+  }
+  if (countAll(feedAt)) publish(secondsSince(t0));
+}
+
+bool AwardsWorker::countAll(std::uint64_t feedAt) {
+  // Changes noted after `feedAt` are read again afterwards, whether the count saw them or not.
+  m_feedAt = feedAt;
+  m_version = m_file->dataVersion();
+  const Result r = m_tally.load(*m_file, &m_stop);
+  if (!r) {
+    emit failed(QString::fromStdString(r.args().empty() ? r.text() : r.args().front()));
+    return false;
+  }
+  return !m_stop;
+}
+
+void AwardsWorker::follow(std::uint64_t feedAt) {
+  if (!m_file || m_stop) return;
+  const auto t0 = Clock::now();
+  const ContactChangeFeed::Changes changes = ContactChangeFeed::instance().since(m_feedAt, feedAt);
+  const std::int64_t version = m_file->dataVersion();
+  const bool foreign = version != m_version && changes.contacts.empty() && !changes.everything;
+  if (changes.everything || foreign) {
+    if (countAll(changes.position)) publish(secondsSince(t0));
+    return;
+  }
+  m_version = version;
+  if (changes.contacts.empty()) return;
+  m_feedAt = changes.position;
+  if (const Result r = m_tally.update(*m_file, changes.contacts); !r) {
+    if (countAll(changes.position)) publish(secondsSince(t0));
+    return;
+  }
+  publish(secondsSince(t0));
+}
+
+void AwardsWorker::publish(double seconds) {
+  auto s = std::make_shared<AwardsSnapshot>();
+  s->contacts = m_tally.contactsCounted();
+  for (const Award a : kAllAwards) {
+    const auto ai = static_cast<std::size_t>(a);
+    for (int f = 0; f < kModeFilterCount; ++f)
+      s->matrices[ai][static_cast<std::size_t>(f)] = m_tally.matrix(a, static_cast<ModeFilter>(f));
+    const int items = m_tally.itemCount(a);
+    s->keys[ai].reserve(static_cast<std::size_t>(items));
+    for (int i = 0; i < items; ++i) s->keys[ai].push_back(m_tally.itemKey(a, i));
+  }
+  for (int f = 0; f < kModeFilterCount; ++f)
+    s->challenge[static_cast<std::size_t>(f)] = m_tally.challenge(static_cast<ModeFilter>(f));
+  emit counted(std::move(s), seconds);
+}
+
+void AwardsWorker::readContacts(Award award, int item, const std::string& prefix, int band,
+                                ModeFilter filter) {
+  std::vector<AwardContact> contacts;
+  if (m_file) {
+    if (const Result r = awardContacts(*m_file, award, item, prefix, band, filter, contacts); !r)
+      emit failed(QString::fromStdString(r.args().empty() ? r.text() : r.args().front()));
+  }
+  emit contactsRead(std::move(contacts));
+}
+
+}  // namespace jurnal
