@@ -62,7 +62,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # (the program asks for Liberation Sans), the country file (/usr/share/hamradio-files/cty.csv:
 # entities, zones and prefixes of callsigns), and what Recommends brings by default: Qt's
 # Wayland platform (the native Wayland client) and Qt's Russian texts for its own dialogs.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, hamradio-files")
+# The callbook's password store is named too, though dpkg-shlibdeps would find it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, hamradio-files, libqt6keychain1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -43,6 +43,10 @@
 #include "station/stationprocedures.h"
 #include "station/stationservice.h"
 #endif
+#if JURNAL_HAVE_CALLBOOK
+#include "callbook/callbook.h"
+#include "callbook/callbookprocedures.h"
+#endif
 
 using namespace jurnal;
 
@@ -63,6 +67,9 @@ void registerProcedures(ProcedureRegistry& registry) {
 #endif
 #if JURNAL_HAVE_STATION
   registerStationProcedures(registry);
+#endif
+#if JURNAL_HAVE_CALLBOOK
+  registerCallbookProcedures(registry);
 #endif
 }
 
@@ -197,7 +204,15 @@ int main(int argc, char* argv[]) {
     // The transceiver and the digital-mode listener, each on a worker thread of its own.
     StationService::instance().start(iniFilePath());
 #endif
+#if JURNAL_HAVE_CALLBOOK
+    // The contact form's lookups of the other station's name, town and locator.
+    Callbook callbook(iniFilePath());
+    CallbookLookup::install(&callbook);
+#endif
     app.exec();
+#if JURNAL_HAVE_CALLBOOK
+    CallbookLookup::install(nullptr);
+#endif
 #if JURNAL_HAVE_STATION
     StationService::instance().stop();
 #endif

@@ -15,6 +15,7 @@ int runWho(const std::vector<std::string>& args);
 int runResolve(const std::vector<std::string>& args);
 int runConfirm(const std::vector<std::string>& args);
 int runSpots(const std::vector<std::string>& args);
+int runCallbook(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -73,6 +74,14 @@ const std::vector<CliCommand>& cliCommands() {
        "[Station]\n"
        "      Locator; --version: the country file in use and its version",
        runWho},
+      {"callbook", "CALL... | --set-password",
+       "look each callsign up in the callbook of ./config.ini (kept answers first) and print\n"
+       "      CALL NAME QTH GRID DXCC SOURCE, TAB-separated, SOURCE one of hamqth, qrz, cache; "
+       "exit 1 "
+       "when a\n"
+       "      call could not be looked up; --set-password: store the password read from standard "
+       "input",
+       runCallbook},
   };
   return kCommands;
 }

@@ -217,6 +217,9 @@ void MainFrame::buildMenu() {
                      name::StationSetup, FrameThread, nullptr});
   addItem(settings, {"&DX-кластер...", "CLUSTERSETUP", "DX-кластер: узел, порт, позывной",
                      name::ClusterSetup, FrameThread, nullptr});
+  addItem(settings,
+          {"Справочник &позывных...", "CALLBOOKSETUP", "Справочник позывных: HamQTH или QRZ.com",
+           name::CallbookSetup, FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
   addItem(m_windowMenu,

@@ -34,6 +34,8 @@ inline constexpr QLatin1StringView ResolveCountries{"ResolveCountries"};
 inline constexpr QLatin1StringView ResolveNew{"ResolveNew"};
 // A LoTW or eQSL report's confirmations matched to the log and marked.
 inline constexpr QLatin1StringView ConfirmLoad{"ConfirmLoad"};
+// The callbook: service, user, address and password.
+inline constexpr QLatin1StringView CallbookSetup{"CallbookSetup"};
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};
