@@ -4,8 +4,11 @@
 //  2. the window thread's longest single event while the form asks for calls nobody has kept
 //     (one every 20 ms, a tenth of them answered 300 ms late), the stand-in on a thread of its
 //     own so that only the log book's work is counted.
-// Median, 99th percentile and worst.
+// Median, 99th percentile and worst, in wall time and in the window thread's own CPU time (on
+// a loaded machine the wall time also holds the waits for a core).
 //   bench_callbook [calls]   (default 1000)
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,12 +43,20 @@ namespace {
 using namespace jurnal;
 using Clock = std::chrono::steady_clock;
 
+// The calling thread's CPU time in milliseconds.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 // Times every event the application delivers.
 class TimedApplication final : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override {
     const auto t0 = Clock::now();
+    const double cpu0 = threadCpuMs();
     ++m_depth;
     const bool done = QApplication::notify(receiver, event);
     --m_depth;
@@ -53,14 +64,16 @@ class TimedApplication final : public QApplication {
     if (m_depth == 0 && m_timing) {
       longest =
           std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      longestCpu = std::max(longestCpu, threadCpuMs() - cpu0);
     }
     return done;
   }
   void startTiming() {
-    longest = 0;
+    longest = longestCpu = 0;
     m_timing = true;
   }
   double longest = 0;
+  double longestCpu = 0;
 
  private:
   int m_depth = 0;
@@ -141,18 +154,21 @@ int main(int argc, char** argv) {
   auto* op = form->window()->findChild<QLineEdit*>(QStringLiteral("JUR:OPERATOR"));
   auto* qth = form->window()->findChild<QLineEdit*>(QStringLiteral("JUR:QTH"));
 
-  std::vector<double> kept;
+  std::vector<double> kept, keptCpu;
   for (int i = 0; i < calls; ++i) {
     leave(radio, QStringLiteral("X"));  // another call: the last fill goes
     const auto t0 = Clock::now();
+    const double cpu0 = threadCpuMs();
     leave(radio, QStringLiteral("R%1K").arg((i * 7919) % 10000));
     kept.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    keptCpu.push_back(threadCpuMs() - cpu0);
     if (op->text().isEmpty() || qth->text().isEmpty()) {
       std::printf("call %d: not filled from the cache\n", i);
       return 1;
     }
   }
-  report("kept answer in the form after the callsign is left", kept);
+  report("kept answer in the form after the callsign is left, wall", kept);
+  report("kept answer in the form after the callsign is left, CPU", keptCpu);
 
   int next = 0, filled = 0;
   QObject::connect(&callbook, &CallbookLookup::answered, [&] { ++filled; });
@@ -168,7 +184,8 @@ int main(int argc, char** argv) {
   while (Clock::now() < end) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   std::printf("%d calls asked from the service, %d answers came (the others were typed over)\n",
               calls, filled);
-  std::printf("longest event on the window thread while they ran: %.2f ms\n", app.longest);
+  std::printf("longest event on the window thread while they ran: %.2f ms wall, %.2f ms CPU\n",
+              app.longest, app.longestCpu);
 
   form->finish(Response::Cancelled);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
