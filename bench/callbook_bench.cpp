@@ -138,9 +138,13 @@ int main(int argc, char** argv) {
     cache.open(CallbookCache::kFileName);
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     for (int i = 0; i < 10000; ++i) {
-      cache.store({.call = QStringLiteral("R%1K").arg(i).toStdString(), .name = "Пётр",
-                   .qth = "Сергиев Посад Московской области", .grid = "KO86ug", .dxcc = 54,
-                   .source = "hamqth", .fetched = now});
+      cache.store({.call = QStringLiteral("R%1K").arg(i).toStdString(),
+                   .name = "Пётр",
+                   .qth = "Сергиев Посад Московской области",
+                   .grid = "KO86ug",
+                   .dxcc = 54,
+                   .source = "hamqth",
+                   .fetched = now});
     }
   }
   Callbook callbook(QStringLiteral("./config.ini"));

@@ -16,7 +16,8 @@ Callbook::Callbook(QString iniPath, QObject* parent)
       m_timeoutMs(CallbookClient::kDefaultTimeoutMs) {
   setParent(parent);
   // Without a cache file (a read-only folder) the callbook still answers from the service.
-  m_cache.open(QDir(m_folder).filePath(QString::fromLatin1(CallbookCache::kFileName)).toStdString());
+  m_cache.open(
+      QDir(m_folder).filePath(QString::fromLatin1(CallbookCache::kFileName)).toStdString());
   reload();
 }
 

@@ -45,7 +45,7 @@ class Callbook final : public CallbookLookup {
   CallbookCache m_cache;
   std::unique_ptr<CallbookClient> m_client;
   bool m_readingPassword = false;
-  QString m_waiting;                  // the call asked while the password is being read
+  QString m_waiting;                   // the call asked while the password is being read
   std::set<std::string> m_background;  // refreshes of kept answers: failures stay silent
   int m_timeoutMs;
   int m_generation = 0;  // a reload makes a password read still under way stale

@@ -25,7 +25,7 @@ class CallbookClient final : public QObject {
  public:
   // The largest answer read; a longer one is given up as it arrives (a callsign's answer is a
   // few KB).
-  static constexpr qint64 kMaxAnswerBytes = 256 * 1024;
+  static constexpr qint64 kMaxAnswerBytes = qint64{256} * 1024;
   static constexpr int kDefaultTimeoutMs = 15'000;
   // HamQTH's session id is valid for an hour; a new one is taken a minute before.
   static constexpr qint64 kHamQthSessionMs = 59LL * 60 * 1000;
@@ -70,7 +70,7 @@ class CallbookClient final : public QObject {
   QPointer<QNetworkReply> m_reply;
   Step m_step = Step::None;
   bool m_tooLarge = false;
-  QStringList m_queue;  // the front one is on its way (or its login is)
+  QStringList m_queue;     // the front one is on its way (or its login is)
   bool m_retried = false;  // the front call has logged in again once already
   QString m_session;
   QElapsedTimer m_sessionAge;

@@ -116,8 +116,8 @@ CallbookReply failure(CallbookReply::Kind kind, QString text) {
 }  // namespace
 
 CallbookReply CallbookReply::parse(CallbookService service, const QByteArray& xml) {
-  const QString root = service == CallbookService::HamQth ? QStringLiteral("hamqth")
-                                                          : QStringLiteral("qrzdatabase");
+  const QString root =
+      service == CallbookService::HamQth ? QStringLiteral("hamqth") : QStringLiteral("qrzdatabase");
   QXmlStreamReader reader(xml);
   Collected c;
   QString section;  // "session", "search" or "callsign" while inside one, lower case

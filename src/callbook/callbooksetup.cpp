@@ -147,10 +147,10 @@ void CallbookSetup::checkWith(const QString& password) {
   m_result->setText(QStringLiteral("…"));
   connect(m_checking.get(), &CallbookClient::loginChecked, this, [this, s](const Result& outcome) {
     m_check->setEnabled(true);
-    const std::string text =
-        outcome.ok() ? messageWith(MessageCode::CallbookLoggedIn,
-                                   {m_service->currentText().toStdString(), s.user})
-                     : outcome.text();
+    const std::string text = outcome.ok()
+                                 ? messageWith(MessageCode::CallbookLoggedIn,
+                                               {m_service->currentText().toStdString(), s.user})
+                                 : outcome.text();
     m_result->setText(QString::fromStdString(text));
   });
   m_checking->checkLogin();

@@ -95,7 +95,7 @@ Result PasswordStore::writeFile(const QString& password) const {
 }
 
 void PasswordStore::read(QObject* context,
-                         std::function<void(std::optional<QString>)> done) const {
+                         const std::function<void(std::optional<QString>)>& done) const {
   if (QFileInfo::exists(filePath()) || !secretStoreReachable()) {
     done(readFile());
     return;
@@ -112,7 +112,7 @@ void PasswordStore::read(QObject* context,
 }
 
 void PasswordStore::write(QObject* context, const QString& password,
-                          std::function<void(Place, const Result&)> done) const {
+                          const std::function<void(Place, const Result&)>& done) const {
   if (!secretStoreReachable()) {
     done(Place::File, writeFile(password));
     return;

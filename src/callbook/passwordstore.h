@@ -35,10 +35,10 @@ class PasswordStore {
 
   // Hands the password (nullopt: none kept) to `done`, later or at once; `context` ends the
   // wait when it goes.
-  void read(QObject* context, std::function<void(std::optional<QString>)> done) const;
+  void read(QObject* context, const std::function<void(std::optional<QString>)>& done) const;
   // Keeps `password`; `done` gets where it went, or the failure.
   void write(QObject* context, const QString& password,
-             std::function<void(Place, const Result&)> done) const;
+             const std::function<void(Place, const Result&)>& done) const;
 
   // The fallback file alone (for readers that cannot wait).
   std::optional<QString> readFile() const;

@@ -83,8 +83,8 @@ int setPassword() {
               [&](PasswordStore::Place place, const Result& outcome) {
                 written = true;
                 if (!outcome.ok()) {
-                  printCliError(kCommand,
-                                cliText(CliText::CallbookPasswordNotSaved, {outcome.args().front()}));
+                  printCliError(kCommand, cliText(CliText::CallbookPasswordNotSaved,
+                                                  {outcome.args().front()}));
                 } else if (place == PasswordStore::Place::File) {
                   printCliText(CliText::CallbookPasswordInFile, {store.filePath().toStdString()});
                   exitCode = kExitOk;

@@ -44,13 +44,11 @@ class CallbookServer final : public QObject {
   }
 
   // The address of HamQTH's (and QRZ.com's) stand-in, ending in "/".
-  QString base() const {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
-  }
+  QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
 
   std::map<QString, Known> known;
   QString password = QStringLiteral("secret");
-  int expireNext = 0;          // the next so many searches answer "expired"
+  int expireNext = 0;             // the next so many searches answer "expired"
   std::map<QString, int> slowMs;  // calls answered after a delay
   std::set<QString> malformed, dtd, huge;
   QStringList requests;  // every request line's path and query, in order
@@ -110,7 +108,8 @@ class CallbookServer final : public QObject {
   }
 
   QByteArray login(bool hamqth, const QUrlQuery& q) {
-    const QString user = q.queryItemValue(hamqth ? QStringLiteral("u") : QStringLiteral("username"));
+    const QString user =
+        q.queryItemValue(hamqth ? QStringLiteral("u") : QStringLiteral("username"));
     const QString pass = q.queryItemValue(hamqth ? QStringLiteral("p") : QStringLiteral("password"),
                                           QUrl::FullyDecoded);
     if (user != u"op" || pass != password)
@@ -157,8 +156,9 @@ class CallbookServer final : public QObject {
 
   // 20 MB of XML without a declared length, written as the client takes it.
   void streamHuge(QTcpSocket* socket) {
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n"
-                  "<?xml version=\"1.0\"?><HamQTH><search><nick>");
+    socket->write(
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n"
+        "<?xml version=\"1.0\"?><HamQTH><search><nick>");
     auto left = std::make_shared<qint64>(20LL * 1024 * 1024);
     const auto more = [socket, left] {
       if (*left <= 0 || socket->bytesToWrite() > 256 * 1024) return;

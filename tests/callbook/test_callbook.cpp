@@ -28,7 +28,7 @@ class CallbookTest : public ::testing::Test {
     m_settings = {CallbookService::HamQth, "op", url};
     ASSERT_TRUE(saveCallbookSettings("./config.ini", m_settings));
   }
-  void keep(CallbookEntry e) {
+  void keep(const CallbookEntry& e) {
     CallbookCache cache;
     ASSERT_TRUE(cache.open(CallbookCache::kFileName));
     ASSERT_TRUE(cache.store(e));
@@ -43,7 +43,10 @@ class CallbookTest : public ::testing::Test {
 };
 
 TEST_F(CallbookTest, AFreshKeptAnswerComesAtOnceWithoutTheService) {
-  keep({.call = "OK7AK", .name = "Petr", .qth = "Neratovice", .source = "hamqth",
+  keep({.call = "OK7AK",
+        .name = "Petr",
+        .qth = "Neratovice",
+        .source = "hamqth",
         .fetched = daysAgo(29)});
   Callbook callbook(QStringLiteral("./config.ini"));
   QSignalSpy answered(&callbook, &CallbookLookup::answered);
@@ -115,8 +118,9 @@ TEST_F(CallbookTest, WithoutAPasswordTheLookupSaysWhereToSetIt) {
   QSignalSpy failed(&callbook, &CallbookLookup::failed);
   EXPECT_FALSE(callbook.lookup(QStringLiteral("OK7AK")));
   ASSERT_TRUE(failed.count() == 1 || failed.wait(5000));
-  EXPECT_EQ(failed.at(0).at(1).toString(),
-            QString::fromUtf8("Пароль справочника не задан: «Настройки» → «Справочник позывных...»."));
+  EXPECT_EQ(
+      failed.at(0).at(1).toString(),
+      QString::fromUtf8("Пароль справочника не задан: «Настройки» → «Справочник позывных...»."));
   EXPECT_TRUE(m_server.requests.isEmpty());
 }
 

@@ -67,9 +67,9 @@ TEST_F(CallbookCliTest, PasswordFromStandardInputThenCallsFetchedAndKept) {
   r = run({QStringLiteral("OK7AK"), QStringLiteral("9A1AA")});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, QStringLiteral("OK7AK\tPetr\tNeratovice\tJO70gg\t503\tcache\n"));
-  EXPECT_EQ(r.err, QStringLiteral(
-                       "jurnal-cli callbook: 9A1AA: the callbook refused the user name or "
-                       "password\n"));
+  EXPECT_EQ(r.err,
+            QStringLiteral("jurnal-cli callbook: 9A1AA: the callbook refused the user name or "
+                           "password\n"));
 }
 
 TEST_F(CallbookCliTest, FaultsAreReportedPerCall) {

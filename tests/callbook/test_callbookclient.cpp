@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(BothServices, CallbookClientTest,
                          ::testing::Values(CallbookService::HamQth, CallbookService::Qrz),
                          [](const auto& info) {
                            return std::string(info.param == CallbookService::HamQth ? "HamQth"
-                                                                                   : "Qrz");
+                                                                                    : "Qrz");
                          });
 
 }  // namespace

@@ -12,11 +12,13 @@ namespace {
 using Kind = CallbookReply::Kind;
 
 QByteArray hamqth(const char* inner) {
-  return QByteArray(R"(<?xml version="1.0"?><HamQTH version="2.7" xmlns="https://www.hamqth.com">)") +
+  return QByteArray(
+             R"(<?xml version="1.0"?><HamQTH version="2.7" xmlns="https://www.hamqth.com">)") +
          inner + "</HamQTH>";
 }
 QByteArray qrz(const char* inner) {
-  return QByteArray(R"(<?xml version="1.0" ?><QRZDatabase version="1.34" xmlns="http://xmldata.qrz.com">)") +
+  return QByteArray(
+             R"(<?xml version="1.0" ?><QRZDatabase version="1.34" xmlns="http://xmldata.qrz.com">)") +
          inner + "</QRZDatabase>";
 }
 
@@ -35,8 +37,8 @@ TEST(CallbookReply, EachAnswerOfBothServicesIsSorted) {
        hamqth("<session><error>Wrong user name or password</error></session>"), Kind::WrongLogin,
        "Wrong user name or password"},
       {"HamQTH expired", CallbookService::HamQth,
-       hamqth("<session><error>Session does not exist or expired</error></session>"),
-       Kind::Expired, "Session does not exist or expired"},
+       hamqth("<session><error>Session does not exist or expired</error></session>"), Kind::Expired,
+       "Session does not exist or expired"},
       {"HamQTH not found", CallbookService::HamQth,
        hamqth("<session><error>Callsign not found</error></session>"), Kind::NotFound,
        "Callsign not found"},
@@ -57,8 +59,8 @@ TEST(CallbookReply, EachAnswerOfBothServicesIsSorted) {
       {"QRZ not found, key still valid", CallbookService::Qrz,
        qrz("<Session><Error>Not found: G1SRDD</Error><Key>abc</Key></Session>"), Kind::NotFound,
        "Not found: G1SRDD"},
-      {"HTML error page", CallbookService::HamQth, "<html><body>502</body></html>",
-       Kind::Malformed, nullptr},
+      {"HTML error page", CallbookService::HamQth, "<html><body>502</body></html>", Kind::Malformed,
+       nullptr},
       {"the other service's answer", CallbookService::HamQth,
        qrz("<Session><Key>k</Key></Session>"), Kind::Malformed, nullptr},
       {"not closed", CallbookService::HamQth, hamqth("<search><nick>Petr</search>"),
@@ -101,9 +103,18 @@ TEST(CallbookReply, FoundCallsTakeEachServicesFields) {
              "<grid>jo70gg</grid><qsl_via>OK1RR</qsl_via><lotw>Y</lotw><eqsl>N</eqsl>"
              "<email>ok7ak@example.org</email><adr_name>Petr Novak</adr_name></search>"));
   ASSERT_EQ(h.kind, Kind::Found) << h.text.toStdString();
-  CallbookEntry want{.call = "OK7AK", .name = "Petr", .qth = "Neratovice", .grid = "jo70gg",
-                     .dxcc = 503, .cq = 15, .itu = 28, .country = "Czech Republic",
-                     .qslVia = "OK1RR", .lotw = "Y", .eqsl = "N", .email = "ok7ak@example.org",
+  CallbookEntry want{.call = "OK7AK",
+                     .name = "Petr",
+                     .qth = "Neratovice",
+                     .grid = "jo70gg",
+                     .dxcc = 503,
+                     .cq = 15,
+                     .itu = 28,
+                     .country = "Czech Republic",
+                     .qslVia = "OK1RR",
+                     .lotw = "Y",
+                     .eqsl = "N",
+                     .email = "ok7ak@example.org",
                      .source = "hamqth"};
   EXPECT_EQ(h.entry, want);
 
@@ -115,16 +126,24 @@ TEST(CallbookReply, FoundCallsTakeEachServicesFields) {
           "<qslmgr>via bureau</qslmgr><lotw>1</lotw><eqsl>0</eqsl></Callsign>"
           "<Session><Key>abc</Key></Session>"));
   ASSERT_EQ(q.kind, Kind::Found) << q.text.toStdString();
-  want = {.call = "AA7BQ", .name = "FRED L", .qth = "SCOTTSDALE", .grid = "DM32af", .dxcc = 291,
-          .cq = 3, .itu = 6, .qslVia = "via bureau", .lotw = "1", .eqsl = "0", .source = "qrz"};
+  want = {.call = "AA7BQ",
+          .name = "FRED L",
+          .qth = "SCOTTSDALE",
+          .grid = "DM32af",
+          .dxcc = 291,
+          .cq = 3,
+          .itu = 6,
+          .qslVia = "via bureau",
+          .lotw = "1",
+          .eqsl = "0",
+          .source = "qrz"};
   EXPECT_EQ(q.entry, want);
 }
 
 TEST(CallbookReply, CyrillicTextsComeThroughAsUtf8) {
   const CallbookReply r = CallbookReply::parse(
-      CallbookService::HamQth,
-      hamqth("<search><callsign>ua3abc</callsign><nick>Александр</nick>"
-             "<qth>Сергиев Посад</qth></search>"));
+      CallbookService::HamQth, hamqth("<search><callsign>ua3abc</callsign><nick>Александр</nick>"
+                                      "<qth>Сергиев Посад</qth></search>"));
   ASSERT_EQ(r.kind, Kind::Found);
   EXPECT_EQ(r.entry.name, "Александр");
   EXPECT_EQ(r.entry.qth, "Сергиев Посад");

@@ -61,8 +61,9 @@ class CallbookSetupTest : public ::testing::Test {
 
 TEST_F(CallbookSetupTest, CheckLogsInWithWhatTheDialogHolds) {
   open();
-  EXPECT_TRUE(control<QLabel>("CALLBOOK:KEPT")->text().contains(
-      m_folder.file(QString::fromLatin1(PasswordStore::kFileName))))
+  EXPECT_TRUE(control<QLabel>("CALLBOOK:KEPT")
+                  ->text()
+                  .contains(m_folder.file(QString::fromLatin1(PasswordStore::kFileName))))
       << "no secret store runs: the dialog names the file";
   fill(1, "op", QStringLiteral("wrong"), m_server.base());
   control<QPushButton>("CHECKBUTTON")->click();
@@ -70,8 +71,8 @@ TEST_F(CallbookSetupTest, CheckLogsInWithWhatTheDialogHolds) {
       << result().toStdString();
   control<QLineEdit>("CALLBOOK:PASSWORD")->setText(QStringLiteral("secret"));
   control<QPushButton>("CHECKBUTTON")->click();
-  ASSERT_TRUE(test::waitFor([&] { return result().startsWith(QStringLiteral("Вход выполнен")); },
-                            5000))
+  ASSERT_TRUE(
+      test::waitFor([&] { return result().startsWith(QStringLiteral("Вход выполнен")); }, 5000))
       << result().toStdString();
   EXPECT_EQ(result(), QString::fromUtf8("Вход выполнен: HamQTH, пользователь op."));
   QTest::keyClick(control<QLineEdit>("CALLBOOK:USER"), Qt::Key_Escape);

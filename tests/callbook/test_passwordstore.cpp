@@ -1,7 +1,6 @@
 // The callbook password's store where no secret store runs (as in every test): a file of its
 // own, readable by the user alone, written and read at once without waiting for a store.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QElapsedTimer>
@@ -55,8 +54,8 @@ TEST_F(PasswordStoreTest, WithoutASecretStoreTheFileIsUsedAtOnceAndOnlyTheUserRe
 
   std::optional<QString> read;
   bool answered = false;
-  store.read(&context, [&](std::optional<QString> pw) {
-    read = std::move(pw);
+  store.read(&context, [&](const std::optional<QString>& pw) {
+    read = pw;
     answered = true;
   });
   EXPECT_TRUE(answered);
@@ -68,7 +67,7 @@ TEST_F(PasswordStoreTest, NoPasswordKeptIsSaidSo) {
   const PasswordStore store(m_folder.path(), m_settings);
   QObject context;
   bool answered = false;
-  store.read(&context, [&](std::optional<QString> pw) {
+  store.read(&context, [&](const std::optional<QString>& pw) {
     answered = true;
     EXPECT_FALSE(pw.has_value());
   });

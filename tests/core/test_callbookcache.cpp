@@ -20,11 +20,20 @@ TEST(CallbookBaseCall, PrefixesAndSuffixesAreLeftOut) {
     const char* typed;
     const char* base;
   } cases[] = {
-      {"w1aw", "W1AW"},          {"W1AW/P", "W1AW"},     {"DL/W1AW", "W1AW"},
-      {"DL/W1AW/P", "W1AW"},     {"OK7AK/QRP", "OK7AK"}, {"UA3ABC/1", "UA3ABC"},
-      {"VP2E/W1ABC/MM", "W1ABC"},  {" ua3abc ", "UA3ABC"}, {"3D2/DL1ABC", "DL1ABC"},
-      {"", ""},                  {"/P", ""},             {"ABC", ""},
-      {"U A3ABC", ""},           {"ЖЖ3ABC", ""},
+      {"w1aw", "W1AW"},
+      {"W1AW/P", "W1AW"},
+      {"DL/W1AW", "W1AW"},
+      {"DL/W1AW/P", "W1AW"},
+      {"OK7AK/QRP", "OK7AK"},
+      {"UA3ABC/1", "UA3ABC"},
+      {"VP2E/W1ABC/MM", "W1ABC"},
+      {" ua3abc ", "UA3ABC"},
+      {"3D2/DL1ABC", "DL1ABC"},
+      {"", ""},
+      {"/P", ""},
+      {"ABC", ""},
+      {"U A3ABC", ""},
+      {"ЖЖ3ABC", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -63,8 +72,14 @@ TEST(CallbookSettings, SectionReadWrittenAndQueryAddressMade) {
 TEST(CallbookCache, KeepsOneAnswerPerCallAcrossOpenings) {
   TempFolder dir;
   const std::string path = dir.file(CallbookCache::kFileName);
-  CallbookEntry e{.call = "UA3ABC", .name = "Александр", .qth = "Сергиев Посад",
-                  .grid = "KO86ug", .dxcc = 54, .cq = 16, .itu = 29, .source = "hamqth",
+  CallbookEntry e{.call = "UA3ABC",
+                  .name = "Александр",
+                  .qth = "Сергиев Посад",
+                  .grid = "KO86ug",
+                  .dxcc = 54,
+                  .cq = 16,
+                  .itu = 29,
+                  .source = "hamqth",
                   .fetched = 1'700'000'000};
   {
     CallbookCache cache;
@@ -84,7 +99,7 @@ TEST(CallbookCache, KeepsOneAnswerPerCallAcrossOpenings) {
 }
 
 TEST(CallbookCache, AnAnswerIsFetchedAgainAfterThirtyDays) {
-  const std::int64_t day = 24 * 3600, t = 1'700'000'000;
+  const std::int64_t day = std::int64_t{24} * 3600, t = 1'700'000'000;
   EXPECT_FALSE(CallbookCache::isStale(t, t + 30 * day));
   EXPECT_TRUE(CallbookCache::isStale(t, t + 30 * day + 1));
 }

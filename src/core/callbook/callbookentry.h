@@ -14,12 +14,12 @@ struct CallbookEntry {
   std::string name = {};     // first name (HamQTH "nick", QRZ.com "fname")
   std::string qth = {};      // town (HamQTH "qth", QRZ.com "addr2")
   std::string grid = {};     // Maidenhead locator as sent ("" when none)
-  int dxcc = 0;         // ADIF entity number, 0 when none
-  int cq = 0;           // CQ zone, 0 when none
-  int itu = 0;          // ITU zone, 0 when none
+  int dxcc = 0;              // ADIF entity number, 0 when none
+  int cq = 0;                // CQ zone, 0 when none
+  int itu = 0;               // ITU zone, 0 when none
   std::string country = {};  // the service's name of the entity
   std::string qslVia = {};
-  std::string lotw = {};     // as the service says it ("Y", "N", "")
+  std::string lotw = {};  // as the service says it ("Y", "N", "")
   std::string eqsl = {};
   std::string email = {};
   std::string source = {};   // "hamqth" or "qrz": the service that answered

@@ -18,8 +18,8 @@ CallbookSettings loadCallbookSettings(const std::string& iniPath) {
 }
 
 bool saveCallbookSettings(const std::string& iniPath, const CallbookSettings& s) {
-  bool ok = writeProfileString(iniPath, kCallbookSection, "Service",
-                               callbookServiceWord(s.service));
+  bool ok =
+      writeProfileString(iniPath, kCallbookSection, "Service", callbookServiceWord(s.service));
   ok = writeProfileString(iniPath, kCallbookSection, "User", s.user) && ok;
   ok = writeProfileString(iniPath, kCallbookSection, "Url", s.url) && ok;
   return ok;
