@@ -63,8 +63,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # entities, zones and prefixes of callsigns), and what Recommends brings by default: Qt's
 # Wayland platform (the native Wayland client) and Qt's Russian texts for its own dialogs, and
 # TrustedQSL, whose tqsl signs and uploads the contacts to LoTW (the log book works without it
-# and says how to install it when the upload is asked for).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, hamradio-files")
+# and says how to install it when the upload is asked for). The callbook's password store is
+# named too, though dpkg-shlibdeps would find it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, hamradio-files, libqt6keychain1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n, trustedqsl")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -50,6 +50,10 @@
 #if JURNAL_HAVE_AWARDS
 #include "awards/awardsprocedures.h"
 #endif
+#if JURNAL_HAVE_CALLBOOK
+#include "callbook/callbook.h"
+#include "callbook/callbookprocedures.h"
+#endif
 
 using namespace jurnal;
 
@@ -76,6 +80,9 @@ void registerProcedures(ProcedureRegistry& registry) {
 #endif
 #if JURNAL_HAVE_AWARDS
   registerAwardsProcedures(registry);
+#endif
+#if JURNAL_HAVE_CALLBOOK
+  registerCallbookProcedures(registry);
 #endif
 }
 
@@ -213,7 +220,15 @@ int main(int argc, char* argv[]) {
     // The DX cluster's node, when its settings say to connect at start.
     ClusterService::instance().start(iniFilePath());
 #endif
+#if JURNAL_HAVE_CALLBOOK
+    // The contact form's lookups of the other station's name, town and locator.
+    Callbook callbook(iniFilePath());
+    CallbookLookup::install(&callbook);
+#endif
     app.exec();
+#if JURNAL_HAVE_CALLBOOK
+    CallbookLookup::install(nullptr);
+#endif
 #if JURNAL_HAVE_STATION
     ClusterService::instance().stop();
     StationService::instance().stop();

@@ -18,6 +18,7 @@ int runSpots(const std::vector<std::string>& args);
 int runLotwUpload(const std::vector<std::string>& args);
 int runStats(const std::vector<std::string>& args);
 int runAwards(const std::vector<std::string>& args);
+int runCallbook(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -98,6 +99,14 @@ const std::vector<CliCommand>& cliCommands() {
        "the DXCC\n"
        "      entities of each band from 160M to 6M without 60M, ALL their sums (the band-points)",
        runAwards},
+      {"callbook", "CALL... | --set-password",
+       "look each callsign up in the callbook of ./config.ini (kept answers first) and print\n"
+       "      CALL NAME QTH GRID DXCC SOURCE, TAB-separated, SOURCE one of hamqth, qrz, cache; "
+       "exit 1 "
+       "when a\n"
+       "      call could not be looked up; --set-password: store the password read from standard "
+       "input",
+       runCallbook},
   };
   return kCommands;
 }

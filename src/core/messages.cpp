@@ -19,6 +19,7 @@ constexpr const char* kConfirm = "Подтверждения";
 constexpr const char* kCluster = "DX-кластер";
 constexpr const char* kLotw = "Отправка в LoTW";
 constexpr const char* kQslLabels = "Наклейки QSL";
+constexpr const char* kCallbook = "Справочник позывных";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -292,6 +293,29 @@ constexpr MessageEntry kTable[] = {
     {MessageCode::ClusterSpotNoCall,
      {kCluster, "Для спота нужны позывной корреспондента и частота в кГц."}},
     {MessageCode::SpotWorked, {kStatus, "Работали"}},
+    {MessageCode::CallbookNotFound, {kCallbook, "Справочник: %1 не найден."}},
+    {MessageCode::CallbookWrongLogin,
+     {kCallbook, "Справочник: неверное имя пользователя или пароль."}},
+    {MessageCode::CallbookNoNetwork, {kCallbook, "Справочник недоступен: %1."}},
+    {MessageCode::CallbookTimeout, {kCallbook, "Справочник не ответил за %1 с."}},
+    {MessageCode::CallbookBadAnswer, {kCallbook, "Справочник прислал непонятный ответ: %1."}},
+    {MessageCode::CallbookDtdRefused,
+     {kCallbook, "Ответ справочника содержит объявление DTD и не прочитан."}},
+    {MessageCode::CallbookTooLarge, {kCallbook, "Ответ справочника больше %1 КБ и не прочитан."}},
+    {MessageCode::CallbookServiceError, {kCallbook, "Справочник: %1."}},
+    {MessageCode::CallbookNoPassword,
+     {kCallbook, "Пароль справочника не задан: «Настройки» → «Справочник позывных...»."}},
+    {MessageCode::CallbookNoService,
+     {kCallbook, "Справочник не выбран: «Настройки» → «Справочник позывных...»."}},
+    {MessageCode::CallbookLoggedIn, {kCallbook, "Вход выполнен: %1, пользователь %2."}},
+    {MessageCode::CallbookPasswordInFile,
+     {kCallbook,
+      "Хранилище секретов рабочего стола не найдено: пароль хранится в файле %1, доступном "
+      "только вам."}},
+    {MessageCode::CallbookPasswordInStore,
+     {kCallbook, "Пароль хранится в хранилище секретов рабочего стола."}},
+    {MessageCode::CallbookPasswordNotSaved, {kCallbook, "Пароль не сохранён: %1."}},
+    {MessageCode::CallbookNotSaved, {kCallbook, "Настройки справочника не записаны в %1."}},
 };
 
 }  // namespace

@@ -185,6 +185,21 @@ enum class MessageCode {
   ClusterNotSent,            // %1 the command that could not be sent: no link
   ClusterSpotNoCall,         // a spot to send lacks its callsign or frequency (no %)
   SpotWorked,                // a spot's status: entity worked on the band in the mode (no %)
+  CallbookNotFound,          // %1 the callsign the callbook does not know
+  CallbookWrongLogin,        // the service refused the user name or password (no %)
+  CallbookNoNetwork,         // %1 the network's own message
+  CallbookTimeout,           // %1 seconds waited
+  CallbookBadAnswer,         // %1 what is wrong with the service's XML
+  CallbookDtdRefused,        // the answer held a document type declaration (no %)
+  CallbookTooLarge,          // %1 the largest answer taken, in KB
+  CallbookServiceError,      // %1 the service's own message
+  CallbookNoPassword,        // no password has been stored (no %)
+  CallbookNoService,         // [Callbook] Service is none (no %)
+  CallbookLoggedIn,          // %1 the service, %2 the user
+  CallbookPasswordInFile,    // %1 the file the password is kept in (no secret store)
+  CallbookPasswordInStore,   // the password is in the desktop's secret store (no %)
+  CallbookPasswordNotSaved,  // %1 the reason
+  CallbookNotSaved,          // %1 the settings file
 };
 
 struct MessageText {

@@ -16,6 +16,10 @@ set(JURNAL_CORE_SOURCES
   records.h
   rigreading.cpp
   rigreading.h
+  callbook/callbookcache.cpp
+  callbook/callbookcache.h
+  callbook/callbookentry.cpp
+  callbook/callbookentry.h
   cluster/clusterline.cpp
   cluster/clusterline.h
   cluster/spotmode.cpp
@@ -112,6 +116,8 @@ set(JURNAL_CORE_SOURCES
   knowledge/sharedcountrybook.cpp
   knowledge/locator.cpp
   knowledge/locator.h
+  settings/callbooksettings.cpp
+  settings/callbooksettings.h
   settings/clustersettings.cpp
   settings/clustersettings.h
   settings/confirmsettings.cpp

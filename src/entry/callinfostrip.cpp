@@ -88,7 +88,14 @@ void CallInfoStrip::show(const QString& call, double mhz, std::string_view mode)
     const std::string status = m_status->of(typed, mhz, mode).text();
     if (!status.empty()) lines << QString::fromStdString(status);
   }
+  if (!m_note.isEmpty()) lines << m_note;
   m_label->setText(lines.join(QLatin1Char('\n')));
+}
+
+void CallInfoStrip::setNote(const QString& note) {
+  if (note == m_note) return;
+  m_note = note;
+  show(m_call, m_mhz, m_mode);
 }
 
 QString CallInfoStrip::text() const {

@@ -34,6 +34,8 @@ class CallInfoStrip final : public QObject {
 
   // The other station's locator kept with the contact (its GRIDSQUARE); "" when none.
   void setContactLocator(const std::string& locator) { m_contactLocator = locator; }
+  // One more line under the others (the callbook's error); "" removes it. Shown again as is.
+  void setNote(const QString& note);
   // The strip for `call` worked on `mhz` (0: no band) in the ADIF `mode` ("" when unknown).
   void show(const QString& call, double mhz, std::string_view mode);
   QString text() const;
@@ -51,6 +53,7 @@ class CallInfoStrip final : public QObject {
   QString m_call;
   double m_mhz = 0;
   std::string m_mode;
+  QString m_note;
   bool m_waiting = false;
   std::unique_ptr<WorkedStatus> m_status;
 };

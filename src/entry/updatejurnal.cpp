@@ -1,4 +1,4 @@
-// The contact form, 154 × 299 dialog units (the fields' 267 and the information strip below
+// The contact form, 154 × 307 dialog units (the fields' 267 and the information strip below
 // them), resizable but never below that.
 #include "entry/updatejurnal.h"
 
@@ -19,18 +19,22 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/callbook/callbookentry.h"
 #include "core/errors.h"
 #include "core/files/contactcountries.h"
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
+#include "core/knowledge/locator.h"
 #include "core/rigreading.h"
 #include "core/settings/globals.h"
 #include "core/settings/stationsettings.h"
+#include "core/text/transliteration.h"
 #include "core/text/win1251.h"
 #include "entry/callinfostrip.h"
 #include "entry/contactfields.h"
 #include "entry/switchkbd.h"
+#include "platform/callbooklookup.h"
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"
@@ -88,7 +92,10 @@ const ContactField& contactField(int field) {
 // The contact form: one tab with the fields, the QSL card check boxes, the status area (CQ
 // mode, input language, CQ frequency), Save and Cancel, and below them the information strip
 // of the callsign. The caption follows the request.
-const WindowDesc kWindow = {"", {"MS Sans Serif", 8}, {154, 299}};
+const WindowDesc kWindow = {"", {"MS Sans Serif", 8}, {154, 307}};
+
+// Typing that pauses this long asks the callbook for the callsign (milliseconds).
+constexpr int kCallbookPauseMs = 600;
 
 constexpr LayoutFontDesc kStatusFont = {"MS Sans Serif", 8, true};
 constexpr int kBottom = Resizer::MoveY;
@@ -143,8 +150,9 @@ const ControlDesc kControls[] = {
     {ControlKind::Prompt, "STRING5", "Режим CQ - ", {14, 210, 45, 9}, kBottom, kStatusFont},
     {ControlKind::Button, "OK", "Сохранить", {23, 245, 45, 14}, kBottom},
     {ControlKind::Button, "CANCEL", "Отменить", {85, 245, 45, 14}, kBottom},
-    // Three lines: the entity and its zones; distance, bearing and local time; the status.
-    {ControlKind::Prompt, "CALLINFO", "", {6, 263, 143, 32}, kBottom | Resizer::StretchX},
+    // Four lines: the entity and its zones; distance, bearing and local time; the status; the
+    // callbook's error.
+    {ControlKind::Prompt, "CALLINFO", "", {6, 263, 143, 40}, kBottom | Resizer::StretchX},
 };
 
 bool isRecallKey(const QKeyEvent* key) {
@@ -229,6 +237,10 @@ QWidget* UpdateJurnal::createWindow() {
     m_controls[field] = control;
     if (auto* e = qobject_cast<QLineEdit*>(control)) {
       e->setMaxLength(kFieldControl[field].maxLength);
+      connect(e, &QLineEdit::textEdited, this, [this, field] {
+        m_typed[field] = true;
+        if (field == Radio) callsignEdited();
+      });
       connect(e, &QLineEdit::returnPressed, this, [this, field] {
         if (field == Date) switchKbd(kLayoutEnglish);
         accept(field);
@@ -261,6 +273,14 @@ QWidget* UpdateJurnal::createWindow() {
   for (const char* entry : {"JUR:RADIO", "JUR:BAND"})
     connect(layout.get<QLineEdit>(entry), &QLineEdit::textChanged, this,
             &UpdateJurnal::refreshInfo);
+  m_callbookTimer = new QTimer(window);
+  m_callbookTimer->setSingleShot(true);
+  m_callbookTimer->setInterval(kCallbookPauseMs);
+  connect(m_callbookTimer, &QTimer::timeout, this, &UpdateJurnal::askCallbook);
+  if (CallbookLookup* callbook = CallbookLookup::installed()) {
+    connect(callbook, &CallbookLookup::answered, this, &UpdateJurnal::callbookAnswered);
+    connect(callbook, &CallbookLookup::failed, this, &UpdateJurnal::callbookFailed);
+  }
 
   // Keyboard order is the order of the controls: date first, Cancel last.
   QWidget* previous = nullptr;
@@ -326,7 +346,8 @@ void UpdateJurnal::readContactPlace() {
   m_lotw = m_eqsl = false;
   if (request() != Request::Insert && id != 0 && file) {
     m_mode = file->extras().get(id, "MODE");
-    m_info->setContactLocator(file->extras().get(id, "GRIDSQUARE"));
+    m_storedLocator = file->extras().get(id, "GRIDSQUARE");
+    m_info->setContactLocator(m_storedLocator);
     m_lotw = isReceivedStatus(file->extras().get(id, "LOTW_QSL_RCVD"));
     m_eqsl = isReceivedStatus(file->extras().get(id, "EQSL_QSL_RCVD"));
   }
@@ -419,6 +440,7 @@ void UpdateJurnal::startLookup() {
     setField(rec.operatorName, g.lookOperator.view());
     display(Qth);
     display(Operator);
+    applyCallbook();
   });
 }
 
@@ -473,6 +495,7 @@ bool UpdateJurnal::controlEvent(QObject* watched, QEvent* event) {
       if (QApplication::focusWidget() == m_ok) m_okFlag = true;
       if (field == Date) switchKbd(kLayoutEnglish);
       accept(field);
+      if (field == Radio) askCallbook();
       break;
     }
     case QEvent::KeyPress:
@@ -521,6 +544,7 @@ void UpdateJurnal::save() {
     if (FileManager::jurnal().insert(files, &newId)) {
       files.jurnalId = newId;
       keepRigMode(newId);
+      keepCallbookFields(newId);
       finish(Response::Completed);
     } else {
       focusFirstField();
@@ -540,6 +564,7 @@ void UpdateJurnal::save() {
                               ? FileManager::jurnal().update(files, files.jurnalId)
                               : FileManager::jurnal().remove(files, files.jurnalId);
     if (status) {
+      if (req == Request::Change) keepCallbookFields(files.jurnalId);
       finish(Response::Completed);
       return;
     }
@@ -569,6 +594,92 @@ void UpdateJurnal::keepRigMode(std::int64_t id) {
   // failure here costs only the mode.
   file->extras().set(id, "MODE", mode.mode);
   if (!mode.submode.empty()) file->extras().set(id, "SUBMODE", mode.submode);
+}
+
+QString UpdateJurnal::callbookBase() const {
+  const auto* radio = qobject_cast<QLineEdit*>(m_controls[Radio]);
+  return radio ? QString::fromStdString(callbookBaseCall(radio->text().toStdString())) : QString();
+}
+
+void UpdateJurnal::callsignEdited() {
+  m_info->setNote({});
+  if (m_callbook && QString::fromStdString(m_callbook->call) != callbookBase()) forgetCallbook();
+  m_callbookTimer->start();
+}
+
+void UpdateJurnal::askCallbook() {
+  m_callbookTimer->stop();
+  CallbookLookup* callbook = CallbookLookup::installed();
+  // A stored contact is looked up only when its callsign has been changed.
+  const Request req = request();
+  if (!callbook || !isRunning() ||
+      !(req == Request::Insert || (req == Request::Change && m_typed[Radio])))
+    return;
+  const QString base = callbookBase();
+  if (base.isEmpty() || base == m_callbookAsked) return;
+  m_callbookAsked = base;
+  const auto* radio = static_cast<QLineEdit*>(m_controls[Radio]);
+  if (const std::optional<CallbookEntry> kept = callbook->lookup(radio->text()))
+    callbookAnswered(*kept);
+}
+
+void UpdateJurnal::callbookAnswered(const CallbookEntry& entry) {
+  if (!isRunning() || QString::fromStdString(entry.call) != callbookBase()) return;
+  m_callbook = entry;
+  m_info->setNote({});
+  // RADIO mode's lookup hands its name and town back first; the answer fills in after it.
+  if (!m_lookupRunning) applyCallbook();
+}
+
+void UpdateJurnal::callbookFailed(const QString& baseCall, const QString& text) {
+  if (!isRunning() || baseCall != callbookBase()) return;
+  m_callbookAsked.clear();  // leaving the field again asks again
+  m_info->setNote(text);
+}
+
+void UpdateJurnal::applyCallbook() {
+  if (!m_callbook || !isRunning()) return;
+  const auto fill = [this](int field, const std::string& value) {
+    auto* e = qobject_cast<QLineEdit*>(m_controls[field]);
+    if (!e || m_typed[field] || value.empty()) return;
+    if (!e->text().trimmed().isEmpty() && e->text() != m_callbookPut[field]) return;
+    e->setText(QString::fromStdString(value));  // cut to what the field holds
+    e->setCursorPosition(0);
+    m_callbookPut[field] = e->text();
+  };
+  fill(Operator, m_callbook->name);
+  fill(Qth, m_callbook->qth);
+  if (m_storedLocator.empty() && locatorCentre(m_callbook->grid)) {
+    m_info->setContactLocator(m_callbook->grid);
+    refreshInfo();
+  }
+}
+
+void UpdateJurnal::forgetCallbook() {
+  for (const int field : {Operator, Qth}) {
+    auto* e = qobject_cast<QLineEdit*>(m_controls[field]);
+    if (e && !m_typed[field] && !m_callbookPut[field].isEmpty() &&
+        e->text() == m_callbookPut[field])
+      e->clear();
+    m_callbookPut[field].clear();
+  }
+  m_callbook.reset();
+  m_callbookAsked.clear();
+  m_info->setContactLocator(m_storedLocator);
+}
+
+void UpdateJurnal::keepCallbookFields(std::int64_t id) {
+  JurnalFile* file = context().files().jurnalFile();
+  if (!m_callbook || !file) return;
+  // The contact is saved already; a failure here costs only the whole town or the locator.
+  const std::string& whole = m_callbook->qth;
+  const QString put = m_callbookPut[Qth];
+  if (!put.isEmpty() && fromCp1251(fieldView(record().qth)) == put.trimmed() &&
+      QString::fromStdString(whole) != put) {
+    file->extras().set(id, isPrintableAscii(whole) ? "QTH" : "QTH_INTL", whole);
+  }
+  if (m_storedLocator.empty() && locatorCentre(m_callbook->grid))
+    file->extras().set(id, "GRIDSQUARE", m_callbook->grid);
 }
 
 bool UpdateJurnal::queryClose() {

@@ -3,14 +3,18 @@
 // frequency in CQ mode, opens the contact history lookup for a callsign in RADIO mode,
 // switches the input language per field and restores a field from the last saved contact on
 // Ctrl+'; below the fields a strip tells where the callsign is and whether it is a new one.
+// The callbook is asked for the callsign when it is left or typing pauses; its answer fills the
+// operator's name and the town where the operator has typed nothing, and gives the locator.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include <QPointer>
 #include <QWidget>
 
+#include "core/callbook/callbookentry.h"
 #include "core/records.h"
 #include "platform/procedure.h"
 
@@ -84,6 +88,19 @@ class UpdateJurnal final : public Procedure {
   void focusFirstField();
   // The transceiver's mode, when the form opened with one, kept with the new contact `id`.
   void keepRigMode(std::int64_t id);
+  // The callbook's side: asking for the call on the form, taking its answer or error for that
+  // call only (a late one for another call is dropped), filling what is still empty after
+  // RADIO mode's own hand-back, and taking out again what it put in for a call since changed.
+  void callsignEdited();
+  void askCallbook();
+  void callbookAnswered(const CallbookEntry& entry);
+  void callbookFailed(const QString& baseCall, const QString& text);
+  void applyCallbook();
+  void forgetCallbook();
+  QString callbookBase() const;
+  // The town as the callbook gave it, when the field cut it, and its locator, kept with the
+  // saved contact `id` as its ADIF fields.
+  void keepCallbookFields(std::int64_t id);
   // Leaving the program gives the layout back; coming back asks again for the focused field's.
   void applicationStateChanged(Qt::ApplicationState state);
 
@@ -113,6 +130,14 @@ class UpdateJurnal final : public Procedure {
   bool m_lotw = false;  // LOTW_QSL_RCVD kept with the contact says received
   bool m_eqsl = false;  // EQSL_QSL_RCVD the same
   QObject* m_controlEvents = nullptr;
+
+  std::array<bool, FieldCount> m_typed{};         // the operator has typed into the control
+  std::array<QString, FieldCount> m_callbookPut;  // what the callbook's answer put there
+  std::optional<CallbookEntry> m_callbook;        // the answer for the call on the form
+  QString m_callbookAsked;                        // the base call last asked for
+  QTimer* m_callbookTimer = nullptr;              // the pause after the last keystroke
+  std::string
+      m_storedLocator;  // the stored contact's own GRIDSQUARE, which a callbook never replaces
 };
 
 }  // namespace jurnal

@@ -230,6 +230,9 @@ void MainFrame::buildMenu() {
                      name::ClusterSetup, FrameThread, nullptr});
   addItem(settings, {"&Подтверждения...", "CONFIRMSETUP", "Что засчитывается как подтверждение",
                      name::ConfirmSetup, FrameThread, nullptr});
+  addItem(settings,
+          {"Справочник &позывных...", "CALLBOOKSETUP", "Справочник позывных: HamQTH или QRZ.com",
+           name::CallbookSetup, FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
   addItem(m_windowMenu,

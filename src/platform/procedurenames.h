@@ -39,6 +39,8 @@ inline constexpr QLatin1StringView ConfirmSetup{"ConfirmSetup"};
 // The contacts not yet sent signed by TrustedQSL and uploaded to LoTW.
 inline constexpr QLatin1StringView LotwUpload{"LotwUpload"};
 inline constexpr QLatin1StringView ClusterSpots{"ClusterSpots"};  // the DX cluster's spots
+// The callbook: service, user, address and password.
+inline constexpr QLatin1StringView CallbookSetup{"CallbookSetup"};
 
 // The report parameter dialogs and the reports they start.
 inline constexpr QLatin1StringView GetRadio{"GetRadio"};

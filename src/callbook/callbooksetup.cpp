@@ -1,0 +1,187 @@
+// The callbook's settings dialog, 220 × 150 dialog units, not resizable.
+#include "callbook/callbooksetup.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "callbook/callbook.h"
+#include "callbook/callbookclient.h"
+#include "callbook/passwordstore.h"
+#include "platform/callbooklookup.h"
+#include "platform/errormanager.h"
+#include "platform/inisections.h"
+#include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
+
+namespace jurnal {
+namespace {
+
+const WindowDesc kWindow = {"Справочник позывных", {"MS Sans Serif", 8}, {220, 150}, false};
+const ControlDesc kControls[] = {
+    {ControlKind::Prompt, "CALLBOOK:SERVICE:PROMPT", "&Служба", {8, 10, 56, 10}},
+    {ControlKind::Combo, "CALLBOOK:SERVICE", "нет|HamQTH|QRZ.com", {66, 8, 90, 12}},
+    {ControlKind::Prompt, "CALLBOOK:USER:PROMPT", "&Пользователь", {8, 26, 56, 10}},
+    {ControlKind::Entry, "CALLBOOK:USER", "", {66, 24, 90, 12}},
+    {ControlKind::Prompt, "CALLBOOK:PASSWORD:PROMPT", "Па&роль", {8, 42, 56, 10}},
+    {ControlKind::Entry, "CALLBOOK:PASSWORD", "", {66, 40, 90, 12}},
+    {ControlKind::Prompt, "CALLBOOK:URL:PROMPT", "&Адрес", {8, 58, 56, 10}},
+    {ControlKind::Entry,
+     "CALLBOOK:URL",
+     "адрес службы",
+     {66, 56, 146, 12},
+     Resizer::Fixed,
+     {},
+     nullptr,
+     "Адрес службы; пусто — её собственный адрес HTTPS"},
+    // Where the password is kept, and what «Проверить» found.
+    {ControlKind::Prompt, "CALLBOOK:KEPT", "", {8, 74, 204, 20}},
+    {ControlKind::Prompt, "CALLBOOK:RESULT", "", {8, 96, 204, 20}},
+    {ControlKind::Button, "CHECKBUTTON", "Про&верить", {8, 128, 50, 14}},
+    {ControlKind::Button, "OKBUTTON", "OK", {118, 128, 45, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Отмена", {167, 128, 45, 14}},
+};
+
+}  // namespace
+
+CallbookSetup::CallbookSetup(ContextPtr context)
+    : Procedure(name::CallbookSetup, std::move(context)) {
+  setPlacement(Placement::MdiChild);
+  setResizable(false);
+}
+
+CallbookSetup::~CallbookSetup() = default;
+
+QWidget* CallbookSetup::createWindow() {
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
+  const CallbookSettings current = loadCallbookSettings(iniFilePath().toStdString());
+
+  m_service = layout.get<QComboBox>("CALLBOOK:SERVICE");
+  m_service->setCurrentIndex(static_cast<int>(current.service));
+  m_user = layout.get<QLineEdit>("CALLBOOK:USER");
+  m_user->setMaxLength(64);
+  m_user->setText(QString::fromStdString(current.user));
+  m_password = layout.get<QLineEdit>("CALLBOOK:PASSWORD");
+  m_password->setEchoMode(QLineEdit::Password);
+  m_password->setPlaceholderText(QStringLiteral("прежний"));
+  m_url = layout.get<QLineEdit>("CALLBOOK:URL");
+  m_url->setText(QString::fromStdString(current.url));
+  m_kept = layout.get<QLabel>("CALLBOOK:KEPT");
+  m_kept->setWordWrap(true);
+  m_result = layout.get<QLabel>("CALLBOOK:RESULT");
+  m_result->setWordWrap(true);
+  layout.get<QLabel>("CALLBOOK:SERVICE:PROMPT")->setBuddy(m_service);
+  layout.get<QLabel>("CALLBOOK:USER:PROMPT")->setBuddy(m_user);
+  layout.get<QLabel>("CALLBOOK:PASSWORD:PROMPT")->setBuddy(m_password);
+  layout.get<QLabel>("CALLBOOK:URL:PROMPT")->setBuddy(m_url);
+  showKept();
+
+  m_check = layout.get<QPushButton>("CHECKBUTTON");
+  connect(m_check, &QPushButton::clicked, this, &CallbookSetup::check);
+  m_ok = layout.get<QPushButton>("OKBUTTON");
+  m_ok->setDefault(true);
+  connect(m_ok, &QPushButton::clicked, this, &CallbookSetup::accept);
+  for (QLineEdit* field : {m_user, m_password, m_url})
+    connect(field, &QLineEdit::returnPressed, m_ok, &QPushButton::click);
+  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
+  connect(cancel, &QPushButton::clicked, this, [this] { requestClose(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel,
+          &QPushButton::click);
+  QWidget::setTabOrder(m_service, m_user);
+  QWidget::setTabOrder(m_user, m_password);
+  QWidget::setTabOrder(m_password, m_url);
+  QWidget::setTabOrder(m_url, m_check);
+  QWidget::setTabOrder(m_check, m_ok);
+  QWidget::setTabOrder(m_ok, cancel);
+  m_service->setFocus();
+  return window;
+}
+
+CallbookSettings CallbookSetup::typed() const {
+  CallbookSettings s;
+  s.service = static_cast<CallbookService>(m_service->currentIndex());
+  s.user = m_user->text().trimmed().toStdString();
+  s.url = m_url->text().trimmed().toStdString();
+  return s;
+}
+
+void CallbookSetup::showKept() {
+  const PasswordStore store(QFileInfo(iniFilePath()).absolutePath(), typed());
+  const bool inFile = store.place() == PasswordStore::Place::File;
+  m_kept->setText(QString::fromStdString(
+      inFile ? messageWith(MessageCode::CallbookPasswordInFile, {store.filePath().toStdString()})
+             : messageWith(MessageCode::CallbookPasswordInStore, {})));
+}
+
+void CallbookSetup::check() {
+  const CallbookSettings s = typed();
+  if (s.service == CallbookService::None) {
+    m_result->setText(QString::fromStdString(messageWith(MessageCode::CallbookNoService, {})));
+    return;
+  }
+  if (!m_password->text().isEmpty()) {
+    checkWith(m_password->text());
+    return;
+  }
+  m_check->setEnabled(false);
+  PasswordStore(QFileInfo(iniFilePath()).absolutePath(), s)
+      .read(this, [this](std::optional<QString> kept) {
+        m_check->setEnabled(true);
+        if (!kept || kept->isEmpty()) {
+          m_result->setText(
+              QString::fromStdString(messageWith(MessageCode::CallbookNoPassword, {})));
+          return;
+        }
+        checkWith(*kept);
+      });
+}
+
+void CallbookSetup::checkWith(const QString& password) {
+  const CallbookSettings s = typed();
+  m_checking = std::make_unique<CallbookClient>(s, password);
+  m_check->setEnabled(false);
+  m_result->setText(QStringLiteral("…"));
+  connect(m_checking.get(), &CallbookClient::loginChecked, this, [this, s](const Result& outcome) {
+    m_check->setEnabled(true);
+    const std::string text = outcome.ok()
+                                 ? messageWith(MessageCode::CallbookLoggedIn,
+                                               {m_service->currentText().toStdString(), s.user})
+                                 : outcome.text();
+    m_result->setText(QString::fromStdString(text));
+  });
+  m_checking->checkLogin();
+}
+
+void CallbookSetup::accept() {
+  const CallbookSettings s = typed();
+  const QString ini = iniFilePath();
+  if (!saveCallbookSettings(ini.toStdString(), s)) {
+    ErrorManager::instance().notice(MessageCode::CallbookNotSaved, {ini});
+    return;
+  }
+  const auto done = [this] {
+    if (auto* callbook = qobject_cast<Callbook*>(CallbookLookup::installed())) callbook->reload();
+    requestClose();
+  };
+  if (m_password->text().isEmpty()) {
+    done();
+    return;
+  }
+  m_ok->setEnabled(false);
+  PasswordStore(QFileInfo(ini).absolutePath(), s)
+      .write(this, m_password->text(), [this, done](PasswordStore::Place, const Result& outcome) {
+        m_ok->setEnabled(true);
+        if (!outcome.ok()) {
+          ErrorManager::instance().notice(MessageCode::CallbookPasswordNotSaved,
+                                          {QString::fromStdString(outcome.args().front())});
+          return;
+        }
+        done();
+      });
+}
+
+}  // namespace jurnal
