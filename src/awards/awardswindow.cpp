@@ -29,6 +29,7 @@
 #include "core/files/threadfiles.h"
 #include "core/knowledge/countrybook.h"
 #include "core/knowledge/entitytable.h"
+#include "core/settings/confirmsettings.h"
 #include "core/settings/globals.h"
 #include "platform/countrytext.h"
 #include "platform/displaytext.h"
@@ -259,7 +260,7 @@ void AwardsWindow::startWorker() {
                                                         : FileManager::folder() + "/config.ini";
   m_thread = new QThread(this);
   m_thread->setObjectName(QStringLiteral("awards"));
-  m_worker = new AwardsWorker(FileManager::folder(), awardConfirmRule(ini));
+  m_worker = new AwardsWorker(FileManager::folder(), loadConfirmRule(ini));
   m_worker->moveToThread(m_thread);
   connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
   connect(m_worker, &AwardsWorker::counted, this, &AwardsWindow::counted);

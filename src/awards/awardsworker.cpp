@@ -29,7 +29,7 @@ void AwardsWorker::start(std::uint64_t feedAt) {
   const auto t0 = Clock::now();
   m_file = std::make_unique<JurnalFile>(m_folder);
   if (m_file->open(OpenMode::ReadOnly) != OpenOutcome::Ok) {
-    emit failed(QString::fromStdString(m_file->errorText()));
+    emit failed(QString::fromStdString(m_file->lastError().text()));
     m_file.reset();
     return;
   }

@@ -18,6 +18,7 @@
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
+#include "core/settings/confirmsettings.h"
 #include "core/sqlite/sqlitestatement.h"
 #include "core/text/asciitext.h"
 
@@ -54,7 +55,7 @@ int runAwards(const std::vector<std::string>& args) {
   ThreadFiles files;
   if (!FileManager::jurnal().open(files)) return kExitFailed;  // the report went to stderr
   JurnalFile& file = *files.jurnalFile();
-  AwardTally tally(awardConfirmRule("config.ini"), awardBit(challenge ? Award::Dxcc : *award));
+  AwardTally tally(loadConfirmRule("config.ini"), awardBit(challenge ? Award::Dxcc : *award));
   const Result loaded = tally.load(file);
   int status = kExitOk;
   if (!loaded) {

@@ -90,61 +90,7 @@ enum class CliText {
   LotwExit11,
   LotwExitOther,
   LotwExitCrashed,
-  AwardsUnresolved,      // %1 contacts without a stored place
-  NotAdifName,               // %1 the file
-  NotADate,                  // %1 the text given
-  ControlsReplaced,          // %1 contacts
-  FirstFailedRecord,         // %1 the record, %2 why
-  FirstFailedLine,           // %1 the line, %2 why
-  HoldsNoRecords,            // %1 the file
-  ContactsAdded,             // %1 contacts (the start of the text import's line)
-  Failures,                  // %1 lines refused (continues the line)
-  StoppedAtLine,             // %1 the line (continues the line)
-  TornLineNotAdded,          // %1 the line (continues the line)
-  DatesRolledOver,           // %1 contacts
-  ExportFailed,              // %1 contacts written, %2 the file
-  ExportDone,                // %1 contacts written, %2 the file
-  HeaderOnly,                // %1 the file
-  LogEmpty,                  // %1 the file
-  Transliterated,            // %1 contacts
-  AdifImportSummary,         // %1 added, %2 duplicates skipped, %3 failures
-  TotalsNotRebuilt,          // %1 why
-  BackupWritten,             // %1 the copy of JURNAL
-  RestoreKeptBefore,         // %1 the copy of the log before the restore (the restore failed)
-  RestoreSavedBefore,        // %1 the copy of the log before the restore
-  RestoredFrom,              // %1 the backup
-  GenerateReadOnly,          // the log takes no writes
-  GenerateStopped,           // %1 why
-  GenerateStoppedAdded,      // %1 contacts added before the stop
-  ReportBadDate,             // a date given is no date
-  ReportLongCallsign,        // the callsign given is too long
-  ReportNoRecords,           // the selection is empty
-  ReportLogNotRead,          // the log could not be read
-  ReportNotWritten,          // %1 the PDF file
-  ReportDone,                // %1 contacts, %2 pages, %3 the PDF file
-  RigNotSet,                 // no transceiver in config.ini
-  RigNotRead,                // %1 the model, %2 the device, %3 why
-  Version,                   // %1 the version
-  UsageHeader,               // the start of the usage, before the commands
-  CommandLines,              // %1 the command, %2 its arguments, %3 what it does
-  CommandHelp,               // %1 the command, %2 its arguments, %3 what it does
-  CommandUsage,              // %1 the command, %2 its arguments
-  UnknownCommand,            // %1 the name given
-  OptionsError,              // %1 what is wrong with the options
-  NotACallsign,              // %1 the text given
-  NotALocator,               // %1 the text given
-  NoCountryData,             // %1 the packaged country file
-  ContactsResolved,          // %1 contacts
-  NoResolveData,             // nothing resolved: no country file could be read
-  ConfirmSummary,            // %1 confirmed, %2 already, %3 ambiguous, %4 not found, %5 the file
-  ConfirmAllFound,           // %1 confirmed, %2 already, %3 ambiguous
-  NotAReport,                // %1 the file
-  NotReadable,               // %1 the file, %2 why
-  LastQslNotSaved,           // %1 the settings file
-  NoClusterNode,             // [Cluster] Host is empty
-  NoClusterCall,             // neither [Cluster] Call nor [Station] Callsign is set
-  ClusterLinkLost,           // %1 host, %2 port, %3 spots printed
-  ClusterTimeout,            // %1 seconds, %2 spots printed
+  AwardsUnresolved,          // %1 contacts without a stored place
   CallbookNoService,         // [Callbook] Service is none
   CallbookNotACall,          // %1 the text given
   CallbookNotFound,          // %1 the callsign

@@ -20,6 +20,7 @@
 #include "core/files/threadfiles.h"
 #include "core/files/workedstatus.h"
 #include "core/settings/clustersettings.h"
+#include "core/settings/confirmsettings.h"
 #include "core/settings/stationsettings.h"
 #include "station/clusterclient.h"
 
@@ -75,6 +76,7 @@ int runSpots(const std::vector<std::string>& args) {
   ThreadFiles files;
   if (!FileManager::jurnal().open(files)) return kExitFailed;  // the report went to stderr
   WorkedStatus status(*files.jurnalFile());
+  status.setRule(loadConfirmRule("config.ini"));
 
   ClusterClient client(settings, call);
   long printed = 0;

@@ -150,35 +150,35 @@ enum class MessageCode {
   LotwExit9,
   LotwExit10,
   LotwExit11,
-  LotwExitOther,    // a code tqsl does not document (255: it could not open its window)
-  LotwExitCrashed,  // tqsl ended without an exit code
-  QslLabelsMarkSent,         // the question after the labels were printed (no %)
-  QslLabelsNotMarked,        // %1 the storage engine's message; no card was marked sent
-  QslLabelsSkipped,          // %1 contacts marked sent, %2 contacts deleted meanwhile
-  QslLabelsBadMargins,       // %1 the smallest label width, %2 height in mm
-  QslLabelsBadDate,          // %1 the text that is no date
-  QslLabelsNoCallsign,       // labels for a callsign, none typed (no %)
-  StatsNotSaved,             // %1 the PNG or PDF file of the statistics
-  StatsNotRead,              // %1 why the log could not be read for the statistics
-  StatsNotADate,             // %1 the text typed as a date of the statistics' period
+  LotwExitOther,        // a code tqsl does not document (255: it could not open its window)
+  LotwExitCrashed,      // tqsl ended without an exit code
+  QslLabelsMarkSent,    // the question after the labels were printed (no %)
+  QslLabelsNotMarked,   // %1 the storage engine's message; no card was marked sent
+  QslLabelsSkipped,     // %1 contacts marked sent, %2 contacts deleted meanwhile
+  QslLabelsBadMargins,  // %1 the smallest label width, %2 height in mm
+  QslLabelsBadDate,     // %1 the text that is no date
+  QslLabelsNoCallsign,  // labels for a callsign, none typed (no %)
+  StatsNotSaved,        // %1 the PNG or PDF file of the statistics
+  StatsNotRead,         // %1 why the log could not be read for the statistics
+  StatsNotADate,        // %1 the text typed as a date of the statistics' period
   // The storage's own words (English), continued:
-  StoreFileNotFound,       // the file is not there
-  StoreAccessDenied,       // the file refuses the access asked for
-  StoreEmptyCopy,          // a copy to put back is an empty database: %1 the table it lacks
-  StoreNoRoomForKeys,      // a load's keys found no room on the disk
-  StoreNoRoomLoadRemoved,  // the same, and the records of the load were removed again
-  StorePathFailed,         // %1 a file or folder, %2 the engine's or the system's message
-  LogLockHeld,             // the data folder's lock is held by another program
-  BackupNoLog,             // %1 the JURNAL file that is not there
-  RestoreNoSuchFile,       // %1 the backup named
-  RestoreFolder,           // %1 the backup named: a folder
-  RestoreNotRegular,       // %1 the backup named: a pipe, a device or a socket
-  RestoreNotSound,         // %1 the backup, %2 what the engine's check found
-  RestoreNotOpenable,      // %1 the backup, %2 why opening the log would refuse it
-  RestoreAsideFailed,      // %1 why the current log could not be backed up first
-  WsjtxListening,          // the receiving status: %1 the UDP port listened on
-  WsjtxBadAddress,         // %1 the address typed, which is no IP address
-  ReportPage,              // the word before a report page's number (no %)
+  StoreFileNotFound,         // the file is not there
+  StoreAccessDenied,         // the file refuses the access asked for
+  StoreEmptyCopy,            // a copy to put back is an empty database: %1 the table it lacks
+  StoreNoRoomForKeys,        // a load's keys found no room on the disk
+  StoreNoRoomLoadRemoved,    // the same, and the records of the load were removed again
+  StorePathFailed,           // %1 a file or folder, %2 the engine's or the system's message
+  LogLockHeld,               // the data folder's lock is held by another program
+  BackupNoLog,               // %1 the JURNAL file that is not there
+  RestoreNoSuchFile,         // %1 the backup named
+  RestoreFolder,             // %1 the backup named: a folder
+  RestoreNotRegular,         // %1 the backup named: a pipe, a device or a socket
+  RestoreNotSound,           // %1 the backup, %2 what the engine's check found
+  RestoreNotOpenable,        // %1 the backup, %2 why opening the log would refuse it
+  RestoreAsideFailed,        // %1 why the current log could not be backed up first
+  WsjtxListening,            // the receiving status: %1 the UDP port listened on
+  WsjtxBadAddress,           // %1 the address typed, which is no IP address
+  ReportPage,                // the word before a report page's number (no %)
   ClusterNoAnswer,           // why a link ended: the node did not answer in time (no %)
   ClusterClosedByNode,       // why a link ended: the node closed it (no %)
   ClusterOffline,            // the spots window's state while no link is wanted (no %)

@@ -29,8 +29,10 @@
 #include "core/knowledge/countrybook.h"
 #include "core/messages.h"
 #include "core/rigreading.h"
+#include "core/settings/confirmsettings.h"
 #include "platform/countrytext.h"
 #include "platform/errormanager.h"
+#include "platform/inisections.h"
 #include "platform/newcontactseed.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
@@ -85,6 +87,7 @@ bool ClusterSpots::openFiles() {
   m_jurnalOpen = FileManager::jurnal().open(context().files());
   if (m_jurnalOpen && context().files().jurnalFile())
     m_status = std::make_unique<WorkedStatus>(*context().files().jurnalFile());
+  if (m_status) m_status->setRule(loadConfirmRule(iniFilePath().toStdString()));
   return m_jurnalOpen;
 }
 

@@ -18,7 +18,7 @@ StatsWorker::~StatsWorker() = default;
 
 void StatsWorker::start() {
   if (m_db.open(m_path.toStdString(), true, false, m_immutable) != SQLITE_OK) {
-    m_sink({Kind::Failed, {}, QString::fromStdString(m_db.errorText()), 0});
+    m_sink({Kind::Failed, {}, QString::fromStdString(m_db.lastError().text()), 0});
     return;
   }
   sqlite3_busy_timeout(m_db.handle(), SqliteKeyedFile::kBusyTimeoutMs);

@@ -25,8 +25,8 @@ class AwardTallyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
-    ASSERT_TRUE(m_file.create()) << m_file.errorText();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.errorText();
+    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
+    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
   }
   // A contact; `mode` kept beside it as ADIF's MODE, `given` as an imported file's values.
   std::int64_t add(std::string_view call, double mhz, std::string_view mode = {},

@@ -83,7 +83,7 @@ TEST(CallbookCache, KeepsOneAnswerPerCallAcrossOpenings) {
                   .fetched = 1'700'000'000};
   {
     CallbookCache cache;
-    ASSERT_TRUE(cache.open(path)) << cache.errorText();
+    ASSERT_TRUE(cache.open(path)) << cache.lastError().text();
     EXPECT_FALSE(cache.find("UA3ABC"));
     ASSERT_TRUE(cache.store(e));
     e.name = "Саша";  // a refresh replaces the entry

@@ -236,8 +236,8 @@ TEST_F(ContactCountriesTest, TheSummaryCountsEveryPlaceWhateverHappensToIt) {
   expectSummaryHolds();
   EXPECT_EQ(query("SELECT count(*) FROM jurnal_seen WHERE dxcc = 230"), 0);  // no empty rows
   const AdifAddResult r = addAdifRecords(m_file, parseAdi("<CALL:5>F5ABC<QSO_DATE:8>20240115"
-                                                        "<TIME_ON:4>1305<FREQ:6>14.074<MODE:3>FT8"
-                                                        "<DXCC:3>227<EOR>\n"));
+                                                          "<TIME_ON:4>1305<FREQ:6>14.074<MODE:3>FT8"
+                                                          "<DXCC:3>227<EOR>\n"));
   ASSERT_EQ(r.added, 1u) << r.duplicates << r.failed;
   expectSummaryHolds();
 
@@ -264,7 +264,7 @@ TEST_F(ContactCountriesTest, TheSummaryCountsEveryPlaceWhateverHappensToIt) {
         db.exec("DROP TABLE jurnal_seen; DROP TRIGGER jurnal_seen_add;"
                 "CREATE INDEX jurnal_country_dxcc ON jurnal_country(dxcc, band, mode);"));
   }
-  ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.errorText();
+  ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
   expectSummaryHolds();
   EXPECT_TRUE(WorkedSummary::installed(m_file.connection()));
   EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'jurnal_country_dxcc'"), 0);
@@ -374,9 +374,9 @@ TEST_F(ContactCountriesTest, ConfirmationBitsFollowTheMarksAndTheKeptFields) {
 
 TEST_F(ContactCountriesTest, ALogThatKeptOnlyThePaperCardGetsItsConfirmationBitsOnceOnOpen) {
   ASSERT_EQ(addAdifRecords(m_file, parseAdi("<CALL:6>DL1ABC<QSO_DATE:8>20240115<TIME_ON:4>1305"
-                                          "<FREQ:6>14.074<QSL_RCVD:1>Y<EQSL_QSL_RCVD:1>Y<EOR>\n"
-                                          "<CALL:6>JA1XYZ<QSO_DATE:8>20240115<TIME_ON:4>1306"
-                                          "<FREQ:6>14.074<LOTW_QSL_RCVD:1>Y<EOR>\n"))
+                                            "<FREQ:6>14.074<QSL_RCVD:1>Y<EQSL_QSL_RCVD:1>Y<EOR>\n"
+                                            "<CALL:6>JA1XYZ<QSO_DATE:8>20240115<TIME_ON:4>1306"
+                                            "<FREQ:6>14.074<LOTW_QSL_RCVD:1>Y<EOR>\n"))
                 .added,
             2u);
   // The log as the version before left it: 0 or 1 in qsl, its key on the paper mark, no summary.
@@ -392,10 +392,10 @@ TEST_F(ContactCountriesTest, ALogThatKeptOnlyThePaperCardGetsItsConfirmationBits
   };
   makeOld();
   // Read-only opening changes nothing.
-  ASSERT_EQ(m_file.open(OpenMode::ReadOnly), OpenOutcome::Ok) << m_file.errorText();
+  ASSERT_EQ(m_file.open(OpenMode::ReadOnly), OpenOutcome::Ok) << m_file.lastError().text();
   EXPECT_EQ(text("SELECT group_concat(qsl) FROM jurnal_country"), "1,0");
   m_file.close();
-  ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.errorText();
+  ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
   EXPECT_EQ(query(kBitsSql + std::string("1")), ConfirmRule::kPaper | ConfirmRule::kEqsl);
   EXPECT_EQ(query(kBitsSql + std::string("2")), ConfirmRule::kLotw);
   EXPECT_EQ(query("SELECT count(*) FROM sqlite_master WHERE name = 'jurnal_country_qsl'"), 0);
@@ -404,15 +404,15 @@ TEST_F(ContactCountriesTest, ALogThatKeptOnlyThePaperCardGetsItsConfirmationBits
   sqlite3_exec(m_file.connection(), "UPDATE jurnal_country SET qsl = 0 WHERE contact = 2", nullptr,
                nullptr, nullptr);
   m_file.close();
-  ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.errorText();
+  ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
   EXPECT_EQ(query(kBitsSql + std::string("2")), 0);
 }
 
 TEST_F(ContactCountriesTest, WorkedStatusCountsConfirmationsByTheRule) {
   ASSERT_EQ(addAdifRecords(m_file, parseAdi("<CALL:6>DL1ABC<QSO_DATE:8>20240115<TIME_ON:4>1305"
-                                          "<FREQ:6>14.074<EQSL_QSL_RCVD:1>Y<EOR>\n"
-                                          "<CALL:6>JA1XYZ<QSO_DATE:8>20240115<TIME_ON:4>1306"
-                                          "<FREQ:6>14.074<LOTW_QSL_RCVD:1>Y<EOR>\n"))
+                                            "<FREQ:6>14.074<EQSL_QSL_RCVD:1>Y<EOR>\n"
+                                            "<CALL:6>JA1XYZ<QSO_DATE:8>20240115<TIME_ON:4>1306"
+                                            "<FREQ:6>14.074<LOTW_QSL_RCVD:1>Y<EOR>\n"))
                 .added,
             2u);
   WorkedStatus status(m_file);

@@ -18,8 +18,8 @@ namespace {
 class LotwBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_file.create()) << m_file.errorText();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.errorText();
+    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
+    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
   }
   std::int64_t add(const test::Contact& c, std::string_view mode) {
     std::int64_t id = 0;

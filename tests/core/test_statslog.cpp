@@ -29,8 +29,8 @@ class StatsLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
-    ASSERT_TRUE(m_file.create()) << m_file.errorText();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.errorText();
+    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
+    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
   }
   std::int64_t add(std::string_view call, std::int32_t date, double mhz, std::string_view mode = {},
                    std::string_view qsl = {}) {
@@ -168,7 +168,10 @@ TEST_F(StatsLogTest, ChangesFollowedContactByContact) {
   EXPECT_EQ(counts(followed.continents), counts(read.continents));
   EXPECT_EQ(counts(followed.modes), counts(read.modes));
   EXPECT_EQ(followed.dxcc, read.dxcc);
-  EXPECT_EQ(followed.confirmed, 1);  // DL1ABC's card went with it; VK2ABC's came
+  // DL1ABC's card went with it, VK2ABC's came, and the LoTW mark stays with the contact whose
+  // callsign was changed.
+  EXPECT_EQ(followed.confirmed, 2);
+  EXPECT_EQ(read.confirmed, 2);
 
   ASSERT_TRUE(m_file.begin());
   add("OH1ABC", dateFromCalendar(2025, 8, 1), 14.0);

@@ -15,10 +15,10 @@ check() {  # check WHAT EXPECTED ACTUAL
 [ -s /usr/share/hamradio-files/cty.csv ] || { echo "no packaged country file"; exit 77; }
 cd "$work"
 
-# Enough contacts for a pass into an empty table to build its keys at the end.
+# Enough contacts for a pass into an empty table to count its summary once at the end.
 "$cli" generate --count 12000 >/dev/null
-keys() { sqlite3 JURNAL.db "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'jurnal_country'"; }
-check "places' keys after a load without keys" 2 "$(keys)"
+summary() { sqlite3 JURNAL.db "SELECT (SELECT sum(contacts) FROM jurnal_seen) || ' ' || (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'jurnal_country')"; }
+check "places' summary after a load without it" "12000 3" "$(summary)"
 check "resolve of a generated log" "12000 contacts resolved" "$("$cli" resolve)"
 "$cli" resolve extra >/dev/null 2>&1
 check "resolve with an argument" 2 $?
@@ -27,7 +27,7 @@ check "resolve with an argument" 2 $?
 sqlite3 JURNAL.db 'DROP TABLE jurnal_country'
 check "resolve of an older log" "12000 contacts resolved" "$("$cli" resolve)"
 check "places after it" 12000 "$(sqlite3 JURNAL.db 'SELECT count(*) FROM jurnal_country')"
-check "their keys" 2 "$(keys)"
+check "their summary" "12000 3" "$(summary)"
 
 # A file's values are kept; the contact whose file said all five is not resolved again.
 cat >in.adi <<'ADI'

@@ -60,7 +60,8 @@ TEST_F(StationSetupTest, TheItemFollowsTheOtherSettingsAndOpensTheDialog) {
   for (QAction* a : menu->actions()) items << a->text();
   EXPECT_EQ(items.join(QLatin1Char('|')),
             QString::fromUtf8(
-                "Открыть|&Трансивер...|&WSJT-X...|&Станция...|&DX-кластер...|&Подтверждения..."));
+                "Открыть|&Трансивер...|&WSJT-X...|&Станция...|&DX-кластер...|&Подтверждения..."
+                "|Справочник &позывных..."));
   QAction* item = menu->actions().at(3);
   EXPECT_EQ(item->objectName(), "STATIONSETUP");
   ASSERT_TRUE(item->isEnabled());

@@ -59,21 +59,3 @@ int adifBandIndexOf(std::string_view name) {
 }
 
 }  // namespace jurnal
-
-namespace jurnal {
-
-int adifBandCount() {
-  return static_cast<int>(std::size(kBands));
-}
-
-std::string_view adifBandAt(int index) {
-  return index >= 0 && index < adifBandCount() ? kBands[index].name : std::string_view();
-}
-
-int adifBandIndex(std::string_view name) {
-  for (int i = 0; i < adifBandCount(); ++i)
-    if (sameAdifName(kBands[i].name, name)) return i;
-  return -1;
-}
-
-}  // namespace jurnal

@@ -17,13 +17,3 @@ std::string_view adifBandNameAt(int index);
 int adifBandIndexOf(std::string_view name);
 
 }  // namespace jurnal
-
-namespace jurnal {
-
-// The bands in the order of frequency: how many, the name of the i-th, and the place of a name
-// (any case) in that order, -1 when it is none of them.
-int adifBandCount();
-std::string_view adifBandAt(int index);
-int adifBandIndex(std::string_view name);
-
-}  // namespace jurnal

@@ -155,12 +155,4 @@ bool isChallengeBand(std::string_view band) {
   return false;
 }
 
-ConfirmRule awardConfirmRule(const std::string& iniPath) {
-  // [Confirmations] EqslCounts=ON: the operator counts eQSL too.
-  ConfirmRule rule;
-  rule.eqslCounts =
-      upperAscii(trimBlanks(getProfileString(iniPath, "Confirmations", "EqslCounts"))) == "ON";
-  return rule;
-}
-
 }  // namespace jurnal

@@ -44,8 +44,4 @@ std::vector<int> fixedItemEntities(Award award, int item);
 // Whether an ADIF band (any case) counts for the DXCC Challenge: 160 to 6 m without 60 m.
 bool isChallengeBand(std::string_view band);
 
-// What confirms a contact for the awards: the operator's choice whether eQSL counts, read from
-// the settings file at `iniPath`; paper and LoTW always.
-ConfirmRule awardConfirmRule(const std::string& iniPath);
-
 }  // namespace jurnal

@@ -4,7 +4,7 @@
 // contacts themselves are never read), kept up to date contact by contact afterwards: a change
 // reads only the rows of the contacts it touched and moves their counts.
 //
-//   AwardTally tally(awardConfirmRule(iniPath));
+//   AwardTally tally(loadConfirmRule(iniPath));
 //   if (Result r = tally.load(file); !r) ...
 //   AwardMatrix m = tally.matrix(Award::Dxcc, ModeFilter::Cw);
 //   m.mark(item, adifBandIndexOf("20m")), m.mark(item, m.anyColumn()), m.worked(column) ...

@@ -25,7 +25,7 @@ class CallbookCache {
   bool open(const std::string& path);
   void close() { m_db.close(); }
   bool isOpen() const { return m_db.isOpen(); }
-  const std::string& errorText() const { return m_db.errorText(); }
+  Result lastError() const { return m_db.lastError(); }
 
   // The entry of `baseCall` (upper case), if one is kept.
   std::optional<CallbookEntry> find(std::string_view baseCall);

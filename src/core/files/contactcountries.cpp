@@ -7,8 +7,8 @@
 #include "core/adif/adifbands.h"
 #include "core/adif/adifrecord.h"
 #include "core/confirm/confirmrule.h"
-#include "core/files/workedsummary.h"
 #include "core/files/contactchangefeed.h"
+#include "core/files/workedsummary.h"
 #include "core/knowledge/countrybook.h"
 #include "core/text/asciitext.h"
 #include "core/text/fixedtext.h"
@@ -109,10 +109,10 @@ void ContactCountries::upgrade() {
     extras = st.step() == SQLITE_ROW;
   }
   sqlite3_exec(m_db, "SAVEPOINT confirmations", nullptr, nullptr, nullptr);
-  const bool done = WorkedSummary::suspend(m_db).ok() &&
-                    (!extras || sqlite3_exec(m_db, kFillSql, nullptr, nullptr, nullptr) ==
-                                    SQLITE_OK) &&
-                    WorkedSummary::resume(m_db, true).ok();
+  const bool done =
+      WorkedSummary::suspend(m_db).ok() &&
+      (!extras || sqlite3_exec(m_db, kFillSql, nullptr, nullptr, nullptr) == SQLITE_OK) &&
+      WorkedSummary::resume(m_db, true).ok();
   // A log another program holds busy is filled the next time.
   if (!done) sqlite3_exec(m_db, "ROLLBACK TO confirmations", nullptr, nullptr, nullptr);
   sqlite3_exec(m_db, "RELEASE confirmations", nullptr, nullptr, nullptr);

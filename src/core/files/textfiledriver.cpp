@@ -11,7 +11,7 @@
 namespace jurnal {
 
 TextFileDriver::TextFileDriver(std::string folder, const std::string& fileName) {
-  if (folder.empty()) folder = ".";
+  if (folder.empty()) folder.push_back('.');
   if (folder.back() != '/') folder += '/';
   m_path = folder + fileName;
 }

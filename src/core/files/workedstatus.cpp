@@ -60,8 +60,8 @@ bool WorkedStatus::prepare() {
   m_onBand = SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 LIMIT 1");
   m_inMode = SqliteStatement(
       db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 AND mode = ?3 LIMIT 1");
-  m_confirmed = SqliteStatement(
-      db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND qsl & ?2 <> 0 LIMIT 1");
+  m_confirmed =
+      SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND qsl & ?2 <> 0 LIMIT 1");
   return m_worked.valid();
 }
 

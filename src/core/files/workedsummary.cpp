@@ -1,11 +1,11 @@
 // The summary of jurnal_country by entity, band, mode and confirmations, and its triggers.
 #include "core/files/workedsummary.h"
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-
-#include <sqlite3.h>
 
 #include "core/sqlite/sqlitestatement.h"
 

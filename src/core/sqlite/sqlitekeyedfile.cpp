@@ -106,7 +106,7 @@ SchemaFinding inspectSchema(sqlite3* db, const SqliteSchema& expected, int& rc) 
 
 SqliteKeyedFile::SqliteKeyedFile(std::string folder, SqliteSchema schema)
     : m_schema(std::move(schema)) {
-  if (folder.empty()) folder = ".";
+  if (folder.empty()) folder.push_back('.');
   if (folder.back() != '/') folder += '/';
   m_folder = folder;
   m_path = folder + m_schema.fileName;

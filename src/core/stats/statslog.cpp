@@ -33,7 +33,7 @@ bool tableExists(sqlite3* db, const char* name) {
 }
 
 std::uint8_t bandIndexOf(std::string_view band) {
-  const int i = adifBandIndex(band);
+  const int i = adifBandIndexOf(band);
   return i < 0 ? 0xFF : static_cast<std::uint8_t>(i);
 }
 
@@ -215,7 +215,7 @@ StatsTotals StatsLog::totals(const StatsFilter& filter) const {
   for (int i = 0; i < bandCount; ++i) {
     StatsCount& b = bands[static_cast<std::size_t>(i)];
     if (b.contacts == 0) continue;
-    b.key = adifBandAt(i);
+    b.key = adifBandNameAt(i);
     t.bands.push_back(b);
   }
   if (bands.back().contacts > 0) t.bands.push_back(bands.back());
