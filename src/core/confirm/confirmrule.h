@@ -18,6 +18,7 @@ struct ConfirmRule {
 
   constexpr unsigned mask() const { return kPaper | kLotw | (eqslCounts ? kEqsl : 0U); }
   constexpr bool confirmed(unsigned bits) const { return (bits & mask()) != 0; }
+  bool operator==(const ConfirmRule&) const = default;
 };
 
 }  // namespace jurnal
