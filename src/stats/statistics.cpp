@@ -128,6 +128,9 @@ QWidget* Statistics::createWindow() {
   layout->addLayout(top);
   layout->addWidget(tabs, 1);
   layout->addLayout(buttons);
+  // The charts need room to be read; the frame's window gives a widget only its size hint, which
+  // for a chart is a sliver.
+  w->setMinimumSize(720, 480);
   w->resize(820, 560);
 
   const auto applyTyped = [this] { applyPeriod(m_from->text(), m_to->text()); };

@@ -52,6 +52,7 @@ bool updateBars(QChart* chart, const QList<qreal>& values, const QStringList& ca
   for (int i = 0; i < values.size(); ++i)
     if (set->at(i) != values[i]) set->replace(i, values[i]);
   y->setRange(0, top);
+  y->applyNiceNumbers();  // ticks at round counts (0, 20, 40 …), not fifths of the top
   return true;
 }
 
@@ -87,10 +88,13 @@ void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCoun
   x->append(categories);
   x->setTitleText(xTitle);
   if (categories.size() > 24) x->setLabelsAngle(-90);
+  // Turned labels are still cut to the width of a bar ("⋮"); whole years are wanted.
+  x->setTruncateLabels(false);
   auto* y = new QValueAxis;
   y->setTitleText(yTitle);
   y->setLabelFormat(QStringLiteral("%.0f"));
   y->setRange(0, top);
+  y->applyNiceNumbers();  // ticks at round counts (0, 20, 40 …), not fifths of the top
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(x);
