@@ -104,7 +104,7 @@ TEST_F(CallbookAnswerTest, LeavingTheCallFillsNameTownAndLocatorAndSavesTheWhole
   EXPECT_TRUE(strip().contains(QString::fromUtf8("56 км, 5°"))) << strip().toStdString();
   click("OK");
   ASSERT_EQ(stored().size(), 1u);
-  const JurnalRecord& saved = stored().front().rec;
+  const JurnalRecord saved = stored().front().rec;  // a copy: stored() reads the log anew
   EXPECT_EQ(cp1251ToUtf8(trimRight(fieldView(saved.qth))), "Сергиев Посад М");
   EXPECT_EQ(cp1251ToUtf8(trimRight(fieldView(saved.operatorName))), "Александр");
   ContactExtras& extras = store().files().jurnalFile()->extras();
