@@ -66,7 +66,7 @@ struct Log {
   Log() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    check(JurnalFile(folder).create());
+    check(JurnalFile(folder).create().ok());
     check(sqlite3_open((folder + "/JURNAL.db").c_str(), &raw) == SQLITE_OK);
     file = std::make_unique<JurnalFile>(folder);
     check(file->open(OpenMode::ReadWrite) == OpenOutcome::Ok);
