@@ -23,7 +23,7 @@
 #include "awards/awardsmodel.h"
 #include "awards/awardsworker.h"
 #include "clirun.h"
-#include "core/files/contactchangefeed.h"
+#include "core/files/contactchanges.h"
 #include "core/files/jurnalfile.h"
 #include "support/testcontact.h"
 
@@ -74,7 +74,7 @@ void windowPaths(const fs::path& folder) {
   QElapsedTimer open;
   open.start();
   const std::clock_t cpu0 = std::clock();
-  worker.start(ContactChangeFeed::instance().position());
+  worker.start(ContactChanges::shared().sequence());
   QStringList names;
   for (int i = 0; snapshot && i < snapshot->matrix(Award::Dxcc, ModeFilter::All).items; ++i)
     names << QStringLiteral("Страна %1").arg(i);
@@ -101,11 +101,11 @@ void windowPaths(const fs::path& folder) {
       break;
     QElapsedTimer t;
     t.start();
-    worker.follow(ContactChangeFeed::instance().position());
+    worker.follow();
     workerMs.push_back(msSince(t));
     windowMs.push_back(showMs(model, view, snapshot, Award::Dxcc, ModeFilter::All, names));
     (void)writer.remove(id);
-    worker.follow(ContactChangeFeed::instance().position());
+    worker.follow();
   }
   std::sort(workerMs.begin(), workerMs.end());
   std::sort(windowMs.begin(), windowMs.end());

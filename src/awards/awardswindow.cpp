@@ -23,7 +23,7 @@
 #include "core/awards/awardrules.h"
 #include "core/confirm/confirmrule.h"
 #include "core/daytime.h"
-#include "core/files/contactchangefeed.h"
+#include "core/files/contactchanges.h"
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
@@ -269,7 +269,7 @@ void AwardsWindow::startWorker() {
   });
   connect(m_worker, &AwardsWorker::contactsRead, this, &AwardsWindow::fillContacts);
   m_thread->start();
-  const std::uint64_t at = ContactChangeFeed::instance().position();
+  const std::uint64_t at = ContactChanges::shared().sequence();
   AwardsWorker* worker = m_worker;
   QMetaObject::invokeMethod(
       worker, [worker, at] { worker->start(at); }, Qt::QueuedConnection);
@@ -291,12 +291,9 @@ void AwardsWindow::stopWorker() {
 
 void AwardsWindow::poll() {
   if (!m_worker) return;
-  // Read here, between the writers' transactions (they all run on this thread): every change
-  // noted up to here is committed or rolled back.
-  const std::uint64_t at = ContactChangeFeed::instance().position();
   AwardsWorker* worker = m_worker;
   QMetaObject::invokeMethod(
-      worker, [worker, at] { worker->follow(at); }, Qt::QueuedConnection);
+      worker, [worker] { worker->follow(); }, Qt::QueuedConnection);
 }
 
 void AwardsWindow::counted(const AwardsWorker::SnapshotPtr& snapshot, double seconds) {

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "core/files/contactchangefeed.h"
+#include "core/files/contactchanges.h"
 #include "core/files/jurnalfile.h"
 
 namespace jurnal {
@@ -25,7 +25,7 @@ AwardsWorker::AwardsWorker(std::string folder, ConfirmRule rule)
 
 AwardsWorker::~AwardsWorker() = default;
 
-void AwardsWorker::start(std::uint64_t feedAt) {
+void AwardsWorker::start(std::uint64_t sequence) {
   const auto t0 = Clock::now();
   m_file = std::make_unique<JurnalFile>(m_folder);
   if (m_file->open(OpenMode::ReadOnly) != OpenOutcome::Ok) {
@@ -33,12 +33,13 @@ void AwardsWorker::start(std::uint64_t feedAt) {
     m_file.reset();
     return;
   }
-  if (countAll(feedAt)) publish(secondsSince(t0));
+  if (countAll(sequence)) publish(secondsSince(t0));
 }
 
-bool AwardsWorker::countAll(std::uint64_t feedAt) {
-  // Changes noted after `feedAt` are read again afterwards, whether the count saw them or not.
-  m_feedAt = feedAt;
+bool AwardsWorker::countAll(std::uint64_t sequence) {
+  // Changes published after `sequence` are read again afterwards, whether the count saw them or
+  // not.
+  m_sequence = sequence;
   m_version = m_file->dataVersion();
   const Result r = m_tally.load(*m_file, &m_stop);
   if (!r) {
@@ -48,21 +49,24 @@ bool AwardsWorker::countAll(std::uint64_t feedAt) {
   return !m_stop;
 }
 
-void AwardsWorker::follow(std::uint64_t feedAt) {
+void AwardsWorker::follow() {
   if (!m_file || m_stop) return;
   const auto t0 = Clock::now();
-  const ContactChangeFeed::Changes changes = ContactChangeFeed::instance().since(m_feedAt, feedAt);
+  std::vector<std::int64_t> ids;
+  std::uint64_t now = 0;
+  const bool known = ContactChanges::shared().since(m_sequence, ids, now);
   const std::int64_t version = m_file->dataVersion();
-  const bool foreign = version != m_version && changes.contacts.empty() && !changes.everything;
-  if (changes.everything || foreign) {
-    if (countAll(changes.position)) publish(secondsSince(t0));
+  // Another process wrote (the version moved with nothing published here): counted again.
+  const bool foreign = version != m_version && ids.empty();
+  if (!known || foreign) {
+    if (countAll(now)) publish(secondsSince(t0));
     return;
   }
   m_version = version;
-  if (changes.contacts.empty()) return;
-  m_feedAt = changes.position;
-  if (const Result r = m_tally.update(*m_file, changes.contacts); !r) {
-    if (countAll(changes.position)) publish(secondsSince(t0));
+  if (ids.empty()) return;
+  m_sequence = now;
+  if (const Result r = m_tally.update(*m_file, ids); !r) {
+    if (countAll(now)) publish(secondsSince(t0));
     return;
   }
   publish(secondsSince(t0));

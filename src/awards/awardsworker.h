@@ -34,10 +34,10 @@ class AwardsWorker final : public QObject {
   // Asked from any thread: stops a count under way as soon as it can.
   void stop() { m_stop = true; }
 
-  // These run on the worker's thread (call them through QMetaObject::invokeMethod). `feedAt` is
-  // the change feed's position as the window's thread read it between the writers' transactions.
-  void start(std::uint64_t feedAt);   // opens the log and counts
-  void follow(std::uint64_t feedAt);  // counts what changed since the last snapshot
+  // These run on the worker's thread (call them through QMetaObject::invokeMethod). `sequence`
+  // is ContactChanges' newest sequence number, read before the count.
+  void start(std::uint64_t sequence);  // opens the log and counts
+  void follow();                       // counts what changed since the last snapshot
   void readContacts(Award award, int item, const std::string& prefix, int band, ModeFilter filter);
 
  signals:
@@ -46,7 +46,7 @@ class AwardsWorker final : public QObject {
   void contactsRead(std::vector<jurnal::AwardContact> contacts);
 
  private:
-  bool countAll(std::uint64_t feedAt);
+  bool countAll(std::uint64_t sequence);
   void publish(double seconds);
 
   std::string m_folder;
@@ -54,7 +54,7 @@ class AwardsWorker final : public QObject {
   std::atomic<bool> m_stop{false};
   std::unique_ptr<JurnalFile> m_file;
   AwardTally m_tally;
-  std::uint64_t m_feedAt = 0;
+  std::uint64_t m_sequence = 0;
   std::int64_t m_version = 0;
 };
 

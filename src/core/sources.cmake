@@ -65,8 +65,6 @@ set(JURNAL_CORE_SOURCES
   files/bonusfile.h
   files/bonustotals.cpp
   files/bonustotals.h
-  files/contactchangefeed.cpp
-  files/contactchangefeed.h
   files/contactcountries.cpp
   files/contactcountries.h
   files/contactextras.cpp

@@ -11,7 +11,7 @@
 #include "core/awards/awardcontacts.h"
 #include "core/awards/awardrules.h"
 #include "core/awards/awardtally.h"
-#include "core/files/contactchangefeed.h"
+#include "core/files/contactchanges.h"
 #include "core/files/jurnalfile.h"
 #include "core/knowledge/countrybook.h"
 #include "storagetestsupport.h"
@@ -207,7 +207,7 @@ TEST_F(AwardTallyTest, AnEmptyLogAndALogWithoutPlacesCountNothing) {
   EXPECT_EQ(t.challenge(ModeFilter::All).confirmed, 0);
 }
 
-// Counts moved contact by contact from the feed's notes equal a fresh count, through inserts,
+// Counts moved contact by contact from the published changes equal a fresh count, through inserts,
 // changes of callsign, band, QSL mark and mode, removals, and a transaction rolled back.
 TEST_F(AwardTallyTest, UpdatesFromTheChangeFeedEqualAFreshCount) {
   const std::int64_t a = add("DL1ABC", 14.074, "CW");
@@ -215,14 +215,12 @@ TEST_F(AwardTallyTest, UpdatesFromTheChangeFeedEqualAFreshCount) {
   add("JA1XYZ", 21.074, "FT8");
   AwardTally live;
   ASSERT_TRUE(live.load(m_file));
-  ContactChangeFeed& feed = ContactChangeFeed::instance();
-  std::uint64_t at = feed.position();
+  std::uint64_t at = ContactChanges::shared().sequence();
 
   const auto follow = [&] {
-    const ContactChangeFeed::Changes c = feed.since(at);
-    at = c.position;
-    ASSERT_FALSE(c.everything);
-    ASSERT_TRUE(live.update(m_file, c.contacts));
+    std::vector<std::int64_t> contacts;
+    ASSERT_TRUE(ContactChanges::shared().since(at, contacts, at));
+    ASSERT_TRUE(live.update(m_file, contacts));
     AwardTally fresh;
     ASSERT_TRUE(fresh.load(m_file));
     for (const Award award : kAllAwards) {
@@ -298,24 +296,6 @@ TEST_F(AwardTallyTest, ACellListsItsContactsWithTheirMarks) {
   EXPECT_EQ(out[0].mode, "CW");
   EXPECT_EQ(out[0].qsl, ConfirmRule::kPaper);
   EXPECT_EQ(out[0].date, 740000);
-}
-
-TEST(ContactChangeFeedTest, AReaderFarBehindOrAfterAWholeTableChangeIsToldEverything) {
-  ContactChangeFeed& feed = ContactChangeFeed::instance();
-  const std::uint64_t start = feed.position();
-  feed.note(7);
-  feed.note(9);
-  ContactChangeFeed::Changes c = feed.since(start);
-  EXPECT_FALSE(c.everything);
-  EXPECT_EQ(c.contacts, (std::vector<std::int64_t>{7, 9}));
-  EXPECT_TRUE(feed.since(c.position).contacts.empty());
-  feed.noteEverything();
-  EXPECT_TRUE(feed.since(c.position).everything);
-  const std::uint64_t afterAll = feed.position();
-  feed.note(11);
-  EXPECT_EQ(feed.since(afterAll).contacts, (std::vector<std::int64_t>{11}));
-  for (std::size_t i = 0; i <= ContactChangeFeed::kCapacity; ++i) feed.note(1);
-  EXPECT_TRUE(feed.since(afterAll).everything);
 }
 
 TEST(AwardRulesTest, CommandLineNames) {

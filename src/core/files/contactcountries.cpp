@@ -7,7 +7,6 @@
 #include "core/adif/adifbands.h"
 #include "core/adif/adifrecord.h"
 #include "core/confirm/confirmrule.h"
-#include "core/files/contactchangefeed.h"
 #include "core/files/workedsummary.h"
 #include "core/knowledge/countrybook.h"
 #include "core/text/asciitext.h"
@@ -183,10 +182,9 @@ Result ContactCountries::deferIndexes(bool on) {
 Result ContactCountries::removeAll() {
   refresh();
   if (!m_db || !m_exists) return {};
-  if (sqlite3_exec(m_db, "DELETE FROM jurnal_country", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return failure();
-  ContactChangeFeed::instance().noteEverything();
-  return {};
+  return sqlite3_exec(m_db, "DELETE FROM jurnal_country", nullptr, nullptr, nullptr) == SQLITE_OK
+             ? Result()
+             : failure();
 }
 
 bool ContactCountries::prepare() {
@@ -285,9 +283,7 @@ Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place
   m_put.bind(10, std::int64_t{place.fromFile});
   const int rc = m_put.step();
   m_put.rewind();
-  if (rc != SQLITE_DONE) return failure();
-  ContactChangeFeed::instance().note(contact);
-  return {};
+  return rc == SQLITE_DONE ? Result() : failure();
 }
 
 Result ContactCountries::write(std::int64_t contact, const JurnalRecord& rec,
@@ -344,7 +340,6 @@ Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& befor
     if (rc != SQLITE_DONE) {
       if (!tableLost()) return failure();
     } else if (sqlite3_changes(m_db) > 0) {
-      ContactChangeFeed::instance().note(contact);
       return {};
     }
   }
@@ -375,7 +370,6 @@ Result ContactCountries::removed(std::int64_t contact) {
   m_remove.bind(1, contact);
   const int rc = m_remove.step();
   m_remove.reset();
-  if (rc == SQLITE_DONE) ContactChangeFeed::instance().note(contact);
   return rc == SQLITE_DONE || tableLost() ? Result() : failure();
 }
 
@@ -409,7 +403,6 @@ Result ContactCountries::kept(std::int64_t contact, std::string_view name, std::
   if (!mode) st.bind(3, std::int64_t{0});
   const int rc = st.step();
   st.reset();
-  if (rc == SQLITE_DONE) ContactChangeFeed::instance().note(contact);
   return rc == SQLITE_DONE || tableLost() ? Result() : failure();
 }
 

@@ -7,7 +7,6 @@
 #include "core/adif/adifplace.h"
 #include "core/adif/adifrecord.h"
 #include "core/confirm/confirmrule.h"
-#include "core/files/contactchangefeed.h"
 #include "core/files/jurnalfile.h"
 #include "core/knowledge/countrybook.h"
 #include "core/text/asciitext.h"
@@ -73,7 +72,6 @@ Result CountryResolution::start() {
   if (sqlite3_exec(db, "DELETE FROM jurnal_country WHERE contact NOT IN (SELECT id FROM jurnal)",
                    nullptr, nullptr, nullptr) != SQLITE_OK)
     return m_failure = foreignFailure(sqlite3_errmsg(db));
-  if (sqlite3_changes(db) > 0) ContactChangeFeed::instance().noteEverything();
   m_file.extras().refresh();
   m_extras = m_file.extras().exists();
   SqliteStatement count(db, m_scope == Scope::All ? "SELECT count(*) FROM jurnal"
