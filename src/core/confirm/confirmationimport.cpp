@@ -127,7 +127,12 @@ bool ConfirmationImport::step(int count) {
       return false;
     }
   }
-  m_spans.clear();  // another program may have added contacts since the last slice
+  // A report lists its contacts in any order (by callsign, by date of confirmation), so the
+  // days' row spans are kept for the whole run, until another connection changes the log.
+  if (const std::int64_t version = m_file.dataVersion(); version != m_spansVersion) {
+    m_spans.clear();
+    m_spansVersion = version;
+  }
   for (int i = 0; i < count && m_failure.ok(); ++i) {
     if (m_headerSeen) {
       m_headerSeen = false;  // the record start() read first
