@@ -345,6 +345,7 @@ void UpdateJurnal::readContactPlace() {
   JurnalFile* file = context().files().jurnalFile();
   m_lotw = m_eqsl = false;
   if (request() != Request::Insert && id != 0 && file) {
+    m_info->setShownContact(id);
     m_mode = file->extras().get(id, "MODE");
     m_storedLocator = file->extras().get(id, "GRIDSQUARE");
     m_info->setContactLocator(m_storedLocator);
