@@ -250,10 +250,5 @@ void run(long long count) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  useOffscreen();
-  QApplication app(argc, argv);
-  setUpWindows("browse");
-  registerBrowseProcedures(Runtime::instance().registry());
-  for (long long c : counts(argc, argv)) run(c);
-  return 0;
+  return runWindowBench(argc, argv, "browse", registerBrowseProcedures, run);
 }

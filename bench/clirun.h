@@ -51,7 +51,7 @@ inline Run runCli(const std::string& cli, const std::filesystem::path& folder,
 
 // The jurnal-cli built beside this bench (`argv0`); when there is none, says so and exits.
 inline std::string cliBeside(const char* argv0, const char* bench) {
-  const std::string cli =
+  std::string cli =
       (std::filesystem::absolute(std::filesystem::path(argv0)).parent_path() / "jurnal-cli")
           .string();
   if (!std::filesystem::exists(cli)) {

@@ -69,6 +69,26 @@ std::vector<QByteArray> makeSpots(std::mt19937& random, int count) {
   return out;
 }
 
+// 3. The full list scrolled a page at a time, each page painted.
+void measureScrolling(Procedure* window, QTableView* view) {
+  window->window()->resize(900, 600);
+  window->window()->show();
+  spin(200);
+  QScrollBar* bar = view->verticalScrollBar();
+  double worstPage = 0;
+  int pages = 0;
+  for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
+    QElapsedTimer t;
+    t.start();
+    bar->setValue(v);
+    view->viewport()->repaint();
+    worstPage = std::max(worstPage, static_cast<double>(t.nsecsElapsed()) / 1e6);
+    ++pages;
+  }
+  std::printf("%-62s %7.2f ms (%d pages)\n", "1 000 rows: longest page scroll and paint", worstPage,
+              pages);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,9 +144,9 @@ int main(int argc, char** argv) {
   std::vector<QByteArray> spots = makeSpots(random, 500);
   stall.start();
   app.start();
-  for (int i = 0; i < 20; ++i) {
+  for (std::size_t i = 0; i < 20; ++i) {
     QByteArray chunk;
-    for (int k = 0; k < 25; ++k) chunk += spots[static_cast<std::size_t>(i * 25 + k)];
+    for (std::size_t k = 0; k < 25; ++k) chunk += spots[i * 25 + k];
     peer->write(chunk);
     spin(50);
   }
@@ -154,23 +174,7 @@ int main(int argc, char** argv) {
               stall.worstMs());
   std::printf("%-62s %7.2f ms\n", "500 spots in one write: all listed after", listed);
 
-  // 3. The full list scrolled a page at a time, each page painted.
-  window->window()->resize(900, 600);
-  window->window()->show();
-  spin(200);
-  QScrollBar* bar = view->verticalScrollBar();
-  double worstPage = 0;
-  int pages = 0;
-  for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
-    QElapsedTimer t;
-    t.start();
-    bar->setValue(v);
-    view->viewport()->repaint();
-    worstPage = std::max(worstPage, static_cast<double>(t.nsecsElapsed()) / 1e6);
-    ++pages;
-  }
-  std::printf("%-62s %7.2f ms (%d pages)\n", "1 000 rows: longest page scroll and paint", worstPage,
-              pages);
+  measureScrolling(window, view);
   window->finish(Response::Cancelled);
   spin(200);
   fs::remove_all(folder);

@@ -117,10 +117,5 @@ void run(long long count) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  useOffscreen();
-  QApplication app(argc, argv);
-  setUpWindows("stats");
-  registerStatsProcedures(Runtime::instance().registry());
-  for (long long c : counts(argc, argv)) run(c);
-  return 0;
+  return runWindowBench(argc, argv, "stats", registerStatsProcedures, run);
 }

@@ -1,6 +1,6 @@
 // What the benchmarks of the log book's windows share: the offscreen application's set-up, a
 // generated log kept between runs, the repeated figures (median and worst), the process's
-// resident memory, and the pumping of events between runs.
+// resident memory, the pumping of events between runs, and the bench's main.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
@@ -22,6 +23,7 @@
 #include "platform/dialogunits.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
+#include "platform/runtime.h"
 
 namespace benchwin {
 
@@ -113,6 +115,19 @@ inline std::vector<long long> counts(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) out.push_back(std::atoll(argv[i]));
   if (out.empty()) out = {100000, 1000000};
   return out;
+}
+
+// The main of a window bench: the offscreen application set up for `bench`, the window's
+// procedures registered by `registerLayer`, and `run` for each log size of the command line.
+inline int runWindowBench(int& argc, char* argv[], const char* bench,
+                          void (*registerLayer)(jurnal::ProcedureRegistry&),
+                          void (*run)(long long)) {
+  useOffscreen();
+  QApplication app(argc, argv);
+  setUpWindows(bench);
+  registerLayer(jurnal::Runtime::instance().registry());
+  for (long long c : counts(argc, argv)) run(c);
+  return 0;
 }
 
 }  // namespace benchwin
