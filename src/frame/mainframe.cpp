@@ -233,6 +233,9 @@ void MainFrame::buildMenu() {
   addItem(settings,
           {"Справочник &позывных...", "CALLBOOKSETUP", "Справочник позывных: HamQTH или QRZ.com",
            name::CallbookSetup, FrameThread, nullptr});
+  addItem(settings, {"Сервер &журнала...", "SERVERSETUP",
+                     "Где вести журнал: в папке данных или на сервере PostgreSQL клуба",
+                     name::ServerSetup, FrameThread, nullptr});
 
   m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
   addItem(m_windowMenu,
