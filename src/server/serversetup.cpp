@@ -1,4 +1,4 @@
-// The log's server dialog, 230 × 146 dialog units, not resizable.
+// The log's server dialog, 230 × 172 dialog units, not resizable.
 #include "server/serversetup.h"
 
 #include <utility>
@@ -21,7 +21,7 @@
 namespace jurnal {
 namespace {
 
-const WindowDesc kWindow = {"Сервер журнала", {"MS Sans Serif", 8}, {230, 146}, false};
+const WindowDesc kWindow = {"Сервер журнала", {"MS Sans Serif", 8}, {230, 172}, false};
 const ControlDesc kControls[] = {
     {ControlKind::Prompt, "SERVER:URI:PROMPT", "&Адрес сервера", {8, 10, 58, 10}},
     {ControlKind::Entry,
@@ -39,17 +39,14 @@ const ControlDesc kControls[] = {
      Resizer::Fixed,
      {},
      "Пароль пользователя на сервере; пусто — прежний или из ~/.pgpass"},
-    {ControlKind::Prompt,
-     "SERVER:HELP",
-     "Пустой адрес — журнал в папке данных (SQLite), как на одной станции. Адрес "
-     "postgresql://… — общий журнал клуба на сервере PostgreSQL.",
-     {8, 42, 214, 20}},
-    // Where a typed password is kept, and what «Проверить» found.
-    {ControlKind::Prompt, "SERVER:KEPT", "", {8, 64, 214, 20}},
-    {ControlKind::Prompt, "SERVER:RESULT", "", {8, 86, 214, 30}},
-    {ControlKind::Button, "CHECKBUTTON", "Про&верить", {8, 124, 56, 14}},
-    {ControlKind::Button, "OKBUTTON", "OK", {128, 124, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {177, 124, 45, 14}},
+    // The help line, where a typed password is kept, and what «Проверить» found; their texts
+    // are set after word wrapping is on, so each keeps the width given here.
+    {ControlKind::Prompt, "SERVER:HELP", "", {8, 42, 214, 18}},
+    {ControlKind::Prompt, "SERVER:KEPT", "", {8, 62, 214, 26}},
+    {ControlKind::Prompt, "SERVER:RESULT", "", {8, 90, 214, 42}},
+    {ControlKind::Button, "CHECKBUTTON", "Про&верить", {8, 150, 56, 14}},
+    {ControlKind::Button, "OKBUTTON", "OK", {128, 150, 45, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Отмена", {177, 150, 45, 14}},
 };
 
 QString text(const std::string& utf8) {
@@ -83,7 +80,11 @@ QWidget* ServerSetup::createWindow() {
   m_password->setEchoMode(QLineEdit::Password);
   layout.get<QLabel>("SERVER:URI:PROMPT")->setBuddy(m_uri);
   layout.get<QLabel>("SERVER:PASSWORD:PROMPT")->setBuddy(m_password);
-  layout.get<QLabel>("SERVER:HELP")->setWordWrap(true);
+  auto* help = layout.get<QLabel>("SERVER:HELP");
+  help->setWordWrap(true);
+  help->setText(
+      QStringLiteral("Пустой адрес — журнал в папке данных (SQLite). Адрес postgresql://… — "
+                     "общий журнал клуба на сервере PostgreSQL."));
   auto* kept = layout.get<QLabel>("SERVER:KEPT");
   kept->setWordWrap(true);
   const PasswordKeeper keeper = passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), {});
