@@ -54,6 +54,9 @@
 #include "callbook/callbook.h"
 #include "callbook/callbookprocedures.h"
 #endif
+#if JURNAL_HAVE_SERVER
+#include "server/serverprocedures.h"
+#endif
 
 using namespace jurnal;
 
@@ -83,6 +86,9 @@ void registerProcedures(ProcedureRegistry& registry) {
 #endif
 #if JURNAL_HAVE_CALLBOOK
   registerCallbookProcedures(registry);
+#endif
+#if JURNAL_HAVE_SERVER
+  registerServerProcedures(registry);
 #endif
 }
 

@@ -20,6 +20,7 @@ constexpr const char* kCluster = "DX-кластер";
 constexpr const char* kLotw = "Отправка в LoTW";
 constexpr const char* kQslLabels = "Наклейки QSL";
 constexpr const char* kCallbook = "Справочник позывных";
+constexpr const char* kServer = "Сервер журнала";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -316,6 +317,50 @@ constexpr MessageEntry kTable[] = {
      {kCallbook, "Пароль хранится в хранилище секретов рабочего стола."}},
     {MessageCode::CallbookPasswordNotSaved, {kCallbook, "Пароль не сохранён: %1."}},
     {MessageCode::CallbookNotSaved, {kCallbook, "Настройки справочника не записаны в %1."}},
+    {MessageCode::ServerUriNoScheme,
+     {kServer,
+      "Адрес сервера должен начинаться с postgresql://, например "
+      "postgresql://op1@clubpc:5432/clublog."}},
+    {MessageCode::ServerUriBadCharacter,
+     {kServer,
+      "В адресе сервера пробел или управляющий символ: такие символы записываются как %XX."}},
+    {MessageCode::ServerUriBadEscape,
+     {kServer,
+      "В адресе сервера неверная запись «%1»: после % стоят две шестнадцатеричные цифры, "
+      "кроме 00."}},
+    {MessageCode::ServerUriBadHost, {kServer, "«%1» в адресе сервера — не имя компьютера."}},
+    {MessageCode::ServerUriBadPort,
+     {kServer, "Порт «%1» в адресе сервера должен быть числом от 1 до 65535."}},
+    {MessageCode::ServerUriBadParameter,
+     {kServer, "Параметр «%1» в адресе сервера записывается как имя=значение."}},
+    {MessageCode::ServerUriHasPassword,
+     {kServer,
+      "Адрес сервера содержит пароль, а пароль не записывается в config.ini. Уберите его из "
+      "адреса и введите в поле «Пароль» (он сохранится в хранилище секретов) или в файл "
+      "~/.pgpass."}},
+    {MessageCode::ServerEmptyIsLocal,
+     {kServer, "Адрес пуст: журнал ведётся в папке данных (SQLite), проверять нечего."}},
+    {MessageCode::ServerCheckUnavailable,
+     {kServer, "Эта сборка программы не умеет подключаться к серверу журнала."}},
+    {MessageCode::ServerReady, {kServer, "Соединение установлено: журнал на сервере готов."}},
+    {MessageCode::ServerChosenNextStart,
+     {kServer,
+      "Сервер журнала сохранён: %1. Журнал на сервере откроется при следующем запуске "
+      "программы; до тех пор окна работают с прежним журналом."}},
+    {MessageCode::LocalChosenNextStart,
+     {kServer,
+      "Сервер журнала не задан: при следующем запуске программы откроется журнал в папке "
+      "данных; до тех пор окна работают с прежним журналом."}},
+    {MessageCode::ServerNotSaved, {kServer, "Настройка сервера журнала не записана в %1."}},
+    {MessageCode::ServerPasswordNotSaved, {kServer, "Пароль сервера не сохранён: %1."}},
+    {MessageCode::ServerPasswordInFile,
+     {kServer,
+      "Хранилища секретов нет: введённый пароль хранится в файле %1, доступном только вам. "
+      "Без пароля действует ~/.pgpass."}},
+    {MessageCode::ServerPasswordInStore,
+     {kServer,
+      "Введённый пароль хранится в хранилище секретов рабочего стола. Без пароля действует "
+      "~/.pgpass."}},
 };
 
 }  // namespace

@@ -200,6 +200,22 @@ enum class MessageCode {
   CallbookPasswordInStore,   // the password is in the desktop's secret store (no %)
   CallbookPasswordNotSaved,  // %1 the reason
   CallbookNotSaved,          // %1 the settings file
+  ServerUriNoScheme,         // the server's address does not start with postgresql:// (no %)
+  ServerUriBadCharacter,     // a blank or control character in the address (no %)
+  ServerUriBadEscape,        // %1 the broken %XX escape
+  ServerUriBadHost,          // %1 the host part that is no host
+  ServerUriBadPort,          // %1 the port as written
+  ServerUriBadParameter,     // %1 the parameter that is not name=value
+  ServerUriHasPassword,      // the address carries a password (no %)
+  ServerEmptyIsLocal,        // «Проверить» with no address: the data folder's log (no %)
+  ServerCheckUnavailable,    // this build cannot connect to a server (no %)
+  ServerReady,               // the server answered and holds the log (no %)
+  ServerChosenNextStart,     // %1 the server's address, used from the next start
+  LocalChosenNextStart,      // the data folder's log again from the next start (no %)
+  ServerNotSaved,            // %1 the settings file
+  ServerPasswordNotSaved,    // %1 the reason
+  ServerPasswordInFile,      // %1 the file the password is kept in (no secret store)
+  ServerPasswordInStore,     // the password is in the desktop's secret store (no %)
 };
 
 struct MessageText {

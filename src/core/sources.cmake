@@ -126,6 +126,8 @@ set(JURNAL_CORE_SOURCES
   settings/profile.h
   settings/stationsettings.cpp
   settings/stationsettings.h
+  settings/storagesettings.cpp
+  settings/storagesettings.h
   sqlite/sqlitedb.cpp
   sqlite/sqlitedb.h
   sqlite/sqlitekeyedfile.cpp

@@ -137,6 +137,9 @@ const MenuDesc kMenus[] = {
           name::ConfirmSetup, FrameThread, nullptr},
          {"Справочник &позывных...", "CALLBOOKSETUP", "Справочник позывных: HamQTH или QRZ.com",
           name::CallbookSetup, FrameThread, nullptr},
+         {"Сервер &журнала...", "SERVERSETUP",
+          "Где вести журнал: в папке данных или на сервере PostgreSQL клуба", name::ServerSetup,
+          FrameThread, nullptr},
      }},
 };
 

@@ -57,6 +57,8 @@ inline constexpr QLatin1StringView PrintQslLabels{"PrintQSL:LABELS"};
 // The statistics window.
 inline constexpr QLatin1StringView Statistics{"Statistics"};
 inline constexpr QLatin1StringView Awards{"Awards"};  // the awards window «Дипломы»
+// Where the log is kept: the data folder or the club's PostgreSQL server.
+inline constexpr QLatin1StringView ServerSetup{"ServerSetup"};
 // NOLINTEND(readability-identifier-naming)
 
 }  // namespace jurnal::name

@@ -96,7 +96,7 @@ TEST_F(MainFrameTest, MenuBarHasEveryCaptionLabelAndMessageInOrder) {
       labels.insert(item->objectName());
     }
   }
-  EXPECT_EQ(items, 30);
+  EXPECT_EQ(items, 31);
   EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("EXIT"))->statusTip(),
             "Exit this application");
 
@@ -142,6 +142,7 @@ TEST_F(MainFrameTest, ItemsWhoseProcedureIsMissingAreDisabled) {
       {"STATIONSETUP", false},
       {"CLUSTERSETUP", false},
       {"CLUSTERSPOTS", false},
+      {"SERVERSETUP", false},
       {"ITEM16", false},
       {"ОПРОГРАММЕ", true},
       {"EXIT", true},

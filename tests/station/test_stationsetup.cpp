@@ -45,7 +45,7 @@ TEST_F(StationSetupTest, TheItemFollowsTheOtherSettingsAndOpensTheDialog) {
   EXPECT_EQ(items.join(QLatin1Char('|')),
             QString::fromUtf8(
                 "Открыть|&Трансивер...|&WSJT-X...|&Станция...|&DX-кластер...|&Подтверждения..."
-                "|Справочник &позывных..."));
+                "|Справочник &позывных...|Сервер &журнала..."));
   QAction* item = menu->actions().at(3);
   EXPECT_EQ(item->objectName(), "STATIONSETUP");
   ASSERT_TRUE(item->isEnabled());

@@ -1,0 +1,10 @@
+// The log server's procedure table.
+#pragma once
+
+namespace jurnal {
+
+class ProcedureRegistry;
+
+void registerServerProcedures(ProcedureRegistry& registry);
+
+}  // namespace jurnal

@@ -1,0 +1,212 @@
+// The log's server dialog, 230 × 172 dialog units, not resizable.
+#include "server/serversetup.h"
+
+#include <utility>
+
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "core/settings/profile.h"
+#include "core/settings/storagesettings.h"
+#include "platform/errormanager.h"
+#include "platform/inisections.h"
+#include "platform/procedurenames.h"
+#include "platform/windowlayout.h"
+
+namespace jurnal {
+namespace {
+
+const WindowDesc kWindow = {"Сервер журнала", {"MS Sans Serif", 8}, {230, 172}, false};
+const ControlDesc kControls[] = {
+    {ControlKind::Prompt, "SERVER:URI:PROMPT", "&Адрес сервера", {8, 10, 58, 10}},
+    {ControlKind::Entry,
+     "SERVER:URI",
+     "postgresql://op1@clubpc:5432/clublog",
+     {68, 8, 154, 12},
+     Resizer::Fixed,
+     {},
+     "Адрес журнала на сервере PostgreSQL; пусто — журнал в папке данных"},
+    {ControlKind::Prompt, "SERVER:PASSWORD:PROMPT", "Па&роль", {8, 26, 58, 10}},
+    {ControlKind::Entry,
+     "SERVER:PASSWORD",
+     "необязательно",
+     {68, 24, 90, 12},
+     Resizer::Fixed,
+     {},
+     "Пароль пользователя на сервере; пусто — прежний или из ~/.pgpass"},
+    // The help line, where a typed password is kept, and what «Проверить» found; their texts
+    // are set after word wrapping is on, so each keeps the width given here.
+    {ControlKind::Prompt, "SERVER:HELP", "", {8, 42, 214, 18}},
+    {ControlKind::Prompt, "SERVER:KEPT", "", {8, 62, 214, 26}},
+    {ControlKind::Prompt, "SERVER:RESULT", "", {8, 90, 214, 42}},
+    {ControlKind::Button, "CHECKBUTTON", "Про&верить", {8, 150, 56, 14}},
+    {ControlKind::Button, "OKBUTTON", "OK", {128, 150, 45, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Отмена", {177, 150, 45, 14}},
+};
+
+QString text(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+ServerSetup::ServerSetup(ContextPtr context, ServerChecker checker)
+    : Procedure(name::ServerSetup, std::move(context)), m_checker(std::move(checker)) {
+  setPlacement(Placement::MdiChild);
+  setResizable(false);
+}
+
+ServerSetup::~ServerSetup() = default;
+
+PasswordKeeper ServerSetup::passwordKeeper(const QString& dataFolder, const std::string& uri) {
+  return {dataFolder, QString::fromLatin1(kPasswordFile), QStringLiteral("jurnal-server"),
+          QString::fromStdString(uri)};
+}
+
+QWidget* ServerSetup::createWindow() {
+  const WindowLayout layout(kWindow, kControls);
+  QWidget* window = layout.window();
+  m_current = loadStorageSettings(iniFilePath().toStdString()).server;
+
+  m_uri = layout.get<QLineEdit>("SERVER:URI");
+  m_uri->setMaxLength(static_cast<int>(kProfileMaxValue));
+  m_uri->setText(QString::fromStdString(m_current));
+  m_password = layout.get<QLineEdit>("SERVER:PASSWORD");
+  m_password->setEchoMode(QLineEdit::Password);
+  layout.get<QLabel>("SERVER:URI:PROMPT")->setBuddy(m_uri);
+  layout.get<QLabel>("SERVER:PASSWORD:PROMPT")->setBuddy(m_password);
+  auto* help = layout.get<QLabel>("SERVER:HELP");
+  help->setWordWrap(true);
+  help->setText(
+      QStringLiteral("Пустой адрес — журнал в папке данных (SQLite). Адрес postgresql://… — "
+                     "общий журнал клуба на сервере PostgreSQL."));
+  auto* kept = layout.get<QLabel>("SERVER:KEPT");
+  kept->setWordWrap(true);
+  const PasswordKeeper keeper = passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), {});
+  kept->setText(
+      text(keeper.place() == PasswordKeeper::Place::File
+               ? messageWith(MessageCode::ServerPasswordInFile, {keeper.filePath().toStdString()})
+               : messageWith(MessageCode::ServerPasswordInStore, {})));
+  m_result = layout.get<QLabel>("SERVER:RESULT");
+  m_result->setWordWrap(true);
+
+  m_check = layout.get<QPushButton>("CHECKBUTTON");
+  m_checkCaption = m_check->text();
+  connect(m_check, &QPushButton::clicked, this, &ServerSetup::check);
+  m_ok = layout.get<QPushButton>("OKBUTTON");
+  m_ok->setDefault(true);
+  connect(m_ok, &QPushButton::clicked, this, &ServerSetup::accept);
+  for (QLineEdit* field : {m_uri, m_password})
+    connect(field, &QLineEdit::returnPressed, m_ok, &QPushButton::click);
+  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
+  connect(cancel, &QPushButton::clicked, this, [this] { requestClose(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel,
+          &QPushButton::click);
+  QWidget::setTabOrder(m_uri, m_password);
+  QWidget::setTabOrder(m_password, m_check);
+  QWidget::setTabOrder(m_check, m_ok);
+  QWidget::setTabOrder(m_ok, cancel);
+  m_uri->setFocus();
+  return window;
+}
+
+std::string ServerSetup::typedUri() const {
+  return m_uri->text().trimmed().toStdString();
+}
+
+bool ServerSetup::uriAccepted() {
+  const Result shape = checkServerUri(typedUri());
+  if (shape) return true;
+  m_result->setText(text(shape.text()));
+  m_uri->setFocus();
+  return false;
+}
+
+void ServerSetup::check() {
+  if (m_checking || !uriAccepted()) return;
+  const std::string uri = typedUri();
+  if (uri.empty()) {
+    m_result->setText(text(messageWith(MessageCode::ServerEmptyIsLocal, {})));
+    return;
+  }
+  setChecking(true);
+  if (!m_password->text().isEmpty()) {
+    runCheck(uri, m_password->text());
+    return;
+  }
+  // No password typed: the one kept for this address, else none (libpq reads ~/.pgpass).
+  passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), uri)
+      .read(this, [this, uri](const std::optional<QString>& kept) {
+        if (isRunning()) runCheck(uri, kept.value_or(QString()));
+      });
+}
+
+void ServerSetup::runCheck(const std::string& uri, const QString& password) {
+  // A dialog closed meanwhile drops the answer and waits for nothing: the worker ends on its
+  // own (the check has a connect timeout).
+  auto* watcher = new QFutureWatcher<Result>(this);
+  connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher] {
+    watcher->deleteLater();
+    if (!isRunning()) return;
+    setChecking(false);
+    const Result outcome = watcher->result();
+    m_result->setText(
+        text(outcome.ok() ? messageWith(MessageCode::ServerReady, {}) : outcome.text()));
+  });
+  watcher->setFuture(QtConcurrent::run(m_checker, uri, password.toStdString()));
+}
+
+void ServerSetup::setChecking(bool checking) {
+  m_checking = checking;
+  m_check->setEnabled(!checking);
+  m_check->setText(checking ? QStringLiteral("Проверка…") : m_checkCaption);
+  if (checking) m_result->setText(QStringLiteral("Идёт проверка соединения с сервером…"));
+}
+
+void ServerSetup::accept() {
+  if (!uriAccepted()) return;
+  const std::string uri = typedUri();
+  const QString ini = iniFilePath();
+  if (!saveStorageSettings(ini.toStdString(), {uri})) {
+    ErrorManager::instance().notice(MessageCode::ServerNotSaved, {ini});
+    return;
+  }
+  const bool storeChanged = uri != m_current;
+  if (uri.empty() || m_password->text().isEmpty()) {
+    saved(storeChanged);
+    return;
+  }
+  m_ok->setEnabled(false);
+  passwordKeeper(QFileInfo(ini).absolutePath(), uri)
+      .write(this, m_password->text(),
+             [this, storeChanged](PasswordKeeper::Place, const Result& outcome) {
+               if (!isRunning()) return;
+               m_ok->setEnabled(true);
+               if (!outcome.ok()) {
+                 ErrorManager::instance().notice(MessageCode::ServerPasswordNotSaved,
+                                                 {QString::fromStdString(outcome.text())});
+                 return;
+               }
+               saved(storeChanged);
+             });
+}
+
+void ServerSetup::saved(bool storeChanged) {
+  m_current = typedUri();
+  if (storeChanged) {
+    if (m_current.empty()) {
+      ErrorManager::instance().notice(MessageCode::LocalChosenNextStart);
+    } else {
+      ErrorManager::instance().notice(MessageCode::ServerChosenNextStart,
+                                      {QString::fromStdString(m_current)});
+    }
+  }
+  requestClose();
+}
+
+}  // namespace jurnal
