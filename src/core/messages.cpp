@@ -20,6 +20,7 @@ constexpr const char* kCluster = "DX-кластер";
 constexpr const char* kLotw = "Отправка в LoTW";
 constexpr const char* kQslLabels = "Наклейки QSL";
 constexpr const char* kCallbook = "Справочник позывных";
+constexpr const char* kServerLog = "Сервер журнала";
 
 // Texts exactly as the user sees them.
 constexpr MessageEntry kTable[] = {
@@ -316,6 +317,34 @@ constexpr MessageEntry kTable[] = {
      {kCallbook, "Пароль хранится в хранилище секретов рабочего стола."}},
     {MessageCode::CallbookPasswordNotSaved, {kCallbook, "Пароль не сохранён: %1."}},
     {MessageCode::CallbookNotSaved, {kCallbook, "Настройки справочника не записаны в %1."}},
+    {MessageCode::ServerUriInvalid,
+     {kServerLog,
+      "«%1» — не адрес сервера журнала (postgresql://пользователь@компьютер/база): %2."}},
+    {MessageCode::ServerNoAnswer,
+     {kServerLog, "Сервер журнала %1 не ответил за отведённое время."}},
+    {MessageCode::ServerPasswordRefused,
+     {kServerLog, "Сервер журнала не принял пароль пользователя %1: %2."}},
+    {MessageCode::ServerForeignDatabase,
+     {kServerLog, "В базе данных сервера чужие данные под именем jurnal, она не тронута: %1."}},
+    {MessageCode::ServerOtherVersion,
+     {kServerLog,
+      "Журнал на сервере другой версии (%1), программа работает с версией %2; он не тронут."}},
+    {MessageCode::ServerNoLog,
+     {kServerLog,
+      "В базе данных сервера ещё нет журнала: создайте его командой jurnal-cli server-init."}},
+    {MessageCode::ServerFailed, {kServerLog, "Сервер журнала сообщил об ошибке: %1."}},
+    {MessageCode::ServerLinkLost, {kServerLog, "Связь с сервером журнала прервалась: %1."}},
+    {MessageCode::ServerLogNotEmpty,
+     {kServerLog, "Журнал на сервере не пуст (связей: %1): копирование в него отменено."}},
+    {MessageCode::ServerPushFailed,
+     {kServerLog, "Журнал не скопирован на сервер, журнал на сервере остался пустым: %1"}},
+    {MessageCode::ServerPullFailed,
+     {kServerLog, "Журнал не скопирован с сервера, журнал в папке остался пустым: %1"}},
+    {MessageCode::ServerFolderNotEmpty,
+     {kServerLog,
+      "Журнал в папке не пуст (связей: %1, итогов: %2): копирование с сервера в него отменено."}},
+    {MessageCode::ServerBadRow,
+     {kServerLog, "Строка таблицы %1 на сервере записана не этой программой."}},
 };
 
 }  // namespace

@@ -200,6 +200,19 @@ enum class MessageCode {
   CallbookPasswordInStore,   // the password is in the desktop's secret store (no %)
   CallbookPasswordNotSaved,  // %1 the reason
   CallbookNotSaved,          // %1 the settings file
+  ServerUriInvalid,          // %1 the address as given, %2 what libpq found wrong with it
+  ServerNoAnswer,            // %1 the server (host:port) that did not answer in time
+  ServerPasswordRefused,     // %1 the user, %2 the server's words
+  ServerForeignDatabase,     // %1 what was found (the server's or the check's words)
+  ServerOtherVersion,        // %1 the version of the server log, %2 the version of the program
+  ServerNoLog,               // the database holds no log yet: server-init makes it (no %)
+  ServerFailed,              // %1 the server's message
+  ServerLinkLost,            // %1 libpq's message: the link to the server broke
+  ServerLogNotEmpty,         // %1 contacts the server log holds: a copy into it is refused
+  ServerPushFailed,          // %1 why; nothing was copied, the server log stays empty
+  ServerPullFailed,          // %1 why; nothing was copied, the folder's log stays empty
+  ServerFolderNotEmpty,      // %1 contacts, %2 totals the data folder's log holds already
+  ServerBadRow,              // %1 the server's table whose row is not what the program wrote
 };
 
 struct MessageText {

@@ -158,4 +158,10 @@ set(JURNAL_CORE_SOURCES
   stats/statslog.cpp
   stats/statslog.h
   stats/statstotals.h
+  server/pgconnection.cpp
+  server/pgconnection.h
+  server/pgresult.cpp
+  server/pgresult.h
+  server/copytext.cpp
+  server/copytext.h
 )
