@@ -164,4 +164,8 @@ set(JURNAL_CORE_SOURCES
   server/pgresult.h
   server/copytext.cpp
   server/copytext.h
+  server/serverschema.cpp
+  server/serverschema.h
+  server/serverlog.cpp
+  server/serverlog.h
 )
