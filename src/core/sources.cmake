@@ -168,4 +168,8 @@ set(JURNAL_CORE_SOURCES
   server/serverschema.h
   server/serverlog.cpp
   server/serverlog.h
+  server/serverpush.cpp
+  server/serverpush.h
+  server/serverpull.cpp
+  server/serverpull.h
 )
