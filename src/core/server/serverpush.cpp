@@ -38,7 +38,7 @@ constexpr TableCopy kExtras = {
 constexpr TableCopy kPlaces = {
     "SELECT contact, dxcc, cqz, ituz, cont, pfx, band, mode, qsl, from_file FROM jurnal_country"
     " WHERE contact IN (SELECT id FROM jurnal) ORDER BY contact",
-    "iiiitttiii",
+    "iiiittttii",
     "COPY jurnal.places(contact, dxcc, cqz, ituz, cont, pfx, band, mode, qsl, from_file)"
     " FROM STDIN",
     "jurnal_country"};
