@@ -12,6 +12,7 @@
 #include "core/server/pgconnection.h"
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
+#include "core/storagetestsupport.h"
 #include "server/servertestsupport.h"
 #include "support/commandrun.h"
 
@@ -22,8 +23,10 @@ using test::CommandOutcome;
 using test::runCommand;
 using test::serverCluster;
 
+// jurnal-cli in a data folder of its own (it takes the folder's lock wherever it runs).
 CommandOutcome cli(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {JURNAL_CLI_PATH};
+  static const testing::TempFolder kFolder;
+  std::vector<std::string> argv = {JURNAL_CLI_PATH, "-C", kFolder.path()};
   argv.insert(argv.end(), args.begin(), args.end());
   return runCommand(argv);
 }

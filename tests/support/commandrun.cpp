@@ -28,6 +28,9 @@ CommandOutcome runCommand(const std::vector<std::string>& argv, const std::strin
   const char* dir = ::mkdtemp(pattern);
   if (!dir) return outcome;
   const std::string outPath = std::string(dir) + "/out", errPath = std::string(dir) + "/err";
+  // What this process has buffered must not go out a second time through the child.
+  std::fflush(stdout);
+  std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(127);

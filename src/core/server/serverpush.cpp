@@ -5,11 +5,14 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/files/bonusfile.h"
 #include "core/files/jurnalfile.h"
 #include "core/server/copytext.h"
 #include "core/server/pgconnection.h"
+#include "core/server/serverschema.h"
 #include "core/sqlite/sqlitestatement.h"
 
 namespace jurnal {
@@ -25,7 +28,8 @@ struct TableCopy {
 };
 
 constexpr TableCopy kContacts = {
-    "SELECT id, ?1 || '-' || id, date, uts, band, radio, rss, rsr, qth, operator, diplom, bonus,"
+    "SELECT id, printf('%s-%012d', ?1, id), date, uts, band, radio, rss, rsr, qth, operator, "
+    "diplom, bonus,"
     " remarks, qsl_res, qls_send FROM jurnal ORDER BY id",
     "itiirttttttittt",
     "COPY jurnal.contacts(id, uid, date, uts, band, radio, rss, rsr, qth, operator, diplom, bonus,"
@@ -135,6 +139,12 @@ Result copyAll(PgConnection& db, JurnalFile& jurnal, BonusFile* bonus, ServerCop
   for (const char* table : {"jurnal.extras", "jurnal.places", "jurnal.bonus"})
     if (Result r = db.run(std::string("DELETE FROM ") + table); !r) return r;
 
+  // Into an empty log the keys are built once at the end, a sort each, rather than kept up row
+  // by row (readers wait for the commit meanwhile).
+  const std::vector<std::pair<std::string, std::string>> keys = ServerSchema::contactKeys();
+  for (const auto& key : keys)
+    if (Result r = db.run("DROP INDEX jurnal." + key.first); !r) return r;
+
   sqlite3* source = jurnal.connection();
   Pusher pusher(db, progress);
   pusher.expect(rowCount(source, "jurnal") + rowCount(source, "jurnal_extra") +
@@ -144,6 +154,9 @@ Result copyAll(PgConnection& db, JurnalFile& jurnal, BonusFile* bonus, ServerCop
   if (Result r = pusher.copy(source, kPlaces, counts.places); !r) return r;
   if (bonus && bonus->connection())
     if (Result r = pusher.copy(bonus->connection(), kTotals, counts.totals); !r) return r;
+  if (Result r = db.run("SET LOCAL maintenance_work_mem = '256MB'"); !r) return r;
+  for (const auto& key : keys)
+    if (Result r = db.run(key.second); !r) return r;
   // New rows of the server go on after the copied ones.
   for (const char* table : {"jurnal.contacts", "jurnal.bonus"}) {
     const std::string sql = std::string("SELECT setval(pg_get_serial_sequence('") + table +

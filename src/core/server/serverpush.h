@@ -1,7 +1,8 @@
 // server-push: the log of a data folder (JURNAL.db with its kept fields and places, BONUS.db)
 // copied into an EMPTY server log with COPY, in one transaction of the server: a failure leaves
 // the server log empty, and a server log that holds contacts is refused. Each contact gets the
-// id `uid` "<tag>-<row id>", the tag drawn anew for every push.
+// id `uid` "<tag>-<row id in 12 digits>" (so the uids come in the order of their index), the
+// tag drawn anew for every push.
 #pragma once
 
 #include <cstdint>

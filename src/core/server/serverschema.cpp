@@ -85,11 +85,13 @@ constexpr const char* kCreateSql[] = {
 // server-init of two positions at once: the second waits and then finds the log made.
 constexpr const char* kInitLockKey = "7599093450630241";
 
-// The letters upperCp1251 changes and what it makes of them, in UTF-8: translate()'s two lists.
+// The letters beyond ASCII that upperCp1251 changes and what it makes of them, in UTF-8:
+// translate()'s two lists. ASCII letters are upper-cased by upper() under the C collation,
+// which changes a-z alone, as upperCp1251 does.
 const std::pair<std::string, std::string>& upperLetters() {
   static const std::pair<std::string, std::string> kLetters = [] {
     std::pair<std::string, std::string> lists;
-    for (int b = 1; b < 256; ++b) {
+    for (int b = 128; b < 256; ++b) {
       const char c = static_cast<char>(b);
       const char u = upperCp1251(c);
       if (u == c) continue;
@@ -105,7 +107,12 @@ const std::pair<std::string, std::string>& upperLetters() {
 
 std::string ServerSchema::upperKey(std::string_view column) {
   const auto& [lower, upper] = upperLetters();
-  return "(translate(" + std::string(column) + ", '" + lower + "', '" + upper + "') COLLATE \"C\")";
+  const std::string c(column);
+  const std::string ascii = "upper(" + c + " COLLATE \"C\")";
+  // Most texts (callsigns) are ASCII: translate(), which looks up every character in its list,
+  // runs only for the others.
+  return "((CASE WHEN octet_length(" + c + ") = char_length(" + c + ") THEN " + ascii +
+         " ELSE translate(" + ascii + ", '" + lower + "', '" + upper + "') END) COLLATE \"C\")";
 }
 
 std::vector<std::pair<std::string, std::string>> ServerSchema::contactKeys() {
