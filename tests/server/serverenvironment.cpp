@@ -12,7 +12,7 @@ class ServerEnvironment : public ::testing::Environment {
   void TearDown() override { g_cluster.stop(); }
 };
 
-[[maybe_unused]] ::testing::Environment* const g_environment =
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
 }  // namespace

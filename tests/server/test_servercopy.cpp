@@ -187,8 +187,10 @@ TEST_F(ServerCopyTest, TheServerKeysOrderContactsAsTheSqliteLogDoes) {
     const auto open = create.find('(') + 1, where = create.find(" WHERE ");
     const std::string columns = create.substr(open, create.rfind(')', where) - open);
     const std::string condition = where == std::string::npos ? "" : create.substr(where);
-    const PgResult r = db.exec("SELECT string_agg(id::text, ' ' ORDER BY " + columns +
-                               ") || ' ' FROM jurnal.contacts" + condition);
+    std::string query = "SELECT string_agg(id::text, ' ' ORDER BY " + columns;
+    query += ") || ' ' FROM jurnal.contacts";
+    query += condition;
+    const PgResult r = db.exec(query);
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(std::string(r.text(0, 0)), local);
   }

@@ -117,6 +117,24 @@ TEST_F(ServerLogTest, OtherTablesOfTheDatabaseStayAndASchemaJurnalOfSomeoneElseI
   EXPECT_EQ(databasePicture(otherUri), before);
 }
 
+TEST_F(ServerLogTest, ACheckStuckBehindALockGivesUpWithinSeconds) {
+  ASSERT_EQ(cli({"server-init", m_uri}).exitCode, 0);
+  // Another session holds the version table (a server-init or an administrator's work).
+  PgConnection holder;
+  ASSERT_TRUE(holder.connect(m_uri));
+  ASSERT_TRUE(holder.run("BEGIN"));
+  ASSERT_TRUE(holder.run("LOCK TABLE jurnal.version IN ACCESS EXCLUSIVE MODE"));
+
+  const auto start = std::chrono::steady_clock::now();
+  const Result r = checkServerLog(m_uri, {});
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.code(), MessageCode::ServerFailed);
+  EXPECT_NE(r.text().find("statement timeout"), std::string::npos) << r.text();
+  EXPECT_LT(waited, std::chrono::seconds(10));
+  holder.run("ROLLBACK");
+  EXPECT_TRUE(checkServerLog(m_uri, {}).ok());
+}
+
 TEST_F(ServerLogTest, AnAddressThatIsNoneIsToldWithWhatIsWrong) {
   const struct {
     const char* uri;

@@ -139,7 +139,7 @@ bool PgTestCluster::sql(const std::string& database, const std::string& text) {
 }
 
 std::string PgTestCluster::createDatabase() {
-  const std::string name = "log" + std::to_string(++m_databases);
+  std::string name = "log" + std::to_string(++m_databases);
   // The role with a password may use every test database.
   if (!sql("postgres", "CREATE DATABASE " + name + " OWNER " + kPasswordUser)) return {};
   return name;

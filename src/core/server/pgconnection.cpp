@@ -27,7 +27,7 @@ bool contains(const std::string& text, std::string_view part) {
 }
 
 // Bytes sent to the server in one piece while copying in.
-constexpr std::size_t kCopyChunk = 256 * 1024;
+constexpr std::size_t kCopyChunk = std::size_t{256} * 1024;
 
 }  // namespace
 

@@ -25,7 +25,7 @@ Result checkServerLog(const std::string& uri, const std::string& password) {
   if (Result r = connectServerLog(db, uri, password); !r) return r;
   // A server that answered the connection but then stalls (a lock held by a running
   // server-init, an overloaded machine) must not hold the dialog's worker for long.
-  if (Result r = db.run("SELECT pg_catalog.set_config('statement_timeout', '5s', false)"); !r)
+  if (Result r = db.run("SELECT pg_catalog.set_config('statement_timeout', '3s', false)"); !r)
     return r;
   ServerSchema::Finding finding;
   if (Result r = ServerSchema::inspect(db, finding); !r) return r;
