@@ -134,6 +134,12 @@ constexpr Entry kTable[] = {
     {CliText::CallbookPasswordInFile, "password kept in %1 (no secret store runs)"},
     {CliText::CallbookPasswordNotSaved, "password not stored: %1"},
     {CliText::CallbookFailedCall, "%1: %2"},
+    {CliText::ServerLogMade, "server log made in schema jurnal, version %1"},
+    {CliText::ServerLogThere, "the server log is there already, version %1; nothing done"},
+    {CliText::ServerPushed,
+     "%1 contacts, %2 kept fields, %3 places and %4 totals copied to the server"},
+    {CliText::ServerPulled,
+     "%1 contacts, %2 kept fields, %3 places and %4 totals copied from the server"},
 };
 
 }  // namespace

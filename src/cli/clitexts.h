@@ -107,6 +107,10 @@ enum class CliText {
   CallbookPasswordInFile,    // %1 the file
   CallbookPasswordNotSaved,  // %1 why
   CallbookFailedCall,        // %1 the callsign, %2 why
+  ServerLogMade,             // %1 the server log's version
+  ServerLogThere,            // %1 the server log's version: nothing done
+  ServerPushed,              // %1 contacts, %2 kept fields, %3 places, %4 totals
+  ServerPulled,              // %1 contacts, %2 kept fields, %3 places, %4 totals
 };
 
 // The text of `code` with its values filled in.

@@ -19,6 +19,9 @@ int runLotwUpload(const std::vector<std::string>& args);
 int runStats(const std::vector<std::string>& args);
 int runAwards(const std::vector<std::string>& args);
 int runCallbook(const std::vector<std::string>& args);
+int runServerInit(const std::vector<std::string>& args);
+int runServerPush(const std::vector<std::string>& args);
+int runServerPull(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -107,6 +110,17 @@ const std::vector<CliCommand>& cliCommands() {
        "      call could not be looked up; --set-password: store the password read from standard "
        "input",
        runCallbook},
+      {"server-init", "URI",
+       "make the club log in the PostgreSQL database of the libpq connection URI (once; a "
+       "second run does\n"
+       "      nothing); the password comes from ~/.pgpass",
+       runServerInit},
+      {"server-push", "URI",
+       "copy the working directory's log into the empty club log on the server of URI",
+       runServerPush},
+      {"server-pull", "URI",
+       "copy the club log on the server of URI into the working directory's empty log",
+       runServerPull},
   };
   return kCommands;
 }

@@ -208,7 +208,6 @@ enum class MessageCode {
   ServerUriBadParameter,     // %1 the parameter that is not name=value
   ServerUriHasPassword,      // the address carries a password (no %)
   ServerEmptyIsLocal,        // «Проверить» with no address: the data folder's log (no %)
-  ServerCheckUnavailable,    // this build cannot connect to a server (no %)
   ServerReady,               // the server answered and holds the log (no %)
   ServerChosenNextStart,     // %1 the server's address, used from the next start
   LocalChosenNextStart,      // the data folder's log again from the next start (no %)
@@ -216,6 +215,19 @@ enum class MessageCode {
   ServerPasswordNotSaved,    // %1 the reason
   ServerPasswordInFile,      // %1 the file the password is kept in (no secret store)
   ServerPasswordInStore,     // the password is in the desktop's secret store (no %)
+  ServerUriInvalid,          // %1 the address as given, %2 what libpq found wrong with it
+  ServerNoAnswer,            // %1 the server (host:port) that did not answer in time
+  ServerPasswordRefused,     // %1 the user, %2 the server's words
+  ServerForeignDatabase,     // %1 what was found (the server's or the check's words)
+  ServerOtherVersion,        // %1 the version of the server log, %2 the version of the program
+  ServerNoLog,               // the database holds no log yet: server-init makes it (no %)
+  ServerFailed,              // %1 the server's message
+  ServerLinkLost,            // %1 libpq's message: the link to the server broke
+  ServerLogNotEmpty,         // %1 contacts the server log holds: a copy into it is refused
+  ServerPushFailed,          // %1 why; nothing was copied, the server log stays empty
+  ServerPullFailed,          // %1 why; nothing was copied, the folder's log stays empty
+  ServerFolderNotEmpty,      // %1 contacts, %2 totals the data folder's log holds already
+  ServerBadRow,              // %1 the server's table whose row is not what the program wrote
 };
 
 struct MessageText {

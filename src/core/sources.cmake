@@ -160,4 +160,18 @@ set(JURNAL_CORE_SOURCES
   stats/statslog.cpp
   stats/statslog.h
   stats/statstotals.h
+  server/pgconnection.cpp
+  server/pgconnection.h
+  server/pgresult.cpp
+  server/pgresult.h
+  server/copytext.cpp
+  server/copytext.h
+  server/serverschema.cpp
+  server/serverschema.h
+  server/serverlog.cpp
+  server/serverlog.h
+  server/serverpush.cpp
+  server/serverpush.h
+  server/serverpull.cpp
+  server/serverpull.h
 )

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/result.h"
+#include "core/server/serverlog.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
 #include "server/serversetup.h"
@@ -12,9 +13,8 @@ namespace jurnal {
 namespace {
 
 // «Проверить»: whether the server at `uri` answers and holds this program's log.
-Result checkServer([[maybe_unused]] const std::string& uri,
-                   [[maybe_unused]] const std::string& password) {
-  return Result(MessageCode::ServerCheckUnavailable);
+Result checkServer(const std::string& uri, const std::string& password) {
+  return checkServerLog(uri, password);
 }
 
 }  // namespace

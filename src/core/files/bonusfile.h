@@ -44,6 +44,8 @@ class BonusFile final : public SqliteKeyedFile {
   // Empties the file and stores `records` in one transaction: other connections see either the
   // old totals or the new ones, never a mix. On failure nothing changes.
   Result replaceAll(const std::vector<BonusRecord>& records);
+  // The open connection, for the copy of the totals to and from the club's server.
+  sqlite3* connection() const { return m_db.handle(); }
 
  private:
   void opened() override;

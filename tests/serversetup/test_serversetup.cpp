@@ -265,11 +265,11 @@ TEST_F(ServerSetupTest, AFailureShowsTheCheckersWordsAndTheKeptPasswordIsUsed) {
   EXPECT_EQ(result(), QStringLiteral("could not connect to server: Connection refused"));
   EXPECT_EQ(m_check->password, "kept") << "no password typed: the kept one";
 
-  m_check->answer = Result(MessageCode::ServerCheckUnavailable);
+  m_check->answer = Result(MessageCode::ServerNoLog);
   QFile::remove(m_folder.file(QString::fromLatin1(ServerSetup::kPasswordFile)));
   checkButton()->click();
   ASSERT_TRUE(test::waitFor([&] { return m_check->calls == 2 && checkButton()->isEnabled(); }));
-  EXPECT_EQ(result().toStdString(), messageWith(MessageCode::ServerCheckUnavailable, {}));
+  EXPECT_EQ(result().toStdString(), messageWith(MessageCode::ServerNoLog, {}));
   EXPECT_EQ(m_check->password, "") << "none kept: libpq's ~/.pgpass";
 }
 

@@ -1,0 +1,139 @@
+// Moving a large log to the club server and back: server-push of a generated log (contacts,
+// places, totals) into an empty server log on a cluster of the bench's own, over loopback TCP
+// with a password as a club's positions connect, then server-pull into an empty folder. Wall
+// time, this process's processor time (reading SQLite, COPY's text, writing SQLite) and the
+// server backend's (from /proc: parsing COPY, the keys) for each.
+//   bench_server [count]     (default: 1000000)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/daytime.h"
+#include "core/files/bonusfile.h"
+#include "core/files/bonustotals.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
+#include "core/server/pgconnection.h"
+#include "core/server/serverlog.h"
+#include "core/server/serverpull.h"
+#include "core/server/serverpush.h"
+#include "core/server/serverschema.h"
+#include "support/pgtestcluster.h"
+
+using namespace jurnal;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Processor seconds (user + system) the process `pid` has used so far.
+double processSeconds(long long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const auto close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(line.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  // Fields 14 and 15 of the line (utime, stime); the rest starts at field 3.
+  for (int i = 3; i <= 15 && rest >> field; ++i)
+    if (i >= 14) ticks += std::atof(field.c_str());
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+struct Measure {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  std::clock_t cpu = std::clock();
+  double server;
+  long long backend;
+  Measure(long long pid) : server(processSeconds(pid)), backend(pid) {}
+  void print(const char* what, long long rows) const {
+    const double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    const double c = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+    std::printf(
+        "%-12s %9lld contacts  wall %6.2f s  processor: this process %6.2f s, server %6.2f s\n",
+        what, rows, w, c, processSeconds(backend) - server);
+  }
+};
+
+std::string scratch() {
+  std::string pattern = (fs::temp_directory_path() / "jurnal-bench-XXXXXX").string();
+  return ::mkdtemp(pattern.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long long count = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  test::PgTestCluster cluster;
+  if (!cluster.start()) {
+    std::fprintf(stderr, "no cluster: %s\n", cluster.why().c_str());
+    return 1;
+  }
+  const std::string database = cluster.createDatabase();
+  const std::string uri = cluster.tcpUri(database, test::PgTestCluster::kPasswordUser);
+  const std::string source = scratch(), target = scratch();
+  {
+    JurnalFile jurnal(source);
+    BonusFile bonus(source);
+    if (!jurnal.create() || jurnal.open(OpenMode::ReadWrite) != OpenOutcome::Ok ||
+        !bonus.create() || bonus.open(OpenMode::ReadWrite) != OpenOutcome::Ok ||
+        !Generator::generate(jurnal, count, 1, SystemClock().today()) ||
+        !rebuildBonusTotals(jurnal, bonus)) {
+      std::fprintf(stderr, "cannot make the log in %s\n", source.c_str());
+      return 1;
+    }
+  }
+  PgConnection db;
+  bool created = false;
+  Result r = connectServerLog(db, uri, test::PgTestCluster::kPassword);
+  if (r) r = ServerSchema::create(db, created);
+  if (!r) {
+    std::fprintf(stderr, "%s\n", r.text().c_str());
+    return 1;
+  }
+  const long long backend =
+      std::atoll(std::string(db.exec("SELECT pg_backend_pid()").text(0, 0)).c_str());
+  ServerCopyCounts counts;
+  {
+    JurnalFile jurnal(source);
+    BonusFile bonus(source);
+    jurnal.open(OpenMode::ReadOnly);
+    bonus.open(OpenMode::ReadOnly);
+    const Measure m(backend);
+    r = ServerPush::run(db, jurnal, &bonus, counts);
+    if (!r) {
+      std::fprintf(stderr, "push: %s\n", r.text().c_str());
+      return 1;
+    }
+    m.print("server-push", counts.contacts);
+  }
+  {
+    JurnalFile jurnal(target);
+    BonusFile bonus(target);
+    if (!jurnal.create() || jurnal.open(OpenMode::ReadWrite) != OpenOutcome::Ok ||
+        !bonus.create() || bonus.open(OpenMode::ReadWrite) != OpenOutcome::Ok) {
+      std::fprintf(stderr, "cannot make the log in %s\n", target.c_str());
+      return 1;
+    }
+    const Measure m(backend);
+    r = ServerPull::run(db, jurnal, bonus, counts);
+    if (!r) {
+      std::fprintf(stderr, "pull: %s\n", r.text().c_str());
+      return 1;
+    }
+    m.print("server-pull", counts.contacts);
+  }
+  db.close();
+  std::error_code ignored;
+  fs::remove_all(source, ignored);
+  fs::remove_all(target, ignored);
+  return 0;
+}

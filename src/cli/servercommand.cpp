@@ -1,0 +1,121 @@
+// jurnal-cli server-init URI, server-push URI, server-pull URI: the club log on a PostgreSQL
+// server. server-init makes the log in the database (once; a second run does nothing), push
+// copies the working directory's log into an empty server log, pull copies the server log into
+// the working directory's empty log. The password comes from ~/.pgpass (or PGPASSWORD), as
+// libpq finds it.
+#include <string>
+
+#include "cli/clicommand.h"
+#include "cli/clitexts.h"
+#include "cli/progressline.h"
+#include "core/files/bonusfile.h"
+#include "core/files/filemanager.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/threadfiles.h"
+#include "core/server/pgconnection.h"
+#include "core/server/serverlog.h"
+#include "core/server/serverpull.h"
+#include "core/server/serverpush.h"
+#include "core/server/serverschema.h"
+
+namespace jurnal::cli {
+namespace {
+
+// The working directory's JURNAL and BONUS, open for the copy; closed when it goes.
+class FolderLog {
+ public:
+  FolderLog() {
+    m_jurnal = FileManager::jurnal().open(m_files);
+    m_bonus = m_jurnal && FileManager::bonus().open(m_files);
+  }
+  ~FolderLog() {
+    if (m_bonus) FileManager::bonus().close(m_files);
+    if (m_jurnal) FileManager::jurnal().close(m_files);
+  }
+  FolderLog(const FolderLog&) = delete;
+  FolderLog& operator=(const FolderLog&) = delete;
+
+  bool open() const { return m_jurnal && m_bonus; }
+  JurnalFile& jurnal() const { return *m_files.jurnalFile(); }
+  BonusFile& bonus() const { return *m_files.bonusFile(); }
+
+ private:
+  ThreadFiles m_files;
+  bool m_jurnal = false;
+  bool m_bonus = false;
+};
+
+std::string countText(std::int64_t n) {
+  return std::to_string(n);
+}
+
+}  // namespace
+
+int runServerInit(const std::vector<std::string>& args) {
+  if (args.size() != 1) return kExitUsage;
+  PgConnection db;
+  if (Result r = connectServerLog(db, args[0], {}); !r) {
+    printCliError("server-init", r.text());
+    return kExitFailed;
+  }
+  bool created = false;
+  if (Result r = ServerSchema::create(db, created); !r) {
+    printCliError("server-init", r.text());
+    return kExitFailed;
+  }
+  printCliText(created ? CliText::ServerLogMade : CliText::ServerLogThere,
+               {std::to_string(ServerSchema::kVersion)});
+  return kExitOk;
+}
+
+int runServerPush(const std::vector<std::string>& args) {
+  if (args.size() != 1) return kExitUsage;
+  PgConnection db;
+  if (Result r = openServerLog(db, args[0], {}); !r) {
+    printCliError("server-push", r.text());
+    return kExitFailed;
+  }
+  FolderLog log;
+  if (!log.open()) return kExitFailed;  // the report went to stderr
+  ServerCopyCounts counts;
+  ProgressLine progress("server-push");
+  const Result r = ServerPush::run(db, log.jurnal(), &log.bonus(), counts,
+                                   [&](int percent) { progress.show(percent); });
+  progress.finish();
+  if (!r) {
+    printCliError("server-push", r.text());
+    return kExitFailed;
+  }
+  printCliText(CliText::ServerPushed, {countText(counts.contacts), countText(counts.extras),
+                                       countText(counts.places), countText(counts.totals)});
+  return kExitOk;
+}
+
+int runServerPull(const std::vector<std::string>& args) {
+  if (args.size() != 1) return kExitUsage;
+  PgConnection db;
+  if (Result r = openServerLog(db, args[0], {}); !r) {
+    printCliError("server-pull", r.text());
+    return kExitFailed;
+  }
+  FolderLog log;
+  if (!log.open()) return kExitFailed;  // the report went to stderr
+  if (log.jurnal().readOnly() || log.bonus().readOnly()) {
+    printCliError("server-pull", cliText(CliText::GenerateReadOnly));
+    return kExitFailed;
+  }
+  ServerCopyCounts counts;
+  ProgressLine progress("server-pull");
+  const Result r = ServerPull::run(db, log.jurnal(), log.bonus(), counts,
+                                   [&](int percent) { progress.show(percent); });
+  progress.finish();
+  if (!r) {
+    printCliError("server-pull", r.text());
+    return kExitFailed;
+  }
+  printCliText(CliText::ServerPulled, {countText(counts.contacts), countText(counts.extras),
+                                       countText(counts.places), countText(counts.totals)});
+  return kExitOk;
+}
+
+}  // namespace jurnal::cli

@@ -1,0 +1,36 @@
+// What the server's tests share: one cluster per test program, started by a gtest Environment
+// before the first test and stopped after the last, a fresh database for each test, and skipping
+// with the cluster's reason where PostgreSQL cannot run here.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/pgtestcluster.h"
+
+namespace jurnal::test {
+
+// The program's cluster (started by the environment; running() false when it could not be).
+PgTestCluster& serverCluster();
+
+// A test with a database of its own on the program's cluster.
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PgTestCluster& cluster = serverCluster();
+    if (!cluster.running()) GTEST_SKIP() << "no PostgreSQL cluster for the test: " << cluster.why();
+    m_database = cluster.createDatabase();
+    ASSERT_FALSE(m_database.empty()) << cluster.why();
+    m_uri = cluster.uri(m_database);
+  }
+  // Runs SQL in the test's database as the superuser; fails the test when it fails.
+  void sql(const std::string& text) {
+    ASSERT_TRUE(serverCluster().sql(m_database, text)) << serverCluster().why();
+  }
+
+  std::string m_database;
+  std::string m_uri;
+};
+
+}  // namespace jurnal::test

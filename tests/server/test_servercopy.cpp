@@ -1,0 +1,241 @@
+// Moving a log to the server and back: server-push into an empty server log and server-pull into
+// an empty data folder give a folder whose exports are byte for byte those of the first, the
+// server's key orders are the SQLite log's, a server log that holds contacts is refused, and a
+// push that fails half-way leaves the server log empty.
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "core/files/bonusfile.h"
+#include "core/files/jurnalfile.h"
+#include "core/files/jurnalscan.h"
+#include "core/server/pgconnection.h"
+#include "core/server/serverlog.h"
+#include "core/server/serverschema.h"
+#include "core/storagetestsupport.h"
+#include "server/servertestsupport.h"
+#include "support/commandrun.h"
+#include "support/testcontact.h"
+
+namespace jurnal {
+namespace {
+
+using test::CommandOutcome;
+using test::makeContact;
+
+CommandOutcome cli(const std::string& folder, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {JURNAL_CLI_PATH, "-C", folder};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return test::runCommand(argv);
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+long long serverCount(const std::string& uri, const std::string& table) {
+  PgConnection db;
+  if (!db.connect(uri)) return -1;
+  const PgResult r = db.exec("SELECT count(*) FROM jurnal." + table);
+  return r.ok() ? r.integer(0, 0) : -1;
+}
+
+class ServerCopyTest : public test::ServerTest {
+ protected:
+  void SetUp() override {
+    test::ServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const CommandOutcome init = cli(m_source.path(), {"server-init", m_uri});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+  }
+
+  // A log with what a log can hold: Russian texts, callsigns with '/', blank optional fields,
+  // a contact removed (a gap in the row ids), kept fields with tab, newline and backslash,
+  // places resolved and given by a file, and the totals.
+  void fillSource() {
+    JurnalFile file(m_source.path());
+    ASSERT_TRUE(file.create()) << file.lastError().text();
+    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.lastError().text();
+    const test::Contact contacts[] = {
+        {.date = 45000,
+         .band = 14.025,
+         .radio = "UA3ABC",
+         .qth = "Москва",
+         .diplom = "Р-150-С",
+         .bonus = 3,
+         .remarks = "ёлка \\ С:\\ЖУРНАЛ",
+         .qslRes = "#",
+         .operatorName = "Иван",
+         .uts = 1234,
+         .rss = "599",
+         .rsr = "579"},
+        {.date = 45000,
+         .band = 7.05,
+         .radio = "ua3abc/p",
+         .qth = "москва",
+         .diplom = "р-150-с",
+         .bonus = -2},
+        {.date = 44999, .radio = "R1ABC/9"},
+        {.date = 45001, .band = 144.3, .radio = "DL1XYZ/MM", .qth = "Ärger"},
+        {.date = 45001, .band = 3.6, .radio = "RA9ABC", .diplom = "W-100-U", .bonus = 1},
+        {.date = 45002, .band = 28.4, .radio = "JA1AA", .qth = "Tokyo"},
+    };
+    std::vector<std::int64_t> ids;
+    for (const auto& c : contacts) {
+      std::int64_t id = 0;
+      ASSERT_TRUE(file.insert(makeContact(c), &id)) << c.radio;
+      ids.push_back(id);
+    }
+    ASSERT_TRUE(file.remove(ids[2]));
+    ASSERT_TRUE(file.extras().set(ids[0], "MODE", "CW"));
+    ASSERT_TRUE(file.extras().set(ids[0], "NOTES", "tab\there\nnew line \\N \\. back\\slash"));
+    ASSERT_TRUE(file.extras().set(ids[0], "LOTW_QSL_RCVD", "Y"));
+    ASSERT_TRUE(file.extras().set(ids[1], "NAME", "Пётр"));
+    ASSERT_TRUE(file.extras().set(ids[5], "MODE", "FT8"));
+    ContactPlace given;
+    given.dxcc = 339;
+    given.cqZone = 25;
+    given.fromFile = ContactPlace::kDxcc | ContactPlace::kCqZone;
+    std::int64_t fromFile = 0;
+    ASSERT_TRUE(file.insert(makeContact({.date = 45003, .band = 50.1, .radio = "XX9ZZZ"}),
+                            &fromFile, &given));
+    file.close();
+    const CommandOutcome totals = cli(m_source.path(), {"totals"});
+    ASSERT_EQ(totals.exitCode, 0) << totals.err;
+    ASSERT_NE(totals.out.find("Р-150-С"), std::string::npos) << totals.out;
+  }
+
+  // What the log shows to the outside, as jurnal-cli writes it.
+  std::string exportsOf(const std::string& folder) {
+    std::string all;
+    for (const char* name : {"out.txt", "out.adi", "out.adx"}) {
+      const CommandOutcome r = cli(folder, {"export", folder + "/" + name});
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      // The moment of the export is no part of the log.
+      std::string text = fileText(folder + "/" + name);
+      for (const char* stamp : {"<CREATED_TIMESTAMP:15>", "<CREATED_TIMESTAMP>"}) {
+        const auto at = text.find(stamp);
+        if (at != std::string::npos) text.replace(at + std::strlen(stamp), 15, "(time)");
+      }
+      all += std::string("== ") + name + "\n" + text;
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"totals"}, {"awards", "dxcc"}, {"stats"}}) {
+      const CommandOutcome r = cli(folder, args);
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      all += "== " + args[0] + "\n" + r.out;
+    }
+    return all;
+  }
+
+  testing::TempFolder m_source;
+  testing::TempFolder m_target;
+};
+
+TEST_F(ServerCopyTest, PushAndPullGiveAFolderWhoseExportsAreByteIdentical) {
+  fillSource();
+  const CommandOutcome push = cli(m_source.path(), {"server-push", m_uri});
+  ASSERT_EQ(push.exitCode, 0) << push.err;
+  EXPECT_EQ(push.out, "6 contacts, 5 kept fields, 6 places and 2 totals copied to the server\n");
+  EXPECT_EQ(serverCount(m_uri, "contacts"), 6);
+
+  const CommandOutcome pull = cli(m_target.path(), {"server-pull", m_uri});
+  ASSERT_EQ(pull.exitCode, 0) << pull.err;
+  EXPECT_EQ(pull.out, "6 contacts, 5 kept fields, 6 places and 2 totals copied from the server\n");
+
+  const std::string before = exportsOf(m_source.path());
+  // The kept field as ADX writes it: its tab and newline came back from the server.
+  EXPECT_NE(before.find("tab&#9;here&#10;new line \\N \\. back\\slash"), std::string::npos)
+      << before;
+  EXPECT_NE(before.find("ёлка \\ С:\\ЖУРНАЛ"), std::string::npos);
+  EXPECT_EQ(exportsOf(m_target.path()), before);
+
+  // The place a file gave stays the file's, and the summary agrees with the places.
+  JurnalFile pulled(m_target.path());
+  ASSERT_EQ(pulled.open(OpenMode::ReadOnly), OpenOutcome::Ok);
+  const std::optional<JurnalRow> last = pulled.last(JurSelection{});
+  ASSERT_TRUE(last);
+  const std::optional<ContactPlace> place = pulled.countries().get(last->id);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->dxcc, 339);
+  EXPECT_EQ(place->fromFile, ContactPlace::kDxcc | ContactPlace::kCqZone);
+}
+
+TEST_F(ServerCopyTest, TheServerKeysOrderContactsAsTheSqliteLogDoes) {
+  const CommandOutcome generate = cli(m_source.path(), {"generate", "--count", "3000"});
+  ASSERT_EQ(generate.exitCode, 0) << generate.err;
+  ASSERT_EQ(cli(m_source.path(), {"server-push", m_uri}).exitCode, 0);
+
+  JurnalFile file(m_source.path());
+  ASSERT_EQ(file.open(OpenMode::ReadOnly), OpenOutcome::Ok);
+  PgConnection db;
+  ASSERT_TRUE(openServerLog(db, m_uri, {}));
+  const std::vector<std::pair<std::string, std::string>> keys = ServerSchema::contactKeys();
+  for (int k = 0; k < kJurKeyCount; ++k) {
+    SCOPED_TRACE(keys[static_cast<std::size_t>(k)].first);
+    std::string local;
+    JurSelection selection;
+    selection.key = static_cast<JurKey>(k);
+    auto scan = file.scan(selection);
+    JurnalRow row;
+    while (scan->next(row)) local += std::to_string(row.id) + " ";
+    // The order the index gives: its expression and condition, as the server's store reads it.
+    const std::string& create = keys[static_cast<std::size_t>(k)].second;
+    const auto open = create.find('(') + 1, where = create.find(" WHERE ");
+    const std::string columns = create.substr(open, create.rfind(')', where) - open);
+    const std::string condition = where == std::string::npos ? "" : create.substr(where);
+    std::string query = "SELECT string_agg(id::text, ' ' ORDER BY " + columns;
+    query += ") || ' ' FROM jurnal.contacts";
+    query += condition;
+    const PgResult r = db.exec(query);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(std::string(r.text(0, 0)), local);
+  }
+}
+
+TEST_F(ServerCopyTest, APushIntoAServerLogWithContactsIsRefusedAndSoIsAPullIntoAFullFolder) {
+  fillSource();
+  ASSERT_EQ(cli(m_source.path(), {"server-push", m_uri}).exitCode, 0);
+  const CommandOutcome again = cli(m_source.path(), {"server-push", m_uri});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("связей: 6"), std::string::npos) << again.err;
+  EXPECT_EQ(serverCount(m_uri, "contacts"), 6);
+  EXPECT_EQ(serverCount(m_uri, "bonus"), 2);
+
+  const std::string before = exportsOf(m_source.path());
+  const CommandOutcome pull = cli(m_source.path(), {"server-pull", m_uri});
+  EXPECT_EQ(pull.exitCode, 1);
+  EXPECT_NE(pull.err.find("связей: 6, итогов: 2"), std::string::npos) << pull.err;
+  EXPECT_EQ(exportsOf(m_source.path()), before);
+}
+
+TEST_F(ServerCopyTest, APushThatFailsHalfWayLeavesTheServerLogEmpty) {
+  ASSERT_EQ(cli(m_source.path(), {"generate", "--count", "5000"}).exitCode, 0);
+  // The server stops taking places after the contacts have all gone in.
+  sql("CREATE FUNCTION public.refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+      " IF NEW.contact > 2500 THEN RAISE EXCEPTION 'disk of the club server is full'; END IF;"
+      " RETURN NEW; END $$");
+  sql("CREATE TRIGGER refuse BEFORE INSERT ON jurnal.places FOR EACH ROW"
+      " EXECUTE FUNCTION public.refuse()");
+  const CommandOutcome push = cli(m_source.path(), {"server-push", m_uri});
+  EXPECT_EQ(push.exitCode, 1);
+  EXPECT_NE(push.err.find("журнал на сервере остался пустым"), std::string::npos) << push.err;
+  EXPECT_NE(push.err.find("disk of the club server is full"), std::string::npos) << push.err;
+  for (const char* table : {"contacts", "extras", "places", "seen", "bonus"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(serverCount(m_uri, table), 0);
+  }
+
+  // Nothing half done stands in the way of the next push.
+  sql("DROP TRIGGER refuse ON jurnal.places");
+  const CommandOutcome retry = cli(m_source.path(), {"server-push", m_uri});
+  EXPECT_EQ(retry.exitCode, 0) << retry.err;
+  EXPECT_EQ(serverCount(m_uri, "contacts"), 5000);
+  EXPECT_EQ(serverCount(m_uri, "places"), 5000);
+}
+
+}  // namespace
+}  // namespace jurnal
