@@ -60,9 +60,8 @@ void AdifZagruzka::fileChosen(const QString& path) {
   rememberAdifFolder(path);
   m_run = std::make_unique<AdifImportRun>(context().files(), file, *form);
   if (!m_run->openFile()) {
-    ErrorManager::instance().notice(
-        MessageCode::AdifImportNotOpened,
-        {path, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
+    ErrorManager::instance().notice(MessageCode::AdifImportNotOpened,
+                                    {path, QString::fromStdString(m_run->openError().text())});
     m_run.reset();
     finish(Response::Cancelled);
     return;
@@ -87,7 +86,7 @@ void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
   else if (outcome == ProcessManager::Outcome::Failed)
     errors.notice(MessageCode::AdifImportReadError,
                   {QString::fromStdString(m_run->path()),
-                   QString::fromStdString(exchangeErrorReason(m_run->readError())), summary});
+                   QString::fromStdString(m_run->readError().text()), summary});
   else if (outcome == ProcessManager::Outcome::Cancelled)
     errors.notice(MessageCode::AdifImportCancelled, {summary});
   else if (outcome == ProcessManager::Outcome::NoRecords)

@@ -234,7 +234,9 @@ TEST_F(ConfirmationImportTest, AnHtmlPageOrAnUnreadableFileIsNoReport) {
   EXPECT_TRUE(run.unmatchedPath().empty());
 
   ConfirmationImport missing(file, folder.path());
-  EXPECT_EQ(missing.start(folder.file("none.adi")).code(), MessageCode::ConfirmNotOpened);
+  const std::string none = folder.file("none.adi");
+  EXPECT_EQ(missing.start(none).text(),
+            "Файл " + none + " не открыт: No such file or directory.  Ничего не отмечено.");
   EXPECT_EQ(dump(), stored);
 }
 
