@@ -17,7 +17,8 @@ DialogButtons dialogButtons(const WindowLayout& layout) {
 
 void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons buttons,
                           std::function<void()> accept, const QList<QLineEdit*>& fields) {
-  auto [ok, cancel] = buttons;
+  QPushButton* ok = buttons.ok;
+  QPushButton* cancel = buttons.cancel;
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, procedure, std::move(accept));
   for (QLineEdit* field : fields)

@@ -45,37 +45,37 @@ const std::string kLotwHeader = "ARRL Logbook of the World Status Report\n" +
 class ConfirmationImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(file.create()) << file.lastError().text();
-    ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << file.lastError().text();
+    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
+    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
   }
   std::int64_t add(std::string_view call, double mhz, int hour, int minute, std::string_view mode) {
     std::int64_t id = 0;
-    EXPECT_TRUE(file.insert(
+    EXPECT_TRUE(m_file.insert(
         makeContact(
             {.date = theDay(), .band = mhz, .radio = call, .uts = timeFromClock(hour, minute)}),
         &id));
     if (!mode.empty()) {
-      EXPECT_TRUE(file.extras().set(id, "MODE", mode));
+      EXPECT_TRUE(m_file.extras().set(id, "MODE", mode));
     }
     return id;
   }
   // Imports `text` as a report; the run's summary.
-  ConfirmationCounts import(const std::string& text, std::string name = "report.adi") {
-    const std::string path = folder.file(name);
+  ConfirmationCounts import(const std::string& text, const std::string& name = "report.adi") {
+    const std::string path = m_folder.file(name);
     std::ofstream(path, std::ios::binary) << text;
-    ConfirmationImport run(file, folder.path());
+    ConfirmationImport run(m_file, m_folder.path());
     const Result started = run.start(path);
     EXPECT_TRUE(started.ok()) << started.text();
     while (run.step(3)) {
     }
     EXPECT_TRUE(run.failure().ok()) << run.failure().text();
     EXPECT_TRUE(run.finish().ok());
-    unmatchedPath = run.unmatchedPath();
-    lastQsl = run.lastQsl();
-    summary = run.summaryText();
+    m_unmatchedPath = run.unmatchedPath();
+    m_lastQsl = run.lastQsl();
+    m_summary = run.summaryText();
     return run.counts();
   }
-  std::string kept(std::int64_t id, std::string_view name) { return file.extras().get(id, name); }
+  std::string kept(std::int64_t id, std::string_view name) { return m_file.extras().get(id, name); }
   // Every kept field and place of the log, to see that nothing changed.
   std::string dump() {
     std::string out;
@@ -83,21 +83,21 @@ class ConfirmationImportTest : public ::testing::Test {
          {"SELECT contact || name || value FROM jurnal_extra ORDER BY 1",
           "SELECT contact || ' ' || dxcc || ' ' || cqz || ' ' || ituz || ' ' || from_file FROM "
           "jurnal_country ORDER BY contact"}) {
-      SqliteStatement st(file.connection(), sql);
+      SqliteStatement st(m_file.connection(), sql);
       while (st.step() == SQLITE_ROW) out += std::string(st.text(0)) + "\n";
     }
     return out;
   }
   std::string unmatchedText() {
-    std::ifstream in(unmatchedPath, std::ios::binary);
+    std::ifstream in(m_unmatchedPath, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
 
-  TempFolder folder;
-  JurnalFile file{folder.path()};
-  std::string unmatchedPath, lastQsl, summary;
+  TempFolder m_folder;
+  JurnalFile m_file{m_folder.path()};
+  std::string m_unmatchedPath, m_lastQsl, m_summary;
 };
 
 TEST_F(ConfirmationImportTest, MatchesByCallBandTimeAndMode) {
@@ -131,15 +131,15 @@ TEST_F(ConfirmationImportTest, MatchesByCallBandTimeAndMode) {
   }
   for (std::int64_t id : {portable, otherGroup, groupFt8})
     EXPECT_EQ(kept(id, "LOTW_QSL_RCVD"), "") << id;
-  EXPECT_EQ(lastQsl, "2024-03-01 10:11:12");
-  ASSERT_FALSE(unmatchedPath.empty());
-  EXPECT_EQ(std::filesystem::path(unmatchedPath).parent_path(), folder.path());
-  EXPECT_TRUE(std::filesystem::path(unmatchedPath).filename().string().starts_with("unmatched-"));
+  EXPECT_EQ(m_lastQsl, "2024-03-01 10:11:12");
+  ASSERT_FALSE(m_unmatchedPath.empty());
+  EXPECT_EQ(std::filesystem::path(m_unmatchedPath).parent_path(), m_folder.path());
+  EXPECT_TRUE(std::filesystem::path(m_unmatchedPath).filename().string().starts_with("unmatched-"));
   const std::string unmatched = unmatchedText();
   EXPECT_NE(unmatched.find("<CALL:6>DL1ABC<BAND:3>40m"), std::string::npos) << unmatched;
   EXPECT_NE(unmatched.find("<TIME_ON:6>112959"), std::string::npos) << unmatched;
-  EXPECT_EQ(summary, "5 подтверждено, 0 уже было, 0 неоднозначно, 4 не найдено (файл " +
-                         unmatchedPath + ")");
+  EXPECT_EQ(m_summary, "5 подтверждено, 0 уже было, 0 неоднозначно, 4 не найдено (файл " +
+                           m_unmatchedPath + ")");
 }
 
 TEST_F(ConfirmationImportTest, SeveralCandidatesTakeTheNearestAndCountAsAmbiguous) {
@@ -150,15 +150,15 @@ TEST_F(ConfirmationImportTest, SeveralCandidatesTakeTheNearestAndCountAsAmbiguou
   EXPECT_EQ(c.confirmed, 0);
   EXPECT_EQ(kept(late, "LOTW_QSL_RCVD"), "Y");
   EXPECT_EQ(kept(early, "LOTW_QSL_RCVD"), "");
-  EXPECT_TRUE(unmatchedPath.empty());
-  EXPECT_EQ(summary, "0 подтверждено, 0 уже было, 1 неоднозначно, 0 не найдено");
+  EXPECT_TRUE(m_unmatchedPath.empty());
+  EXPECT_EQ(m_summary, "0 подтверждено, 0 уже было, 1 неоднозначно, 0 не найдено");
 }
 
 TEST_F(ConfirmationImportTest, DetailsReplaceResolvedValuesOnlyAndTheSecondImportChangesNothing) {
   // An ADIF import's own grid stays; the resolved zones give way to the report's.
   const std::int64_t id = add("DL1ABC", 14.074, 12, 0, "FT8");
-  ASSERT_TRUE(file.extras().set(id, "GRIDSQUARE", "JO62"));
-  const auto before = file.countries().get(id);
+  ASSERT_TRUE(m_file.extras().set(id, "GRIDSQUARE", "JO62"));
+  const auto before = m_file.countries().get(id);
   ASSERT_TRUE(before.has_value()) << "the packaged country file is needed";
   ASSERT_NE(before->cqZone, 15);
   const std::string report =
@@ -170,7 +170,7 @@ TEST_F(ConfirmationImportTest, DetailsReplaceResolvedValuesOnlyAndTheSecondImpor
   EXPECT_EQ(kept(id, "GRIDSQUARE"), "JO62");
   EXPECT_EQ(kept(id, "CNTY"), "NRW");
   EXPECT_EQ(kept(id, "IOTA"), "EU-042");
-  const auto after = file.countries().get(id);
+  const auto after = m_file.countries().get(id);
   ASSERT_TRUE(after.has_value());
   EXPECT_EQ(after->cqZone, 15);
   EXPECT_EQ(after->dxcc, 230);
@@ -196,7 +196,7 @@ TEST_F(ConfirmationImportTest, EqslInboxMarksTheEqslFields) {
   EXPECT_EQ(kept(id, "EQSL_QSLRDATE").size(), 8u);
   EXPECT_EQ(kept(id, "LOTW_QSL_RCVD"), "");
   EXPECT_EQ(kept(id, "GRIDSQUARE"), "JO90");
-  EXPECT_TRUE(lastQsl.empty());
+  EXPECT_TRUE(m_lastQsl.empty());
 }
 
 TEST_F(ConfirmationImportTest, RecordsThatCannotBeMatchedAreListedAndChangeNothing) {
@@ -223,18 +223,18 @@ TEST_F(ConfirmationImportTest, RecordsThatCannotBeMatchedAreListedAndChangeNothi
 TEST_F(ConfirmationImportTest, AnHtmlPageOrAnUnreadableFileIsNoReport) {
   add("DL1ABC", 14.074, 12, 0, "FT8");
   const std::string stored = dump();
-  const std::string page = folder.file("lotwreport.adi");
+  const std::string page = m_folder.file("lotwreport.adi");
   std::ofstream(page, std::ios::binary)
       << "<!DOCTYPE html><html><head><title>Logbook of the World</title></head>"
          "<body><p>Username/password incorrect</p></body></html>\n";
-  ConfirmationImport run(file, folder.path());
+  ConfirmationImport run(m_file, m_folder.path());
   EXPECT_EQ(run.start(page).code(), MessageCode::ConfirmNotAReport);
   EXPECT_FALSE(run.step(10));
   EXPECT_TRUE(run.finish().ok());
   EXPECT_TRUE(run.unmatchedPath().empty());
 
-  ConfirmationImport missing(file, folder.path());
-  const std::string none = folder.file("none.adi");
+  ConfirmationImport missing(m_file, m_folder.path());
+  const std::string none = m_folder.file("none.adi");
   EXPECT_EQ(missing.start(none).text(),
             "Файл " + none + " не открыт: No such file or directory.  Ничего не отмечено.");
   EXPECT_EQ(dump(), stored);
@@ -245,11 +245,11 @@ TEST_F(ConfirmationImportTest, ContactsOutOfTimeOrderAndAcrossMidnightAreFound) 
   // late; the contacts in reach start on the next day after midnight or lie days apart.
   const auto addOn = [this](std::int32_t date, std::string_view call, int hour, int minute) {
     std::int64_t id = 0;
-    EXPECT_TRUE(file.insert(
+    EXPECT_TRUE(m_file.insert(
         makeContact(
             {.date = date, .band = 14.074, .radio = call, .uts = timeFromClock(hour, minute)}),
         &id));
-    EXPECT_TRUE(file.extras().set(id, "MODE", "FT8"));
+    EXPECT_TRUE(m_file.extras().set(id, "MODE", "FT8"));
     return id;
   };
   const std::int32_t day = theDay();
@@ -270,7 +270,7 @@ TEST_F(ConfirmationImportTest, ContactsOutOfTimeOrderAndAcrossMidnightAreFound) 
     SCOPED_TRACE(id);
     EXPECT_EQ(kept(id, "LOTW_QSL_RCVD"), "Y");
     // The mark is the contact's LoTW confirmation for the awards and the new-one status.
-    SqliteStatement bits(file.connection(), "SELECT qsl FROM jurnal_country WHERE contact = ?1");
+    SqliteStatement bits(m_file.connection(), "SELECT qsl FROM jurnal_country WHERE contact = ?1");
     bits.bind(1, id);
     ASSERT_EQ(bits.step(), SQLITE_ROW);
     EXPECT_EQ(bits.int64(0), 2);
