@@ -35,14 +35,9 @@ int main(int argc, char** argv) {
   std::vector<long> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
   if (counts.empty()) counts = {100000, 1000000};
-  const std::string cli = (fs::absolute(fs::path(argv[0])).parent_path() / "jurnal-cli").string();
-  if (!fs::exists(cli)) {
-    std::fprintf(stderr, "bench_adif: %s is not built\n", cli.c_str());
-    return 1;
-  }
+  const std::string cli = cliBeside(argv[0], "bench_adif");
   for (long count : counts) {
-    char pattern[] = "/tmp/jurnal-adif-bench-XXXXXX";
-    const fs::path folder = ::mkdtemp(pattern);
+    const fs::path folder = scratchFolder("adif");
     std::printf("%ld contacts (%s)\n", count, folder.c_str());
     print("generate", runCli(cli, folder, {"generate", "--count", std::to_string(count)}), nullptr);
     const Run txtOut = runCli(cli, folder, {"export"});

@@ -132,11 +132,7 @@ int main(int argc, char** argv) {
       counts.push_back(std::atol(argv[i]));
   }
   if (counts.empty()) counts = {1000000};
-  const std::string cli = (fs::absolute(fs::path(argv[0])).parent_path() / "jurnal-cli").string();
-  if (!fs::exists(cli)) {
-    std::fprintf(stderr, "bench_awards: %s is not built\n", cli.c_str());
-    return 1;
-  }
+  const std::string cli = cliBeside(argv[0], "bench_awards");
   if (!log.empty()) {
     std::printf("the log in %s\n", log.c_str());
     for (const char* award : {"dxcc", "wpx", "challenge"})
@@ -147,8 +143,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (long count : counts) {
-    char pattern[] = "/tmp/jurnal-awards-bench-XXXXXX";
-    const fs::path folder = ::mkdtemp(pattern);
+    const fs::path folder = scratchFolder("awards");
     std::printf("%ld contacts (%s)\n", count, folder.c_str());
     printRun(28, "generate", runCli(cli, folder, {"generate", "--count", std::to_string(count)}),
              nullptr, "");

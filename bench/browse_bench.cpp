@@ -6,15 +6,9 @@
 // Each figure is the median and the worst of repeated runs.
 //   bench_browse [count...]      (default: 100000 1000000)
 // Logs are generated once into $TMPDIR/jurnal-bench-browse-<count> and reused.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,79 +19,20 @@
 #include "browse/browsejurnal.h"
 #include "browse/browseprocedures.h"
 #include "browse/lookcontact.h"
-#include "core/daytime.h"
 #include "core/files/filemanager.h"
-#include "core/files/generator.h"
 #include "core/files/jurnalfile.h"
 #include "core/settings/globals.h"
 #include "core/text/win1251.h"
 #include "platform/browse/browsemanager.h"
-#include "platform/dialogunits.h"
-#include "platform/errormanager.h"
-#include "platform/inisections.h"
 #include "platform/runtime.h"
+#include "windowbench.h"
 
 using namespace jurnal;
-using Steady = std::chrono::steady_clock;
+using namespace benchwin;
 
 namespace {
 
 constexpr int kRepeats = 9;
-
-double msSince(Steady::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
-}
-
-void pump() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-  }
-}
-
-struct Figures {
-  std::vector<double> times;
-  void add(double ms) { times.push_back(ms); }
-  void print(const char* what) {
-    std::sort(times.begin(), times.end());
-    std::printf("  %-52s %8.2f ms median %8.2f ms worst  (%zu runs)\n", what,
-                times[times.size() / 2], times.back(), times.size());
-  }
-};
-
-// Resident memory in MB: "RssAnon" (the process's own heap and stacks) or "RssFile" (pages of
-// mapped files: the log's database pages SQLite reads through its memory map, shared with the
-// system's file cache and dropped under memory pressure).
-double rssMb(const char* kind) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(kind) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(prefix, 0) == 0) return std::atof(line.c_str() + prefix.size()) / 1024.0;
-  return 0;
-}
-
-void prepareLog(const std::string& folder, long long count) {
-  std::filesystem::create_directories(folder);
-  JurnalFile f(folder);
-  if (f.open(OpenMode::ReadWrite) == OpenOutcome::NotFound) {
-    f.create();
-    f.open(OpenMode::ReadWrite);
-  }
-  if (f.count() == count) return;
-  std::printf("  generating %lld contacts in %s ...\n", count, folder.c_str());
-  std::fflush(stdout);
-  f.close();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  JurnalFile g(folder);
-  g.create();
-  g.open(OpenMode::ReadWrite);
-  if (!Generator::generate(g, count, 1, dateFromCalendar(2026, 1, 1))) {
-    std::fprintf(stderr, "generation failed\n");
-    std::exit(1);
-  }
-}
 
 // The callsign worked most often: the lookup's hardest case.
 std::string busiestCallsign(const std::string& folder) {
@@ -242,9 +177,7 @@ void measureLookup(BrowseJurnal* w, const std::string& folder) {
 }
 
 void run(long long count) {
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / ("jurnal-bench-browse-" + std::to_string(count)))
-          .string();
+  const std::string folder = logFolder("browse", count);
   std::printf("%lld contacts\n", count);
   prepareLog(folder, count);
   QDir::setCurrent(QString::fromStdString(folder));
@@ -317,16 +250,5 @@ void run(long long count) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  installFontSubstitutions();
-  ErrorManager::instance().init();
-  ErrorManager::instance().setCaptureMode(true);
-  setIniFilePath(QDir::temp().filePath(QStringLiteral("jurnal-bench-browse.ini")));
-  registerBrowseProcedures(Runtime::instance().registry());
-  std::vector<long long> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atoll(argv[i]));
-  if (counts.empty()) counts = {100000, 1000000};
-  for (long long c : counts) run(c);
-  return 0;
+  return runWindowBench(argc, argv, "browse", registerBrowseProcedures, run);
 }

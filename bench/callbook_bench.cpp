@@ -37,10 +37,12 @@
 #include "platform/inisections.h"
 #include "platform/keyboard/keyboardlayoutfake.h"
 #include "platform/runtime.h"
+#include "timedapplication.h"
 
 namespace {
 
 using namespace jurnal;
+using benchloop::TimedApplication;
 using Clock = std::chrono::steady_clock;
 
 // The calling thread's CPU time in milliseconds.
@@ -49,36 +51,6 @@ double threadCpuMs() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
-
-// Times every event the application delivers.
-class TimedApplication final : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* receiver, QEvent* event) override {
-    const auto t0 = Clock::now();
-    const double cpu0 = threadCpuMs();
-    ++m_depth;
-    const bool done = QApplication::notify(receiver, event);
-    --m_depth;
-    // Only the outermost delivery: an event sent while another is handled is part of it.
-    if (m_depth == 0 && m_timing) {
-      longest =
-          std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-      longestCpu = std::max(longestCpu, threadCpuMs() - cpu0);
-    }
-    return done;
-  }
-  void startTiming() {
-    longest = longestCpu = 0;
-    m_timing = true;
-  }
-  double longest = 0;
-  double longestCpu = 0;
-
- private:
-  int m_depth = 0;
-  bool m_timing = false;
-};
 
 QString callNumber(int i) {
   return QStringLiteral("UA%1A%2").arg(1 + i % 9).arg(QChar('A' + (i / 9) % 26)) +
@@ -181,7 +153,7 @@ int main(int argc, char** argv) {
   QObject::connect(&typing, &QTimer::timeout, [&] {
     if (next < calls) leave(radio, callNumber(next++));
   });
-  app.startTiming();
+  app.start();
   typing.start();
   // Typing, then two seconds for the last answers.
   const auto end = Clock::now() + std::chrono::milliseconds(20 * calls + 2000);
@@ -189,7 +161,7 @@ int main(int argc, char** argv) {
   std::printf("%d calls asked from the service, %d answers came (the others were typed over)\n",
               calls, filled);
   std::printf("longest event on the window thread while they ran: %.2f ms wall, %.2f ms CPU\n",
-              app.longest, app.longestCpu);
+              app.worstMs(), app.worstCpuMs());
 
   form->finish(Response::Cancelled);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,6 +1,7 @@
-// The benchmarks' way of running jurnal-cli as an operator would: one child process a command
-// in a folder, its wall clock, processor time and peak resident memory, and one printed line a
-// figure (with its ratio to another run where there is one).
+// The benchmarks' way of running jurnal-cli as an operator would: the jurnal-cli built beside
+// the bench, a scratch folder for its log, one child process a command in a folder, its wall
+// clock, processor time and peak resident memory, and one printed line a figure (with its ratio
+// to another run where there is one).
 #pragma once
 
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +47,24 @@ inline Run runCli(const std::string& cli, const std::filesystem::path& folder,
           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
   r.peakMb = static_cast<double>(u.ru_maxrss) / 1024.0;
   return r;
+}
+
+// The jurnal-cli built beside this bench (`argv0`); when there is none, says so and exits.
+inline std::string cliBeside(const char* argv0, const char* bench) {
+  std::string cli =
+      (std::filesystem::absolute(std::filesystem::path(argv0)).parent_path() / "jurnal-cli")
+          .string();
+  if (!std::filesystem::exists(cli)) {
+    std::fprintf(stderr, "%s: %s is not built\n", bench, cli.c_str());
+    std::exit(1);
+  }
+  return cli;
+}
+
+// A new empty folder /tmp/jurnal-<name>-bench-XXXXXX for one log.
+inline std::filesystem::path scratchFolder(const std::string& name) {
+  std::string pattern = "/tmp/jurnal-" + name + "-bench-XXXXXX";
+  return ::mkdtemp(pattern.data());
 }
 
 // Deletes the log database of `folder` (and its journal files), so the next command meets an

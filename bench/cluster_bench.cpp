@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,96 +28,21 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include "core/knowledge/countrybook.h"
 #include "core/settings/clustersettings.h"
+#include "eventloop.h"
 #include "platform/inisections.h"
 #include "platform/procedure.h"
 #include "platform/runtime.h"
 #include "station/stationprocedures.h"
+#include "timedapplication.h"
 
 namespace fs = std::filesystem;
 using namespace jurnal;
+using namespace benchloop;
 
 namespace {
-
-class TimedApplication final : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* receiver, QEvent* event) override {
-    if (m_depth > 0 || !m_on) return QApplication::notify(receiver, event);
-    ++m_depth;
-    QElapsedTimer t;
-    t.start();
-    const qint64 cpu0 = threadCpuNs();
-    const bool done = QApplication::notify(receiver, event);
-    m_worstNs = std::max(m_worstNs, t.nsecsElapsed());
-    m_worstCpuNs = std::max(m_worstCpuNs, threadCpuNs() - cpu0);
-    --m_depth;
-    return done;
-  }
-  void start() {
-    m_worstNs = m_worstCpuNs = 0;
-    m_on = true;
-  }
-  // The longest event by the wall clock (preemption on a loaded machine included) and by the
-  // window thread's own processor time.
-  double worstMs() {
-    m_on = false;
-    return static_cast<double>(m_worstNs) / 1e6;
-  }
-  double worstCpuMs() const { return static_cast<double>(m_worstCpuNs) / 1e6; }
-
- private:
-  static qint64 threadCpuNs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<qint64>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-  }
-  int m_depth = 0;
-  bool m_on = false;
-  qint64 m_worstNs = 0, m_worstCpuNs = 0;
-};
-
-class StallMeter {
- public:
-  StallMeter() {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(2);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-      const qint64 now = m_clock.nsecsElapsed();
-      if (m_last >= 0) m_worst = std::max(m_worst, now - m_last - 2'000'000);
-      m_last = now;
-    });
-  }
-  void start() {
-    m_clock.start();
-    m_last = -1;
-    m_worst = 0;
-    m_timer.start();
-  }
-  double worstMs() {
-    m_timer.stop();
-    return static_cast<double>(m_worst) / 1e6;
-  }
-
- private:
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  qint64 m_last = -1;
-  qint64 m_worst = 0;
-};
-
-bool spin(int ms, const std::function<bool()>& done = {}) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    if (done && done()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return done && done();
-}
 
 // 500 spot lines of calls from MASTER.SCP on frequencies all over the HF bands.
 std::vector<QByteArray> makeSpots(std::mt19937& random, int count) {
@@ -143,6 +67,26 @@ std::vector<QByteArray> makeSpots(std::mt19937& random, int count) {
     out.emplace_back(line);
   }
   return out;
+}
+
+// 3. The full list scrolled a page at a time, each page painted.
+void measureScrolling(Procedure* window, QTableView* view) {
+  window->window()->resize(900, 600);
+  window->window()->show();
+  spin(200);
+  QScrollBar* bar = view->verticalScrollBar();
+  double worstPage = 0;
+  int pages = 0;
+  for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
+    QElapsedTimer t;
+    t.start();
+    bar->setValue(v);
+    view->viewport()->repaint();
+    worstPage = std::max(worstPage, static_cast<double>(t.nsecsElapsed()) / 1e6);
+    ++pages;
+  }
+  std::printf("%-62s %7.2f ms (%d pages)\n", "1 000 rows: longest page scroll and paint", worstPage,
+              pages);
 }
 
 }  // namespace
@@ -200,9 +144,9 @@ int main(int argc, char** argv) {
   std::vector<QByteArray> spots = makeSpots(random, 500);
   stall.start();
   app.start();
-  for (int i = 0; i < 20; ++i) {
+  for (std::size_t i = 0; i < 20; ++i) {
     QByteArray chunk;
-    for (int k = 0; k < 25; ++k) chunk += spots[static_cast<std::size_t>(i * 25 + k)];
+    for (std::size_t k = 0; k < 25; ++k) chunk += spots[i * 25 + k];
     peer->write(chunk);
     spin(50);
   }
@@ -230,23 +174,7 @@ int main(int argc, char** argv) {
               stall.worstMs());
   std::printf("%-62s %7.2f ms\n", "500 spots in one write: all listed after", listed);
 
-  // 3. The full list scrolled a page at a time, each page painted.
-  window->window()->resize(900, 600);
-  window->window()->show();
-  spin(200);
-  QScrollBar* bar = view->verticalScrollBar();
-  double worstPage = 0;
-  int pages = 0;
-  for (int v = 0; v <= bar->maximum(); v += std::max(1, bar->pageStep())) {
-    QElapsedTimer t;
-    t.start();
-    bar->setValue(v);
-    view->viewport()->repaint();
-    worstPage = std::max(worstPage, static_cast<double>(t.nsecsElapsed()) / 1e6);
-    ++pages;
-  }
-  std::printf("%-62s %7.2f ms (%d pages)\n", "1 000 rows: longest page scroll and paint", worstPage,
-              pages);
+  measureScrolling(window, view);
   window->finish(Response::Cancelled);
   spin(200);
   fs::remove_all(folder);

@@ -100,14 +100,9 @@ int main(int argc, char** argv) {
       counts.push_back(std::atol(argv[i]));
   }
   if (counts.empty()) counts = {1000000};
-  const std::string cli = (fs::absolute(fs::path(argv[0])).parent_path() / "jurnal-cli").string();
-  if (!fs::exists(cli)) {
-    std::fprintf(stderr, "bench_countries: %s is not built\n", cli.c_str());
-    return 1;
-  }
+  const std::string cli = cliBeside(argv[0], "bench_countries");
   for (long count : counts) {
-    char pattern[] = "/tmp/jurnal-countries-bench-XXXXXX";
-    const fs::path folder = ::mkdtemp(pattern);
+    const fs::path folder = scratchFolder("countries");
     const std::string n = std::to_string(count);
     std::printf("%ld contacts (%s)\n", count, folder.c_str());
     compare("generate", cli, baseline, folder, {"generate", "--count", n}, true);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <vector>
 
@@ -22,83 +21,31 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUdpSocket>
 
 #include "core/settings/stationsettings.h"
+#include "eventloop.h"
 #include "frame/mainframe.h"
 #include "platform/dialogunits.h"
 #include "platform/stationstate.h"
 #include "station/rigconnection.h"
 #include "station/stationservice.h"
+#include "timedapplication.h"
 
 using namespace jurnal;
+using namespace benchloop;
 
 namespace {
 
-// The event loop's longest stall: ticks of a precise 2 ms timer, the worst gap beyond 2 ms.
-class StallMeter {
- public:
-  StallMeter() {
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(2);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-      const qint64 now = m_clock.nsecsElapsed();
-      if (m_last >= 0) m_worst = std::max(m_worst, now - m_last - 2'000'000);
-      m_last = now;
-    });
-  }
-  void start() {
-    m_clock.start();
-    m_last = -1;
-    m_worst = 0;
-    m_timer.start();
-  }
-  double worstMs() const { return static_cast<double>(m_worst) / 1e6; }
-
- private:
-  QTimer m_timer;
-  QElapsedTimer m_clock;
-  qint64 m_last = -1;
-  qint64 m_worst = 0;
-};
-
 // The window thread's own work for the station: every event delivered to the station's
 // service (the workers' queued results, with the zone and globals they update) timed one by one.
-class TimedApplication final : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* receiver, QEvent* event) override {
-    if (receiver != &StationService::instance()) return QApplication::notify(receiver, event);
-    QElapsedTimer t;
-    t.start();
-    const bool done = QApplication::notify(receiver, event);
-    const qint64 ns = t.nsecsElapsed();
-    worstNs = std::max(worstNs, ns);
-    totalNs += ns;
-    ++events;
-    return done;
-  }
-  void reset() { worstNs = totalNs = events = 0; }
-  void report(const char* what) const {
-    const double worstMs = static_cast<double>(worstNs) / 1e6;
-    const double meanMs =
-        events ? static_cast<double>(totalNs) / 1e6 / static_cast<double>(events) : 0.0;
-    std::printf("%-58s %7.3f ms   (%lld events, mean %.3f ms)\n", what, worstMs, events, meanMs);
-  }
-  qint64 worstNs = 0, totalNs = 0;
-  long long events = 0;
-};
+void startTiming(TimedApplication& app) {
+  app.start(&StationService::instance());
+}
 
-// Runs the event loop for `ms`, or until `done` holds.
-bool spin(int ms, const std::function<bool()>& done = {}) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    if (done && done()) return true;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return done && done();
+void report(const TimedApplication& app, const char* what) {
+  std::printf("%-58s %7.3f ms   (%lld events, mean %.3f ms)\n", what, app.worstMs(), app.events(),
+              app.meanMs());
 }
 
 quint16 freePort() {
@@ -133,11 +80,6 @@ struct Daemon {
   }
 };
 
-// Milliseconds since `t` started.
-double elapsedMs(const QElapsedTimer& t) {
-  return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
 void summary(const char* what, std::vector<double> v) {
   std::sort(v.begin(), v.end());
   std::printf("%-58s median %7.1f ms   worst %7.1f ms   (%zu runs)\n", what, v[v.size() / 2],
@@ -160,7 +102,7 @@ QByteArray loggedAdifDatagram(int n) {
 void measureLossAndRecovery(TimedApplication& app, Daemon& daemon, StallMeter& stall) {
   StationState& state = StationState::instance();
   stall.start();
-  app.reset();
+  startTiming(app);
   QElapsedTimer t;
   daemon.stop();
   t.start();
@@ -175,7 +117,7 @@ void measureLossAndRecovery(TimedApplication& app, Daemon& daemon, StallMeter& s
   std::printf("%-58s %7.1f ms\n", "daemon answering again -> frequency shown", backMs);
   std::printf("%-58s %7.2f ms\n", "longest window-thread stall through loss and recovery",
               stall.worstMs());
-  app.report("longest station event on the window thread (loss, recovery)");
+  report(app, "longest station event on the window thread (loss, recovery)");
 }
 
 // 3. The transceiver dialog's model list, built on the window thread.
@@ -204,7 +146,7 @@ void measureBurst(TimedApplication& app, StallMeter& stall) {
   QObject::connect(&service, &StationService::contactHandled, [&handled] { ++handled; });
   QUdpSocket sender;
   stall.start();
-  app.reset();
+  startTiming(app);
   const int burst = 500;
   for (int i = 0; i < burst; ++i) {
     sender.writeDatagram(loggedAdifDatagram(i), QHostAddress::LocalHost, port);
@@ -217,7 +159,7 @@ void measureBurst(TimedApplication& app, StallMeter& stall) {
   std::printf("%-58s %7.1f ms\n", "burst: all contacts in the log", elapsedMs(burstClock));
   std::printf("%-58s %d of %d\n", "logged-ADIF datagrams handled", handled, burst);
   std::printf("%-58s %7.2f ms\n", "longest window-thread stall during the burst", stall.worstMs());
-  app.report("longest station event on the window thread (burst)");
+  report(app, "longest station event on the window thread (burst)");
 }
 
 }  // namespace
@@ -247,7 +189,7 @@ int main(int argc, char** argv) {
               stall.worstMs());
 
   // 1. Frequency change to the status zone, at the program's poll interval.
-  app.reset();
+  startTiming(app);
   service.applyRig(
       RigSettings{2, QStringLiteral("127.0.0.1:%1").arg(daemon.port).toStdString(), 0});
   spin(3000, [&] { return state.rigConnected(); });
@@ -267,7 +209,7 @@ int main(int argc, char** argv) {
   }
   summary("rig frequency change -> zone 2 text (poll 1 s)", delays);
   std::printf("%-58s %7.2f ms\n", "longest window-thread stall while polling", stall.worstMs());
-  app.report("longest station event on the window thread (polling)");
+  report(app, "longest station event on the window thread (polling)");
 
   measureLossAndRecovery(app, daemon, stall);
   measureModelList();

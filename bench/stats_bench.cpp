@@ -6,87 +6,33 @@
 // process with the window open. Each figure is the median and the worst of repeated runs.
 //   bench_stats [count...]      (default: 100000 1000000)
 // Logs are generated once into $TMPDIR/jurnal-bench-stats-<count> and reused.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include <QApplication>
 #include <QDir>
 
 #include "core/daytime.h"
 #include "core/files/filemanager.h"
-#include "core/files/generator.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
 #include "core/stats/statslog.h"
 #include "platform/context.h"
-#include "platform/dialogunits.h"
-#include "platform/errormanager.h"
-#include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
 #include "stats/statistics.h"
 #include "stats/statsprocedures.h"
+#include "windowbench.h"
 
 using namespace jurnal;
-using Steady = std::chrono::steady_clock;
+using namespace benchwin;
 
 namespace {
 
 constexpr int kRepeats = 5;
-
-double msSince(Steady::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Steady::now() - t0).count();
-}
-
-void pump() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-  }
-}
-
-struct Figures {
-  std::vector<double> times;
-  void add(double ms) { times.push_back(ms); }
-  void print(const char* what) {
-    std::sort(times.begin(), times.end());
-    std::printf("  %-58s %8.2f ms median %8.2f ms worst  (%zu runs)\n", what,
-                times[times.size() / 2], times.back(), times.size());
-  }
-};
-
-double rssMb(const char* kind) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(kind) + ":";
-  while (std::getline(status, line))
-    if (line.rfind(prefix, 0) == 0) return std::atof(line.c_str() + prefix.size()) / 1024.0;
-  return 0;
-}
-
-void prepareLog(const std::string& folder, long long count) {
-  {
-    JurnalFile f(folder);
-    if (f.open(OpenMode::ReadWrite) == OpenOutcome::Ok && f.count() >= count) return;
-  }
-  std::printf("  generating %lld contacts in %s ...\n", count, folder.c_str());
-  std::fflush(stdout);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  JurnalFile g(folder);
-  g.create();
-  g.open(OpenMode::ReadWrite);
-  if (!Generator::generate(g, count, 1, dateFromCalendar(2026, 1, 1))) {
-    std::fprintf(stderr, "generation failed\n");
-    std::exit(1);
-  }
-}
+constexpr int kWidth = 58;  // of the figures' names
 
 // Processes events until `done` or 20 s.
 bool waitFor(const std::function<bool()>& done) {
@@ -112,16 +58,14 @@ void coreFigures(const std::string& folder) {
     totals.add(msSince(t1));
     if (t.contacts == 0) std::exit(1);
   }
-  load.print("core: the log read into the statistics");
-  totals.print("core: totals of every chart");
+  load.print("core: the log read into the statistics", kWidth);
+  totals.print("core: totals of every chart", kWidth);
 }
 
 void run(long long count) {
-  const std::string folder =
-      (std::filesystem::temp_directory_path() / ("jurnal-bench-stats-" + std::to_string(count)))
-          .string();
+  const std::string folder = logFolder("stats", count);
   std::printf("%lld contacts\n", count);
-  prepareLog(folder, count);
+  prepareLog(folder, count, true);
   QDir::setCurrent(QString::fromStdString(folder));
   FileManager::resetAll();
   coreFigures(folder);
@@ -136,8 +80,8 @@ void run(long long count) {
     w->finish(Response::Cancelled);
     pump();
   }
-  open.print("window opened to all charts drawn");
-  draw.print("  of it window-thread time drawing the charts");
+  open.print("window opened to all charts drawn", kWidth);
+  draw.print("  of it window-thread time drawing the charts", kWidth);
 
   const double anonBefore = rssMb("RssAnon"), fileBefore = rssMb("RssFile");
   auto* w = qobject_cast<Statistics*>(Runtime::instance().startOnNewThread(name::Statistics));
@@ -163,8 +107,8 @@ void run(long long count) {
     seen.add(msSince(t0));
     update.add(static_cast<double>(w->lastDrawMs()));
   }
-  seen.print("one contact saved to the charts showing it (watch 250 ms)");
-  update.print("  of it window-thread time (charts drawn anew)");
+  seen.print("one contact saved to the charts showing it (watch 250 ms)", kWidth);
+  update.print("  of it window-thread time (charts drawn anew)", kWidth);
   FileManager::jurnal().close(writer->files());
   w->finish(Response::Cancelled);
   pump();
@@ -173,16 +117,5 @@ void run(long long count) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  installFontSubstitutions();
-  ErrorManager::instance().init();
-  ErrorManager::instance().setCaptureMode(true);
-  setIniFilePath(QDir::temp().filePath(QStringLiteral("jurnal-bench-stats.ini")));
-  registerStatsProcedures(Runtime::instance().registry());
-  std::vector<long long> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atoll(argv[i]));
-  if (counts.empty()) counts = {100000, 1000000};
-  for (long long c : counts) run(c);
-  return 0;
+  return runWindowBench(argc, argv, "stats", registerStatsProcedures, run);
 }

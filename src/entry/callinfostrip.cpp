@@ -92,6 +92,10 @@ void CallInfoStrip::show(const QString& call, double mhz, std::string_view mode)
   m_label->setText(lines.join(QLatin1Char('\n')));
 }
 
+void CallInfoStrip::setShownContact(std::int64_t id) {
+  if (m_status) m_status->setExcluded(id);
+}
+
 void CallInfoStrip::setNote(const QString& note) {
   if (note == m_note) return;
   m_note = note;

@@ -34,6 +34,9 @@ class CallInfoStrip final : public QObject {
 
   // The other station's locator kept with the contact (its GRIDSQUARE); "" when none.
   void setContactLocator(const std::string& locator) { m_contactLocator = locator; }
+  // The stored contact the form shows or changes (0: a new one): the status does not count it
+  // as an earlier contact of its own callsign or entity.
+  void setShownContact(std::int64_t id);
   // One more line under the others (the callbook's error); "" removes it. Shown again as is.
   void setNote(const QString& note);
   // The strip for `call` worked on `mhz` (0: no band) in the ADIF `mode` ("" when unknown).

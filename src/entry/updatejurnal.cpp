@@ -199,6 +199,23 @@ void UpdateJurnal::closeFiles() {
   m_jurnalOpen = false;
 }
 
+void UpdateJurnal::followCallsign(const WindowLayout& layout) {
+  // The strip follows every keystroke in the callsign, and the band for the status.
+  m_info = new CallInfoStrip(layout.get<QLabel>("CALLINFO"), context().files().jurnalFile(),
+                             loadStationIdentity(iniFilePath().toStdString()));
+  for (const char* entry : {"JUR:RADIO", "JUR:BAND"})
+    connect(layout.get<QLineEdit>(entry), &QLineEdit::textChanged, this,
+            &UpdateJurnal::refreshInfo);
+  m_callbookTimer = new QTimer(layout.window());
+  m_callbookTimer->setSingleShot(true);
+  m_callbookTimer->setInterval(kCallbookPauseMs);
+  connect(m_callbookTimer, &QTimer::timeout, this, &UpdateJurnal::askCallbook);
+  if (CallbookLookup* callbook = CallbookLookup::installed()) {
+    connect(callbook, &CallbookLookup::answered, this, &UpdateJurnal::callbookAnswered);
+    connect(callbook, &CallbookLookup::failed, this, &UpdateJurnal::callbookFailed);
+  }
+}
+
 QWidget* UpdateJurnal::createWindow() {
   if (request() == Request::Insert) {
     record().clear();
@@ -267,20 +284,7 @@ QWidget* UpdateJurnal::createWindow() {
   m_cancel = layout.get<QPushButton>("CANCEL");
   connect(m_cancel, &QPushButton::clicked, this, [this] { requestClose(); });
 
-  // The strip follows every keystroke in the callsign, and the band for the status.
-  m_info = new CallInfoStrip(layout.get<QLabel>("CALLINFO"), context().files().jurnalFile(),
-                             loadStationIdentity(iniFilePath().toStdString()));
-  for (const char* entry : {"JUR:RADIO", "JUR:BAND"})
-    connect(layout.get<QLineEdit>(entry), &QLineEdit::textChanged, this,
-            &UpdateJurnal::refreshInfo);
-  m_callbookTimer = new QTimer(window);
-  m_callbookTimer->setSingleShot(true);
-  m_callbookTimer->setInterval(kCallbookPauseMs);
-  connect(m_callbookTimer, &QTimer::timeout, this, &UpdateJurnal::askCallbook);
-  if (CallbookLookup* callbook = CallbookLookup::installed()) {
-    connect(callbook, &CallbookLookup::answered, this, &UpdateJurnal::callbookAnswered);
-    connect(callbook, &CallbookLookup::failed, this, &UpdateJurnal::callbookFailed);
-  }
+  followCallsign(layout);
 
   // Keyboard order is the order of the controls: date first, Cancel last.
   QWidget* previous = nullptr;
@@ -345,6 +349,7 @@ void UpdateJurnal::readContactPlace() {
   JurnalFile* file = context().files().jurnalFile();
   m_lotw = m_eqsl = false;
   if (request() != Request::Insert && id != 0 && file) {
+    m_info->setShownContact(id);
     m_mode = file->extras().get(id, "MODE");
     m_storedLocator = file->extras().get(id, "GRIDSQUARE");
     m_info->setContactLocator(m_storedLocator);

@@ -28,6 +28,7 @@ class QTimer;
 namespace jurnal {
 
 class CallInfoStrip;
+class WindowLayout;
 
 class UpdateJurnal final : public Procedure {
   Q_OBJECT
@@ -80,6 +81,8 @@ class UpdateJurnal final : public Procedure {
   void refreshStatus();
   // The information strip for the callsign and frequency on the form.
   void refreshInfo();
+  // The information strip and the callbook follow the callsign and band entries.
+  void followCallsign(const WindowLayout& layout);
   // The mode and the other station's locator kept with a stored contact, for the strip.
   void readContactPlace();
   // The read-only marks of what confirmed the contact: the card (as its box stands), LoTW, eQSL.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include <QAction>
@@ -54,6 +55,110 @@ constexpr QLatin1StringView kPrinterSetup{"printersetup"};
 constexpr QLatin1StringView kTile{"tile"};
 constexpr QLatin1StringView kCascade{"cascade"};
 constexpr QLatin1StringView kArrange{"arrange"};
+
+// A menu of the bar: its items in order (an item without a caption is a separator). Without a
+// label the caption is shown as is and nothing is named (the Help menu).
+struct MenuDesc {
+  const char* caption;
+  const char* label;
+  const char* message;
+  std::initializer_list<MenuItem> items;
+};
+
+const MenuDesc kMenus[] = {
+    {"&Файл",
+     "FILEMENU",
+     nullptr,
+     {
+         {"Выгрузить базу  в текст", "SOHR", nullptr, name::Vyvod, NewThread, nullptr},
+         {"Загрузка базы из текста", "ZAGRUZ", nullptr, name::zagruzka, FrameThread, nullptr},
+         {"Экспорт в ADIF...", "ADIFEXPORT", nullptr, name::AdifVyvod, NewThread, nullptr},
+         {"Импорт из ADIF...", "ADIFIMPORT", nullptr, name::AdifZagruzka, FrameThread, nullptr},
+         {"Определить страны связей", "RESOLVE",
+          "Страна, зоны, континент и префикс каждой связи заново по файлу стран",
+          name::ResolveCountries, FrameThread, nullptr},
+         {},
+         {"&Настройки принтера", "PRINTSETUP", "Setup printer", kPrinterSetup, Builtin, nullptr},
+         {},
+         {"E&xit\tF10Key", "EXIT", "Exit this application", kExit, Builtin, "F10"},
+     }},
+    {"&Открыть",
+     "BROWSEMENU",
+     nullptr,
+     {
+         {"Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal", name::BrowseJurnal, NewThread, "F3"},
+         {"Статистика", "STATISTICS", "Статистика журнала в диаграммах", name::Statistics,
+          NewThread, nullptr},
+         {"DX-кластер\tF9", "CLUSTERSPOTS", "Споты DX-кластера по тому, что нужно журналу",
+          name::ClusterSpots, NewThread, "F9"},
+         {"Дипломы\tF7", "AWARDS", "DXCC, WAZ, WAC, WPX, ITU, Р-15-Р по диапазонам", name::Awards,
+          NewThread, "F7"},
+     }},
+    {"&Отчеты",
+     "REPORTMENU",
+     "Report data",
+     {
+         {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND",
+          name::PrintJurBandKey, NewThread, nullptr},
+         {"Отчет по  Позывному", "PRINTJUR:RADIO_KEY", "Print ordered by По RADIO", name::GetRadio,
+          NewThread, nullptr},
+         {"Отчет по  Диплому", "PRINTJUR:DIPLOM_KEY", "Print ordered by По диплому",
+          name::GetDiplom, NewThread, nullptr},
+         {"Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате", name::getdate, NewThread,
+          nullptr},
+         {"Наклейки QSL", "QSLLABELS", "Наклейки для QSL-карточек", name::QslLabels, NewThread,
+          nullptr},
+     }},
+    {"&Подтверждения",
+     "CONFIRMMENU",
+     "Подтверждения связей",
+     {
+         {"Загрузить отчёт LoTW/eQSL...", "CONFIRMLOAD",
+          "Отметить связи, подтверждённые в отчёте LoTW или eQSL", name::ConfirmLoad, FrameThread,
+          nullptr},
+         {"Отправить в LoTW...", "LOTWUPLOAD",
+          "Подписать в TrustedQSL и отправить в LoTW связи, ещё не отправленные", name::LotwUpload,
+          FrameThread, nullptr},
+     }},
+    {"&Настройки",
+     "НАСТРОЙКИ",
+     "Настройки программы",
+     {
+         {"Открыть", "НАСТРОЙКИITEM15", "Открыть настройки", name::setings, FrameThread, nullptr},
+         {"&Трансивер...", "RIGSETUP", "Трансивер: модель, порт, скорость", name::RigSetup,
+          FrameThread, nullptr},
+         {"&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X", name::WsjtxSetup, FrameThread,
+          nullptr},
+         {"&Станция...", "STATIONSETUP", "Станция: позывной, локатор, оператор", name::StationSetup,
+          FrameThread, nullptr},
+         {"&DX-кластер...", "CLUSTERSETUP", "DX-кластер: узел, порт, позывной", name::ClusterSetup,
+          FrameThread, nullptr},
+         {"&Подтверждения...", "CONFIRMSETUP", "Что засчитывается как подтверждение",
+          name::ConfirmSetup, FrameThread, nullptr},
+         {"Справочник &позывных...", "CALLBOOKSETUP", "Справочник позывных: HamQTH или QRZ.com",
+          name::CallbookSetup, FrameThread, nullptr},
+     }},
+};
+
+// The window menu follows the others; its list of open windows is filled as it opens.
+const MenuDesc kWindowMenu = {
+    "&Окно",
+    "WINDOWMENU",
+    "Create and Arrange windows",
+    {
+        {"T&ile", "TILE", "Make all open windows visible", kTile, Builtin, nullptr},
+        {"&Cascade", "CASCADE", "Stack all open windows", kCascade, Builtin, nullptr},
+        {"&Arrange Icons", "ARRANGE", "Align all window icons", kArrange, Builtin, nullptr},
+    }};
+
+// After "О программе", which sits on the bar itself.
+const MenuDesc kHelpMenu = {
+    "Help",
+    nullptr,
+    nullptr,
+    {
+        {"PHONETICS\tShift+F2", "ITEM16", nullptr, name::phonetics, NewThread, "Shift+F2"},
+    }};
 
 // The area that paints the background picture stretched over the client area.
 class BackgroundArea final : public QMdiArea {
@@ -149,6 +254,10 @@ void MainFrame::buildMenu() {
   // An item whose procedure is not part of this build stays visible but disabled.
   const ProcedureRegistry& registry = Runtime::instance().registry();
   const auto addItem = [this, &registry](QMenu* menu, const MenuItem& item) {
+    if (!item.caption) {
+      menu->addSeparator();
+      return;
+    }
     auto* action = menu->addAction(text(item.caption));
     action->setObjectName(QString::fromUtf8(item.label));
     if (item.message) action->setStatusTip(text(item.message));
@@ -161,86 +270,20 @@ void MainFrame::buildMenu() {
       connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
     }
     if (mode != Builtin) action->setEnabled(registry.has(procedure));
-    return action;
   };
-  const auto addMenu = [bar](const char* caption, const char* label, const char* message) {
-    QMenu* menu = bar->addMenu(text(caption));
-    menu->setObjectName(QString::fromUtf8(label));
-    menu->menuAction()->setObjectName(QString::fromUtf8(label));
-    if (message) menu->menuAction()->setStatusTip(text(message));
+  const auto addMenu = [bar, &addItem](const MenuDesc& desc) {
+    QMenu* menu = bar->addMenu(desc.label ? text(desc.caption) : QString::fromUtf8(desc.caption));
+    if (desc.label) {
+      menu->setObjectName(QString::fromUtf8(desc.label));
+      menu->menuAction()->setObjectName(QString::fromUtf8(desc.label));
+    }
+    if (desc.message) menu->menuAction()->setStatusTip(text(desc.message));
+    for (const MenuItem& item : desc.items) addItem(menu, item);
     return menu;
   };
 
-  QMenu* file = addMenu("&Файл", "FILEMENU", nullptr);
-  addItem(file, {"Выгрузить базу  в текст", "SOHR", nullptr, name::Vyvod, NewThread, nullptr});
-  addItem(file,
-          {"Загрузка базы из текста", "ZAGRUZ", nullptr, name::zagruzka, FrameThread, nullptr});
-  addItem(file, {"Экспорт в ADIF...", "ADIFEXPORT", nullptr, name::AdifVyvod, NewThread, nullptr});
-  addItem(file,
-          {"Импорт из ADIF...", "ADIFIMPORT", nullptr, name::AdifZagruzka, FrameThread, nullptr});
-  addItem(file, {"Определить страны связей", "RESOLVE",
-                 "Страна, зоны, континент и префикс каждой связи заново по файлу стран",
-                 name::ResolveCountries, FrameThread, nullptr});
-  file->addSeparator();
-  addItem(file,
-          {"&Настройки принтера", "PRINTSETUP", "Setup printer", kPrinterSetup, Builtin, nullptr});
-  file->addSeparator();
-  addItem(file, {"E&xit\tF10Key", "EXIT", "Exit this application", kExit, Builtin, "F10"});
-
-  QMenu* browse = addMenu("&Открыть", "BROWSEMENU", nullptr);
-  addItem(browse,
-          {"Журнал\tF3Key", "BROWSEJURNAL", "Browse Jurnal", name::BrowseJurnal, NewThread, "F3"});
-  addItem(browse, {"Статистика", "STATISTICS", "Статистика журнала в диаграммах", name::Statistics,
-                   NewThread, nullptr});
-  addItem(browse, {"DX-кластер\tF9", "CLUSTERSPOTS", "Споты DX-кластера по тому, что нужно журналу",
-                   name::ClusterSpots, NewThread, "F9"});
-  addItem(browse, {"Дипломы\tF7", "AWARDS", "DXCC, WAZ, WAC, WPX, ITU, Р-15-Р по диапазонам",
-                   name::Awards, NewThread, "F7"});
-
-  QMenu* reports = addMenu("&Отчеты", "REPORTMENU", "Report data");
-  addItem(reports, {"Отчет по  Частоте", "PRINTJUR:BAND_KEY", "Print ordered by По BAND",
-                    name::PrintJurBandKey, NewThread, nullptr});
-  addItem(reports, {"Отчет по  Позывному", "PRINTJUR:RADIO_KEY", "Print ordered by По RADIO",
-                    name::GetRadio, NewThread, nullptr});
-  addItem(reports, {"Отчет по  Диплому", "PRINTJUR:DIPLOM_KEY", "Print ordered by По диплому",
-                    name::GetDiplom, NewThread, nullptr});
-  addItem(reports, {"Отчет по  Дате", "PRINTJUR:INDEX", "Print ordered by По дате", name::getdate,
-                    NewThread, nullptr});
-  addItem(reports, {"Наклейки QSL", "QSLLABELS", "Наклейки для QSL-карточек", name::QslLabels,
-                    NewThread, nullptr});
-
-  QMenu* confirm = addMenu("&Подтверждения", "CONFIRMMENU", "Подтверждения связей");
-  addItem(confirm, {"Загрузить отчёт LoTW/eQSL...", "CONFIRMLOAD",
-                    "Отметить связи, подтверждённые в отчёте LoTW или eQSL", name::ConfirmLoad,
-                    FrameThread, nullptr});
-  addItem(confirm, {"Отправить в LoTW...", "LOTWUPLOAD",
-                    "Подписать в TrustedQSL и отправить в LoTW связи, ещё не отправленные",
-                    name::LotwUpload, FrameThread, nullptr});
-
-  QMenu* settings = addMenu("&Настройки", "НАСТРОЙКИ", "Настройки программы");
-  addItem(settings,
-          {"Открыть", "НАСТРОЙКИITEM15", "Открыть настройки", name::setings, FrameThread, nullptr});
-  addItem(settings, {"&Трансивер...", "RIGSETUP", "Трансивер: модель, порт, скорость",
-                     name::RigSetup, FrameThread, nullptr});
-  addItem(settings, {"&WSJT-X...", "WSJTXSETUP", "Приём связей из WSJT-X", name::WsjtxSetup,
-                     FrameThread, nullptr});
-  addItem(settings, {"&Станция...", "STATIONSETUP", "Станция: позывной, локатор, оператор",
-                     name::StationSetup, FrameThread, nullptr});
-  addItem(settings, {"&DX-кластер...", "CLUSTERSETUP", "DX-кластер: узел, порт, позывной",
-                     name::ClusterSetup, FrameThread, nullptr});
-  addItem(settings, {"&Подтверждения...", "CONFIRMSETUP", "Что засчитывается как подтверждение",
-                     name::ConfirmSetup, FrameThread, nullptr});
-  addItem(settings,
-          {"Справочник &позывных...", "CALLBOOKSETUP", "Справочник позывных: HamQTH или QRZ.com",
-           name::CallbookSetup, FrameThread, nullptr});
-
-  m_windowMenu = addMenu("&Окно", "WINDOWMENU", "Create and Arrange windows");
-  addItem(m_windowMenu,
-          {"T&ile", "TILE", "Make all open windows visible", kTile, Builtin, nullptr});
-  addItem(m_windowMenu,
-          {"&Cascade", "CASCADE", "Stack all open windows", kCascade, Builtin, nullptr});
-  addItem(m_windowMenu,
-          {"&Arrange Icons", "ARRANGE", "Align all window icons", kArrange, Builtin, nullptr});
+  for (const MenuDesc& desc : kMenus) addMenu(desc);
+  m_windowMenu = addMenu(kWindowMenu);
   connect(m_windowMenu, &QMenu::aboutToShow, this, &MainFrame::fillWindowMenu);
 
   // "О программе" sits on the menu bar itself.
@@ -250,8 +293,7 @@ void MainFrame::buildMenu() {
   connect(about, &QAction::triggered, this, [this] { dispatch(name::programm, FrameThread); });
   about->setEnabled(registry.has(name::programm));
 
-  QMenu* help = bar->addMenu(QStringLiteral("Help"));
-  addItem(help, {"PHONETICS\tShift+F2", "ITEM16", nullptr, name::phonetics, NewThread, "Shift+F2"});
+  addMenu(kHelpMenu);
 }
 
 void MainFrame::start() {

@@ -23,8 +23,7 @@
 #include "platform/procedure.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
-#include "support/testcontact.h"
-#include "support/testsupport.h"
+#include "support/logwindowtest.h"
 
 using namespace jurnal;
 using namespace jurnal::test;
@@ -54,41 +53,21 @@ class FakeForm final : public Procedure {
   }
 };
 
-class AwardsWindowTest : public ::testing::Test {
+class AwardsWindowTest : public LogWindowTest<AwardsWindow> {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
-    static bool registered = false;
-    if (!registered) {
-      registerAwardsProcedures(Runtime::instance().registry());
-      Runtime::instance().registry().add(name::UpdateJurnal,
-                                         [](ContextPtr c) { return new FakeForm(std::move(c)); });
-    }
-    registered = true;
-    m_folder = std::make_unique<ScratchFolder>();
-    m_writer = std::make_shared<Context>();
-    ASSERT_TRUE(FileManager::jurnal().open(m_writer->files()));
-  }
-  void TearDown() override {
-    if (m_window) m_window->finish(Response::Cancelled);
-    pumpEvents();
-    FileManager::jurnal().close(m_writer->files());
-    m_writer.reset();
-    m_folder.reset();
+    registerOnce([](ProcedureRegistry& registry) {
+      registerAwardsProcedures(registry);
+      registry.add(name::UpdateJurnal, [](ContextPtr c) { return new FakeForm(std::move(c)); });
+    });
+    LogWindowTest::SetUp();
   }
   // Another window adds a contact.
   std::int64_t add(std::string_view call, double mhz, std::string_view qsl = {}) {
-    m_writer->files().jurnal =
-        makeContact({.date = 740000, .band = mhz, .radio = call, .qslRes = qsl});
-    std::int64_t id = 0;
-    EXPECT_TRUE(FileManager::jurnal().insert(m_writer->files(), &id).ok());
-    return id;
+    return LogWindowTest::add({.date = 740000, .band = mhz, .radio = call, .qslRes = qsl});
   }
   AwardsWindow* open() {
-    m_window = qobject_cast<AwardsWindow*>(Runtime::instance().startOnNewThread(name::Awards));
-    EXPECT_NE(m_window, nullptr);
-    EXPECT_TRUE(waitFor([this] { return m_window && m_window->snapshot() != nullptr; }));
-    return m_window;
+    return openWindow(name::Awards, [](AwardsWindow* w) { return w->snapshot() != nullptr; });
   }
   // The text of item `key`'s cell in `column` of the matrix shown.
   QString cell(std::string_view key, int column) {
@@ -105,10 +84,6 @@ class AwardsWindowTest : public ::testing::Test {
     return -1;
   }
   QString totals(int column) { return m_window->model()->index(0, column).data().toString(); }
-
-  std::unique_ptr<ScratchFolder> m_folder;
-  ContextPtr m_writer;
-  QPointer<AwardsWindow> m_window;
 };
 
 TEST_F(AwardsWindowTest, AnEmptyLogOpensWithZerosAndEveryItemListed) {

@@ -21,8 +21,7 @@
 #include "platform/browse/browsemanager.h"
 #include "platform/context.h"
 #include "platform/runtime.h"
-#include "support/testcontact.h"
-#include "support/testsupport.h"
+#include "support/logwritertest.h"
 
 namespace jurnal::test {
 
@@ -42,15 +41,11 @@ inline void typeText(QWidget* widget, const QString& text) {
   }
 }
 
-class BrowseFixture : public ::testing::Test {
+class BrowseFixture : public LogWriterTest {
  protected:
   void SetUp() override {
-    static bool registered = false;
-    if (!registered) registerBrowseProcedures(Runtime::instance().registry());
-    registered = true;
-    m_folder = std::make_unique<ScratchFolder>();
-    m_writer = std::make_shared<Context>();
-    ASSERT_TRUE(FileManager::jurnal().open(m_writer->files()));
+    registerOnce(registerBrowseProcedures);
+    LogWriterTest::SetUp();
   }
   void TearDown() override {
     // Windows called from the started ones close first, as a user would close them.
@@ -64,16 +59,7 @@ class BrowseFixture : public ::testing::Test {
     for (auto& p : m_started)
       if (p) p->finish(Response::Cancelled);
     pumpEvents();
-    FileManager::jurnal().close(m_writer->files());
-    m_writer.reset();
-    m_folder.reset();
-  }
-
-  std::int64_t add(const Contact& c) {
-    m_writer->files().jurnal = makeContact(c);
-    std::int64_t id = 0;
-    EXPECT_TRUE(FileManager::jurnal().insert(m_writer->files(), &id).ok());
-    return id;
+    LogWriterTest::TearDown();
   }
 
   template <class P>
@@ -95,8 +81,6 @@ class BrowseFixture : public ::testing::Test {
     return p->window()->findChild<QTableView*>(QStringLiteral("BROWSE:1"));
   }
 
-  std::unique_ptr<ScratchFolder> m_folder;
-  ContextPtr m_writer;
   std::vector<QPointer<Procedure>> m_started;
 };
 

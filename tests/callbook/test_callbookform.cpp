@@ -32,15 +32,6 @@ class CallbookFormTest : public EntryTest {
     CallbookLookup::install(nullptr);
     m_callbook.reset();
   }
-  void typeCallAndLeave(const char* call) {
-    QLineEdit* radio = control<QLineEdit>("JUR:RADIO");
-    radio->setFocus();
-    radio->selectAll();
-    radio->del();
-    QTest::keyClicks(radio, QString::fromLatin1(call));
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(radio, &out);
-  }
 
   CallbookServer m_server;
   std::unique_ptr<Callbook> m_callbook;

@@ -10,22 +10,14 @@
 #include "core/adif/adireader.h"
 #include "core/files/jurnalfile.h"
 #include "core/text/fixedtext.h"
-#include "storagetestsupport.h"
+#include "openedfiletest.h"
 
 using namespace jurnal;
 using namespace jurnal::testing;
 
 namespace {
 
-class AdifAdderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
-  }
-  TempFolder m_folder;
-  JurnalFile m_file{m_folder.path()};
-};
+using AdifAdderTest = OpenedFileTest<JurnalFile>;
 
 TEST_F(AdifAdderTest, CountsAddedDuplicatesAndFailures) {
   // Added; the same minute by band alone; another band: added; another mode: added; neither

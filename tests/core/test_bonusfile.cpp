@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 
 #include "core/files/bonusfile.h"
-#include "storagetestsupport.h"
+#include "openedfiletest.h"
 
 using namespace jurnal;
 using namespace jurnal::testing;
@@ -27,15 +27,7 @@ std::vector<std::string> names(BonusFile& f) {
   return out;
 }
 
-class BonusFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
-  }
-  TempFolder m_folder;
-  BonusFile m_file{m_folder.path()};
-};
+using BonusFileTest = OpenedFileTest<BonusFile>;
 
 TEST_F(BonusFileTest, CaseVariantsOfANameCannotCoexist) {
   std::int64_t first = 0;

@@ -278,6 +278,34 @@ TEST_F(ConfirmationImportTest, ContactsOutOfTimeOrderAndAcrossMidnightAreFound) 
   EXPECT_EQ(kept(afterMidnight + 1, "LOTW_QSL_RCVD"), "");
 }
 
+TEST_F(ConfirmationImportTest, AContactLoggedElsewhereDuringTheRunIsFoundInTheNextSlice) {
+  // The days' row spans are kept from slice to slice; a contact another window logs on a day
+  // already read must still be in reach of the records after it.
+  add("DL1ABC", 14.074, 10, 0, "FT8");
+  const std::string path = m_folder.file("report.adi");
+  std::ofstream(path, std::ios::binary)
+      << kLotwHeader + lotw("DL1ABC", "20m", "FT8", "1000") + lotw("W1AW", "20m", "FT8", "1200");
+  ConfirmationImport run(m_file, m_folder.path());
+  ASSERT_TRUE(run.start(path).ok());
+  ASSERT_TRUE(run.step(1));  // DL1ABC matched: 15 January's span read
+  std::int64_t late = 0;
+  {
+    JurnalFile other(m_folder.path());
+    ASSERT_EQ(other.open(OpenMode::ReadWrite), OpenOutcome::Ok);
+    ASSERT_TRUE(other.insert(
+        makeContact(
+            {.date = theDay(), .band = 14.074, .radio = "W1AW", .uts = timeFromClock(12, 0)}),
+        &late));
+  }
+  while (run.step(1)) {
+  }
+  ASSERT_TRUE(run.failure().ok()) << run.failure().text();
+  EXPECT_TRUE(run.finish().ok());
+  EXPECT_EQ(run.counts().confirmed, 2);
+  EXPECT_EQ(run.counts().unmatched, 0);
+  EXPECT_EQ(kept(late, "LOTW_QSL_RCVD"), "Y");
+}
+
 TEST(ModeGroupTest, GroupsOfModes) {
   EXPECT_EQ(modeGroupOf("cw"), ModeGroup::Cw);
   EXPECT_EQ(modeGroupOf("SSB"), ModeGroup::Phone);

@@ -317,6 +317,36 @@ TEST_F(ContactCountriesTest, WorkedStatusOfACallBeingTyped) {
   EXPECT_EQ(status.of("JA2ABC", 14.074, "FT8").place.dxcc, kJapan);
 }
 
+TEST_F(ContactCountriesTest, AStoredContactShownIsNotItsOwnEarlierContact) {
+  // The form shows or changes a stored contact: that contact is no earlier one of its callsign,
+  // its entity, band or mode; other contacts still count.
+  const std::int64_t only = add("JA1XYZ", 7.01, "#");
+  const std::int64_t first = add("DL1ABC", 14.074);
+  const std::int64_t second = add("DL1ABC", 7.01);
+  WorkedStatus status(m_file);
+  struct Case {
+    std::int64_t shown;
+    const char* call;
+    double mhz;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "JA1XYZ", 7.01, "Уже работали: 1, Подтверждена"},
+      {only, "JA1XYZ", 7.01, "Новая страна"},
+      {only, "JA2ABC", 14.074, "Новая страна"},
+      {first, "DL1ABC", 14.074, "Новая страна на диапазоне, Уже работали: 1"},
+      {first, "DL1ABC", 7.01, "Уже работали: 1"},
+      {second, "DL1ABC", 14.074, "Уже работали: 1"},
+      {first, "JA1XYZ", 7.01, "Уже работали: 1, Подтверждена"},
+      {0, "DL1ABC", 14.074, "Уже работали: 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " shown " + std::to_string(c.shown));
+    status.setExcluded(c.shown);
+    EXPECT_EQ(status.of(c.call, c.mhz, "").text(), c.text);
+  }
+}
+
 // The confirmation bits of a contact's place row (-1: no row).
 constexpr const char* kBitsSql = "SELECT qsl FROM jurnal_country WHERE contact = ";
 

@@ -7,20 +7,15 @@
 #include <algorithm>
 
 #include "core/files/jurnalfile.h"
-#include "storagetestsupport.h"
+#include "openedfiletest.h"
 
 using namespace jurnal;
 using namespace jurnal::testing;
 
 namespace {
 
-class JurnalFileTest : public ::testing::Test {
+class JurnalFileTest : public OpenedFileTest<JurnalFile> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
-  }
-
   std::int64_t add(const Contact& c) {
     std::int64_t id = 0;
     EXPECT_TRUE(m_file.insert(makeContact(c), &id));
@@ -36,9 +31,6 @@ class JurnalFileTest : public ::testing::Test {
   std::vector<std::int64_t> ids(JurKey key, bool forward = true) {
     return ids(JurSelection{key, {}, {}, {}}, forward);
   }
-
-  TempFolder m_folder;
-  JurnalFile m_file{m_folder.path()};
 };
 
 using Ids = std::vector<std::int64_t>;

@@ -8,19 +8,15 @@
 #include "core/confirm/lotwbatch.h"
 #include "core/daytime.h"
 #include "core/files/jurnalfile.h"
-#include "storagetestsupport.h"
+#include "openedfiletest.h"
 
 using namespace jurnal;
 using namespace jurnal::testing;
 
 namespace {
 
-class LotwBatchTest : public ::testing::Test {
+class LotwBatchTest : public OpenedFileTest<JurnalFile> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
-  }
   std::int64_t add(const test::Contact& c, std::string_view mode) {
     std::int64_t id = 0;
     EXPECT_TRUE(m_file.insert(makeContact(c), &id));
@@ -44,9 +40,6 @@ class LotwBatchTest : public ::testing::Test {
     ASSERT_TRUE(batch.failure().ok()) << batch.failure().text();
   }
   std::string kept(std::int64_t id, std::string_view name) { return m_file.extras().get(id, name); }
-
-  TempFolder m_folder;
-  JurnalFile m_file{m_folder.path()};
 };
 
 TEST_F(LotwBatchTest, HoldsTheUnsentContactsWithTheSignedFieldsOnly) {

@@ -9,22 +9,16 @@
 #include <string>
 
 #include "core/settings/profile.h"
+#include "storagetestsupport.h"
 
 using namespace jurnal;
+using jurnal::testing::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {
 
 class ProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "profileXXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-    m_path = (m_dir / "config.ini").string();
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
   void put(const std::string& bytes) const { std::ofstream(m_path, std::ios::binary) << bytes; }
   std::string bytes() const {
     std::ifstream in(m_path, std::ios::binary);
@@ -37,8 +31,9 @@ class ProfileTest : public ::testing::Test {
         std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
   }
 
-  fs::path m_dir;
-  std::string m_path;
+  TempFolder m_folder;
+  fs::path m_dir{m_folder.path()};
+  std::string m_path = m_folder.file("config.ini");
 };
 
 }  // namespace

@@ -1,31 +1,24 @@
 // The station's sections of the settings file and the texts of a transceiver reading.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "core/rigreading.h"
 #include "core/settings/clustersettings.h"
 #include "core/settings/stationsettings.h"
+#include "storagetestsupport.h"
 
 using namespace jurnal;
-namespace fs = std::filesystem;
+using jurnal::testing::TempFolder;
 
 namespace {
 
 class StationSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "stationXXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-    m_ini = (m_dir / "config.ini").string();
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
   void write(const std::string& text) { std::ofstream(m_ini, std::ios::binary) << text; }
 
-  fs::path m_dir;
-  std::string m_ini;
+  TempFolder m_folder;
+  std::string m_ini = m_folder.file("config.ini");
 };
 
 }  // namespace

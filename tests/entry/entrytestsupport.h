@@ -53,9 +53,7 @@ inline JurnalRecord storedContact(std::string_view radio, std::string_view qth =
 class EntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool registered = false;
-    if (!registered) registerEntryProcedures(Runtime::instance().registry());
-    registered = true;
+    registerOnce(registerEntryProcedures);
     m_clock.set(dateFromCalendar(2004, 3, 5), timeFromClock(10, 15, 30));
     Clock::setCurrent(&m_clock);
     KeyboardLayout::setCurrent(&m_keyboard);
@@ -81,8 +79,7 @@ class EntryTest : public ::testing::Test {
     m_response.reset();
     globals().request = request;
     auto* form = new UpdateJurnal(m_thread);
-    Runtime::instance().call(nullptr, form,
-                             [this](Response response) { m_response = std::move(response); });
+    Runtime::instance().call(nullptr, form, [this](Response response) { m_response = response; });
     m_form = form;
     return form;
   }
@@ -114,6 +111,20 @@ class EntryTest : public ::testing::Test {
   static void focusIn(QWidget* w) {
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(w, &in);
+  }
+  static void leave(QWidget* w) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &out);
+  }
+  // Types `call` key by key into the callsign and leaves it with Tab.
+  void typeCallAndLeave(const char* call) {
+    QLineEdit* radio = control<QLineEdit>("JUR:RADIO");
+    if (!radio) return;
+    radio->setFocus();
+    radio->selectAll();
+    radio->del();
+    QTest::keyClicks(radio, QString::fromLatin1(call));
+    leave(radio);
   }
   void click(const char* name) {
     if (auto* b = control<QAbstractButton>(name)) b->click();

@@ -21,24 +21,9 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=jurnal-test-$$
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
-weston=$!
-cleanup() {
-  kill "$weston" 2>/dev/null
-  wait "$weston" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-n=0
-while [ ! -S "$XDG_RUNTIME_DIR/$socket" ]; do
-  n=$((n + 1))
-  if [ $n -gt 100 ] || ! kill -0 "$weston" 2>/dev/null; then
-    echo "weston did not start:"
-    cat "$work/weston.log"
-    exit 1
-  fi
-  sleep 0.1
-done
+. "$(dirname "$0")/privateserver.sh"
+watch_server $!
+wait_for_server weston "$work/weston.log" test -S "$XDG_RUNTIME_DIR/$socket"
 echo "weston (headless) on $socket"
 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket JURNAL_WAYLAND_TEST=1 "$exe" --gtest_filter='KeyMappingForm*' || exit 1
 

@@ -14,24 +14,9 @@ done
 work=$(mktemp -d)
 # -noreset: without it the server resets when its last client leaves and the layouts go.
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 640x480x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-cleanup() {
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-n=0
-while [ ! -s "$work/display" ]; do
-  n=$((n + 1))
-  if [ $n -gt 100 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-    echo "Xvfb did not start:"
-    cat "$work/xvfb.log"
-    exit 1
-  fi
-  sleep 0.1
-done
+. "$(dirname "$0")/privateserver.sh"
+watch_server $!
+wait_for_server Xvfb "$work/xvfb.log" test -s "$work/display"
 display=":$(head -n 1 "$work/display")"
 
 if ! setxkbmap -display "$display" -layout us,ru; then

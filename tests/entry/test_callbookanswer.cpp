@@ -42,14 +42,14 @@ class HeldLook final : public Procedure {
   explicit HeldLook(ContextPtr c) : Procedure(QStringLiteral("LookContact"), std::move(c)) {
     setPlacement(Placement::TopLevel);
   }
-  static inline QPointer<HeldLook> open;
+  static inline QPointer<HeldLook> g_open;
 
  protected:
   QWidget* createWindow() override { return new QWidget; }
   void windowOpened() override {
     globals().lookQth.set(utf8ToCp1251("Тверь"));
     globals().lookOperator.set("");
-    open = this;
+    g_open = this;
   }
 };
 
@@ -72,19 +72,6 @@ class CallbookAnswerTest : public EntryTest {
     EntryTest::TearDown();
     CallbookLookup::install(nullptr);
     m_countries.reset();
-  }
-  // Types `call` key by key into the callsign and leaves it with Tab.
-  void typeCallAndLeave(const char* call) {
-    QLineEdit* radio = control<QLineEdit>("JUR:RADIO");
-    radio->setFocus();
-    radio->selectAll();
-    radio->del();
-    QTest::keyClicks(radio, QString::fromLatin1(call));
-    leave(radio);
-  }
-  static void leave(QWidget* w) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(w, &out);
   }
   QString strip() const { return label("CALLINFO"); }
 
@@ -153,7 +140,7 @@ TEST_F(CallbookAnswerTest, APauseInTypingAsksAndErrorsAreOneLineOfTheStrip) {
   EXPECT_TRUE(m_callbook.asked.empty()) << "not while typing";
   ASSERT_TRUE(waitFor([&] { return !m_callbook.asked.empty(); }, 2000));
   EXPECT_EQ(m_callbook.asked, std::vector<std::string>{"OK7AK"});
-  const int lines = strip().count(QLatin1Char('\n'));
+  const qsizetype lines = strip().count(QLatin1Char('\n'));
   m_callbook.fail(QStringLiteral("OK7AK"), QString::fromUtf8("Справочник недоступен: нет сети."));
   EXPECT_TRUE(strip().endsWith(QString::fromUtf8("\nСправочник недоступен: нет сети.")))
       << strip().toStdString();
@@ -173,9 +160,9 @@ TEST_F(CallbookAnswerTest, RadioModesHandBackComesFirstThenTheCallbookFillsTheRe
   openForm(Request::Insert);
   ASSERT_TRUE(formOpen());
   typeCallAndLeave("UA3ABC");
-  ASSERT_TRUE(HeldLook::open);
+  ASSERT_TRUE(HeldLook::g_open);
   EXPECT_EQ(text("JUR:QTH"), "") << "nothing filled while the lookup is open";
-  HeldLook::open->finish(Response::Completed);
+  HeldLook::g_open->finish(Response::Completed);
   pumpEvents();
   EXPECT_EQ(text("JUR:QTH"), QString::fromUtf8("Тверь"));
   EXPECT_EQ(text("JUR:OPERATOR"), QString::fromUtf8("Александр"));

@@ -157,6 +157,14 @@ TEST_F(CallInfoStripTest, StatusOfTheCallAgainstTheLogOnTheFormsBandAndMode) {
   StationState::instance().setRigNone();
 }
 
+TEST_F(CallInfoStripTest, AContactOpenedForChangeIsNotItsOwnEarlierContact) {
+  const std::int64_t id = storeContact(storedContact("JA1ABC"));  // the log's only contact
+  openForm(Request::Change, storedContact("JA1ABC"), id);
+  ASSERT_TRUE(formOpen());
+  EXPECT_EQ(strip().section(QLatin1Char('\n'), 2), QString::fromUtf8("Новая страна"))
+      << strip().toStdString();
+}
+
 TEST_F(CallInfoStripTest, StripSitsBelowTheButtonsAndTheWindowGrowsByIt) {
   openForm(Request::Insert);
   ASSERT_TRUE(formOpen());
@@ -186,10 +194,16 @@ TEST_F(CallInfoStripTest, WithoutAnyCountryFileTheStripSaysSoAndTheFormWorks) {
 }
 
 TEST_F(CallInfoStripTest, TheFormShowsTheConfirmationsAndTheStatusCountsEqslOnlyWhenSet) {
-  const std::int64_t id = storeContact(storedContact("DL1AA"));  // 7 MHz
+  // Two contacts with DL1AA on 7 MHz, both confirmed by eQSL; the first is opened for change
+  // (the form's own contact is no earlier contact: the status comes from the second).
   JurnalFile* file = store().files().jurnalFile();
   ASSERT_TRUE(file);
-  ASSERT_TRUE(file->extras().set(id, "EQSL_QSL_RCVD", "Y").ok());
+  std::int64_t id = 0;
+  for (int i = 0; i < 2; ++i) {
+    const std::int64_t stored = storeContact(storedContact("DL1AA"));
+    ASSERT_TRUE(file->extras().set(stored, "EQSL_QSL_RCVD", "Y").ok());
+    if (id == 0) id = stored;
+  }
   openForm(Request::Change, storedContact("DL1AA"), id);
   ASSERT_TRUE(formOpen());
   EXPECT_EQ(label("JUR:CONFIRMS"), QString::fromUtf8("Подтверждена: eQSL"));

@@ -30,24 +30,13 @@ sleep 1
 
 printf '[Main]\r\nMaximize=No\r\nXPos=100\r\nYPos=20\r\nHeight=337\r\nWidth=454\r\n' >"$dir/config.ini"
 
-run_once() {
-  (cd "$dir" && exec "$app") >"$dir/app.log" 2>&1 &
-  local pid=$! wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { echo "the main frame did not appear"; cat "$dir/app.log"; exit 1; }
-  sleep 0.7
+# A journal window (F3) and the phonetics window (Shift+F2) opened while the frame is up.
+open_windows() {
+  sleep 0.2
   xdotool windowfocus --sync "$wid" key F3
   sleep 0.5
   xdotool key shift+F2
   sleep 0.5
-  xdotool windowfocus --sync "$wid" key F10
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then echo "F10 did not end the program"; kill "$pid"; exit 1; fi
-  wait "$pid"
 }
 
 # Prints "Section.Key=value" for the windows' sections.
@@ -63,14 +52,14 @@ for line in open(sys.argv[1], encoding='latin-1', newline='').read().split('\r\n
 PY
 }
 
-run_once
+run_and_close "$app" open_windows
 first=$(entries)
 for section in BrowseJurnal phonetics; do
   echo "$first" | grep -q "^$section.XPos" || { echo "no section $section was written:"; echo "$first"; exit 1; }
 done
 status=0
 for cycle in 2 3 4 5; do
-  run_once
+  run_and_close "$app" open_windows
   now=$(entries)
   python3 - "$cycle" "$first" "$now" <<'PY' || status=1
 import sys

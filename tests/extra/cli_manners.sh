@@ -6,9 +6,7 @@
 # Usage: cli_manners.sh <jurnal-cli> <jurnal>
 set -uo pipefail
 cli=$1 app=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
+. "$(dirname "$0")/clicheck.sh"
 # expect STATUS STREAM(out|err|none) PATTERN -- command...: the status, and PATTERN (grep -E)
 # in the stream named, with the other stream empty.
 expect() {

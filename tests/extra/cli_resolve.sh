@@ -6,13 +6,8 @@
 # Usage: cli_resolve.sh <jurnal-cli>
 set -uo pipefail
 cli=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "FAILED: $1: expected '$2', got '$3'"; fail=1; fi
-}
-[ -s /usr/share/hamradio-files/cty.csv ] || { echo "no packaged country file"; exit 77; }
+. "$(dirname "$0")/clicheck.sh"
+need_country_file
 cd "$work"
 
 # Enough contacts for a pass into an empty table to count its summary once at the end.

@@ -6,14 +6,10 @@
 # Usage: cli_spots.sh <jurnal-cli>
 set -uo pipefail
 cli=$1
-work=$(mktemp -d)
+. "$(dirname "$0")/clicheck.sh"
 node_pid=
 trap '[ -n "$node_pid" ] && kill "$node_pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "FAILED: $1: expected '$2', got '$3'"; fail=1; fi
-}
-[ -s /usr/share/hamradio-files/cty.csv ] || { echo "no packaged country file"; exit 77; }
+need_country_file
 cd "$work"
 
 # Japan worked on 20 m CW with the card received, Germany on 20 m SSB, France on 40 m CW.

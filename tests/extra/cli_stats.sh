@@ -6,30 +6,19 @@
 # Usage: cli_stats.sh <jurnal-cli>
 set -uo pipefail
 cli=$1
-[ -r /usr/share/hamradio-files/cty.csv ] || { echo "hamradio-files is not installed"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-t=$'\t'
-check() {
-  if [ "$2" != "$3" ]; then
-    echo "FAILED: $1"
-    echo "  want: $(printf '%s' "$2" | cat -A)"
-    echo "  got:  $(printf '%s' "$3" | cat -A)"
-    fail=1
-  fi
-}
+. "$(dirname "$0")/clicheck.sh"
+need_country_file
 
 out=$("$cli" -C "$work" stats 2>"$work/err")
 check "status on an empty log" 0 $?
-check "an empty log" "YEAR${t}CONTACTS
-ALL${t}0
+check "an empty log" "YEAR${tab}CONTACTS
+ALL${tab}0
 
-BAND${t}CONTACTS
-ALL${t}0
+BAND${tab}CONTACTS
+ALL${tab}0
 
-MODE${t}CONTACTS
-ALL${t}0" "$out"
+MODE${tab}CONTACTS
+ALL${tab}0" "$out"
 
 cat >"$work/log.adi" <<'ADI'
 <ADIF_VER:5>3.1.4<EOH>
@@ -43,41 +32,41 @@ ADI
 
 out=$("$cli" -C "$work" stats 2>"$work/err")
 check "status" 0 $?
-check "the whole log" "YEAR${t}CONTACTS
-2023${t}2
-2024${t}0
-2025${t}3
-ALL${t}5
+check "the whole log" "YEAR${tab}CONTACTS
+2023${tab}2
+2024${tab}0
+2025${tab}3
+ALL${tab}5
 
-BAND${t}CONTACTS
-40M${t}1
-20M${t}2
-70CM${t}1
--${t}1
-ALL${t}5
+BAND${tab}CONTACTS
+40M${tab}1
+20M${tab}2
+70CM${tab}1
+-${tab}1
+ALL${tab}5
 
-MODE${t}CONTACTS
-CW${t}1
-FT8${t}2
-SSB${t}1
--${t}1
-ALL${t}5" "$out"
+MODE${tab}CONTACTS
+CW${tab}1
+FT8${tab}2
+SSB${tab}1
+-${tab}1
+ALL${tab}5" "$out"
 check "nothing on stderr" "" "$(cat "$work/err")"
 
 out=$("$cli" -C "$work" stats --from 1.1.2025 --to 20.02.2025)
-check "a period" "YEAR${t}CONTACTS
-2025${t}2
-ALL${t}2
+check "a period" "YEAR${tab}CONTACTS
+2025${tab}2
+ALL${tab}2
 
-BAND${t}CONTACTS
-20M${t}1
-70CM${t}1
-ALL${t}2
+BAND${tab}CONTACTS
+20M${tab}1
+70CM${tab}1
+ALL${tab}2
 
-MODE${t}CONTACTS
-FT8${t}1
-SSB${t}1
-ALL${t}2" "$out"
+MODE${tab}CONTACTS
+FT8${tab}1
+SSB${tab}1
+ALL${tab}2" "$out"
 
 "$cli" -C "$work" stats --from 31.02.2025 >"$work/out" 2>"$work/err"
 check "a date that is none" 2 $?

@@ -6,21 +6,8 @@
 # Usage: cli_who.sh <jurnal-cli>
 set -uo pipefail
 cli=$1
-packaged=/usr/share/hamradio-files/cty.csv
-[ -r "$packaged" ] || { echo "hamradio-files is not installed"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-tab=$'\t'
-# check NAME WANT GOT
-check() {
-  if [ "$2" != "$3" ]; then
-    echo "FAILED: $1"
-    echo "  want: $(printf '%s' "$2" | cat -A)"
-    echo "  got:  $(printf '%s' "$3" | cat -A)"
-    fail=1
-  fi
-}
+. "$(dirname "$0")/clicheck.sh"
+need_country_file
 
 out=$("$cli" -C "$work" who UA9FAA ua0abc KH6/W1AW DL1ABC/MM IT9ABC KG4ABC 2>"$work/err")
 check "status of known calls" 0 $?

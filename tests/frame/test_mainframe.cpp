@@ -58,9 +58,7 @@ QWidget* openAbout(MainFrame& frame) {
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool registered = false;
-    if (!registered) registerFrameProcedures(Runtime::instance().registry());
-    registered = true;
+    test::registerOnce(registerFrameProcedures);
     m_clock.set(dateFromCalendar(2004, 3, 5), timeFromClock(9, 7, 3));
     Clock::setCurrent(&m_clock);
   }

@@ -17,6 +17,11 @@
 
 namespace jurnal::test {
 
+// The day number of a calendar date, short for the tables of contacts.
+inline std::int32_t d(int y, int m, int day) {
+  return dateFromCalendar(y, m, day);
+}
+
 // Adds the contacts to JURNAL in the working directory, in one transaction; a contact without
 // reports gets 59/59, as the form would have saved it.
 void addContacts(const std::vector<Contact>& contacts);

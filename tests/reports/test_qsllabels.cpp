@@ -27,11 +27,8 @@ namespace jurnal {
 namespace {
 
 using test::Contact;
+using test::d;
 using Outcome = ProcessManager::Outcome;
-
-std::int32_t d(int y, int m, int day) {
-  return dateFromCalendar(y, m, day);
-}
 
 // A contact with the fields the log keeps beside it (MODE, QSL_VIA).
 struct LabelContact {
@@ -297,9 +294,7 @@ class QslLabelPrinting : public QslLabels {
  protected:
   void SetUp() override {
     QslLabels::SetUp();
-    static bool registered = false;
-    if (!registered) registerReportProcedures(Runtime::instance().registry());
-    registered = true;
+    test::registerOnce(registerReportProcedures);
     ErrorManager::instance().takeMessages();
     m_ids = addLabelContacts({
         {{.date = d(2026, 4, 1), .band = 14.0, .radio = "UA1AAA", .uts = 1}},

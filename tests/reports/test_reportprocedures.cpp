@@ -31,18 +31,11 @@ namespace jurnal {
 namespace {
 
 using test::Contact;
-
-std::int32_t d(int y, int m, int day) {
-  return dateFromCalendar(y, m, day);
-}
+using test::d;
 
 class ReportProcedures : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static bool registered = false;
-    if (!registered) registerReportProcedures(Runtime::instance().registry());
-    registered = true;
-  }
+  void SetUp() override { test::registerOnce(registerReportProcedures); }
 
   // Starts a procedure on its own thread and follows it until it ends.
   Procedure* start(const QString& name) {
@@ -125,6 +118,7 @@ TEST_F(ReportProcedures, EmptySelectionGivesNoRecordsAndNoPreview) {
 
 TEST_F(ReportProcedures, CancelEndsAtOnceWithoutPreviewAndTheNextRunStartsAfresh) {
   std::vector<Contact> contacts;
+  contacts.reserve(2000);
   for (int i = 0; i < 2000; ++i)
     contacts.push_back({.date = d(2004, 1, 1), .band = 1.0 + i, .radio = "UA3AAA", .uts = 1});
   test::addContacts(contacts);

@@ -22,11 +22,8 @@ namespace jurnal {
 namespace {
 
 using test::Contact;
+using test::d;
 using Outcome = ProcessManager::Outcome;
-
-std::int32_t d(int y, int m, int day) {
-  return dateFromCalendar(y, m, day);
-}
 
 // The callsigns printed, in order (the detail's callsign column).
 QStringList printedCalls(const HeadlessReport& r) {
@@ -34,9 +31,9 @@ QStringList printedCalls(const HeadlessReport& r) {
   for (const ReportPage& page : r.pages) {
     // The callsigns of this log are the only texts shaped like a call.
     for (const ReportDrawOp& op : page.ops()) {
-      static const QRegularExpression call(QStringLiteral("^[A-Z]{1,2}\\d[A-Z/]*$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-      if (call.match(op.text).hasMatch()) calls << op.text;
+      static const QRegularExpression kCall(QStringLiteral("^[A-Z]{1,2}\\d[A-Z/]*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+      if (kCall.match(op.text).hasMatch()) calls << op.text;
     }
   }
   return calls;
@@ -206,6 +203,7 @@ TEST(ReportPages, FormatsOnTheFrequencyReport) {
 TEST(ReportPages, DiplomaTotalRunsOverPages) {
   test::ScratchFolder folder;
   std::vector<Contact> contacts;
+  contacts.reserve(31);
   // 22 two-line details fit on a page: 30 contacts of 1 point and a last one of 5.
   for (int i = 0; i < 30; ++i)
     contacts.push_back({.date = d(2004, 1, 1) + i,
@@ -270,6 +268,7 @@ TEST(ReportPages, WidestValueOfEveryFieldStaysInsideItsColumn) {
   for (const char* letter : {"Ж", "Ш", "Щ", "Ю", "М", "W", "Љ", "0"})
     texts.push_back({repeat(letter, 12), repeat(letter, 15), repeat(letter, 20)});
   std::vector<JurnalRecord> widest;
+  widest.reserve(texts.size());
   for (const Texts& t : texts) {
     widest.push_back(test::makeContact({.date = d(2088, 12, 28),
                                         .band = widest.size() % 2 ? 888888.0 : 10368.125,

@@ -5,44 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include "station/clusterclient.h"
+#include "station/clusternode.h"
 
 using namespace jurnal;
+using jurnal::test::ClusterNode;
 
 namespace {
 
-class FakeNode : public QObject {
- public:
-  FakeNode() {
-    EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-      m_peer = m_server.nextPendingConnection();
-      ++m_connections;
-      m_received.clear();
-      connect(m_peer, &QTcpSocket::readyRead, this, [this] { m_received += m_peer->readAll(); });
-    });
-  }
-  quint16 port() const { return m_server.serverPort(); }
-  void send(const QByteArray& bytes) {
-    m_peer->write(bytes);
-    m_peer->flush();
-  }
-  bool waitFor(const QByteArray& text) {
-    return QTest::qWaitFor([&] { return m_received.contains(text); }, 5000);
-  }
-  QTcpServer m_server;
-  QPointer<QTcpSocket> m_peer;
-  QByteArray m_received;
-  int m_connections = 0;
-};
-
 TEST(ClusterClient, LogsInHandsOnSpotsAndReconnectsWithBackOff) {
-  FakeNode node;
+  ClusterNode node;
   ClusterClient client(ClusterSettings{"127.0.0.1", node.port(), "", "secret", true}, "UA3ABC");
   client.setSecondMs(40);
   QStringList lines;
@@ -57,11 +31,11 @@ TEST(ClusterClient, LogsInHandsOnSpotsAndReconnectsWithBackOff) {
     sinceDrop.start();
   });
   client.start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return node.m_peer != nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return node.peer != nullptr; }, 5000));
 
   node.send("\xff\xfb\x01\xff\xfd\x18Welcome to the node\a\r\nPlease enter your call: ");
   ASSERT_TRUE(node.waitFor("UA3ABC\r\n"));
-  EXPECT_TRUE(node.m_received.startsWith("\xff\xfe\x01\xff\xfc\x18"));  // options refused
+  EXPECT_TRUE(node.received.startsWith("\xff\xfe\x01\xff\xfc\x18"));  // options refused
   node.send("password: ");
   ASSERT_TRUE(node.waitFor("secret\r\n"));
   ASSERT_TRUE(node.waitFor("set/nobeep\r\n"));
@@ -71,7 +45,7 @@ TEST(ClusterClient, LogsInHandsOnSpotsAndReconnectsWithBackOff) {
       "DX de DL3DTH-#:  14025.0  UA9XYZ  599 tnx  1234Z KO85\r\n"
       "WWV de VE7CC <18>:   SFI=70, A=5, K=1\r\n"
       "garbage \x01\x02 line\r\n" +
-      QByteArray(64 * 1024, 'x') +
+      QByteArray(qsizetype{64} * 1024, 'x') +
       "\r\n"
       "  7074.0  JA1ABC  13-Dec-2026 1102Z  FT8 <W3LPL-2-#>\r\n"
       "DX de UA3ABC: 0 UA9XYZ 1234Z\r\n"
@@ -85,16 +59,16 @@ TEST(ClusterClient, LogsInHandsOnSpotsAndReconnectsWithBackOff) {
   EXPECT_TRUE(lines.contains(QString(4096, 'x')));  // the 64 KB line cut at 4 KB
   EXPECT_TRUE(lines.contains("DX de UA3ABC: 0 UA9XYZ 1234Z"));
 
-  node.m_peer->disconnectFromHost();  // in the middle of a line
-  ASSERT_TRUE(QTest::qWaitFor([&] { return node.m_connections == 2; }, 5000));
+  node.peer->disconnectFromHost();  // in the middle of a line
+  ASSERT_TRUE(QTest::qWaitFor([&] { return node.connections == 2; }, 5000));
   EXPECT_GE(sinceDrop.elapsed(), 5 * 40 - 10);
   EXPECT_TRUE(lines.contains("DX de SP5XYZ: 21074.0 R1AN"));  // the cut line, in the console
   EXPECT_EQ(spots.size(), 2u);
   EXPECT_EQ(delays, std::vector<int>{5});
 
   // The node goes away: each refused try waits twice as long as the one before.
-  node.m_server.close();
-  node.m_peer->abort();
+  node.server.close();
+  node.peer->abort();
   ASSERT_TRUE(QTest::qWaitFor([&] { return delays.size() == 4; }, 10000));
   EXPECT_EQ(delays, (std::vector<int>{5, 10, 20, 40}));
   client.stop();

@@ -16,32 +16,16 @@
 #include "platform/errormanager.h"
 #include "platform/procedure.h"
 #include "platform/runtime.h"
-#include "station/stationprocedures.h"
-#include "support/testsupport.h"
+#include "setupdialogtest.h"
 
 using namespace jurnal;
 using namespace jurnal::test;
 
 namespace {
 
-class ClusterSetupTest : public ::testing::Test {
+class ClusterSetupTest : public SetupDialogTest {
  protected:
-  void SetUp() override {
-    if (!Runtime::instance().registry().has(QStringLiteral("ClusterSetup"))) {
-      registerStationProcedures(Runtime::instance().registry());
-    }
-    ErrorManager::instance().takeMessages();
-  }
-  static QLineEdit* entry(Procedure* dialog, const char* name) {
-    auto* e = dialog->window()->findChild<QLineEdit*>(QString::fromLatin1(name));
-    EXPECT_NE(e, nullptr) << name;
-    return e;
-  }
-  ClusterSettings saved() const {
-    return loadClusterSettings(m_folder.file(QStringLiteral("config.ini")).toStdString());
-  }
-
-  ScratchFolder m_folder;
+  ClusterSettings saved() const { return loadClusterSettings(iniFile()); }
 };
 
 TEST_F(ClusterSetupTest, TheMenuItemOpensItAndEscWritesNothing) {

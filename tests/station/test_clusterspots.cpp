@@ -12,8 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include "browse/browseprocedures.h"
 #include "core/files/contactextras.h"
@@ -23,6 +21,7 @@
 #include "frame/mainframe.h"
 #include "platform/inisections.h"
 #include "platform/stationstate.h"
+#include "station/clusternode.h"
 #include "station/clusterservice.h"
 #include "station/spotlistmodel.h"
 #include "station/stationprocedures.h"
@@ -34,39 +33,6 @@ using namespace jurnal;
 using namespace jurnal::test;
 
 namespace {
-
-// A node: takes one connection at a time, answers nothing by itself.
-class FakeNode : public QObject {
- public:
-  FakeNode() {
-    EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
-    connect(&server, &QTcpServer::newConnection, this, [this] {
-      peer = server.nextPendingConnection();
-      ++connections;
-      connect(peer, &QTcpSocket::readyRead, this, [this] { received += peer->readAll(); });
-    });
-  }
-  quint16 port() const { return server.serverPort(); }
-  void send(const QByteArray& bytes) {
-    if (!peer) return;
-    peer->write(bytes);
-    peer->flush();
-  }
-  bool waitFor(const QByteArray& text) {
-    return jurnal::test::waitFor([&] { return received.contains(text); }, 5000);
-  }
-  // Greets, takes the login and leaves the client logged in.
-  bool logIn() {
-    if (!jurnal::test::waitFor([&] { return peer != nullptr; }, 5000)) return false;
-    send("Welcome\r\nlogin: ");
-    return waitFor("set/nobeep\r\n");
-  }
-
-  QTcpServer server;
-  QPointer<QTcpSocket> peer;
-  QByteArray received;
-  int connections = 0;
-};
 
 // An entry of the open contact form; null while no form is open.
 QLineEdit* formField(const char* name) {
@@ -91,12 +57,8 @@ class ClusterSpotsTest : public EntryTest {
  protected:
   void SetUp() override {
     EntryTest::SetUp();
-    static bool registered = false;
-    if (!registered) {
-      registerStationProcedures(Runtime::instance().registry());
-      registerBrowseProcedures(Runtime::instance().registry());
-    }
-    registered = true;
+    registerOnce(registerStationProcedures);
+    registerOnce(registerBrowseProcedures);
     m_countries = std::make_unique<CountryFixture>(m_folder.path());
     ClusterService::instance().setSecondMs(40);
     saveSettings(false);
@@ -155,7 +117,7 @@ class ClusterSpotsTest : public EntryTest {
   }
 
   std::unique_ptr<CountryFixture> m_countries;
-  FakeNode m_node;
+  ClusterNode m_node;
   QPointer<Procedure> m_window;
 };
 

@@ -31,19 +31,13 @@ namespace {
 
 const QString kNoLink = QString::fromUtf8("нет связи с трансивером");
 
-void registerStation() {
-  static bool registered = false;
-  if (!registered) registerStationProcedures(Runtime::instance().registry());
-  registered = true;
-}
-
 class RigTest : public EntryTest {
  protected:
   void SetUp() override {
     EntryTest::SetUp();
     if (!DummyRig::available())
       GTEST_SKIP() << "rigctld is not installed (package libhamlib-utils)";
-    registerStation();
+    registerOnce(registerStationProcedures);
     ASSERT_TRUE(m_rig.start());
     StationService::instance().setPollInterval(200);
   }
@@ -146,7 +140,7 @@ class RigDialogTest : public EntryTest {
  protected:
   void SetUp() override {
     EntryTest::SetUp();
-    registerStation();
+    registerOnce(registerStationProcedures);
   }
 };
 

@@ -18,37 +18,21 @@
 #include "platform/errormanager.h"
 #include "platform/procedure.h"
 #include "platform/runtime.h"
-#include "station/stationprocedures.h"
-#include "support/testsupport.h"
+#include "setupdialogtest.h"
 
 using namespace jurnal;
 using namespace jurnal::test;
 
 namespace {
 
-class StationSetupTest : public ::testing::Test {
+class StationSetupTest : public SetupDialogTest {
  protected:
-  void SetUp() override {
-    static bool registered = false;
-    if (!registered) registerStationProcedures(Runtime::instance().registry());
-    registered = true;
-    ErrorManager::instance().takeMessages();
-  }
   Procedure* open() {
     Procedure* dialog = Runtime::instance().runOnFrameThread(QStringLiteral("StationSetup"));
     EXPECT_NE(dialog, nullptr);
     return dialog;
   }
-  static QLineEdit* entry(Procedure* dialog, const char* name) {
-    auto* e = dialog->window()->findChild<QLineEdit*>(QString::fromLatin1(name));
-    EXPECT_NE(e, nullptr) << name;
-    return e;
-  }
-  StationIdentity saved() const {
-    return loadStationIdentity(m_folder.file(QStringLiteral("config.ini")).toStdString());
-  }
-
-  ScratchFolder m_folder;
+  StationIdentity saved() const { return loadStationIdentity(iniFile()); }
 };
 
 TEST_F(StationSetupTest, TheItemFollowsTheOtherSettingsAndOpensTheDialog) {

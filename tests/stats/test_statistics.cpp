@@ -25,8 +25,7 @@
 #include "stats/statistics.h"
 #include "stats/statscharts.h"
 #include "stats/statsprocedures.h"
-#include "support/testcontact.h"
-#include "support/testsupport.h"
+#include "support/logwindowtest.h"
 
 using namespace jurnal;
 using namespace jurnal::test;
@@ -35,39 +34,19 @@ namespace {
 
 using Points = std::vector<std::pair<QString, double>>;
 
-class StatisticsTest : public ::testing::Test {
+class StatisticsTest : public LogWindowTest<Statistics> {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
-    static bool registered = false;
-    if (!registered) registerStatsProcedures(Runtime::instance().registry());
-    registered = true;
-    m_folder = std::make_unique<ScratchFolder>();
-    m_writer = std::make_shared<Context>();
-    ASSERT_TRUE(FileManager::jurnal().open(m_writer->files()));
-  }
-  void TearDown() override {
-    if (m_window) m_window->finish(Response::Cancelled);
-    pumpEvents();
-    FileManager::jurnal().close(m_writer->files());
-    m_writer.reset();
-    m_folder.reset();
+    registerOnce(registerStatsProcedures);
+    LogWindowTest::SetUp();
   }
   std::int64_t add(std::string_view call, std::int32_t date, double mhz,
                    std::string_view qsl = {}) {
-    m_writer->files().jurnal =
-        makeContact({.date = date, .band = mhz, .radio = call, .qslRes = qsl});
-    std::int64_t id = 0;
-    EXPECT_TRUE(FileManager::jurnal().insert(m_writer->files(), &id).ok());
-    return id;
+    return LogWindowTest::add({.date = date, .band = mhz, .radio = call, .qslRes = qsl});
   }
   Statistics* open() {
-    m_window = qobject_cast<Statistics*>(Runtime::instance().startOnNewThread(name::Statistics));
-    EXPECT_NE(m_window, nullptr);
-    if (m_window) {
-      EXPECT_TRUE(waitFor([this] { return m_window->firstShownMs() >= 0; }, 5000));
-    }
-    return m_window;
+    return openWindow(
+        name::Statistics, [](Statistics* w) { return w->firstShownMs() >= 0; }, 5000);
   }
   Points points(StatsCharts::Chart chart, std::size_t series = 0) const {
     const auto all = StatsCharts::seriesOf(m_window->charts().view(chart)->chart());
@@ -76,10 +55,6 @@ class StatisticsTest : public ::testing::Test {
   QStringList titles(StatsCharts::Chart chart) const {
     return StatsCharts::titlesOf(m_window->charts().view(chart)->chart());
   }
-
-  std::unique_ptr<ScratchFolder> m_folder;
-  ContextPtr m_writer;
-  QPointer<Statistics> m_window;
 };
 
 TEST_F(StatisticsTest, ChartsShowTheLogAndFollowItsChanges) {

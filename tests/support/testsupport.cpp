@@ -1,5 +1,7 @@
-// Scratch folders and event pumping for the Qt-layer tests.
+// Scratch folders, event pumping and the procedures registered once for the Qt-layer tests.
 #include "support/testsupport.h"
+
+#include <set>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include "core/settings/globals.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
+#include "platform/runtime.h"
 
 namespace jurnal::test {
 
@@ -45,6 +48,11 @@ void pumpEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   }
+}
+
+void registerOnce(void (*registerLayer)(ProcedureRegistry&)) {
+  static std::set<void (*)(ProcedureRegistry&)> done;
+  if (done.insert(registerLayer).second) registerLayer(Runtime::instance().registry());
 }
 
 }  // namespace jurnal::test

@@ -1,11 +1,16 @@
 // Helpers for the Qt-layer tests: a private working folder (the log's files and the settings
-// file live in the working directory), the error manager in capture mode, event pumping.
+// file live in the working directory), the error manager in capture mode, event pumping, and
+// a layer's procedures registered once.
 #pragma once
 
 #include <functional>
 
 #include <QString>
 #include <QTemporaryDir>
+
+namespace jurnal {
+class ProcedureRegistry;
+}
 
 namespace jurnal::test {
 
@@ -28,5 +33,8 @@ class ScratchFolder {
 bool waitFor(const std::function<bool()>& done, int ms = 3000);
 // Processes pending events (posted deletes included).
 void pumpEvents();
+// Registers procedures with the runtime's registry by `registerLayer`, the first time only
+// (the registry lives as long as the test program).
+void registerOnce(void (*registerLayer)(ProcedureRegistry&));
 
 }  // namespace jurnal::test

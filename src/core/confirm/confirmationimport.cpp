@@ -105,8 +105,11 @@ Result ConfirmationImport::start(const std::string& path) {
             " FROM jurnal j WHERE coalesce(j.radio_u, j.radio) = ?1 AND j.radio <> ''"
             " AND j.id BETWEEN ?2 AND ?3 AND j.date BETWEEN ?4 AND ?5";
   m_byCall = SqliteStatement(m_file.connection(), sql);
-  m_daySpan =
-      SqliteStatement(m_file.connection(), "SELECT min(id), max(id) FROM jurnal WHERE date = ?1");
+  // The lowest and highest row id of a date: two reads at the ends of the date's stretch of
+  // the date key (date, then row id), not a walk over its contacts as min() with max() makes.
+  m_daySpan = SqliteStatement(m_file.connection(),
+                              "SELECT (SELECT id FROM jurnal WHERE date = ?1 ORDER BY id LIMIT 1),"
+                              " (SELECT id FROM jurnal WHERE date = ?1 ORDER BY id DESC LIMIT 1)");
   if (!m_byCall.valid() || !m_daySpan.valid())
     return foreignFailure(sqlite3_errmsg(m_file.connection()));
   return {};
@@ -121,7 +124,12 @@ bool ConfirmationImport::step(int count) {
       return false;
     }
   }
-  m_spans.clear();  // another program may have added contacts since the last slice
+  // A report lists its contacts in any order (by callsign, by date of confirmation), so the
+  // days' row spans are kept for the whole run, until another connection changes the log.
+  if (const std::int64_t version = m_file.dataVersion(); version != m_spansVersion) {
+    m_spans.clear();
+    m_spansVersion = version;
+  }
   for (int i = 0; i < count && m_failure.ok(); ++i) {
     if (m_headerSeen) {
       m_headerSeen = false;  // the record start() read first

@@ -103,6 +103,7 @@ class ConfirmationImport {
   std::string m_today;  // YYYYMMDD (UTC): the received date when a record gives none
   SqliteStatement m_byCall, m_daySpan;
   std::unordered_map<std::int32_t, std::pair<std::int64_t, std::int64_t>> m_spans;  // by date
+  std::int64_t m_spansVersion = -1;  // the log's data version the spans were read at
 };
 
 }  // namespace jurnal

@@ -53,22 +53,42 @@ bool WorkedStatus::prepare() {
   if (db == m_db && m_entity.valid()) return true;
   m_db = db;
   // The partial condition of the callsign key is repeated so that its index answers.
-  m_worked = SqliteStatement(
-      db, "SELECT count(*) FROM jurnal WHERE coalesce(radio_u, radio) = ?1 AND radio <> ''");
-  // The summary of jurnal_country (WorkedSummary): a few rows per entity, read by its key.
-  m_entity = SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 LIMIT 1");
-  m_onBand = SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 LIMIT 1");
+  m_worked = SqliteStatement(db,
+                             "SELECT count(*) FROM jurnal WHERE coalesce(radio_u, radio) = ?1"
+                             " AND radio <> '' AND id <> ?2");
+  // The summary of jurnal_country (WorkedSummary): a few rows per entity, read by its key; two
+  // rows at most, enough to tell whether more than the excluded contact's own is there.
+  m_entity = SqliteStatement(db, "SELECT contacts FROM jurnal_seen WHERE dxcc = ?1 LIMIT 2");
+  m_onBand =
+      SqliteStatement(db, "SELECT contacts FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 LIMIT 2");
   m_inMode = SqliteStatement(
-      db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 AND mode = ?3 LIMIT 1");
-  m_confirmed =
-      SqliteStatement(db, "SELECT 1 FROM jurnal_seen WHERE dxcc = ?1 AND qsl & ?2 <> 0 LIMIT 1");
+      db, "SELECT contacts FROM jurnal_seen WHERE dxcc = ?1 AND band = ?2 AND mode = ?3 LIMIT 2");
+  m_confirmed = SqliteStatement(
+      db, "SELECT contacts FROM jurnal_seen WHERE dxcc = ?1 AND qsl & ?2 <> 0 LIMIT 2");
+  m_own =
+      SqliteStatement(db, "SELECT dxcc, band, mode, qsl FROM jurnal_country WHERE contact = ?1");
   return m_worked.valid();
 }
 
-bool WorkedStatus::exists(SqliteStatement& st) {
-  const bool found = st.step() == SQLITE_ROW;
+bool WorkedStatus::exists(SqliteStatement& st, int own) {
+  std::int64_t contacts = 0;
+  for (int rows = 0; rows < 2 && st.step() == SQLITE_ROW; ++rows) contacts += st.int64(0);
   st.reset();
-  return found;
+  return contacts > own;
+}
+
+WorkedStatus::OwnRow WorkedStatus::ownRow() {
+  OwnRow own;
+  if (m_excluded == 0 || !m_own.valid()) return own;
+  m_own.bind(1, m_excluded);
+  if (m_own.step() == SQLITE_ROW) {
+    own.dxcc = m_own.int64(0);
+    own.band = std::string(m_own.text(1));
+    own.mode = std::string(m_own.text(2));
+    own.qsl = m_own.int64(3);
+  }
+  m_own.reset();
+  return own;
 }
 
 WorkStatus WorkedStatus::of(std::string_view call, double mhz, std::string_view mode) {
@@ -84,6 +104,7 @@ WorkStatus WorkedStatus::of(std::string_view call, double mhz, std::string_view 
   std::string stored;
   cp1251ToUtf8(upperCp1251(utf8ToCp1251(m_call)), stored);
   m_worked.bind(1, std::string_view(stored));
+  m_worked.bind(2, m_excluded);
   if (m_worked.step() == SQLITE_ROW) out.workedCount = m_worked.int64(0);
   m_worked.reset();
 
@@ -107,11 +128,15 @@ WorkStatus WorkedStatus::of(std::string_view call, double mhz, std::string_view 
   m_mode.clear();
   for (const char c : mode) m_mode += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 
+  // Each question counts the excluded contact's own row out where it answers that question.
+  const OwnRow own = ownRow();
+  const bool ownEntity = own.dxcc == info.dxcc;
+  const bool ownBand = ownEntity && own.band == m_band;
   m_entity.bind(1, std::int64_t{info.dxcc});
   m_confirmed.bind(1, std::int64_t{info.dxcc});
   m_confirmed.bind(2, std::int64_t{m_rule.mask()});
-  out.confirmed = exists(m_confirmed);
-  if (!exists(m_entity)) {
+  out.confirmed = exists(m_confirmed, ownEntity && (own.qsl & m_rule.mask()) != 0 ? 1 : 0);
+  if (!exists(m_entity, ownEntity ? 1 : 0)) {
     out.newness = WorkStatus::Newness::NewCountry;
     return out;
   }
@@ -119,7 +144,7 @@ WorkStatus WorkedStatus::of(std::string_view call, double mhz, std::string_view 
   if (m_band.empty()) return out;
   m_onBand.bind(1, std::int64_t{info.dxcc});
   m_onBand.bindStatic(2, nonNull(m_band));
-  if (!exists(m_onBand)) {
+  if (!exists(m_onBand, ownBand ? 1 : 0)) {
     out.newness = WorkStatus::Newness::NewOnBand;
     return out;
   }
@@ -127,7 +152,8 @@ WorkStatus WorkedStatus::of(std::string_view call, double mhz, std::string_view 
   m_inMode.bind(1, std::int64_t{info.dxcc});
   m_inMode.bindStatic(2, nonNull(m_band));
   m_inMode.bindStatic(3, nonNull(m_mode));
-  if (!exists(m_inMode)) out.newness = WorkStatus::Newness::NewModeOnBand;
+  if (!exists(m_inMode, ownBand && own.mode == m_mode ? 1 : 0))
+    out.newness = WorkStatus::Newness::NewModeOnBand;
   return out;
 }
 

@@ -52,15 +52,27 @@ class WorkedStatus {
   WorkStatus of(std::string_view call, double mhz, std::string_view mode);
   // What counts as confirmed (the settings' [Confirmations]); paper and LoTW until set.
   void setRule(ConfirmRule rule) { m_rule = rule; }
+  // A stored contact being shown or changed is not its own earlier contact: its row counts
+  // neither for the worked count nor for the entity questions (0: every contact counts).
+  void setExcluded(std::int64_t contact) { m_excluded = contact; }
 
  private:
+  // The excluded contact's row in the summary's terms (dxcc 0: none, or not resolved).
+  struct OwnRow {
+    std::int64_t dxcc = 0;
+    std::string band, mode;
+    std::int64_t qsl = 0;
+  };
   bool prepare();
-  bool exists(SqliteStatement& st);
+  OwnRow ownRow();
+  // Whether the summary rows `st` selects hold more contacts than `own` (0 or 1).
+  static bool exists(SqliteStatement& st, int own = 0);
 
   JurnalFile& m_file;
   ConfirmRule m_rule;
   sqlite3* m_db = nullptr;  // the connection the statements belong to
-  SqliteStatement m_entity, m_onBand, m_inMode, m_confirmed, m_worked;
+  SqliteStatement m_entity, m_onBand, m_inMode, m_confirmed, m_worked, m_own;
+  std::int64_t m_excluded = 0;
   std::string m_band, m_mode, m_call;
 };
 
