@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         std::printf("%8ld fields, %-32s %s %5.1f MB: %6.3f s, %zu kept%s%s\n", fields, kind.what,
                     form == AdifForm::Adi ? "ADI" : "ADX",
                     static_cast<double>(fs::file_size(file)) / 1e6, s, kept,
-                    reader.problem().ok() ? "" : ", refused: ", reader.problem().text().c_str());
+                    record.refusal().ok() ? "" : ", refused: ", record.refusal().text().c_str());
         std::fflush(stdout);
       }
     }

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::memcmp(&a, &b, sizeof a) == 0);
     check(file.recordLine() == memory.recordLine() && file.position() == memory.position());
   }
-  check(!file.next(b) && file.error() == 0);
+  check(!file.next(b) && file.error().ok());
   check(file.torn() == memory.torn() && file.tornLine() == memory.tornLine() &&
         file.utf8() == memory.utf8());
 

@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "callbook/callbook.h"
 #include "callbook/callbookclient.h"
 #include "callbook/passwordstore.h"
 #include "platform/callbooklookup.h"
+#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
@@ -82,21 +82,10 @@ QWidget* CallbookSetup::createWindow() {
 
   m_check = layout.get<QPushButton>("CHECKBUTTON");
   connect(m_check, &QPushButton::clicked, this, &CallbookSetup::check);
-  m_ok = layout.get<QPushButton>("OKBUTTON");
-  m_ok->setDefault(true);
-  connect(m_ok, &QPushButton::clicked, this, &CallbookSetup::accept);
-  for (QLineEdit* field : {m_user, m_password, m_url})
-    connect(field, &QLineEdit::returnPressed, m_ok, &QPushButton::click);
-  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
-  connect(cancel, &QPushButton::clicked, this, [this] { requestClose(); });
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel,
-          &QPushButton::click);
-  QWidget::setTabOrder(m_service, m_user);
-  QWidget::setTabOrder(m_user, m_password);
-  QWidget::setTabOrder(m_password, m_url);
-  QWidget::setTabOrder(m_url, m_check);
-  QWidget::setTabOrder(m_check, m_ok);
-  QWidget::setTabOrder(m_ok, cancel);
+  const DialogButtons buttons = dialogButtons(layout);
+  m_ok = buttons.ok;
+  connectDialogButtons(this, window, buttons, [this] { accept(); }, {m_user, m_password, m_url});
+  setTabChain({m_service, m_user, m_password, m_url, m_check, m_ok});
   m_service->setFocus();
   return window;
 }

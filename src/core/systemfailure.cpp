@@ -5,10 +5,10 @@
 
 namespace jurnal {
 
-Result systemFailure(int errnoValue) {
+namespace {
+
+MessageCode reasonOf(int errnoValue) {
   switch (errnoValue) {
-    case 0:
-      return Result();
     case EWOULDBLOCK:
       return MessageCode::FileBusy;
     case ENOENT:
@@ -28,8 +28,19 @@ Result systemFailure(int errnoValue) {
     case kNotRegularFile:
       return MessageCode::NotRegularFile;
     default:
-      return foreignFailure(std::strerror(errnoValue));
+      return MessageCode::ForeignText;
   }
+}
+
+}  // namespace
+
+Result systemFailure(int errnoValue) {
+  if (errnoValue == 0) return Result();
+  return Result(reasonOf(errnoValue), {std::strerror(errnoValue)});
+}
+
+std::string systemMessage(const Result& failure) {
+  return failure.args().empty() ? failure.text() : failure.args().front();
 }
 
 }  // namespace jurnal

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cerrno>
+#include <string>
 
 #include "core/result.h"
 
@@ -14,7 +15,13 @@ namespace jurnal {
 inline constexpr int kNotRegularFile = ENODEV;
 
 // Ok for 0; otherwise FileBusy, FileNotFound, FileNoAccess, DiskFull, FileTooLarge,
-// FileIsFolder, NotRegularFile or the system's message (ForeignText).
+// FileIsFolder, NotRegularFile or the system's message (ForeignText). Whatever the code, the
+// first value is the system's own message (std::strerror), which the texts of the program's own
+// reasons leave out.
 Result systemFailure(int errnoValue);
+
+// The system's own message of a failure systemFailure() made (English, as the system words it),
+// for the places that show the system's words.
+std::string systemMessage(const Result& failure);
 
 }  // namespace jurnal

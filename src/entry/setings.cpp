@@ -10,6 +10,7 @@
 
 #include "core/settings/globals.h"
 #include "core/text/win1251.h"
+#include "platform/dialogbuttons.h"
 #include "platform/dialogunits.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
@@ -69,8 +70,7 @@ QWidget* Setings::createWindow() {
   m_adifMode->setMaxLength(20);
   m_adifMode->setText(QString::fromStdString(cp1251ToUtf8(globals().adifMode.trimmed())));
   connect(m_adifMode, &QLineEdit::editingFinished, this, &Setings::acceptAdifMode);
-  auto* ok = layout.get<QPushButton>("OKBUTTON");
-  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
+  const auto [ok, cancel] = dialogButtons(layout);
   // Pressing either button accepts the entry being left, then closes; nothing is undone.
   for (QPushButton* button : {ok, cancel})
     connect(button, &QPushButton::clicked, this, [this] {
@@ -79,10 +79,7 @@ QWidget* Setings::createWindow() {
       requestClose();
     });
 
-  QWidget::setTabOrder(m_offset, m_switch);
-  QWidget::setTabOrder(m_switch, m_adifMode);
-  QWidget::setTabOrder(m_adifMode, ok);
-  QWidget::setTabOrder(ok, cancel);
+  setTabChain({m_offset, m_switch, m_adifMode, ok, cancel});
   m_offset->setFocus();
   return window;
 }

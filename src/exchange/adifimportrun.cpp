@@ -41,8 +41,8 @@ bool AdifImportRun::step() {
   if (!file || !m_adder || stopped()) return false;
   const std::uint64_t number = m_reader.records();
   m_stepped = number;
-  if (!m_reader.problem().ok()) {
-    m_tally.fail(1, number, m_reader.problem().text());
+  if (!m_record.refusal().ok()) {
+    m_tally.fail(1, number, m_record.refusal().text());
     return true;
   }
   if (!file->inTransaction()) {

@@ -12,7 +12,6 @@
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
-#include "platform/logfileshield.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
 
@@ -22,11 +21,10 @@ namespace {
 const QString kTitle = QStringLiteral("Экспорт в ADIF");
 }
 
-AdifVyvod::AdifVyvod(ContextPtr context) : ExchangeProcedure(name::AdifVyvod, std::move(context)) {}
+AdifVyvod::AdifVyvod(ContextPtr context)
+    : FileChoiceProcedure(name::AdifVyvod, std::move(context)) {}
 
-AdifVyvod::~AdifVyvod() {
-  delete m_chooser;
-}
+AdifVyvod::~AdifVyvod() = default;
 
 void AdifVyvod::finishRun() {
   if (m_run) m_run->finish();
@@ -48,25 +46,15 @@ void AdifVyvod::periodChosen(Response response) {
     finish(Response::Cancelled);
     return;
   }
-  m_chooser = newFileChooser(nullptr, kTitle, adifFolder(), QFileDialog::AcceptSave);
-  m_chooser->setObjectName(QStringLiteral("ADIFFILE"));
-  m_chooser->setFileMode(QFileDialog::AnyFile);
-  m_chooser->setNameFilters(adifNameFilters());
-  m_chooser->setDefaultSuffix(QStringLiteral("adi"));
-  // The suffix follows the filter chosen.
-  connect(m_chooser, &QFileDialog::filterSelected, m_chooser,
-          [chooser = m_chooser](const QString& filter) {
-            if (chooser)
-              chooser->setDefaultSuffix(filter.contains(QStringLiteral("adx"))
-                                            ? QStringLiteral("adx")
-                                            : QStringLiteral("adi"));
-          });
-  connect(m_chooser, &QFileDialog::fileSelected, this, &AdifVyvod::fileChosen);
-  connect(m_chooser, &QFileDialog::rejected, this, [this] {
-    if (isRunning()) finish(Response::Cancelled);
+  QFileDialog* chooser = makeChooser(QStringLiteral("ADIFFILE"), kTitle, QFileDialog::AcceptSave,
+                                     QFileDialog::AnyFile, adifNameFilters());
+  chooser->setDefaultSuffix(QStringLiteral("adi"));
+  // The suffix follows the filter chosen (the chooser is the context: no call after it is gone).
+  connect(chooser, &QFileDialog::filterSelected, chooser, [chooser](const QString& filter) {
+    chooser->setDefaultSuffix(filter.contains(QStringLiteral("adx")) ? QStringLiteral("adx")
+                                                                     : QStringLiteral("adi"));
   });
-  m_chooser->setWindowModality(Qt::ApplicationModal);
-  m_chooser->open();
+  showChooser();
 }
 
 void AdifVyvod::fileChosen(const QString& path) {

@@ -6,23 +6,18 @@
 
 #include <memory>
 
-#include <QFileDialog>
-#include <QPointer>
-
-#include "exchange/exchangeprocedure.h"
+#include "exchange/filechoiceprocedure.h"
 
 namespace jurnal {
 
 class AdifExportRun;
 
-class AdifVyvod final : public ExchangeProcedure {
+class AdifVyvod final : public FileChoiceProcedure {
   Q_OBJECT
 
  public:
   explicit AdifVyvod(ContextPtr context);
   ~AdifVyvod() override;
-
-  QFileDialog* fileDialog() const { return m_chooser; }
 
  protected:
   void windowOpened() override;
@@ -31,10 +26,9 @@ class AdifVyvod final : public ExchangeProcedure {
 
  private:
   void periodChosen(Response response);
-  void fileChosen(const QString& path);
+  void fileChosen(const QString& path) override;
 
   std::unique_ptr<AdifExportRun> m_run;
-  QPointer<QFileDialog> m_chooser;
 };
 
 }  // namespace jurnal

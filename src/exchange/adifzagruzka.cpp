@@ -9,7 +9,6 @@
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "platform/errormanager.h"
-#include "platform/logfileshield.h"
 #include "platform/procedurenames.h"
 
 namespace jurnal {
@@ -19,11 +18,9 @@ const QString kTitle = QStringLiteral("Импорт из ADIF");
 }
 
 AdifZagruzka::AdifZagruzka(ContextPtr context)
-    : ExchangeProcedure(name::AdifZagruzka, std::move(context)) {}
+    : FileChoiceProcedure(name::AdifZagruzka, std::move(context)) {}
 
-AdifZagruzka::~AdifZagruzka() {
-  delete m_chooser;
-}
+AdifZagruzka::~AdifZagruzka() = default;
 
 void AdifZagruzka::finishRun() {
   // What was added so far stays, committed, whole contacts only.
@@ -36,16 +33,10 @@ void AdifZagruzka::finishRun() {
 
 void AdifZagruzka::windowOpened() {
   if (ProgressWindow* window = progressWindow()) window->hide();
-  m_chooser = newFileChooser(nullptr, kTitle, adifFolder(), QFileDialog::AcceptOpen);
-  m_chooser->setObjectName(QStringLiteral("ADIFFILE"));
-  m_chooser->setFileMode(QFileDialog::ExistingFile);
-  m_chooser->setNameFilters(adifNameFilters() << QStringLiteral("ADIF (*.adi *.adif *.adx)"));
-  connect(m_chooser, &QFileDialog::fileSelected, this, &AdifZagruzka::fileChosen);
-  connect(m_chooser, &QFileDialog::rejected, this, [this] {
-    if (isRunning()) finish(Response::Cancelled);
-  });
-  m_chooser->setWindowModality(Qt::ApplicationModal);
-  m_chooser->open();
+  makeChooser(QStringLiteral("ADIFFILE"), kTitle, QFileDialog::AcceptOpen,
+              QFileDialog::ExistingFile,
+              adifNameFilters() << QStringLiteral("ADIF (*.adi *.adif *.adx)"));
+  showChooser();
 }
 
 void AdifZagruzka::fileChosen(const QString& path) {
@@ -60,9 +51,8 @@ void AdifZagruzka::fileChosen(const QString& path) {
   rememberAdifFolder(path);
   m_run = std::make_unique<AdifImportRun>(context().files(), file, *form);
   if (!m_run->openFile()) {
-    ErrorManager::instance().notice(
-        MessageCode::AdifImportNotOpened,
-        {path, QString::fromStdString(exchangeErrorReason(m_run->openError()))});
+    ErrorManager::instance().notice(MessageCode::AdifImportNotOpened,
+                                    {path, QString::fromStdString(m_run->openError().text())});
     m_run.reset();
     finish(Response::Cancelled);
     return;
@@ -87,7 +77,7 @@ void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
   else if (outcome == ProcessManager::Outcome::Failed)
     errors.notice(MessageCode::AdifImportReadError,
                   {QString::fromStdString(m_run->path()),
-                   QString::fromStdString(exchangeErrorReason(m_run->readError())), summary});
+                   QString::fromStdString(m_run->readError().text()), summary});
   else if (outcome == ProcessManager::Outcome::Cancelled)
     errors.notice(MessageCode::AdifImportCancelled, {summary});
   else if (outcome == ProcessManager::Outcome::NoRecords)

@@ -6,23 +6,18 @@
 
 #include <memory>
 
-#include <QFileDialog>
-#include <QPointer>
-
-#include "exchange/exchangeprocedure.h"
+#include "exchange/filechoiceprocedure.h"
 
 namespace jurnal {
 
 class AdifImportRun;
 
-class AdifZagruzka final : public ExchangeProcedure {
+class AdifZagruzka final : public FileChoiceProcedure {
   Q_OBJECT
 
  public:
   explicit AdifZagruzka(ContextPtr context);
   ~AdifZagruzka() override;
-
-  QFileDialog* fileDialog() const { return m_chooser; }
 
  protected:
   void windowOpened() override;
@@ -30,10 +25,9 @@ class AdifZagruzka final : public ExchangeProcedure {
   void runEnded(ProcessManager::Outcome outcome) override;
 
  private:
-  void fileChosen(const QString& path);
+  void fileChosen(const QString& path) override;
 
   std::unique_ptr<AdifImportRun> m_run;
-  QPointer<QFileDialog> m_chooser;
 };
 
 }  // namespace jurnal

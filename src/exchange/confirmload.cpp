@@ -8,9 +8,9 @@
 #include "core/settings/profile.h"
 #include "exchange/adiffolder.h"
 #include "exchange/confirmloadrun.h"
+#include "exchange/exchangerun.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
-#include "platform/logfileshield.h"
 #include "platform/procedurenames.h"
 #include "platform/progresswindow.h"
 
@@ -21,11 +21,9 @@ const QString kTitle = QStringLiteral("Загрузить отчёт LoTW/eQSL")
 }
 
 ConfirmLoad::ConfirmLoad(ContextPtr context)
-    : ExchangeProcedure(name::ConfirmLoad, std::move(context)) {}
+    : FileChoiceProcedure(name::ConfirmLoad, std::move(context)) {}
 
-ConfirmLoad::~ConfirmLoad() {
-  delete m_chooser;
-}
+ConfirmLoad::~ConfirmLoad() = default;
 
 void ConfirmLoad::finishRun() {
   // What was marked so far stays, committed slice by slice.
@@ -35,17 +33,10 @@ void ConfirmLoad::finishRun() {
 
 void ConfirmLoad::windowOpened() {
   if (ProgressWindow* window = progressWindow()) window->hide();
-  m_chooser = newFileChooser(nullptr, kTitle, adifFolder(), QFileDialog::AcceptOpen);
-  m_chooser->setObjectName(QStringLiteral("CONFIRMFILE"));
-  m_chooser->setFileMode(QFileDialog::ExistingFile);
-  m_chooser->setNameFilters(
+  makeChooser(
+      QStringLiteral("CONFIRMFILE"), kTitle, QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
       QStringList{QStringLiteral("ADIF (*.adi *.adif *.adx)"), QStringLiteral("Все файлы (*)")});
-  connect(m_chooser, &QFileDialog::fileSelected, this, &ConfirmLoad::fileChosen);
-  connect(m_chooser, &QFileDialog::rejected, this, [this] {
-    if (isRunning()) finish(Response::Cancelled);
-  });
-  m_chooser->setWindowModality(Qt::ApplicationModal);
-  m_chooser->open();
+  showChooser();
 }
 
 void ConfirmLoad::fileChosen(const QString& path) {
@@ -67,11 +58,7 @@ void ConfirmLoad::fileChosen(const QString& path) {
     finish(Response::Cancelled);
     return;
   }
-  startRun([this](ProcessManager& manager) {
-    manager.setSource(m_run.get());
-    manager.setStep([this] { return m_run->step(); });
-    manager.setPercentage([this] { return m_run->percentage(); });
-  });
+  startRun([this](ProcessManager& manager) { attachRun(manager, *m_run); });
 }
 
 void ConfirmLoad::runEnded(ProcessManager::Outcome outcome) {

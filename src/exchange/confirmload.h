@@ -7,23 +7,18 @@
 
 #include <memory>
 
-#include <QFileDialog>
-#include <QPointer>
-
-#include "exchange/exchangeprocedure.h"
+#include "exchange/filechoiceprocedure.h"
 
 namespace jurnal {
 
 class ConfirmLoadRun;
 
-class ConfirmLoad final : public ExchangeProcedure {
+class ConfirmLoad final : public FileChoiceProcedure {
   Q_OBJECT
 
  public:
   explicit ConfirmLoad(ContextPtr context);
   ~ConfirmLoad() override;
-
-  QFileDialog* fileDialog() const { return m_chooser; }
 
  protected:
   void windowOpened() override;
@@ -31,10 +26,9 @@ class ConfirmLoad final : public ExchangeProcedure {
   void runEnded(ProcessManager::Outcome outcome) override;
 
  private:
-  void fileChosen(const QString& path);
+  void fileChosen(const QString& path) override;
 
   std::unique_ptr<ConfirmLoadRun> m_run;
-  QPointer<QFileDialog> m_chooser;
 };
 
 }  // namespace jurnal

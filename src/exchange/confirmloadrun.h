@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/confirm/confirmationimport.h"
-#include "platform/recordsource.h"
+#include "exchange/slicerun.h"
 
 namespace jurnal {
 
 class JurnalFile;
 
-class ConfirmLoadRun final : public RecordSource {
+class ConfirmLoadRun final : public SliceRun {
  public:
   // Confirmations per slice: a few milliseconds of work, well inside the manager's time slice.
   static constexpr int kSlice = 500;
@@ -22,15 +22,15 @@ class ConfirmLoadRun final : public RecordSource {
   // Opens the report; fails when it cannot be read or is no report.
   Result open(const std::string& path) { return m_import.start(path); }
   bool rewind() override { return true; }
-  Read next() override;
-  bool step();
   int percentage() const;
 
   ConfirmationImport& import() { return m_import; }
 
  private:
+  bool stepSlice() override { return m_import.step(kSlice); }
+  const Result& failure() const override { return m_import.failure(); }
+
   ConfirmationImport m_import;
-  bool m_more = true;
 };
 
 }  // namespace jurnal

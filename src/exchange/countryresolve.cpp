@@ -9,6 +9,7 @@
 #include "core/knowledge/countrybook.h"
 #include "core/messages.h"
 #include "exchange/countryresolverun.h"
+#include "exchange/exchangerun.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
 #include "platform/progresswindow.h"
@@ -55,11 +56,7 @@ bool CountryResolve::openFiles() {
 }
 
 void CountryResolve::windowOpened() {
-  startRun([this](ProcessManager& manager) {
-    manager.setSource(m_run.get());
-    manager.setStep([this] { return m_run->step(); });
-    manager.setPercentage([this] { return m_run->percentage(); });
-  });
+  startRun([this](ProcessManager& manager) { attachRun(manager, *m_run); });
 }
 
 void CountryResolve::finishRun() {

@@ -9,19 +9,8 @@ CountryResolveRun::CountryResolveRun(JurnalFile& file, CountryResolution::Scope 
     : m_pass(file, scope) {}
 
 bool CountryResolveRun::rewind() {
-  m_more = true;
+  restartSlices();
   return m_pass.start().ok();
-}
-
-RecordSource::Read CountryResolveRun::next() {
-  if (!m_pass.failure().ok()) return Read::Error;
-  return m_more ? Read::Record : Read::End;
-}
-
-bool CountryResolveRun::step() {
-  m_more = m_pass.step(kSlice);
-  // A failure ends the walk at the next read, which reports it.
-  return true;
 }
 
 int CountryResolveRun::percentage() const {

@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "core/files/countryresolution.h"
-#include "platform/recordsource.h"
+#include "exchange/slicerun.h"
 
 namespace jurnal {
 
 class JurnalFile;
 
-class CountryResolveRun final : public RecordSource {
+class CountryResolveRun final : public SliceRun {
  public:
   // Contacts per slice: a few milliseconds of work, well inside the manager's time slice.
   static constexpr int kSlice = 1000;
@@ -21,15 +21,15 @@ class CountryResolveRun final : public RecordSource {
   CountryResolveRun(JurnalFile& file, CountryResolution::Scope scope);
 
   bool rewind() override;
-  Read next() override;
-  bool step();
   int percentage() const;
 
   const CountryResolution& pass() const { return m_pass; }
 
  private:
+  bool stepSlice() override { return m_pass.step(kSlice); }
+  const Result& failure() const override { return m_pass.failure(); }
+
   CountryResolution m_pass;
-  bool m_more = true;
 };
 
 }  // namespace jurnal

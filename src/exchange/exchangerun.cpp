@@ -2,7 +2,6 @@
 #include "exchange/exchangerun.h"
 
 #include "core/files/filemanager.h"
-#include "core/systemfailure.h"
 
 namespace jurnal {
 
@@ -11,10 +10,6 @@ std::string exchangeFilePath() {
   if (folder.empty()) return "jurnal.txt";
   if (folder.back() != '/') folder += '/';
   return folder + "jurnal.txt";
-}
-
-std::string exchangeErrorReason(int e) {
-  return systemFailure(e).text();
 }
 
 bool withJurnalOpen(ThreadFiles& files, std::string& error, const std::function<void()>& body) {
@@ -38,10 +33,10 @@ void runToEnd(ProcessManager& manager, const std::function<void(int)>& progress,
   }
 }
 
-std::string importRunError(const std::string& path, ProcessManager::Outcome outcome, int readError,
-                           const std::string& keyError) {
+std::string importRunError(const std::string& path, ProcessManager::Outcome outcome,
+                           const Result& readError, const std::string& keyError) {
   if (outcome == ProcessManager::Outcome::Failed)
-    return messageWith(MessageCode::ExchangeReadFailed, {path, exchangeErrorReason(readError)});
+    return messageWith(MessageCode::ExchangeReadFailed, {path, readError.text()});
   if (!keyError.empty()) return messageWith(MessageCode::KeysNotBuilt, {keyError});
   return {};
 }

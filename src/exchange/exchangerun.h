@@ -17,9 +17,6 @@ class ThreadFiles;
 // The path of the exchange file in the folder of the log's files.
 std::string exchangeFilePath();
 
-// Why an exchange file could not be opened, read or written, for the user (Russian).
-std::string exchangeErrorReason(int errnoValue);
-
 // A headless exchange: JURNAL opened for `files` through its file manager while `body` runs,
 // closed again after it. False, with the reason in `error`, when the log cannot be opened.
 bool withJurnalOpen(ThreadFiles& files, std::string& error, const std::function<void()>& body);
@@ -46,8 +43,7 @@ ProcessManager::Outcome runImportToEnd(
     ThreadFiles& files, Run& run, const std::function<void(int)>& progress, std::string& error,
     const std::function<void(ProcessManager::Outcome)>& collect) {
   if (!run.openFile()) {
-    error = messageWith(MessageCode::ExchangeNotOpened,
-                        {run.path(), exchangeErrorReason(run.openError())});
+    error = messageWith(MessageCode::ExchangeNotOpened, {run.path(), run.openError().text()});
     return ProcessManager::Outcome::Failed;
   }
   ProcessManager::Outcome outcome = ProcessManager::Outcome::Failed;
@@ -88,8 +84,8 @@ ProcessManager::Outcome runExportToEnd(ThreadFiles& files, const std::string& pa
 
 // The error an import run that read `path` ends with: a read error when the run failed, else the
 // keys not built (`keyError`), else none.
-std::string importRunError(const std::string& path, ProcessManager::Outcome outcome, int readError,
-                           const std::string& keyError);
+std::string importRunError(const std::string& path, ProcessManager::Outcome outcome,
+                           const Result& readError, const std::string& keyError);
 
 // The error an export run into `path` ends with, its outcome made Failed when the last lines
 // were not written: the file not opened, a write refused, the log not read, or none.

@@ -11,6 +11,7 @@
 
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
+#include "core/result.h"
 #include "exchange/commitbeforeevents.h"
 #include "exchange/exchangerun.h"
 #include "exchange/importtally.h"
@@ -28,10 +29,8 @@ class ImportRunBase : public RecordSource {
   // Opens the file for reading (false, with openError() set, when it is missing, not readable
   // or held by another run). rewind() opens it too when this was not called.
   bool openFile() {
-    m_openError = 0;
-    if (m_reader.open(m_path)) return true;
-    m_openError = m_reader.error();
-    return false;
+    m_openError = m_reader.open(m_path);
+    return m_openError.ok();
   }
 
   // Gives the process manager this run's source, step and percentage.
@@ -64,8 +63,9 @@ class ImportRunBase : public RecordSource {
   std::uint64_t records() const { return m_reader.records(); }
   // Why the keys could not be built after a load into an empty log; empty when they were.
   const std::string& keyError() const { return m_keyError; }
-  int openError() const { return m_openError; }
-  int readError() const { return m_reader.error(); }
+  // Why the file could not be opened, or read to its end (systemFailure()); ok when it could.
+  const Result& openError() const { return m_openError; }
+  const Result& readError() const { return m_reader.error(); }
   const std::string& path() const { return m_path; }
 
  protected:
@@ -96,7 +96,7 @@ class ImportRunBase : public RecordSource {
   template <typename Record>
   Read readInto(Record& record) {
     if (m_reader.next(record)) return Read::Record;
-    return m_reader.error() ? Read::Error : Read::End;
+    return m_reader.error().ok() ? Read::End : Read::Error;
   }
 
   // The end of finish(): builds the keys after a load without them. A failure leaves the
@@ -123,7 +123,7 @@ class ImportRunBase : public RecordSource {
   ProcessManager* m_manager = nullptr;
   bool m_allowBulk = false;
   bool m_bulk = false;  // loading without the keys now
-  int m_openError = 0;
+  Result m_openError;
   std::string m_keyError;
 };
 

@@ -12,6 +12,7 @@
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/profile.h"
+#include "exchange/exchangerun.h"
 #include "exchange/lotwuploadrun.h"
 #include "exchange/tqslprocess.h"
 #include "platform/errormanager.h"
@@ -132,11 +133,7 @@ void LotwUpload::locationChosen() {
     finish(Response::Cancelled);
     return;
   }
-  startRun([this](ProcessManager& manager) {
-    manager.setSource(m_run.get());
-    manager.setStep([this] { return m_run->step(); });
-    manager.setPercentage([this] { return m_run->percentage(); });
-  });
+  startRun([this](ProcessManager& manager) { attachRun(manager, *m_run); });
 }
 
 void LotwUpload::runEnded(ProcessManager::Outcome outcome) {
@@ -216,11 +213,7 @@ void LotwUpload::tqslEnded() {
       window->thermometer()->setRange(0, 100);
       window->cancelButton()->setEnabled(false);
     }
-    startRun([this](ProcessManager& manager) {
-      manager.setSource(m_run.get());
-      manager.setStep([this] { return m_run->step(); });
-      manager.setPercentage([this] { return m_run->percentage(); });
-    });
+    startRun([this](ProcessManager& manager) { attachRun(manager, *m_run); });
     return;
   }
   finish(Response::Cancelled);

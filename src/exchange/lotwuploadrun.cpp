@@ -11,18 +11,15 @@ LotwUploadRun::LotwUploadRun(JurnalFile& file, const std::string& programVersion
 void LotwUploadRun::startMarking(std::string date) {
   m_date = std::move(date);
   m_marking = true;
-  m_more = true;
+  restartSlices();
 }
 
-RecordSource::Read LotwUploadRun::next() {
-  if (!(m_marking ? m_batch.markFailure() : m_batch.failure()).ok()) return Read::Error;
-  return m_more ? Read::Record : Read::End;
+bool LotwUploadRun::stepSlice() {
+  return m_marking ? m_batch.markStep(m_date, kSlice) : m_batch.step(kSlice);
 }
 
-bool LotwUploadRun::step() {
-  m_more = m_marking ? m_batch.markStep(m_date, kSlice) : m_batch.step(kSlice);
-  // A failure ends the walk at the next read, which reports it.
-  return true;
+const Result& LotwUploadRun::failure() const {
+  return m_marking ? m_batch.markFailure() : m_batch.failure();
 }
 
 int LotwUploadRun::percentage() const {

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "core/confirm/lotwbatch.h"
-#include "platform/recordsource.h"
+#include "exchange/slicerun.h"
 
 namespace jurnal {
 
 class JurnalFile;
 
-class LotwUploadRun final : public RecordSource {
+class LotwUploadRun final : public SliceRun {
  public:
   // Contacts per slice: a few milliseconds of reads, well inside the manager's time slice.
   static constexpr int kSlice = 500;
@@ -26,17 +26,17 @@ class LotwUploadRun final : public RecordSource {
   bool marking() const { return m_marking; }
   const std::string& markDate() const { return m_date; }
   bool rewind() override { return true; }
-  Read next() override;
-  bool step();
   int percentage() const;
 
   LotwBatch& batch() { return m_batch; }
 
  private:
+  bool stepSlice() override;
+  const Result& failure() const override;
+
   LotwBatch m_batch;
   std::string m_date;
   bool m_marking = false;
-  bool m_more = true;
 };
 
 }  // namespace jurnal

@@ -1,13 +1,10 @@
 // The import procedure's steps around the process manager.
 #include "exchange/zagruzka.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/settings/globals.h"
-#include "core/text/blockreader.h"
+#include "core/systemfailure.h"
 #include "exchange/exchangewindow.h"
 #include "exchange/exportrun.h"
 #include "exchange/importrun.h"
@@ -20,20 +17,18 @@ namespace jurnal {
 namespace {
 
 // The storage engine's wording of an open failure, as the file managers' reports use it.
-std::string openErrorText(int e) {
-  switch (e) {
-    case ENOENT:
-    case ENOTDIR:
+std::string openErrorText(const Result& failure) {
+  switch (failure.code()) {
+    case MessageCode::FileNotFound:
       return "File Not Found";
-    case EACCES:
-    case EPERM:
+    case MessageCode::FileNoAccess:
       return "Access Denied";
-    case EWOULDBLOCK:
+    case MessageCode::FileBusy:
       return "File In Use";
-    case kNotRegularFile:
-      return messageText(MessageCode::NotRegularFile).text;
+    case MessageCode::NotRegularFile:
+      return failure.text();
     default:
-      return std::strerror(e);
+      return systemMessage(failure);
   }
 }
 
@@ -83,7 +78,7 @@ void Zagruzka::runEnded(ProcessManager::Outcome outcome) {
     errors.notice(ErrorCode::NoRecords);
   } else if (outcome == ProcessManager::Outcome::Failed) {
     errors.notice(MessageCode::ImportReadError,
-                  {QString::fromStdString(exchangeErrorReason(m_run->readError()))});
+                  {QString::fromStdString(m_run->readError().text())});
   }
   if (const std::string summary = importFailureText(*m_run); !summary.empty())
     errors.notice(MessageCode::ImportStopped, {QString::fromStdString(summary)});

@@ -7,6 +7,7 @@
 
 #include "core/daytime.h"
 #include "core/settings/globals.h"
+#include "platform/dialogbuttons.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
 
@@ -87,16 +88,13 @@ QWidget* GetDate::createWindow() {
   m_start->setText(formatEntry(g.date, false));
   m_end = layout.get<QLineEdit>("GLO:DATE2");
   m_end->setText(formatEntry(g.date2, true));
-  auto* ok = layout.get<QPushButton>("OKBUTTON");
-  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
+  const auto [ok, cancel] = dialogButtons(layout);
   connect(m_start, &QLineEdit::editingFinished, this,
           [this] { storeEntry(m_start, globals().date, false); });
   connect(m_end, &QLineEdit::editingFinished, this,
           [this] { storeEntry(m_end, globals().date2, true); });
   connectButtons(window, ok, cancel, {m_start, m_end});
-  QWidget::setTabOrder(m_start, m_end);
-  QWidget::setTabOrder(m_end, ok);
-  QWidget::setTabOrder(ok, cancel);
+  setTabChain({m_start, m_end, ok, cancel});
   m_start->setFocus();
   window->setFocusProxy(m_start);
   return window;

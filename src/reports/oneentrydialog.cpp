@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/dialogbuttons.h"
+
 namespace jurnal {
 
 OneEntryDialog::OneEntryDialog(const QString& name, const QString& reportName, ContextPtr context)
@@ -19,11 +21,9 @@ QWidget* OneEntryDialog::createOneEntryWindow(const WindowDesc& windowDesc,
   m_entry->setMaxLength(maxLength);
   m_entry->setText(text);
   connect(m_entry, &QLineEdit::editingFinished, this, &OneEntryDialog::storeEntries);
-  auto* ok = layout.get<QPushButton>("OKBUTTON");
-  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
+  const auto [ok, cancel] = dialogButtons(layout);
   connectButtons(window, ok, cancel, {m_entry});
-  QWidget::setTabOrder(m_entry, ok);
-  QWidget::setTabOrder(ok, cancel);
+  setTabChain({m_entry, ok, cancel});
   m_entry->setFocus();
   window->setFocusProxy(m_entry);
   return window;

@@ -9,6 +9,7 @@
 
 #include "core/settings/stationsettings.h"
 #include "core/text/win1251.h"
+#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
@@ -86,14 +87,12 @@ QWidget* QslLabelDialog::createWindow() {
     m_margins[side]->setText(millimetres(*marginOf(request.sheet, side)));
   }
   connect(m_choice, &QComboBox::currentIndexChanged, this, &QslLabelDialog::choiceChanged);
-  auto* ok = layout.get<QPushButton>("OKBUTTON");
-  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
+  const auto [ok, cancel] = dialogButtons(layout);
   QList<QLineEdit*> entries{m_from, m_to, m_call};
   for (QLineEdit* margin : m_margins) entries << margin;
   connectButtons(window, ok, cancel, entries);
-  QWidget* order[] = {m_choice,     m_from,       m_to,         m_call, m_sheet, m_margins[0],
-                      m_margins[2], m_margins[1], m_margins[3], ok,     cancel};
-  for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  setTabChain({m_choice, m_from, m_to, m_call, m_sheet, m_margins[0], m_margins[2], m_margins[1],
+               m_margins[3], ok, cancel});
   choiceChanged();
   m_choice->setFocus();
   window->setFocusProxy(m_choice);

@@ -12,11 +12,11 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
-#include "station/dialogbuttons.h"
 
 namespace jurnal {
 namespace {
@@ -138,16 +138,10 @@ QWidget* ClusterSetup::createWindow() {
   layout.get<QLabel>("CLUSTER:CALL:PROMPT")->setBuddy(m_call);
   layout.get<QLabel>("CLUSTER:PASSWORD:PROMPT")->setBuddy(m_password);
 
-  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"),
-                                 layout.get<QPushButton>("CANCELBUTTON")};
+  const DialogButtons buttons = dialogButtons(layout);
   connectDialogButtons(this, window, buttons, [this] { accept(); },
                        {m_host, m_port, m_call, m_password});
-  QWidget::setTabOrder(m_nodes, m_host);
-  QWidget::setTabOrder(m_host, m_port);
-  QWidget::setTabOrder(m_port, m_call);
-  QWidget::setTabOrder(m_call, m_password);
-  QWidget::setTabOrder(m_password, m_connect);
-  QWidget::setTabOrder(m_connect, buttons.ok);
+  setTabChain({m_nodes, m_host, m_port, m_call, m_password, m_connect, buttons.ok});
   m_host->setFocus();
   return window;
 }

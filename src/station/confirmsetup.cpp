@@ -5,11 +5,11 @@
 #include <QPushButton>
 
 #include "core/settings/confirmsettings.h"
+#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
-#include "station/dialogbuttons.h"
 
 namespace jurnal {
 namespace {
@@ -45,8 +45,7 @@ QWidget* ConfirmSetup::createWindow() {
   QWidget* window = layout.window();
   m_eqsl = layout.get<QCheckBox>("CONFIRM:EQSL");
   m_eqsl->setChecked(loadConfirmRule(iniFilePath().toStdString()).eqslCounts);
-  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"),
-                                 layout.get<QPushButton>("CANCELBUTTON")};
+  const DialogButtons buttons = dialogButtons(layout);
   connectDialogButtons(this, window, buttons, [this] { accept(); }, {});
   QWidget::setTabOrder(m_eqsl, buttons.ok);
   m_eqsl->setFocus();

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
 #include "platform/stationstate.h"
 #include "platform/windowlayout.h"
-#include "station/dialogbuttons.h"
 #include "station/rigconnection.h"
 #include "station/stationservice.h"
 
@@ -85,15 +85,11 @@ QWidget* RigSetup::createWindow() {
   connect(m_check, &QPushButton::clicked, this, &RigSetup::check);
   m_result = layout.get<QLabel>("RESULT");
 
-  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"),
-                                 layout.get<QPushButton>("CANCELBUTTON")};
+  const DialogButtons buttons = dialogButtons(layout);
   connectDialogButtons(this, window, buttons, [this] { accept(); },
                        {m_device, m_speed->lineEdit()});
 
-  QWidget::setTabOrder(m_model, m_device);
-  QWidget::setTabOrder(m_device, m_speed);
-  QWidget::setTabOrder(m_speed, m_check);
-  QWidget::setTabOrder(m_check, buttons.ok);
+  setTabChain({m_model, m_device, m_speed, m_check, buttons.ok});
   m_model->setFocus();
   return window;
 }

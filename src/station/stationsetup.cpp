@@ -8,11 +8,11 @@
 #include <QRegularExpressionValidator>
 
 #include "core/knowledge/locator.h"
+#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
-#include "station/dialogbuttons.h"
 
 namespace jurnal {
 namespace {
@@ -85,14 +85,11 @@ QWidget* StationSetup::createWindow() {
   m_operator = callsignEntry(layout, "STATION:OPERATOR", current.operatorCall);
   layout.get<QLabel>("STATION:OPERATOR:PROMPT")->setBuddy(m_operator);
 
-  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"),
-                                 layout.get<QPushButton>("CANCELBUTTON")};
+  const DialogButtons buttons = dialogButtons(layout);
   connectDialogButtons(this, window, buttons, [this] { accept(); },
                        {m_callsign, m_locator, m_operator});
 
-  QWidget::setTabOrder(m_callsign, m_locator);
-  QWidget::setTabOrder(m_locator, m_operator);
-  QWidget::setTabOrder(m_operator, buttons.ok);
+  setTabChain({m_callsign, m_locator, m_operator, buttons.ok});
   m_callsign->setFocus();
   return window;
 }

@@ -9,10 +9,10 @@
 #include <QPushButton>
 
 #include "core/messages.h"
+#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
-#include "station/dialogbuttons.h"
 #include "station/stationservice.h"
 
 namespace jurnal {
@@ -66,13 +66,10 @@ QWidget* WsjtxSetup::createWindow() {
   showStatus(service.listenerStatus());
   connect(&service, &StationService::listenerStatusChanged, this, &WsjtxSetup::showStatus);
 
-  const DialogButtons buttons = {layout.get<QPushButton>("OKBUTTON"),
-                                 layout.get<QPushButton>("CANCELBUTTON")};
+  const DialogButtons buttons = dialogButtons(layout);
   connectDialogButtons(this, window, buttons, [this] { accept(); }, {m_port, m_address});
 
-  QWidget::setTabOrder(m_listen, m_port);
-  QWidget::setTabOrder(m_port, m_address);
-  QWidget::setTabOrder(m_address, buttons.ok);
+  setTabChain({m_listen, m_port, m_address, buttons.ok});
   m_listen->setFocus();
   return window;
 }

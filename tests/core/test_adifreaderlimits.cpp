@@ -44,7 +44,7 @@ struct Read {
   std::vector<std::string> calls, problems;
 };
 
-// Every record of the file: its CALL and its problem ("" when whole).
+// Every record of the file: its CALL and its refusal ("" when whole).
 Read readAll(const std::string& path, AdifForm form) {
   AdifFileReader reader(form);
   Read out;
@@ -52,7 +52,7 @@ Read readAll(const std::string& path, AdifForm form) {
   AdifRecord r;
   while (reader.next(r)) {
     out.calls.emplace_back(r.get("CALL"));
-    out.problems.push_back(reader.problem().text());
+    out.problems.push_back(r.refusal().text());
   }
   return out;
 }
@@ -104,7 +104,7 @@ TEST(AdifReaderLimits, RecordsInsideAnUnclosedAdxHeaderAreRefused) {
   for (const char* call : {"R1", "R2"}) {
     ASSERT_TRUE(reader.next(r));
     EXPECT_EQ(r.get("CALL"), call);
-    EXPECT_EQ(reader.problem().text(), why);
+    EXPECT_EQ(r.refusal().text(), why);
   }
   EXPECT_FALSE(reader.next(r));
   EXPECT_EQ(reader.header().get("ADIF_VER"), "3.1.4");
@@ -172,7 +172,7 @@ TEST(AdifReaderLimits, AReaderOpenedAgainStartsAfresh) {
     ASSERT_TRUE(reader->open(folder.file("whole")));
     ASSERT_TRUE(reader->next(r));
     EXPECT_EQ(reader->records(), 1u);
-    EXPECT_TRUE(reader->problem().ok());
+    EXPECT_TRUE(r.refusal().ok());
     EXPECT_EQ(r.size(), 1u);
     EXPECT_EQ(r.get("CALL"), "R5");
     EXPECT_EQ(reader->header().get("PROGRAMID"), "Z");

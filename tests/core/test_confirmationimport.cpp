@@ -234,7 +234,9 @@ TEST_F(ConfirmationImportTest, AnHtmlPageOrAnUnreadableFileIsNoReport) {
   EXPECT_TRUE(run.unmatchedPath().empty());
 
   ConfirmationImport missing(m_file, m_folder.path());
-  EXPECT_EQ(missing.start(m_folder.file("none.adi")).code(), MessageCode::ConfirmNotOpened);
+  const std::string none = m_folder.file("none.adi");
+  EXPECT_EQ(missing.start(none).text(),
+            "Файл " + none + " не открыт: No such file or directory.  Ничего не отмечено.");
   EXPECT_EQ(dump(), stored);
 }
 

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -244,8 +243,7 @@ TEST_F(TextExportFile, HeldFileIsNeitherEmptiedNorReadable) {
   EXPECT_EQ(readAll(m_path), "line one\r\n");
 
   TextImport reader;
-  EXPECT_FALSE(reader.open(m_path));
-  EXPECT_EQ(reader.error(), EWOULDBLOCK);
+  EXPECT_EQ(reader.open(m_path).code(), MessageCode::FileBusy);
 
   ASSERT_TRUE(first.close());
   EXPECT_TRUE(reader.open(m_path));

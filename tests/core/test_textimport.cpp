@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -210,15 +209,14 @@ TEST(TextImportReader, FileReadsAcrossBlocksLikeMemory) {
     }
     EXPECT_TRUE(memory.utf8());
     EXPECT_FALSE(file.next(b));
-    EXPECT_EQ(file.error(), 0);
+    EXPECT_TRUE(file.error().ok()) << file.error().text();
     EXPECT_EQ(count, 5000u);
     EXPECT_EQ(file.position(), input.size());
   }
   std::filesystem::remove(path);
 
   TextImport missing;
-  EXPECT_FALSE(missing.open(path.string()));
-  EXPECT_EQ(missing.error(), ENOENT);
+  EXPECT_EQ(missing.open(path.string()).code(), MessageCode::FileNotFound);
 }
 
 TEST_F(FixedToday, ReadDate) {

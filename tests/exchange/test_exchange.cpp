@@ -258,6 +258,24 @@ TEST_F(Exchange, ImportWithoutTheFileOrRecordsIsANoticeAndAddsNothing) {
   EXPECT_EQ(pipe[0].text.toStdString(),
             "File (jurnal.txt) could not be opened.  Error: это не обычный файл, а канал или "
             "устройство.");
+
+  // A folder in its place, and a file another program holds, in the storage's words too.
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
+  EXPECT_EQ(runToEnd<Zagruzka>(), Response::Cancelled);
+  const auto folder = ErrorManager::instance().takeMessages();
+  ASSERT_EQ(folder.size(), 1);
+  EXPECT_EQ(folder[0].text, "File (jurnal.txt) could not be opened.  Error: Is a directory.");
+  ASSERT_EQ(::rmdir(QFile::encodeName(path).constData()), 0);
+  writeFile("1/1/04,,,OK1\r\n");
+  const int held = ::open(QFile::encodeName(path).constData(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_EQ(runToEnd<Zagruzka>(), Response::Cancelled);
+  ::close(held);
+  const auto busy = ErrorManager::instance().takeMessages();
+  ASSERT_EQ(busy.size(), 1);
+  EXPECT_EQ(busy[0].text, "File (jurnal.txt) could not be opened.  Error: File In Use.");
   Log log;
   EXPECT_EQ(log.file().count(), 0);
 }
@@ -491,10 +509,10 @@ TEST(ExchangeRunErrors, HeadlessTextsAndOutcomes) {
         c.error);
     EXPECT_EQ(outcome, c.after) << c.error;
   }
-  EXPECT_EQ(importRunError("/x/j.txt", O::Failed, EACCES, "full"),
+  EXPECT_EQ(importRunError("/x/j.txt", O::Failed, systemFailure(EACCES), "full"),
             "ошибка чтения файла /x/j.txt: нет доступа к файлу");
-  EXPECT_EQ(importRunError("/x/j.txt", O::Completed, 0, "full"),
+  EXPECT_EQ(importRunError("/x/j.txt", O::Completed, Result(), "full"),
             "ключи файла Jurnal не построены: full");
-  EXPECT_EQ(importRunError("/x/j.txt", O::Completed, 0, ""), "");
-  EXPECT_EQ(exchangeErrorReason(EWOULDBLOCK), "файл занят другой программой");
+  EXPECT_EQ(importRunError("/x/j.txt", O::Completed, Result(), ""), "");
+  EXPECT_EQ(systemFailure(EWOULDBLOCK).text(), "файл занят другой программой");
 }

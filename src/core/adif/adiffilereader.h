@@ -25,15 +25,14 @@ class AdifFileReader {
   AdifReader& reader() { return *m_reader; }
   const AdifReader& reader() const { return *m_reader; }
 
-  bool open(const std::string& path) { return m_reader->open(path); }
+  Result open(const std::string& path) { return m_reader->open(path); }
   void close() { m_reader->close(); }
   bool isOpen() const { return m_reader->isOpen(); }
   bool next(AdifRecord& record) { return m_reader->next(record); }
-  const Result& problem() const { return m_reader->problem(); }
   std::uint64_t position() const { return m_reader->position(); }
   std::uint64_t size() const { return m_reader->size(); }
   std::uint64_t records() const { return m_reader->records(); }
-  int error() const { return m_reader->error(); }
+  const Result& error() const { return m_reader->error(); }
   AdifForm form() const { return m_reader->form(); }
 
  private:

@@ -17,7 +17,7 @@ enum class AdifForm { Adi, Adx };
 
 class AdifReader {
  public:
-  // Longest value kept (bytes); a longer one is cut there and its record reported by problem().
+  // Longest value kept (bytes); a longer one is cut there and its record refused (refusal()).
   static constexpr std::size_t kMaxValue = 1 << 20;
 
   // Reads bytes in memory; they must outlive the reader (each form takes this constructor).
@@ -29,15 +29,15 @@ class AdifReader {
 
   virtual AdifForm form() const = 0;
 
-  // Opens a file (shared with other readers) and reads from its start; false with error() set.
-  bool open(const std::string& path);
+  // Opens a file (shared with other readers) and reads from its start; the failure when it
+  // cannot be opened or its first bytes not read.
+  Result open(const std::string& path);
   void close() { m_in.close(); }
   bool isOpen() const { return m_in.isOpen(); }
 
-  // The next record (never an empty one); false at the end or on a read error (error() != 0).
-  virtual bool next(AdifRecord& record) = 0;
-  // Why the record returned last is not whole; ok when it is.
-  const Result& problem() const { return m_problem; }
+  // The next record (never an empty one); a record that is not whole comes with its refusal()
+  // set. False at the end or on a read failure (error() says which).
+  bool next(AdifRecord& record);
 
   // The header's fields, once next() has passed the header.
   const AdifRecord& header() const { return m_header; }
@@ -49,17 +49,21 @@ class AdifReader {
   std::uint64_t size() const { return m_in.size(); }
   // Records returned so far: the number of the current one.
   std::uint64_t records() const { return m_records; }
-  int error() const { return m_in.error(); }
+  // Why the file could not be read to its end; ok at the end of a file read whole.
+  const Result& error() const { return m_in.error(); }
 
  protected:
   AdifReader() = default;
   // The form's own state back to that of a reader that has read nothing (open() calls it).
   virtual void restart() {}
+  // The form's reading of the next record, from a cleared record; sets m_refusal when the
+  // record is not whole.
+  virtual bool read(AdifRecord& record) = 0;
 
   BlockReader m_in;
   bool m_cp1251 = false;
   AdifRecord m_header;
-  Result m_problem;
+  Result m_refusal;  // why the record being read is not whole
   std::uint64_t m_records = 0;
 
  private:

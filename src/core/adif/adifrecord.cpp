@@ -54,6 +54,7 @@ AdifField* AdifRecord::find(std::string_view name) {
 void AdifRecord::clear() {
   m_count = 0;
   forgetNames();
+  if (!m_refusal.ok()) m_refusal = Result();
 }
 
 void AdifRecord::dropLast() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/result.h"
@@ -38,6 +39,12 @@ class AdifRecord {
   void clear();
   bool empty() const { return m_count == 0; }
 
+  // Why the reader that read this record refuses it, the record not being whole (a value past
+  // the longest kept, the file ending inside it, too many fields, a record inside a header never
+  // closed); ok for a whole record. clear() makes it ok.
+  const Result& refusal() const { return m_refusal; }
+  void setRefusal(Result why) { m_refusal = std::move(why); }
+
   std::size_t size() const { return m_count; }
   const AdifField& operator[](std::size_t i) const { return m_fields[i]; }
   AdifField& operator[](std::size_t i) { return m_fields[i]; }  // values only, never names
@@ -62,6 +69,7 @@ class AdifRecord {
   // Upper-case name to position of the fields [0, m_named), used once a record is long.
   std::unordered_map<std::string, std::size_t> m_names;
   std::size_t m_named = 0;
+  Result m_refusal;
 };
 
 // Why a record of more than kAdifMaxFields fields is refused, for the readers.

@@ -131,22 +131,20 @@ bool AdiReader::readValue(std::size_t length, std::string& raw) {
     left -= n;
   }
   if (left > 0) {
-    m_problem = MessageCode::AdifEndsInField;
+    m_refusal = MessageCode::AdifEndsInField;
   } else if (length > kMaxValue) {
-    m_problem = MessageCode::AdifFieldTooLong;
+    m_refusal = MessageCode::AdifFieldTooLong;
   }
   // Never half a character.
   if (!m_cp1251) dropCutCharacter(raw);
   return true;
 }
 
-bool AdiReader::next(AdifRecord& record) {
-  record.clear();
-  m_problem = {};
+bool AdiReader::read(AdifRecord& record) {
   for (;;) {
     std::string_view d = m_in.ahead(1);
     if (d.empty()) {
-      if (record.empty() || m_in.error() != 0) return false;
+      if (record.empty() || !m_in.error().ok()) return false;
       // A last record without <EOR>.
       m_headerDone = true;
       ++m_records;
@@ -177,7 +175,7 @@ bool AdiReader::next(AdifRecord& record) {
         m_header.clear();
         for (const AdifField& f : record) m_header.set(f.name, f.value, f.type);
         record.clear();
-        m_problem = {};
+        m_refusal = {};
       }
       continue;
     }
@@ -189,7 +187,7 @@ bool AdiReader::next(AdifRecord& record) {
     AdifField* field = record.find(m_name);
     if (!field && record.size() >= kAdifMaxFields) {
       // The rest of the record is read past, its fields not kept: the record is refused.
-      if (m_problem.ok()) m_problem = tooManyFields();
+      if (m_refusal.ok()) m_refusal = tooManyFields();
       continue;
     }
     if (!field) {

@@ -33,10 +33,10 @@ class AdiReader final : public AdifReader {
   using AdifReader::AdifReader;  // a file to open(), or text in memory
 
   AdifForm form() const override { return AdifForm::Adi; }
-  bool next(AdifRecord& record) override;
 
  private:
   void restart() override { m_headerDone = false; }
+  bool read(AdifRecord& record) override;
   bool readValue(std::size_t length, std::string& raw);
 
   bool m_headerDone = false;

@@ -161,7 +161,7 @@ void AdxReader::startField(std::string_view tag) {
 void AdxReader::appendText(std::string_view raw, bool decode) {
   if (!m_inField || m_depth != 1) return;
   // A value the reading already cut is refused as the ADI reader refuses it.
-  if (m_cut) m_problem = MessageCode::AdifFieldTooLong;
+  if (m_cut) m_refusal = MessageCode::AdifFieldTooLong;
   // Bytes to UTF-8 first: a character reference already stands for a character, not a byte.
   std::string_view text = raw;
   if (m_cp1251) {
@@ -174,7 +174,7 @@ void AdxReader::appendText(std::string_view raw, bool decode) {
   else
     m_scratch.assign(text);
   if (m_value.size() + m_scratch.size() > kMaxValue) {
-    m_problem = MessageCode::AdifFieldTooLong;
+    m_refusal = MessageCode::AdifFieldTooLong;
     m_value.append(m_scratch, 0, kMaxValue - m_value.size());
     return;
   }
@@ -191,7 +191,7 @@ void AdxReader::endField(AdifRecord& target) {
   }
   if (target.size() >= kAdifMaxFields) {
     // The rest of the record is read past, its fields not kept: the record is refused.
-    if (m_problem.ok()) m_problem = tooManyFields();
+    if (m_refusal.ok()) m_refusal = tooManyFields();
     return;
   }
   AdifField& field = target.append();
@@ -214,15 +214,13 @@ bool AdxReader::readTag() {
   }
 }
 
-bool AdxReader::next(AdifRecord& record) {
-  record.clear();
-  m_problem = {};
+bool AdxReader::read(AdifRecord& record) {
   for (;;) {
     std::string_view d = m_in.ahead(16);
     if (d.empty()) {
-      if (m_place == Place::Record && !record.empty() && m_in.error() == 0) {
+      if (m_place == Place::Record && !record.empty() && m_in.error().ok()) {
         m_place = Place::Outside;
-        m_problem =
+        m_refusal =
             m_headerNotClosed ? MessageCode::AdifHeaderNotClosed : MessageCode::AdifEndsInRecord;
         ++m_records;
         return true;
@@ -273,7 +271,7 @@ bool AdxReader::next(AdifRecord& record) {
       if (m_place == Place::Record && name == "RECORD") {
         m_place = Place::Outside;
         if (record.empty()) continue;
-        if (m_headerNotClosed) m_problem = MessageCode::AdifHeaderNotClosed;
+        if (m_headerNotClosed) m_refusal = MessageCode::AdifHeaderNotClosed;
         ++m_records;
         return true;
       }
@@ -294,7 +292,7 @@ bool AdxReader::next(AdifRecord& record) {
         m_depth = 0;
         m_inField = false;
         record.clear();
-        m_problem = {};
+        m_refusal = {};
       } else if (name == "HEADER" && !selfClosing) {
         m_place = Place::Header;
         m_depth = 0;

@@ -5,7 +5,7 @@
 // FIELDNAME="F"> as the field F; the five predefined entities and character references;
 // CDATA sections; comments, processing instructions and the document type are passed over.
 // Elements outside records, and markup inside a field's value, are ignored. A record that comes
-// inside a header that was never closed is refused (problem()), as is a record of more than
+// inside a header that was never closed is refused (its refusal()), as is a record of more than
 // kAdifMaxFields fields or with a value longer than kMaxValue. A file that is not
 // valid UTF-8 throughout is read as Windows-1251. Values reach the caller as UTF-8; an empty
 // element is no field.
@@ -25,11 +25,11 @@ class AdxReader final : public AdifReader {
   using AdifReader::AdifReader;  // a file to open(), or text in memory
 
   AdifForm form() const override { return AdifForm::Adx; }
-  // The next record with at least one field; false at the end or on a read error.
-  bool next(AdifRecord& record) override;
 
  private:
   void restart() override;
+  // The next record with at least one field; false at the end or on a read failure.
+  bool read(AdifRecord& record) override;
   // Reads up to `end` and past it; what stands before it goes to `into` (when given, up to
   // kMaxValue bytes). False when the input ends first.
   bool readUntil(std::string_view end, std::string* into);

@@ -15,6 +15,7 @@
 #include "core/adif/adifwriter.h"
 #include "core/daytime.h"
 #include "core/files/jurnalfile.h"
+#include "core/systemfailure.h"
 #include "core/text/asciitext.h"
 
 namespace jurnal {
@@ -70,19 +71,15 @@ Result ConfirmationImport::start(const std::string& path) {
   m_path = path;
   const AdifForm form = adifFormOfPath(path).value_or(AdifForm::Adi);
   m_reader = std::make_unique<AdifFileReader>(form);
-  if (!m_reader->open(path)) {
-    Result r(MessageCode::ConfirmNotOpened,
-             {path, std::error_code(m_reader->error(), std::generic_category()).message()});
+  if (const Result opened = m_reader->open(path); !opened) {
     m_reader.reset();
-    return r;
+    return Result(MessageCode::ConfirmNotOpened, {path, systemMessage(opened)});
   }
   // An HTML page (the answer to a wrong password) or an empty file holds no ADIF record.
   if (!m_reader->next(m_record)) {
-    const int error = m_reader->error();
+    const Result failure = m_reader->error();
     m_reader.reset();
-    if (error != 0)
-      return Result(MessageCode::ConfirmNotOpened,
-                    {path, std::error_code(error, std::generic_category()).message()});
+    if (!failure.ok()) return Result(MessageCode::ConfirmNotOpened, {path, systemMessage(failure)});
     return Result(MessageCode::ConfirmNotAReport, {path});
   }
   const AdifRecord& header = m_reader->reader().header();
@@ -336,10 +333,10 @@ Result ConfirmationImport::finish() {
   const int error = errno;
   if (out && std::fclose(out) != 0 && ok)
     return Result(MessageCode::ConfirmUnmatchedNotSaved,
-                  {path, std::error_code(errno, std::generic_category()).message()});
+                  {path, systemMessage(systemFailure(errno))});
   if (!ok)
     return Result(MessageCode::ConfirmUnmatchedNotSaved,
-                  {path, std::error_code(error, std::generic_category()).message()});
+                  {path, systemMessage(systemFailure(error))});
   m_unmatchedPath = path;
   return {};
 }

@@ -28,6 +28,17 @@ std::string_view nonNull(std::string_view text) {
   return text.data() ? text : std::string_view("");
 }
 
+// The contact and its place as the first six values of a write: ?1 the contact, ?2 to ?6 its
+// entity, CQ and ITU zones, continent and prefix.
+void bindPlace(SqliteStatement& write, std::int64_t contact, const ContactPlace& place) {
+  write.bind(1, contact);
+  write.bind(2, std::int64_t{place.dxcc});
+  write.bind(3, std::int64_t{place.cqZone});
+  write.bind(4, std::int64_t{place.ituZone});
+  write.bindStatic(5, nonNull(place.continent));
+  write.bindStatic(6, nonNull(place.wpx));
+}
+
 unsigned paperBit(const JurnalRecord& rec) {
   return rec.qslRes[0] == '#' ? ConfirmRule::kPaper : 0U;
 }
@@ -271,12 +282,7 @@ bool ContactCountries::tableLost() {
 Result ContactCountries::putOnce(std::int64_t contact, const ContactPlace& place,
                                  std::string_view band, std::string_view mode, unsigned qsl) {
   m_put.rewind();
-  m_put.bind(1, contact);
-  m_put.bind(2, std::int64_t{place.dxcc});
-  m_put.bind(3, std::int64_t{place.cqZone});
-  m_put.bind(4, std::int64_t{place.ituZone});
-  m_put.bindStatic(5, nonNull(place.continent));
-  m_put.bindStatic(6, nonNull(place.wpx));
+  bindPlace(m_put, contact, place);
   m_put.bindStatic(7, nonNull(band));
   m_put.bindStatic(8, nonNull(mode));
   m_put.bind(9, std::int64_t{qsl});
@@ -304,12 +310,7 @@ Result ContactCountries::replacePlace(std::int64_t contact, const ContactPlace& 
   refresh();
   if (!prepare()) return failure();
   m_place.reset();
-  m_place.bind(1, contact);
-  m_place.bind(2, std::int64_t{place.dxcc});
-  m_place.bind(3, std::int64_t{place.cqZone});
-  m_place.bind(4, std::int64_t{place.ituZone});
-  m_place.bindStatic(5, nonNull(place.continent));
-  m_place.bindStatic(6, nonNull(place.wpx));
+  bindPlace(m_place, contact, place);
   m_place.bind(7, std::int64_t{place.fromFile});
   const int rc = m_place.step();
   m_place.reset();

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "core/contactfieldtable.h"
 #include "core/daytime.h"
 #include "core/messages.h"
+#include "core/systemfailure.h"
 #include "core/text/blockreader.h"
 #include "core/text/controlcharacters.h"
 #include "core/text/utf8check.h"
@@ -68,20 +70,17 @@ TextImport::~TextImport() {
   close();
 }
 
-bool TextImport::open(const std::string& path, std::size_t blockSize) {
+Result TextImport::open(const std::string& path, std::size_t blockSize) {
   close();
-  m_error = 0;
+  m_error = Result();
   // A shared lock: several readers at once, none while the export holds the file.
-  const int fd = openSharedForReading(path, m_size);
-  if (fd < 0) {
-    m_error = -fd;
-    m_size = 0;
-    return false;
-  }
-  m_fd = fd;
+  SharedFile file = openSharedForReading(path);
+  if (!file.failure.ok()) return std::move(file.failure);
+  m_fd = file.fd;
+  m_size = file.size;
   m_block.resize(std::max<std::size_t>(blockSize, 1));
   m_begin = m_pos = m_end = m_block.data();
-  return true;
+  return Result();
 }
 
 void TextImport::close() {
@@ -103,7 +102,7 @@ bool TextImport::refill() {
   for (;;) {
     const ssize_t n = ::read(m_fd, m_block.data(), m_block.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) m_error = errno;
+    if (n < 0) m_error = systemFailure(errno);
     if (n <= 0) return false;
     m_end = m_begin + n;
     return true;

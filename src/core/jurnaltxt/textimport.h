@@ -45,16 +45,15 @@ class TextImport {
   TextImport& operator=(const TextImport&) = delete;
   ~TextImport();
 
-  // Opens a file for reading in blocks of `blockSize` bytes, sharing it with other readers;
-  // fails while a writer holds it exclusively (error() == EWOULDBLOCK). error() holds the
-  // errno value.
+  // Opens a file for reading in blocks of `blockSize` bytes, sharing it with other readers; the
+  // failure as openSharedForReading() gives it (FileBusy while a writer holds it exclusively).
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-  bool open(const std::string& path, std::size_t blockSize = kBlockSize);
+  Result open(const std::string& path, std::size_t blockSize = kBlockSize);
   void close();
   bool isOpen() const { return m_fd >= 0 || m_memory; }
 
   // The next record, from a cleared TXT record; false at the end of the file or on a read
-  // error (error() then is not 0).
+  // failure (error() then is not ok).
   bool next(TxtRecord& record);
 
   // Bytes consumed so far and the size of the file, for the progress by bytes.
@@ -66,7 +65,8 @@ class TextImport {
   std::uint64_t recordLine() const { return m_recordLine; }
   // Fields the last record returned had in the file, at most thirteen.
   int fields() const { return m_fields; }
-  int error() const { return m_error; }
+  // Why the file could not be read to its end (systemFailure()); ok when it could.
+  const Result& error() const { return m_error; }
   // After the end: the last line was torn off (see above), and the line it is on.
   bool torn() const { return m_tornLine != 0; }
   std::uint64_t tornLine() const { return m_tornLine; }
@@ -91,7 +91,7 @@ class TextImport {
   int m_fd = -1;
   bool m_memory = false;
   bool m_ended = false;
-  int m_error = 0;
+  Result m_error;
   std::string m_block;
   const char* m_begin = nullptr;  // current block
   const char* m_pos = nullptr;

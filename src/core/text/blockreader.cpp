@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace jurnal {
 
@@ -23,12 +24,16 @@ void BlockReader::openMemory(std::string_view bytes) {
   m_eof = true;
 }
 
-int openSharedForReading(const std::string& path, std::uint64_t& size) {
+SharedFile openSharedForReading(const std::string& path) {
   // Opened without blocking, so that a FIFO nobody writes to cannot hold the open, and refused
   // unless it is a regular file: a pipe never ends while its writer waits, a device such as
   // /dev/zero never ends at all.
+  SharedFile file;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -errno;
+  if (fd < 0) {
+    file.failure = systemFailure(errno);
+    return file;
+  }
   struct stat st {};
   int error = 0;
   int flags = -1;
@@ -44,31 +49,23 @@ int openSharedForReading(const std::string& path, std::uint64_t& size) {
     error = errno;
   if (error != 0) {
     ::close(fd);
-    return -error;
+    file.failure = systemFailure(error);
+    return file;
   }
-  size = static_cast<std::uint64_t>(st.st_size);
-  return fd;
+  file.fd = fd;
+  file.size = static_cast<std::uint64_t>(st.st_size);
+  return file;
 }
 
-bool BlockReader::open(const std::string& path) {
+Result BlockReader::open(const std::string& path) {
   close();
-  m_error = 0;
-  std::uint64_t size = 0;
-  const int fd = openSharedForReading(path, size);
-  if (fd < 0) {
-    m_error = -fd;
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    m_error = EISDIR;
-    ::close(fd);
-    return false;
-  }
-  m_fd = fd;
-  m_size = size;
+  m_error = Result();
+  SharedFile file = openSharedForReading(path);
+  if (!file.failure.ok()) return std::move(file.failure);
+  m_fd = file.fd;
+  m_size = file.size;
   m_buffer.reserve(2 * kBlock);
-  return true;
+  return Result();
 }
 
 void BlockReader::close() {
@@ -94,7 +91,7 @@ bool BlockReader::rewind() {
   m_pos = 0;
   m_base = 0;
   m_eof = false;
-  m_error = 0;
+  m_error = Result();
   return true;
 }
 
@@ -115,7 +112,7 @@ bool BlockReader::fill(std::size_t want) {
       n = ::read(m_fd, m_buffer.data() + have, kBlock);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
-      m_error = errno;
+      m_error = systemFailure(errno);
       m_eof = true;
       m_buffer.resize(have);
       break;

@@ -4,7 +4,6 @@
 // lock (other readers may read it, an export holding it exclusively makes the open fail).
 #pragma once
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,10 +13,18 @@
 
 namespace jurnal {
 
+// A file opened to read with a shared lock: its descriptor (the caller closes it) and size, or
+// why it could not be opened (no descriptor then).
+struct SharedFile {
+  int fd = -1;
+  std::uint64_t size = 0;
+  Result failure;
+};
+
 // Opens a file to read it with a shared lock (several readers at once, none while an export
-// holds it exclusively): the descriptor, its size in `size`, or -errno (EWOULDBLOCK: another
-// program holds it; EISDIR: a folder; kNotRegularFile: anything else but a regular file).
-int openSharedForReading(const std::string& path, std::uint64_t& size);
+// holds it exclusively). Failures as systemFailure() words them: FileBusy while another program
+// holds it, FileIsFolder for a folder, NotRegularFile for anything else but a regular file.
+SharedFile openSharedForReading(const std::string& path);
 
 class BlockReader {
  public:
@@ -28,8 +35,8 @@ class BlockReader {
 
   // Reads from memory; the bytes must outlive the reader.
   void openMemory(std::string_view bytes);
-  // False with error() set (an errno value; EWOULDBLOCK: another program holds it).
-  bool open(const std::string& path);
+  // Opens a file (see openSharedForReading); the failure when it cannot.
+  Result open(const std::string& path);
   void close();
   bool isOpen() const { return m_fd >= 0 || m_memory; }
   // Back to the first byte.
@@ -43,7 +50,8 @@ class BlockReader {
 
   std::uint64_t position() const { return m_base + m_pos; }
   std::uint64_t size() const { return m_size; }
-  int error() const { return m_error; }
+  // Why the last read of the file failed (the input then ends there); ok when none did.
+  const Result& error() const { return m_error; }
 
   // Bytes per read of the file.
   static constexpr std::size_t kBlock = std::size_t{256} * 1024;
@@ -53,7 +61,7 @@ class BlockReader {
 
   int m_fd = -1;
   bool m_memory = false;
-  int m_error = 0;
+  Result m_error;
   bool m_eof = false;
   std::string m_buffer;
   std::string_view m_data;   // the window: the memory text, or the filled part of m_buffer

@@ -1,5 +1,5 @@
-// OK and «Отмена» of the station's dialogs.
-#include "station/dialogbuttons.h"
+// OK, «Отмена» and the tab order of the setup dialogs.
+#include "platform/dialogbuttons.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,12 +7,18 @@
 
 #include "platform/dropdowns.h"
 #include "platform/procedure.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
 
+DialogButtons dialogButtons(const WindowLayout& layout) {
+  return {layout.get<QPushButton>("OKBUTTON"), layout.get<QPushButton>("CANCELBUTTON")};
+}
+
 void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons buttons,
                           std::function<void()> accept, const QList<QLineEdit*>& fields) {
-  auto [ok, cancel] = buttons;
+  QPushButton* ok = buttons.ok;
+  QPushButton* cancel = buttons.cancel;
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, procedure, std::move(accept));
   for (QLineEdit* field : fields)
@@ -25,6 +31,14 @@ void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons b
                      if (!closeOpenDropDown(window)) cancel->click();
                    });
   QWidget::setTabOrder(ok, cancel);
+}
+
+void setTabChain(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : widgets) {
+    if (previous) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
 }
 
 }  // namespace jurnal
