@@ -1,9 +1,10 @@
 // Confirmations benchmark: a LoTW report of N confirmations matched against a generated log of
 // M contacts and marked, the way «Загрузить отчёт LoTW/eQSL...» and `jurnal-cli confirm` run it
-// (slices of 2000 records, one transaction each). The report holds every tenth contact of the
-// log, shifted by up to 10 minutes, with one in ten under a callsign the log does not have (so
-// the unmatched file is written too). Prints the wall time of the run and its counts.
-//   bench_confirm [contacts [confirmations]]   (default: 1000000 100000)
+// in slices of records, one transaction each: 10 000 as the command runs it by default, 500 as
+// the window does. The report holds every tenth contact of the log, shifted by up to 10
+// minutes, with one in ten under a callsign the log does not have (so the unmatched file is
+// written too). Prints the wall time of the run and its counts.
+//   bench_confirm [contacts [confirmations [slice]]]   (default: 1000000 100000 10000)
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -50,6 +51,7 @@ double cpuSeconds() {
 int main(int argc, char** argv) {
   const std::int64_t contacts = argc > 1 ? std::atoll(argv[1]) : 1000000;
   const std::int64_t confirmations = argc > 2 ? std::atoll(argv[2]) : 100000;
+  const int slice = argc > 3 ? std::atoi(argv[3]) : 10000;
   std::string pattern = (fs::temp_directory_path() / "bench-confirm-XXXXXX").string();
   const fs::path folder = ::mkdtemp(pattern.data());
 
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", r.text().c_str());
       return 1;
     }
-    while (run.step(2000)) {
+    while (run.step(slice)) {
     }
     const Result written = run.finish();
     const double wall = secondsSince(t0);
