@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string path = jurnal::fuzz::scratchPath("jurnal.txt");
   jurnal::fuzz::writeBytes(path, bytes);
   TextImport file;
-  check(file.open(path, 1 + (size ? data[0] % 31 : 0)));
+  check(file.open(path, 1 + (size ? data[0] % 31 : 0)).ok());
   TextImport memory(bytes);
   TxtRecord a, b;
   while (memory.next(a)) {
