@@ -36,7 +36,7 @@ int runConfirm(const std::vector<std::string>& args) {
     ProgressLine progress("confirm");
     // Slices of this size commit about twice a second. Each commit writes again the pages its
     // marks share with the slice before (the keys' inner pages, the summary), so larger slices
-    // write less: 86 445 marks on a million contacts in 4.1 - 4.5 s, 4.9 - 5.2 s in slices of
+    // write less: 86 445 marks on a million contacts in 4.1 - 4.6 s, 4.9 - 5.2 s in slices of
     // 2 000; the window, which must answer Cancel at once, commits every 500.
     constexpr int kSlice = 10000;
     while (run.step(kSlice))
