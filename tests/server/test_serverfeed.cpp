@@ -2,12 +2,12 @@
 // position changed or removed the contact first, a batch that fails half-way leaving nothing,
 // changes read back in version order page by page, two writers at once never making a reader
 // skip a version, a write notifying a listener, and the versions of an upgraded or pushed log.
-#include <libpq-fe.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <libpq-fe.h>
 #include <map>
 #include <set>
 #include <thread>
@@ -104,8 +104,9 @@ class ServerFeedTest : public test::ServerTest {
   }
   // The summary the triggers keep, and the one the places give when counted afresh.
   void expectSeenFollowsPlaces() {
-    const char* kRows = "SELECT coalesce(string_agg(format('%s/%s/%s/%s=%s', dxcc, band, mode,"
-                        " qsl, n), ' ' ORDER BY dxcc, band, mode, qsl), '') FROM ";
+    const char* kRows =
+        "SELECT coalesce(string_agg(format('%s/%s/%s/%s=%s', dxcc, band, mode,"
+        " qsl, n), ' ' ORDER BY dxcc, band, mode, qsl), '') FROM ";
     EXPECT_EQ(query(std::string(kRows) + "(SELECT dxcc, band, mode, qsl, contacts AS n"
                                          " FROM jurnal.seen) s"),
               query(std::string(kRows) + "(SELECT dxcc, band, mode, qsl, count(*) AS n"
@@ -117,10 +118,15 @@ class ServerFeedTest : public test::ServerTest {
 
 TEST_F(ServerFeedTest, AnInsertIsStoredOnceWithItsFieldsAndPlace) {
   const Extras extras = {{"MODE", "ft8"}, {"LOTW_QSL_RCVD", "Y"}, {"NOTES", "tab\there\n\\N"}};
-  const ServerContact first =
-      contactOf("a1", {.date = 45000, .band = 14.074, .radio = "UA3ABC", .qth = "Москва",
-                       .remarks = "ёлка", .qslRes = "#", .uts = 1234},
-                extras, placeOf(54, "EU", "UA3"));
+  const ServerContact first = contactOf("a1",
+                                        {.date = 45000,
+                                         .band = 14.074,
+                                         .radio = "UA3ABC",
+                                         .qth = "Москва",
+                                         .remarks = "ёлка",
+                                         .qslRes = "#",
+                                         .uts = 1234},
+                                        extras, placeOf(54, "EU", "UA3"));
   const ServerContact second = contactOf("b2", {.date = 45001, .radio = "R1ABC/9"});
   const std::vector<FeedResult> sent =
       send({insertOf(first), insertOf(second), insertOf(contactOf("a1", {.radio = "OTHER"}))});
@@ -142,8 +148,8 @@ TEST_F(ServerFeedTest, AnInsertIsStoredOnceWithItsFieldsAndPlace) {
   EXPECT_EQ(back.changed[0].uid, "a1");
   EXPECT_EQ(back.changed[0].seq, sent[0].seq);
   EXPECT_TRUE(back.changed[0].record == first.record);
-  EXPECT_EQ(back.changed[0].extras, (Extras{{"LOTW_QSL_RCVD", "Y"}, {"MODE", "ft8"},
-                                            {"NOTES", "tab\there\n\\N"}}));
+  EXPECT_EQ(back.changed[0].extras,
+            (Extras{{"LOTW_QSL_RCVD", "Y"}, {"MODE", "ft8"}, {"NOTES", "tab\there\n\\N"}}));
   EXPECT_EQ(back.changed[0].place, first.place);
   EXPECT_TRUE(back.changed[1].record == second.record);
   EXPECT_FALSE(back.changed[1].place);
@@ -153,10 +159,10 @@ TEST_F(ServerFeedTest, AnInsertIsStoredOnceWithItsFieldsAndPlace) {
 }
 
 TEST_F(ServerFeedTest, ChangesAndRemovalsAreRefusedWhenAnotherPositionWasFirst) {
-  const std::vector<FeedResult> made = send(
-      {insertOf(contactOf("a", {.date = 1, .radio = "UA1A"}, {{"MODE", "CW"}},
-                          placeOf(54, "EU", "UA1"))),
-       insertOf(contactOf("b", {.date = 2, .radio = "UA2B"}, {}, placeOf(126, "EU", "UA2")))});
+  const std::vector<FeedResult> made =
+      send({insertOf(contactOf("a", {.date = 1, .radio = "UA1A"}, {{"MODE", "CW"}},
+                               placeOf(54, "EU", "UA1"))),
+            insertOf(contactOf("b", {.date = 2, .radio = "UA2B"}, {}, placeOf(126, "EU", "UA2")))});
   ASSERT_EQ(outcomes(made), "Stored Stored ");
   const std::int64_t a = made[0].seq, b = made[1].seq;
 
@@ -212,6 +218,7 @@ TEST_F(ServerFeedTest, ABatchCutOffHalfWayLeavesNothingAndGoesInWholeWhenSentAga
   ASSERT_TRUE(holder.run("SELECT 1 FROM jurnal.contacts WHERE uid = 'x' FOR UPDATE"));
   const std::string pid = std::to_string(PQbackendPID(sender.handle()));
   std::vector<FeedChange> batch;
+  batch.reserve(51);
   for (int i = 0; i < 50; ++i)
     batch.push_back(insertOf(contactOf("n" + std::to_string(i), {.date = i, .radio = "RA9Z"},
                                        {{"MODE", "SSB"}}, placeOf(15, "AS", "RA9"))));
@@ -303,10 +310,11 @@ TEST_F(ServerFeedTest, TwoWritersAtOnceNeverMakeAReaderSkipAVersion) {
     if (connectServerLog(db, m_uri, {})) {
       for (int b = 0; b < kBatches; ++b) {
         std::vector<FeedChange> batch;
+        batch.reserve(3);
         for (int i = 0; i < 3; ++i)
-          batch.push_back(insertOf(contactOf(
-              std::to_string(w) + "-" + std::to_string(b) + "-" + std::to_string(i),
-              {.date = b, .radio = "UA1A"}, {{"MODE", "CW"}}, placeOf(54, "EU", "UA1"))));
+          batch.push_back(insertOf(
+              contactOf(std::to_string(w) + "-" + std::to_string(b) + "-" + std::to_string(i),
+                        {.date = b, .radio = "UA1A"}, {{"MODE", "CW"}}, placeOf(54, "EU", "UA1"))));
         std::vector<FeedResult> results;
         if (!ServerFeed(db).send(batch, results)) break;
         for (const FeedResult& r : results) stored[w].push_back(r.seq);
