@@ -146,7 +146,8 @@ Result copyAll(PgConnection& db, JurnalFile& jurnal, BonusFile* bonus, ServerCop
 
   // Into an empty log the keys are built once at the end, a sort each, rather than kept up row
   // by row (readers wait for the commit meanwhile).
-  const std::vector<std::pair<std::string, std::string>> keys = ServerSchema::contactKeys();
+  std::vector<std::pair<std::string, std::string>> keys = ServerSchema::contactKeys();
+  keys.emplace_back(ServerSchema::kVersionKey, ServerSchema::kVersionKeySql);
   for (const auto& key : keys)
     if (Result r = db.run("DROP INDEX jurnal." + key.first); !r) return r;
 
