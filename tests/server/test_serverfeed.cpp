@@ -156,6 +156,16 @@ TEST_F(ServerFeedTest, AnInsertIsStoredOnceWithItsFieldsAndPlace) {
   // The place row answers the worked and award questions: band, mode, confirmations too.
   EXPECT_EQ(query("SELECT band || ' ' || mode || ' ' || qsl FROM jurnal.places"), "20m FT8 3");
   expectSeenFollowsPlaces();
+
+  // Inserts on both sides of a removal: two runs of inserts in one transaction.
+  const std::vector<FeedResult> mixed =
+      send({insertOf(contactOf("c3", {.radio = "UA3C"}, {{"MODE", "CW"}})), removalOf(0, "none"),
+            insertOf(contactOf("c4", {.radio = "UA3D"}, {{"MODE", "SSB"}}))});
+  EXPECT_EQ(outcomes(mixed), "Stored RemovedMeanwhile Stored ");
+  EXPECT_EQ(query("SELECT string_agg(c.uid || '=' || e.value, ' ' ORDER BY c.uid)"
+                  " FROM jurnal.contacts c JOIN jurnal.extras e ON e.contact = c.id"
+                  " WHERE e.name = 'MODE'"),
+            "a1=ft8 c3=CW c4=SSB");
 }
 
 TEST_F(ServerFeedTest, ChangesAndRemovalsAreRefusedWhenAnotherPositionWasFirst) {
