@@ -228,6 +228,10 @@ enum class MessageCode {
   ServerPullFailed,          // %1 why; nothing was copied, the folder's log stays empty
   ServerFolderNotEmpty,      // %1 contacts, %2 totals the data folder's log holds already
   ServerBadRow,              // %1 the server's table whose row is not what the program wrote
+  ContactRemovedMeanwhile,   // a change saved over a contact removed since the form opened it
+  ContactRemovedBeforeDelete,     // a delete of a contact removed since the form opened it
+  ContactChangedMeanwhile,        // %1 the fields as now stored: write this version over them?
+  ContactDeleteChangedMeanwhile,  // %1 the fields as now stored: delete the contact all the same?
 };
 
 struct MessageText {

@@ -84,6 +84,12 @@ const struct {
     {"JUR:QSL_RES", 0},
 };
 
+// Each data control's name in the questions of the form, in the order of the fields.
+const char* const kFieldName[] = {
+    "Дата",   "Время", "Частота", "Позывной",       "RSS",          "RSR", "Город", "Оператор",
+    "Диплом", "Очки",  "Пометки", "QSL отправлена", "QSL получена",
+};
+
 // The contact field a data control shows, by its label.
 const ContactField& contactField(int field) {
   return *contactFieldNamed(kFieldControl[field].label);
@@ -564,10 +570,16 @@ void UpdateJurnal::save() {
   const ErrorCode question =
       req == Request::Change ? ErrorCode::RecordUpdateError : ErrorCode::RecordDeleteError;
   const Answer defaultAnswer = req == Request::Change ? Answer::Yes : Answer::Cancel;
+  // The callers load the stored record into the buffer just before the form opens, so the
+  // snapshot is the contact as stored then.
+  JurnalRecord base = m_snapshot;
   for (;;) {
-    const Result status = req == Request::Change
-                              ? FileManager::jurnal().update(files, files.jurnalId)
-                              : FileManager::jurnal().remove(files, files.jurnalId);
+    const std::optional<Result> written = writeOverStored(base);
+    if (!written) {
+      focusFirstField();
+      return;
+    }
+    const Result& status = *written;
     if (status) {
       if (req == Request::Change) keepCallbookFields(files.jurnalId);
       finish(Response::Completed);
@@ -589,6 +601,53 @@ void UpdateJurnal::save() {
     }
     return;
   }
+}
+
+std::optional<Result> UpdateJurnal::writeOverStored(JurnalRecord& base) {
+  ThreadFiles& files = context().files();
+  const bool change = request() == Request::Change;
+  const auto removed = [change] {
+    ErrorManager::instance().notice(change ? MessageCode::ContactRemovedMeanwhile
+                                           : MessageCode::ContactRemovedBeforeDelete);
+    return std::nullopt;
+  };
+  // Another window, another instance on the data folder or another position may have written
+  // the contact since the form read it.
+  if (JurnalFile* file = files.jurnalFile()) {
+    const std::uint64_t failedReads = file->readErrorCount();
+    const std::optional<JurnalRecord> stored = file->fetch(files.jurnalId);
+    if (file->readErrorCount() != failedReads) return file->lastReadError();
+    if (!stored) return removed();
+    if (!(*stored == base)) {
+      if (!askWriteOver(*stored, base)) return std::nullopt;
+      base = *stored;  // a retry after a failed write asks only about a further change
+    }
+  }
+  Result status = change ? FileManager::jurnal().update(files, files.jurnalId)
+                         : FileManager::jurnal().remove(files, files.jurnalId);
+  // Removed between the read and the write, or while the question was open.
+  if (status.code() == MessageCode::StoreRecordNotFound) return removed();
+  return status;
+}
+
+bool UpdateJurnal::askWriteOver(const JurnalRecord& stored, const JurnalRecord& base) {
+  // What the other side stored, field by field, as this form would show it.
+  QStringList changed;
+  for (int f = 0; f < FieldCount; ++f) {
+    const QString now = contactFieldText(stored, contactField(f));
+    if (now == contactFieldText(base, contactField(f))) continue;
+    QString shown = now.isEmpty() ? QStringLiteral("пусто") : now;
+    if (kFieldControl[f].maxLength == 0)  // a check box
+      shown = now.isEmpty() ? QStringLiteral("нет") : QStringLiteral("да");
+    changed << QString::fromUtf8(kFieldName[f]) + QStringLiteral(" — ") + shown;
+  }
+  // Seconds of the time or digits of the frequency beyond what the entries show.
+  if (changed.isEmpty()) changed << QStringLiteral("отличия не видны в полях формы");
+  const MessageCode question = request() == Request::Change
+                                   ? MessageCode::ContactChangedMeanwhile
+                                   : MessageCode::ContactDeleteChangedMeanwhile;
+  return ErrorManager::instance().questionYesNo(question, {changed.join(QStringLiteral("; "))},
+                                                Answer::No) == Answer::Yes;
 }
 
 void UpdateJurnal::keepRigMode(std::int64_t id) {

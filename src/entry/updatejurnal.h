@@ -16,6 +16,7 @@
 
 #include "core/callbook/callbookentry.h"
 #include "core/records.h"
+#include "core/result.h"
 #include "platform/procedure.h"
 
 class QCheckBox;
@@ -88,6 +89,12 @@ class UpdateJurnal final : public Procedure {
   // The read-only marks of what confirmed the contact: the card (as its box stands), LoTW, eQSL.
   void refreshConfirms();
   void save();
+  // Writes the change or the delete unless the stored contact is no longer `base`, the record
+  // this version was made from: removed meanwhile, the operator is told and nothing is written;
+  // changed meanwhile, the operator is asked whether to write over it (Yes makes the stored
+  // record the new base). nullopt when nothing was written and the form stays open.
+  std::optional<Result> writeOverStored(JurnalRecord& base);
+  bool askWriteOver(const JurnalRecord& stored, const JurnalRecord& base);
   void focusFirstField();
   // The transceiver's mode, when the form opened with one, kept with the new contact `id`.
   void keepRigMode(std::int64_t id);

@@ -157,6 +157,24 @@ Answer ErrorManager::questionYesNoCancel(const QString& title, const QString& te
   }
 }
 
+Answer ErrorManager::questionYesNo(MessageCode code, const QStringList& args,
+                                   Answer defaultAnswer) {
+  const MessageText m = messageText(code);
+  const QString title = QString::fromUtf8(m.title);
+  const QString text = filled(m.text, args);
+  if (m_capture) {
+    m_messages.push_back({ErrorLevel::Question, title, text});
+    return nextScriptedAnswer(defaultAnswer) == Answer::Yes ? Answer::Yes : Answer::No;
+  }
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                  QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  keepButtonNames(box);
+  box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 void ErrorManager::fatal(const QString& title, const QString& text) {
   if (m_capture) {
     m_messages.push_back({ErrorLevel::Fatal, title, text});

@@ -51,6 +51,9 @@ class ErrorManager final : public ErrorSink {
   bool question(const QString& title, const QString& text);
   // Yes, No and Cancel with the given default.
   Answer questionYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer);
+  // One of the program's own messages as a question with Yes and No, `defaultAnswer` the
+  // default (Esc is No); %1, %2… filled with `args` as notice() fills them.
+  Answer questionYesNo(MessageCode code, const QStringList& args, Answer defaultAnswer);
   // The message with "  Press OK to end this application", then "Halt" repeating the text,
   // then the program ends at once without its shutdown steps. Returns only in capture mode.
   void fatal(const QString& title, const QString& text);

@@ -1,6 +1,8 @@
 // The contact form offscreen: a new contact's defaults and status area, captions and the CQ
-// frequency per request, Save/Cancel/Delete outcomes with their questions, the lookup's
-// hand-back in RADIO mode, the recall key and the QSL boxes.
+// frequency per request, Save/Cancel/Delete outcomes with their questions, a contact changed or
+// removed meanwhile, the lookup's hand-back in RADIO mode, the recall key and the QSL boxes.
+#include <sqlite3.h>
+
 #include <QApplication>
 
 #include "entry/entrytestsupport.h"
@@ -17,8 +19,8 @@ class UpdateJurnalTest : public EntryTest {};
 // what the test scripted, or, with nothing scripted (no earlier contact), the caller's own
 // location and operator.
 struct LookScript {
-  static inline std::vector<std::string> seen;
-  static inline std::optional<std::pair<std::string, std::string>> handBack;
+  static inline std::vector<std::string> g_seen;
+  static inline std::optional<std::pair<std::string, std::string>> g_handBack;
 };
 
 class FakeLook final : public Procedure {
@@ -31,12 +33,12 @@ class FakeLook final : public Procedure {
   QWidget* createWindow() override { return new QWidget; }
   void windowOpened() override {
     Globals& g = globals();
-    LookScript::seen.emplace_back(g.radioLook.trimmed());
+    LookScript::g_seen.emplace_back(g.radioLook.trimmed());
     const JurnalRecord& caller = context().files().jurnal;
-    g.lookQth.set(LookScript::handBack ? LookScript::handBack->first
-                                       : std::string(fieldView(caller.qth)));
-    g.lookOperator.set(LookScript::handBack ? LookScript::handBack->second
-                                            : std::string(fieldView(caller.operatorName)));
+    g.lookQth.set(LookScript::g_handBack ? LookScript::g_handBack->first
+                                         : std::string(fieldView(caller.qth)));
+    g.lookOperator.set(LookScript::g_handBack ? LookScript::g_handBack->second
+                                              : std::string(fieldView(caller.operatorName)));
     // A lookup that reads the log on the caller's thread may leave another contact there.
     context().files().jurnal.clear();
     finish(Response::Cancelled);
@@ -248,7 +250,10 @@ TEST_F(UpdateJurnalTest, FailedWritesAskToRetryAndHonourTheAnswer) {
     const std::int64_t id = storeContact(rec);
     openForm(c.request, rec, id);
     if (c.request == Request::Change) type("JUR:RSS", "11");
-    removeStored(id);  // another window deleted it meanwhile
+    // The form's connection takes no more writes (a contact removed meanwhile is told apart).
+    sqlite3* formDb = m_thread->files().jurnalFile()->connection();
+    ASSERT_EQ(sqlite3_exec(formDb, "PRAGMA query_only = ON;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
 
     errors.scriptAnswers({Answer::Yes, Answer::Cancel});  // try again, fail again, stay
     click("OK");
@@ -262,7 +267,9 @@ TEST_F(UpdateJurnalTest, FailedWritesAskToRetryAndHonourTheAnswer) {
     click("OK");
     EXPECT_EQ(m_response, Response::Cancelled);
     EXPECT_EQ(errors.takeMessages().size(), 1);
-    EXPECT_TRUE(stored().empty());  // nothing came back to life
+    ASSERT_EQ(stored().size(), 1u);  // nothing changed, nothing deleted
+    EXPECT_EQ(stored()[0].rec, rec);
+    removeStored(id);
   }
 }
 
@@ -296,24 +303,24 @@ TEST_F(UpdateJurnalTest, TypedFrequencyBecomesTheCqFrequencyAtOnce) {
 
 TEST_F(UpdateJurnalTest, RadioModeHandsBackLocationAndOperatorUntilSaveHadFocus) {
   registerFakeLook();
-  LookScript::seen.clear();
+  LookScript::g_seen.clear();
   globals().radio2.set("ON");
   openForm(Request::Insert);
   type("JUR:RSS", "33");
 
   // No earlier contact: the lookup hands back the form's own values.
-  LookScript::handBack.reset();
+  LookScript::g_handBack.reset();
   type("JUR:QTH", "Кострома");
   type("JUR:RADIO", "ua3abc");
-  ASSERT_TRUE(test::waitFor([&] { return LookScript::seen.size() == 1; }));
-  EXPECT_EQ(LookScript::seen.back(), "ua3abc");
+  ASSERT_TRUE(test::waitFor([&] { return LookScript::g_seen.size() == 1; }));
+  EXPECT_EQ(LookScript::g_seen.back(), "ua3abc");
   EXPECT_EQ(text("JUR:QTH"), "Кострома");
 
   // An earlier contact: its values replace what was typed, cut to the field; blank blanks.
-  LookScript::handBack = {utf8ToCp1251("Санкт-Петербург-Центр"), ""};
+  LookScript::g_handBack = {utf8ToCp1251("Санкт-Петербург-Центр"), ""};
   type("JUR:OPERATOR", "Иван");
   type("JUR:RADIO", "UA3ABC");
-  ASSERT_TRUE(test::waitFor([&] { return LookScript::seen.size() == 2; }));
+  ASSERT_TRUE(test::waitFor([&] { return LookScript::g_seen.size() == 2; }));
   EXPECT_EQ(text("JUR:QTH"), "Санкт-Петербург");
   EXPECT_EQ(text("JUR:OPERATOR"), "");
   EXPECT_EQ(text("JUR:RSS"), "33");
@@ -324,7 +331,7 @@ TEST_F(UpdateJurnalTest, RadioModeHandsBackLocationAndOperatorUntilSaveHadFocus)
   focusIn(control<QPushButton>("OK"));
   type("JUR:RADIO", "UA3XYZ");
   test::pumpEvents();
-  EXPECT_EQ(LookScript::seen.size(), 2u);
+  EXPECT_EQ(LookScript::g_seen.size(), 2u);
   EXPECT_EQ(globals().radioLook.trimmed(), "UA3XYZ");
 }
 
@@ -414,6 +421,128 @@ TEST_F(UpdateJurnalTest, PointsAndCallsignEntriesShowTheirLongestValuesWhole) {
     }
     EXPECT_EQ(text("JUR:BONUS").toStdString(), c.shown);
     m_form->finish(Response::Cancelled);
+    pumpEvents();
+  }
+}
+
+// Another window, another instance on the same folder or another position changed or removed
+// the contact after the form opened it: Save writes over nobody's work unasked.
+TEST_F(UpdateJurnalTest, SaveOfAContactChangedOrRemovedMeanwhileAsksOrRefuses) {
+  ErrorManager& errors = ErrorManager::instance();
+  enum class Meanwhile { Nothing, Changed, Removed };
+  enum class Holds { Ours, Theirs, None };  // Ours: this form's version, or none after a delete
+  const struct {
+    const char* what;
+    Request request;
+    Meanwhile meanwhile;
+    QList<Answer> answers;
+    std::optional<ErrorLevel> told;  // the one message the operator sees
+    bool closes;
+    Holds holds;
+  } cases[] = {
+      {"change, nothing meanwhile", Request::Change, Meanwhile::Nothing, {}, {}, true, Holds::Ours},
+      {"change of a changed contact, No",
+       Request::Change,
+       Meanwhile::Changed,
+       {Answer::No},
+       ErrorLevel::Question,
+       false,
+       Holds::Theirs},
+      {"change of a changed contact, Enter (No is the default)",
+       Request::Change,
+       Meanwhile::Changed,
+       {},
+       ErrorLevel::Question,
+       false,
+       Holds::Theirs},
+      {"change of a changed contact, Yes",
+       Request::Change,
+       Meanwhile::Changed,
+       {Answer::Yes},
+       ErrorLevel::Question,
+       true,
+       Holds::Ours},
+      {"change of a removed contact",
+       Request::Change,
+       Meanwhile::Removed,
+       {},
+       ErrorLevel::Notice,
+       false,
+       Holds::None},
+      {"delete, nothing meanwhile", Request::Delete, Meanwhile::Nothing, {}, {}, true, Holds::Ours},
+      {"delete of a changed contact, No",
+       Request::Delete,
+       Meanwhile::Changed,
+       {Answer::No},
+       ErrorLevel::Question,
+       false,
+       Holds::Theirs},
+      {"delete of a changed contact, Yes",
+       Request::Delete,
+       Meanwhile::Changed,
+       {Answer::Yes},
+       ErrorLevel::Question,
+       true,
+       Holds::Ours},
+      {"delete of a removed contact",
+       Request::Delete,
+       Meanwhile::Removed,
+       {},
+       ErrorLevel::Notice,
+       false,
+       Holds::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const JurnalRow& row : stored()) removeStored(row.id);
+    const JurnalRecord rec = storedContact("UA3AAA", "Москва");
+    const std::int64_t id = storeContact(rec);
+    openForm(c.request, rec, id);
+    JurnalRecord ours = rec;
+    if (c.request == Request::Change) {
+      type("JUR:RSS", "55");
+      setField(ours.rss, "55");
+    }
+
+    // Another instance of the program on the same folder, with a connection of its own.
+    JurnalRecord theirs = rec;
+    setField(theirs.qth, utf8ToCp1251("Тула"));
+    {
+      JurnalFile other(m_folder.path().toStdString());
+      ASSERT_EQ(other.open(OpenMode::ReadWrite), OpenOutcome::Ok);
+      if (c.meanwhile == Meanwhile::Changed) {
+        ASSERT_TRUE(other.update(id, theirs));
+      } else if (c.meanwhile == Meanwhile::Removed) {
+        ASSERT_TRUE(other.remove(id));
+      }
+    }
+
+    errors.scriptAnswers(c.answers);
+    click("OK");
+    const auto told = errors.takeMessages();
+    EXPECT_EQ(told.size(), c.told ? 1 : 0);
+    if (c.told && !told.isEmpty()) {
+      EXPECT_EQ(told[0].level, *c.told);
+      // The question names what the other side stored; the notice says the contact is gone.
+      EXPECT_TRUE(told[0].text.contains(c.meanwhile == Meanwhile::Changed ? "Тула" : "удалена"))
+          << told[0].text.toStdString();
+    }
+    if (c.closes) {
+      EXPECT_EQ(m_response, Response::Completed);
+    } else {
+      EXPECT_TRUE(formOpen());
+      if (formOpen()) {
+        EXPECT_EQ(m_form->window()->focusWidget(), control<QLineEdit>("JUR:DATE"));
+      }
+    }
+    const auto rows = stored();
+    if (c.holds == Holds::None || (c.holds == Holds::Ours && c.request == Request::Delete)) {
+      EXPECT_TRUE(rows.empty());  // a removed contact never comes back
+    } else {
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(rows[0].rec, c.holds == Holds::Ours ? ours : theirs);
+    }
+    if (formOpen()) m_form->finish(Response::Cancelled);
     pumpEvents();
   }
 }
