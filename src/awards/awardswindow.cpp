@@ -96,7 +96,9 @@ QString timeText(std::int32_t uts) {
 AwardsWindow::AwardsWindow(ContextPtr context) : Procedure(name::Awards, std::move(context)) {
   setPlacement(Placement::MdiChild);
   setResizable(true);
-  setCloseResponse(Response::Cancelled);
+  // The window's own thread holds the log for the contact form it calls; the worker reads
+  // through a connection of its own.
+  setHoldsJurnal(true);
 }
 
 AwardsWindow::~AwardsWindow() {
@@ -107,17 +109,8 @@ QTableWidget* AwardsWindow::contactList() const {
   return m_contacts;
 }
 
-bool AwardsWindow::openFiles() {
-  // The window's own thread holds the log for the contact form it calls; the worker reads
-  // through a connection of its own.
-  m_jurnalOpen = FileManager::jurnal().open(context().files());
-  return m_jurnalOpen;
-}
-
 void AwardsWindow::closeFiles() {
   stopWorker();
-  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
-  m_jurnalOpen = false;
 }
 
 QWidget* AwardsWindow::buildTop(QWidget* parent) {

@@ -54,7 +54,6 @@ class AwardsWindow final : public Procedure {
   void contactsShown();
 
  protected:
-  bool openFiles() override;
   void closeFiles() override;
   QWidget* createWindow() override;
   void windowOpened() override;
@@ -76,7 +75,6 @@ class AwardsWindow final : public Procedure {
   Award currentAward() const;
   ModeFilter currentFilter() const;
 
-  bool m_jurnalOpen = false;
   QPointer<QTabBar> m_tabs;
   QPointer<QComboBox> m_mode;
   QPointer<QLabel> m_challenge;

@@ -208,10 +208,9 @@ QVector<BrowseColumn> journalColumns() {
 
 }  // namespace
 
-BrowseJurnal::BrowseJurnal(ContextPtr context) : Procedure(name::BrowseJurnal, std::move(context)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(true);
-  setCloseResponse(Response::Cancelled);
+BrowseJurnal::BrowseJurnal(ContextPtr context)
+    : BrowseWindow(name::BrowseJurnal, std::move(context)) {
+  setHoldsBonus(true);
 }
 
 BrowseJurnal::~BrowseJurnal() = default;
@@ -238,22 +237,6 @@ void BrowseJurnal::fillRow(const JurnalRecord& rec, BrowseRow& row) {
   row.extra = {hasRemark ? text(rec.remarks) : QString(),
                isBlank(fieldView(rec.qlsSend)) ? QStringLiteral("-") : QStringLiteral("Отправлена"),
                isBlank(fieldView(rec.qslRes)) ? QStringLiteral("-") : QStringLiteral("Получена")};
-}
-
-bool BrowseJurnal::openFiles() {
-  ThreadFiles& files = context().files();
-  m_bonusHeld = FileManager::bonus().open(files);
-  if (!m_bonusHeld) return false;
-  m_jurnalOpen = FileManager::jurnal().open(files);
-  return m_jurnalOpen;
-}
-
-void BrowseJurnal::closeFiles() {
-  ThreadFiles& files = context().files();
-  if (m_browse) m_browse->deleteLater();
-  if (m_bonusHeld) FileManager::bonus().close(files);
-  if (m_jurnalOpen) FileManager::jurnal().close(files);
-  m_bonusHeld = m_jurnalOpen = false;
 }
 
 QWidget* BrowseJurnal::createWindow() {
@@ -419,11 +402,6 @@ void BrowseJurnal::addTabKeys(QWidget* w) {
   }
 }
 
-void BrowseJurnal::windowOpened() {
-  m_browse->start();
-  m_list->setFocus();
-}
-
 void BrowseJurnal::showHighlighted() {
   const BrowseRow* row = m_browse ? m_browse->current() : nullptr;
   const bool has = row && row->extra.size() == 3;
@@ -476,8 +454,7 @@ void BrowseJurnal::callForm(Request request, std::function<void(Response)> done)
 void BrowseJurnal::showDiplomas() {
   ThreadFiles& files = context().files();
   // The window lets go of its own hold on BONUS for good before the rebuild.
-  if (m_bonusHeld) FileManager::bonus().close(files);
-  m_bonusHeld = false;
+  releaseBonus();
   if (!FileManager::bonus().open(files)) return;
   Result status;
   {

@@ -13,8 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "platform/browse/browsemanager.h"
-#include "platform/procedure.h"
+#include "browse/browsewindow.h"
 
 class QAbstractButton;
 class QPushButton;
@@ -25,13 +24,11 @@ namespace jurnal {
 struct JurnalRecord;
 class WindowLayout;
 
-class BrowseJurnal final : public Procedure {
+class BrowseJurnal final : public BrowseWindow {
   Q_OBJECT
  public:
   explicit BrowseJurnal(ContextPtr context);
   ~BrowseJurnal() override;
-
-  BrowseManager* browse() const { return m_browse; }
 
   // The row values of one contact (the row-fill rule): 13 column texts, then as extras the
   // full remark, the sent-card text and the received-card text.
@@ -43,10 +40,7 @@ class BrowseJurnal final : public Procedure {
   void showDiplomas();
 
  protected:
-  bool openFiles() override;
-  void closeFiles() override;
   QWidget* createWindow() override;
-  void windowOpened() override;
 
  private:
   void showHighlighted();
@@ -66,15 +60,12 @@ class BrowseJurnal final : public Procedure {
                   QAbstractButton* remove, QAbstractButton* diplom);
   void addTabKeys(QWidget* w);
 
-  QPointer<BrowseManager> m_browse;
   QPointer<QTabWidget> m_sheet;
   QPointer<QTableView> m_list;
   QPointer<QLabel> m_remark, m_sent, m_received;
   bool m_userInput = false;         // the operator's key, click or wheel is being handled
   QList<QWidget*> m_keyWidgets[6];  // per tab: its "Ключ выборки:" text and display field
   QLabel* m_keyFields[6] = {};
-  bool m_jurnalOpen = false;
-  bool m_bonusHeld = false;
 };
 
 }  // namespace jurnal

@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/globals.h"
 #include "core/text/win1251.h"
@@ -33,10 +32,9 @@ const ControlDesc kControls[] = {
 
 }  // namespace
 
-Diplom::Diplom(ContextPtr context) : Procedure(name::Diplom, std::move(context)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(true);
-  setCloseResponse(Response::Cancelled);
+Diplom::Diplom(ContextPtr context) : BrowseWindow(name::Diplom, std::move(context)) {
+  // JURNAL is held open with BONUS though the list does not read it.
+  setHoldsBonus(true);
 }
 
 Diplom::~Diplom() = default;
@@ -49,23 +47,6 @@ QString Diplom::sumText(int sum) {
 
 void Diplom::fillRow(const BonusRecord& rec, BrowseRow& row) {
   row.values = {fieldString(rec.diplomName), sumText(rec.summa.get())};
-}
-
-bool Diplom::openFiles() {
-  ThreadFiles& files = context().files();
-  m_bonusOpen = FileManager::bonus().open(files);
-  if (!m_bonusOpen) return false;
-  // JURNAL is held open with BONUS though the list does not read it.
-  m_jurnalOpen = FileManager::jurnal().open(files);
-  return m_jurnalOpen;
-}
-
-void Diplom::closeFiles() {
-  ThreadFiles& files = context().files();
-  if (m_browse) m_browse->deleteLater();
-  if (m_bonusOpen) FileManager::bonus().close(files);
-  if (m_jurnalOpen) FileManager::jurnal().close(files);
-  m_bonusOpen = m_jurnalOpen = false;
 }
 
 QWidget* Diplom::createWindow() {
@@ -88,11 +69,6 @@ QWidget* Diplom::createWindow() {
   list->horizontalHeader()->setStretchLastSection(true);
   m_browse->setLocator(0, {BrowseManager::LocatorKind::Step, {}});
   return w;
-}
-
-void Diplom::windowOpened() {
-  m_browse->start();
-  if (auto* list = window()->findChild<QTableView*>(QStringLiteral("BROWSE:1"))) list->setFocus();
 }
 
 }  // namespace jurnal

@@ -10,7 +10,6 @@
 #include <QTime>
 
 #include "core/daytime.h"
-#include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/globals.h"
 #include "core/text/win1251.h"
@@ -40,11 +39,11 @@ QString raw(const char (&field)[N]) {
 // Earlier contacts with one callsign: one list on a one-tab sheet, Close and Help below.
 const WindowDesc kWindow = {"Browse the Jurnal File", {"MS Sans Serif", 8}, {358, 188}};
 const ControlDesc kControls[] = {
-    {ControlKind::Tabs,
-     "CURRENTTAB",
-     "По RADIO",
-     {4, 4, 350, 162},
-     Resizer::StretchX | Resizer::StretchY},
+    {.kind = ControlKind::Tabs,
+     .name = "CURRENTTAB",
+     .text = "По RADIO",
+     .dlu = {4, 4, 350, 162},
+     .anchors = Resizer::StretchX | Resizer::StretchY},
     {ControlKind::List, "BROWSE:1", "", {8, 20, 342, 146}, 0, {}, "Browsing Records"},
     {ControlKind::Button, "CLOSE", "Close", {260, 170, 45, 14}, Resizer::MoveX | Resizer::MoveY},
     {ControlKind::Button, "HELP", "Help", {309, 170, 45, 14}, Resizer::MoveX | Resizer::MoveY},
@@ -52,11 +51,8 @@ const ControlDesc kControls[] = {
 
 }  // namespace
 
-LookContact::LookContact(ContextPtr context) : Procedure(name::LookContact, std::move(context)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(true);
-  setCloseResponse(Response::Cancelled);
-}
+LookContact::LookContact(ContextPtr context)
+    : BrowseWindow(name::LookContact, std::move(context)) {}
 
 LookContact::~LookContact() = default;
 
@@ -73,17 +69,6 @@ void LookContact::fillRow(const JurnalRecord& rec, BrowseRow& row) {
                 text(rec.operatorName),
                 text(rec.diplom)};
   row.extra = {raw(rec.qth), raw(rec.operatorName)};
-}
-
-bool LookContact::openFiles() {
-  m_jurnalOpen = FileManager::jurnal().open(context().files());
-  return m_jurnalOpen;
-}
-
-void LookContact::closeFiles() {
-  if (m_browse) m_browse->deleteLater();
-  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
-  m_jurnalOpen = false;
 }
 
 QWidget* LookContact::createWindow() {
@@ -134,11 +119,6 @@ QWidget* LookContact::createWindow() {
   list->raise();
   bar->raise();
   return w;
-}
-
-void LookContact::windowOpened() {
-  m_browse->start();
-  if (auto* list = window()->findChild<QTableView*>(QStringLiteral("BROWSE:1"))) list->setFocus();
 }
 
 void LookContact::aboutToEnd() {

@@ -5,37 +5,25 @@
 // thread's JURNAL buffer, so the form keeps what it had.
 #pragma once
 
-#include <QPointer>
-
-#include "platform/browse/browsemanager.h"
-#include "platform/procedure.h"
+#include "browse/browsewindow.h"
 
 namespace jurnal {
 
 struct JurnalRecord;
 
-class LookContact final : public Procedure {
+class LookContact final : public BrowseWindow {
   Q_OBJECT
  public:
   explicit LookContact(ContextPtr context);
   ~LookContact() override;
-
-  BrowseManager* browse() const { return m_browse; }
 
   // Nine column texts, then as extras the stored location and operator (Windows-1251 bytes
   // kept as Latin-1 so they pass back unchanged).
   static void fillRow(const JurnalRecord& rec, BrowseRow& row);
 
  protected:
-  bool openFiles() override;
-  void closeFiles() override;
   QWidget* createWindow() override;
-  void windowOpened() override;
   void aboutToEnd() override;
-
- private:
-  QPointer<BrowseManager> m_browse;
-  bool m_jurnalOpen = false;
 };
 
 }  // namespace jurnal

@@ -11,7 +11,6 @@
 #include "callbook/callbookclient.h"
 #include "callbook/passwordstore.h"
 #include "platform/callbooklookup.h"
-#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
@@ -29,14 +28,11 @@ const ControlDesc kControls[] = {
     {ControlKind::Prompt, "CALLBOOK:PASSWORD:PROMPT", "Па&роль", {8, 42, 56, 10}},
     {ControlKind::Entry, "CALLBOOK:PASSWORD", "", {66, 40, 90, 12}},
     {ControlKind::Prompt, "CALLBOOK:URL:PROMPT", "&Адрес", {8, 58, 56, 10}},
-    {ControlKind::Entry,
-     "CALLBOOK:URL",
-     "адрес службы",
-     {66, 56, 146, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Адрес службы; пусто — её собственный адрес HTTPS"},
+    {.kind = ControlKind::Entry,
+     .name = "CALLBOOK:URL",
+     .text = "адрес службы",
+     .dlu = {66, 56, 146, 12},
+     .toolTip = "Адрес службы; пусто — её собственный адрес HTTPS"},
     // Where the password is kept, and what «Проверить» found.
     {ControlKind::Prompt, "CALLBOOK:KEPT", "", {8, 74, 204, 20}},
     {ControlKind::Prompt, "CALLBOOK:RESULT", "", {8, 96, 204, 20}},
@@ -48,46 +44,32 @@ const ControlDesc kControls[] = {
 }  // namespace
 
 CallbookSetup::CallbookSetup(ContextPtr context)
-    : Procedure(name::CallbookSetup, std::move(context)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(false);
-}
+    : SetupDialog(name::CallbookSetup, std::move(context), kWindow, kControls) {}
 
 CallbookSetup::~CallbookSetup() = default;
 
-QWidget* CallbookSetup::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
+SetupKeys CallbookSetup::fill(const WindowLayout& layout) {
   const CallbookSettings current = loadCallbookSettings(iniFilePath().toStdString());
 
-  m_service = layout.get<QComboBox>("CALLBOOK:SERVICE");
+  m_service = layout.prompted<QComboBox>("CALLBOOK:SERVICE");
   m_service->setCurrentIndex(static_cast<int>(current.service));
-  m_user = layout.get<QLineEdit>("CALLBOOK:USER");
+  m_user = layout.prompted<QLineEdit>("CALLBOOK:USER");
   m_user->setMaxLength(64);
   m_user->setText(QString::fromStdString(current.user));
-  m_password = layout.get<QLineEdit>("CALLBOOK:PASSWORD");
+  m_password = layout.prompted<QLineEdit>("CALLBOOK:PASSWORD");
   m_password->setEchoMode(QLineEdit::Password);
   m_password->setPlaceholderText(QStringLiteral("прежний"));
-  m_url = layout.get<QLineEdit>("CALLBOOK:URL");
+  m_url = layout.prompted<QLineEdit>("CALLBOOK:URL");
   m_url->setText(QString::fromStdString(current.url));
   m_kept = layout.get<QLabel>("CALLBOOK:KEPT");
   m_kept->setWordWrap(true);
   m_result = layout.get<QLabel>("CALLBOOK:RESULT");
   m_result->setWordWrap(true);
-  layout.get<QLabel>("CALLBOOK:SERVICE:PROMPT")->setBuddy(m_service);
-  layout.get<QLabel>("CALLBOOK:USER:PROMPT")->setBuddy(m_user);
-  layout.get<QLabel>("CALLBOOK:PASSWORD:PROMPT")->setBuddy(m_password);
-  layout.get<QLabel>("CALLBOOK:URL:PROMPT")->setBuddy(m_url);
   showKept();
 
   m_check = layout.get<QPushButton>("CHECKBUTTON");
   connect(m_check, &QPushButton::clicked, this, &CallbookSetup::check);
-  const DialogButtons buttons = dialogButtons(layout);
-  m_ok = buttons.ok;
-  connectDialogButtons(this, window, buttons, [this] { accept(); }, {m_user, m_password, m_url});
-  setTabChain({m_service, m_user, m_password, m_url, m_check, m_ok});
-  m_service->setFocus();
-  return window;
+  return {{m_service, m_user, m_password, m_url, m_check}, {m_user, m_password, m_url}};
 }
 
 CallbookSettings CallbookSetup::typed() const {
@@ -148,10 +130,8 @@ void CallbookSetup::checkWith(const QString& password) {
 void CallbookSetup::accept() {
   const CallbookSettings s = typed();
   const QString ini = iniFilePath();
-  if (!saveCallbookSettings(ini.toStdString(), s)) {
-    ErrorManager::instance().notice(MessageCode::CallbookNotSaved, {ini});
+  if (!written(saveCallbookSettings(ini.toStdString(), s), MessageCode::CallbookNotSaved, ini))
     return;
-  }
   const auto done = [this] {
     if (auto* callbook = qobject_cast<Callbook*>(CallbookLookup::installed())) callbook->reload();
     requestClose();
@@ -160,10 +140,10 @@ void CallbookSetup::accept() {
     done();
     return;
   }
-  m_ok->setEnabled(false);
+  okButton()->setEnabled(false);
   PasswordStore(QFileInfo(ini).absolutePath(), s)
       .write(this, m_password->text(), [this, done](PasswordStore::Place, const Result& outcome) {
-        m_ok->setEnabled(true);
+        okButton()->setEnabled(true);
         if (!outcome.ok()) {
           ErrorManager::instance().notice(MessageCode::CallbookPasswordNotSaved,
                                           {QString::fromStdString(outcome.args().front())});

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "core/settings/callbooksettings.h"
-#include "platform/procedure.h"
+#include "platform/setupdialog.h"
 
 class QComboBox;
 class QLabel;
@@ -21,21 +21,19 @@ namespace jurnal {
 
 class CallbookClient;
 
-class CallbookSetup final : public Procedure {
+class CallbookSetup final : public SetupDialog {
   Q_OBJECT
  public:
   explicit CallbookSetup(ContextPtr context);
   ~CallbookSetup() override;
 
- protected:
-  QWidget* createWindow() override;
-
  private:
+  SetupKeys fill(const WindowLayout& layout) override;
+  void accept() override;
   CallbookSettings typed() const;
   void showKept();
   void check();
   void checkWith(const QString& password);
-  void accept();
 
   QComboBox* m_service = nullptr;
   QLineEdit* m_user = nullptr;
@@ -44,7 +42,6 @@ class CallbookSetup final : public Procedure {
   QLabel* m_kept = nullptr;
   QLabel* m_result = nullptr;
   QPushButton* m_check = nullptr;
-  QPushButton* m_ok = nullptr;
   std::unique_ptr<CallbookClient> m_checking;
 };
 

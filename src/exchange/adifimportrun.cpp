@@ -19,8 +19,7 @@ AdifImportRun::AdifImportRun(ThreadFiles& files, std::string path, AdifForm form
     : QObject(parent), ImportRunBase(files, std::move(path), form) {}
 
 AdifImportRun::~AdifImportRun() {
-  setCommitBeforeEvents(false);
-  finish();
+  finishCommitted();
 }
 
 bool AdifImportRun::rewind() {

@@ -39,7 +39,7 @@ class AdifImportRun final : public QObject, public ImportRunBase<AdifFileReader>
   // is not open.
   bool step() override;
   void commit() override;
-  void finish();
+  void finish() override;
 
   std::uint64_t duplicates() const { return m_duplicates; }
   std::uint64_t firstFailedRecord() const { return m_tally.firstFailed(); }

@@ -33,7 +33,7 @@ void AdifVyvod::finishRun() {
 
 void AdifVyvod::windowOpened() {
   // The progress window waits hidden while the period and the file are asked.
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   QPointer<AdifVyvod> self(this);
   Runtime::instance().call(this, name::getdateADIF, [self](Response response) {
     if (self) self->periodChosen(response);
@@ -81,7 +81,7 @@ void AdifVyvod::fileChosen(const QString& path) {
 void AdifVyvod::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
   const bool written = m_run->finish();
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   const QString file = QString::fromStdString(m_run->settings().path);
   ErrorManager& errors = ErrorManager::instance();
   if (!m_run->openError().ok()) {

@@ -24,15 +24,12 @@ AdifZagruzka::~AdifZagruzka() = default;
 
 void AdifZagruzka::finishRun() {
   // What was added so far stays, committed, whole contacts only.
-  if (m_run) {
-    m_run->setCommitBeforeEvents(false);
-    m_run->finish();
-  }
+  if (m_run) m_run->finishCommitted();
   m_run.reset();
 }
 
 void AdifZagruzka::windowOpened() {
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   makeChooser(QStringLiteral("ADIFFILE"), kTitle, QFileDialog::AcceptOpen,
               QFileDialog::ExistingFile,
               adifNameFilters() << QStringLiteral("ADIF (*.adi *.adif *.adx)"));
@@ -57,17 +54,13 @@ void AdifZagruzka::fileChosen(const QString& path) {
     finish(Response::Cancelled);
     return;
   }
-  startRun([this](ProcessManager& manager) {
-    m_run->attach(manager);
-    m_run->setCommitBeforeEvents(true);
-  });
+  startRun([this](ProcessManager& manager) { m_run->attachCommitting(manager); });
 }
 
 void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
-  m_run->setCommitBeforeEvents(false);
-  m_run->finish();
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  m_run->finishCommitted();
+  hideProgress();
   ErrorManager& errors = ErrorManager::instance();
   const QString summary = QString::fromStdString(adifImportNotice(*m_run));
   if (m_run->stopped())

@@ -32,7 +32,7 @@ void ConfirmLoad::finishRun() {
 }
 
 void ConfirmLoad::windowOpened() {
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   makeChooser(
       QStringLiteral("CONFIRMFILE"), kTitle, QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
       QStringList{QStringLiteral("ADIF (*.adi *.adif *.adx)"), QStringLiteral("Все файлы (*)")});
@@ -63,7 +63,7 @@ void ConfirmLoad::fileChosen(const QString& path) {
 
 void ConfirmLoad::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   ConfirmationImport& import = m_run->import();
   const Result failure = import.failure();
   const Result written = import.finish();

@@ -65,7 +65,7 @@ void CountryResolve::finishRun() {
 
 void CountryResolve::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   ErrorManager& errors = ErrorManager::instance();
   const CountryResolution& pass = m_run->pass();
   if (pass.failure().code() == MessageCode::ResolveNoCountryData) {

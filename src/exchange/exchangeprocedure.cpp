@@ -27,6 +27,10 @@ void ExchangeProcedure::closeFiles() {
   m_jurnalOpen = false;
 }
 
+void ExchangeProcedure::hideProgress() {
+  if (m_window) m_window->hide();
+}
+
 QWidget* ExchangeProcedure::createWindow() {
   m_window = newExchangeProgressWindow();
   return m_window;

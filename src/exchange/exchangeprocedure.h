@@ -20,6 +20,8 @@ class ExchangeProcedure : public Procedure {
  public:
   ProcessManager* processManager() const { return m_manager; }
   ProgressWindow* progressWindow() const { return m_window; }
+  // Hides the progress window (while a file is asked, or once the walk has ended).
+  void hideProgress();
 
  protected:
   ExchangeProcedure(const QString& name, ContextPtr context);

@@ -19,8 +19,7 @@ ImportRun::ImportRun(ThreadFiles& files, std::string path, QObject* parent)
     : QObject(parent), ImportRunBase(files, std::move(path)) {}
 
 ImportRun::~ImportRun() {
-  setCommitBeforeEvents(false);
-  finish();
+  finishCommitted();
 }
 
 bool ImportRun::rewind() {

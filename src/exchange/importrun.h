@@ -43,8 +43,7 @@ class ImportRun final : public QObject, public ImportRunBase<TextImport> {
   // Commits the adds made so far. A failed commit loses the adds since the last one and stops
   // the run (the attached process manager is cancelled).
   void commit() override;
-  // Commits, builds the keys after a load without them, and releases the file.
-  void finish();
+  void finish() override;
   // True while contacts are loaded into an empty log without its keys: finish() then builds
   // them, which takes a while for a large file.
   bool loadingWithoutKeys() const { return m_bulk; }

@@ -39,10 +39,24 @@ class ImportRunBase : public RecordSource {
     attachRun(manager, *this);
   }
 
+  // Attaches the run committing at the end of each time slice (setCommitBeforeEvents).
+  void attachCommitting(ProcessManager& manager) {
+    attach(manager);
+    setCommitBeforeEvents(true);
+  }
+  // Stops the commits before events and finishes: what was added so far stays, committed,
+  // whole contacts only.
+  void finishCommitted() {
+    setCommitBeforeEvents(false);
+    finish();
+  }
+
   // Handles the current record; false when the run cannot go on.
   virtual bool step() = 0;
   // Commits the adds made so far.
   virtual void commit() = 0;
+  // Commits, builds the keys after a load without them, and releases the file.
+  virtual void finish() = 0;
   // The share of the file read, by bytes.
   int percentage() const {
     return ProcessManager::percentOf(static_cast<qint64>(m_reader.position()),

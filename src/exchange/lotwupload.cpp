@@ -93,7 +93,7 @@ bool LotwUpload::queryClose() {
 }
 
 void LotwUpload::windowOpened() {
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   const QString wanted = TqslProcess::programSetting(iniFilePath());
   m_program = TqslProcess::locate(wanted);
   if (m_program.isEmpty()) {
@@ -145,7 +145,7 @@ void LotwUpload::runEnded(ProcessManager::Outcome outcome) {
   const LotwBatch& batch = m_run->batch();
   ErrorManager& errors = ErrorManager::instance();
   if (!batch.failure().ok()) {
-    if (ProgressWindow* window = progressWindow()) window->hide();
+    hideProgress();
     errors.notice(MessageCode::LotwNotCollected, {resultText(batch.failure())});
     finish(Response::Cancelled);
     return;
@@ -155,7 +155,7 @@ void LotwUpload::runEnded(ProcessManager::Outcome outcome) {
     return;
   }
   if (batch.count() == 0) {
-    if (ProgressWindow* window = progressWindow()) window->hide();
+    hideProgress();
     if (batch.skipped() > 0)
       errors.notice(MessageCode::LotwNothingSignable, {QString::number(batch.skipped())});
     else
@@ -171,7 +171,7 @@ void LotwUpload::startTqsl() {
   m_tqsl = std::make_unique<TqslProcess>();
   QString error;
   if (!m_tqsl->writeLog(batch.adif(), error)) {
-    if (ProgressWindow* window = progressWindow()) window->hide();
+    hideProgress();
     ErrorManager::instance().notice(MessageCode::LotwNotWritten, {m_tqsl->logPath(), error});
     finish(Response::Cancelled);
     return;
@@ -190,7 +190,7 @@ void LotwUpload::startTqsl() {
 
 void LotwUpload::tqslEnded() {
   if (!isRunning() || !m_tqsl || !m_run) return;
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   const TqslProcess::Outcome end = m_tqsl->outcome();
   ErrorManager& errors = ErrorManager::instance();
   using Kind = TqslProcess::Outcome::Kind;
@@ -220,7 +220,7 @@ void LotwUpload::tqslEnded() {
 }
 
 void LotwUpload::marksEnded() {
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   const LotwBatch& batch = m_run->batch();
   const LotwMarks& marks = batch.marks();
   ErrorManager& errors = ErrorManager::instance();

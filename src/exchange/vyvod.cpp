@@ -29,7 +29,7 @@ void Vyvod::windowOpened() {
 void Vyvod::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
   const bool written = m_run->finish();
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  hideProgress();
   const QString file = QStringLiteral("jurnal.txt");
   ErrorManager& errors = ErrorManager::instance();
   if (!m_run->openError().ok()) {

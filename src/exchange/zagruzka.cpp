@@ -54,25 +54,18 @@ bool Zagruzka::openFiles() {
 
 void Zagruzka::finishRun() {
   // What was added so far stays, committed, whole contacts only.
-  if (m_run) {
-    m_run->setCommitBeforeEvents(false);
-    m_run->finish();
-  }
+  if (m_run) m_run->finishCommitted();
   m_run.reset();
 }
 
 void Zagruzka::windowOpened() {
-  startRun([this](ProcessManager& manager) {
-    m_run->attach(manager);
-    m_run->setCommitBeforeEvents(true);
-  });
+  startRun([this](ProcessManager& manager) { m_run->attachCommitting(manager); });
 }
 
 void Zagruzka::runEnded(ProcessManager::Outcome outcome) {
   if (!isRunning() || !m_run) return;
-  m_run->setCommitBeforeEvents(false);
-  m_run->finish();
-  if (ProgressWindow* window = progressWindow()) window->hide();
+  m_run->finishCommitted();
+  hideProgress();
   ErrorManager& errors = ErrorManager::instance();
   if (outcome == ProcessManager::Outcome::NoRecords) {
     errors.notice(ErrorCode::NoRecords);

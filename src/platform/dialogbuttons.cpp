@@ -33,7 +33,7 @@ void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons b
   QWidget::setTabOrder(ok, cancel);
 }
 
-void setTabChain(std::initializer_list<QWidget*> widgets) {
+void setTabChain(const QList<QWidget*>& widgets) {
   QWidget* previous = nullptr;
   for (QWidget* widget : widgets) {
     if (previous) QWidget::setTabOrder(previous, widget);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 
 #include <QList>
 
@@ -31,6 +30,6 @@ void connectDialogButtons(Procedure* procedure, QWidget* window, DialogButtons b
                           std::function<void()> accept, const QList<QLineEdit*>& fields);
 
 // The tab order through `widgets`, in the order given.
-void setTabChain(std::initializer_list<QWidget*> widgets);
+void setTabChain(const QList<QWidget*>& widgets);
 
 }  // namespace jurnal

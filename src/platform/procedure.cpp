@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "core/files/filemanager.h"
+#include "core/files/threadfiles.h"
 #include "core/settings/globals.h"
 #include "platform/dropdowns.h"
 #include "platform/errormanager.h"
@@ -35,7 +37,8 @@ bool Procedure::start() {
   g.request = Request::None;
   g.response = Response::None;
 
-  if (!openFiles()) {
+  if (!holdLogFiles() || !openFiles()) {
+    releaseLogFiles();
     end(Response::Cancelled);
     return false;
   }
@@ -163,6 +166,27 @@ bool Procedure::isEnabledToClose() const {
   return !m_frame || m_frame->isEnabled();
 }
 
+bool Procedure::holdLogFiles() {
+  ThreadFiles& files = context().files();
+  if (m_bonus.wanted) {
+    m_bonus.held = FileManager::bonus().open(files);
+    if (!m_bonus.held) return false;
+  }
+  if (m_jurnal.wanted) m_jurnal.held = FileManager::jurnal().open(files);
+  return m_jurnal.held || !m_jurnal.wanted;
+}
+
+void Procedure::releaseBonus() {
+  if (m_bonus.held) FileManager::bonus().close(context().files());
+  m_bonus.held = false;
+}
+
+void Procedure::releaseLogFiles() {
+  releaseBonus();
+  if (m_jurnal.held) FileManager::jurnal().close(context().files());
+  m_jurnal.held = false;
+}
+
 void Procedure::end(Response response) {
   if (m_ended) return;
   m_ended = true;
@@ -171,6 +195,7 @@ void Procedure::end(Response response) {
   if (m_filesOpen) {
     m_filesOpen = false;
     closeFiles();
+    releaseLogFiles();
   }
   if (m_nameSet) ErrorManager::instance().restoreProcedureName();
   globals().response = response;

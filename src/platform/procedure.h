@@ -73,6 +73,12 @@ class Procedure : public QObject {
   void setCentered(bool centered) { m_centered = centered; }
   // A window without a system menu has no close box.
   void setCloseBox(bool closeBox) { m_closeBox = closeBox; }
+  // The log's files the procedure holds open on its thread while it runs: opened (BONUS first)
+  // before openFiles(), closed after closeFiles(); a file that does not open stops the start.
+  void setHoldsJurnal(bool holds) { m_jurnal.wanted = holds; }
+  void setHoldsBonus(bool holds) { m_bonus.wanted = holds; }
+  // Lets go of the hold on BONUS before the procedure ends.
+  void releaseBonus();
   // The INI section; the procedure's name unless set.
   void setSectionName(const QString& section) { m_section = section; }
   bool resizable() const { return m_resizable; }
@@ -82,6 +88,8 @@ class Procedure : public QObject {
   bool handleWindowKey(QKeyEvent* event);
   bool isEnabledToClose() const;
   void end(Response response);
+  bool holdLogFiles();
+  void releaseLogFiles();
 
   QString m_name;
   QString m_section;
@@ -98,6 +106,12 @@ class Procedure : public QObject {
   bool m_windowOpened = false;
   bool m_ended = false;
   bool m_nameSet = false;
+  struct LogFileHold {
+    bool wanted = false;  // the procedure holds the file while it runs
+    bool held = false;    // and has it open now
+  };
+  LogFileHold m_jurnal;
+  LogFileHold m_bonus;
   Response m_closeResponse = Response::Cancelled;
 };
 

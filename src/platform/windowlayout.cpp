@@ -132,4 +132,9 @@ void WindowLayout::place(QWidget* control, QRect dlu, int anchors) {
   if (!control->objectName().isEmpty()) m_controls.insert(control->objectName(), control);
 }
 
+void WindowLayout::setPromptBuddy(const char* name, QWidget* buddy) const {
+  if (auto* prompt = get<QLabel>((QByteArray(name) + ":PROMPT").constData()))
+    prompt->setBuddy(buddy);
+}
+
 }  // namespace jurnal

@@ -45,10 +45,10 @@ struct LayoutFontDesc {
 
 struct ControlDesc {
   ControlKind kind;
-  const char* name;  // the layout label, which is the control's object name
-  const char* text;  // UTF-8
-  QRect dlu;         // x, y, width, height in dialog units; a width or height of -1: natural
-                     // size; a text is never cut (a label is at least as wide as its text)
+  const char* name;       // the layout label, which is the control's object name
+  const char* text = "";  // UTF-8
+  QRect dlu;              // x, y, width, height in dialog units; a width or height of -1: natural
+                          // size; a text is never cut (a label is at least as wide as its text)
   int anchors = Resizer::Fixed;
   LayoutFontDesc font = {};
   const char* statusTip = nullptr;  // zone 1 of the status bar while the control has the focus
@@ -82,10 +82,21 @@ class WindowLayout {
     return qobject_cast<T*>(control(name));
   }
 
+  // The control of that layout label, made the buddy of its prompt (the label + ":PROMPT"),
+  // so that the prompt's Alt key reaches it.
+  template <typename T>
+  T* prompted(const char* name) const {
+    T* found = get<T>(name);
+    setPromptBuddy(name, found);
+    return found;
+  }
+
   // Places a control made elsewhere (a list, a scroll bar) at a rectangle in dialog units.
   void place(QWidget* control, QRect dlu, int anchors);
 
  private:
+  void setPromptBuddy(const char* name, QWidget* buddy) const;
+
   QWidget* m_window;
   DialogUnits m_units;
   QSize m_designed;

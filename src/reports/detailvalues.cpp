@@ -50,4 +50,10 @@ QStringList pageNumberFooter(const ReportBandState& state) {
   return QStringList{QString::fromStdString(pageNumberText(state.page))};
 }
 
+void setPageNumberFooter(ReportDefinition& d, const QRect& area, const QRect& number) {
+  d.layout.footer.area = area;
+  d.layout.footer.items = {ReportItem::field(number, 0, ReportFont{.points = 8})};
+  d.footerValues = pageNumberFooter;
+}
+
 }  // namespace jurnal

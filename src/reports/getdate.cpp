@@ -17,12 +17,11 @@ namespace {
 // The period's first and last dates, a format hint above them, OK and Выход at the right.
 const WindowDesc kWindow = {"Введите даты периода", {"MS Sans Serif", 8}, {141, 50}, false};
 const ControlDesc kControls[] = {
-    {ControlKind::Prompt,
-     "STRING4",
-     "дд.мм.гггг",
-     {47, 1, 41, 11},
-     Resizer::Fixed,
-     {"MS Sans Serif", 9, true, true}},
+    {.kind = ControlKind::Prompt,
+     .name = "STRING4",
+     .text = "дд.мм.гггг",
+     .dlu = {47, 1, 41, 11},
+     .font = {"MS Sans Serif", 9, true, true}},
     {ControlKind::Prompt, "STRING1", "Начала", {14, 13, 28, 13}},
     {ControlKind::Entry, "GLO:DATE", "", {43, 13, 46, 10}},
     {ControlKind::Entry, "GLO:DATE2", "", {43, 32, 46, 10}},

@@ -2,7 +2,6 @@
 #include "reports/journalreport.h"
 
 #include "core/errors.h"
-#include "core/files/filemanager.h"
 #include "core/settings/globals.h"
 #include "platform/errormanager.h"
 #include "platform/progresswindow.h"
@@ -17,24 +16,17 @@ JournalReport::JournalReport(ReportDefinition definition, ContextPtr context)
   setCentered(true);
   setCloseBox(false);
   setResizable(false);
-  setCloseResponse(Response::Cancelled);
+  setHoldsJurnal(true);
 }
 
 JournalReport::~JournalReport() {
   if (m_preview) m_preview->deleteLater();
 }
 
-bool JournalReport::openFiles() {
-  m_jurnalOpen = FileManager::jurnal().open(context().files());
-  return m_jurnalOpen;
-}
-
 void JournalReport::closeFiles() {
   // The walk must not outlive the open file it reads.
   if (m_manager) m_manager->cancel();
   m_run.reset();
-  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
-  m_jurnalOpen = false;
 }
 
 QWidget* JournalReport::createWindow() {

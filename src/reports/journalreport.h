@@ -37,7 +37,6 @@ class JournalReport final : public Procedure {
   void previewShown(jurnal::ReportPreview* preview);
 
  protected:
-  bool openFiles() override;
   void closeFiles() override;
   QWidget* createWindow() override;
   void windowOpened() override;
@@ -51,7 +50,6 @@ class JournalReport final : public Procedure {
   QPointer<ProcessManager> m_manager;
   QPointer<ProgressWindow> m_window;
   QPointer<ReportPreview> m_preview;
-  bool m_jurnalOpen = false;
 };
 
 }  // namespace jurnal

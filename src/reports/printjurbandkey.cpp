@@ -16,12 +16,8 @@ ReportDefinition printJurBandKey() {
   d.selection = [] { return JurSelection{JurKey::Band, {}, {}, {}}; };
 
   const ReportFont regular;
-  ReportFont bold;
-  bold.bold = true;
-  ReportFont bold9 = bold;
-  bold9.points = 9;
-  ReportFont small;
-  small.points = 8;
+  const ReportFont bold{.bold = true};
+  const ReportFont bold9{.points = 9, .bold = true};
   const auto right = Qt::AlignRight;
   ReportLayout& l = d.layout;
   l.body = QRect(292, 573, 7458, 10667);
@@ -55,9 +51,7 @@ ReportDefinition printJurBandKey() {
       ReportItem::line(31, 208, 7375),
   };
 
-  l.footer.area = QRect(281, 11281, 7490, 229);
-  l.footer.items = {ReportItem::field(QRect(2667, 42, 700, 135), 0, small)};
-  d.footerValues = pageNumberFooter;
+  setPageNumberFooter(d, QRect(281, 11281, 7490, 229), QRect(2667, 42, 700, 135));
   return d;
 }
 

@@ -19,14 +19,10 @@ ReportDefinition printJurDiplomKey() {
   };
 
   const ReportFont regular;
-  ReportFont bold;
-  bold.bold = true;
-  ReportFont boldItalic = bold;
-  boldItalic.italic = true;
-  ReportFont bold8 = bold;
-  bold8.points = 8;
-  ReportFont small;
-  small.points = 8;
+  const ReportFont bold{.bold = true};
+  const ReportFont boldItalic{.bold = true, .italic = true};
+  const ReportFont bold8{.points = 8, .bold = true};
+  const ReportFont small{.points = 8};
   const auto right = Qt::AlignRight;
   ReportLayout& l = d.layout;
   l.body = QRect(500, 990, 7229, 10094);

@@ -19,10 +19,7 @@ ReportDefinition printJurIndex() {
   };
 
   const ReportFont regular;
-  ReportFont bold;
-  bold.bold = true;
-  ReportFont small;
-  small.points = 8;
+  const ReportFont bold{.bold = true};
   const auto right = Qt::AlignRight;
   ReportLayout& l = d.layout;
   l.body = QRect(260, 865, 7490, 10135);
@@ -58,15 +55,13 @@ ReportDefinition printJurIndex() {
       ReportItem::line(0, 323, 7500),
   };
 
-  l.footer.area = QRect(260, 11000, 7490, 219);
-  l.footer.items = {ReportItem::field(QRect(3333, 0, 938, 208), 0, small)};
+  setPageNumberFooter(d, QRect(260, 11000, 7490, 219), QRect(3333, 0, 938, 208));
 
   d.headerValues = [](const ReportBandState&) {
     const Globals& g = globals();
     return QStringList{QString::fromLatin1(formatPeriodDate(g.date).c_str()),
                        QString::fromLatin1(formatPeriodDate(g.date2).c_str())};
   };
-  d.footerValues = pageNumberFooter;
   return d;
 }
 

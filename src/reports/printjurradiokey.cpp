@@ -17,10 +17,7 @@ ReportDefinition printJurRadioKey() {
   };
 
   const ReportFont regular;
-  ReportFont bold;
-  bold.bold = true;
-  ReportFont small;
-  small.points = 8;
+  const ReportFont bold{.bold = true};
   const auto right = Qt::AlignRight;
   ReportLayout& l = d.layout;
   l.body = QRect(260, 844, 7479, 10156);
@@ -54,9 +51,7 @@ ReportDefinition printJurRadioKey() {
       ReportItem::line(10, 198, 7417),
   };
 
-  l.footer.area = QRect(292, 11010, 7448, 219);
-  l.footer.items = {ReportItem::field(QRect(5250, 30, 700, 135), 0, small)};
-  d.footerValues = pageNumberFooter;
+  setPageNumberFooter(d, QRect(292, 11010, 7448, 219), QRect(5250, 30, 700, 135));
   return d;
 }
 

@@ -23,10 +23,10 @@ namespace {
 const WindowDesc kWindow = {"Наклейки QSL", {"MS Sans Serif", 8}, {214, 118}, false};
 const ControlDesc kControls[] = {
     {ControlKind::Prompt, "QSL:CHOICE:PROMPT", "Связи", {6, 8, 40, 10}},
-    {ControlKind::Combo,
-     "QSL:CHOICE",
-     "С неотправленными QSL|За период|С позывным",
-     {50, 6, 110, 12}},
+    {.kind = ControlKind::Combo,
+     .name = "QSL:CHOICE",
+     .text = "С неотправленными QSL|За период|С позывным",
+     .dlu = {50, 6, 110, 12}},
     {ControlKind::Prompt, "QSL:FROM:PROMPT", "Период с", {6, 25, 40, 10}},
     {ControlKind::Entry, "QSL:FROM", "дд.мм.гггг", {50, 23, 50, 12}},
     {ControlKind::Prompt, "QSL:TO:PROMPT", "по", {104, 25, 10, 10}},

@@ -54,6 +54,8 @@ struct ReportDefinition {
 
 // The footer's values of a report whose footer holds the page number alone.
 QStringList pageNumberFooter(const ReportBandState& state);
+// Such a footer: its band at `area` on the page, the number in the small font at `number`.
+void setPageNumberFooter(ReportDefinition& d, const QRect& area, const QRect& number);
 
 // The detail values of a contact, indexed by DetailValue.
 QStringList detailValues(const JurnalRecord& rec);

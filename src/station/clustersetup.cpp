@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-#include "platform/dialogbuttons.h"
-#include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
@@ -41,50 +39,30 @@ constexpr KnownNode kKnownNodes[] = {
 
 const ControlDesc kControls[] = {
     {ControlKind::Prompt, "CLUSTER:NODES:PROMPT", "&Известные", {8, 10, 56, 10}},
-    {ControlKind::Combo,
-     "CLUSTER:NODES",
-     "",
-     {66, 8, 126, 60},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Известный узел: выбор заполняет узел и порт"},
+    {.kind = ControlKind::Combo,
+     .name = "CLUSTER:NODES",
+     .dlu = {66, 8, 126, 60},
+     .toolTip = "Известный узел: выбор заполняет узел и порт"},
     {ControlKind::Prompt, "CLUSTER:HOST:PROMPT", "&Узел", {8, 26, 56, 10}},
-    {ControlKind::Entry,
-     "CLUSTER:HOST",
-     "",
-     {66, 24, 126, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Имя или адрес узла DX-кластера"},
+    {.kind = ControlKind::Entry,
+     .name = "CLUSTER:HOST",
+     .dlu = {66, 24, 126, 12},
+     .toolTip = "Имя или адрес узла DX-кластера"},
     {ControlKind::Prompt, "CLUSTER:PORT:PROMPT", "&Порт", {8, 42, 56, 10}},
-    {ControlKind::Entry,
-     "CLUSTER:PORT",
-     "",
-     {66, 40, 36, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Порт TCP узла, обычно 7300"},
+    {.kind = ControlKind::Entry,
+     .name = "CLUSTER:PORT",
+     .dlu = {66, 40, 36, 12},
+     .toolTip = "Порт TCP узла, обычно 7300"},
     {ControlKind::Prompt, "CLUSTER:CALL:PROMPT", "П&озывной", {8, 58, 56, 10}},
-    {ControlKind::Entry,
-     "CLUSTER:CALL",
-     "",
-     {66, 56, 70, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Позывной для входа; пусто — позывной станции"},
+    {.kind = ControlKind::Entry,
+     .name = "CLUSTER:CALL",
+     .dlu = {66, 56, 70, 12},
+     .toolTip = "Позывной для входа; пусто — позывной станции"},
     {ControlKind::Prompt, "CLUSTER:PASSWORD:PROMPT", "Па&роль", {8, 74, 56, 10}},
-    {ControlKind::Entry,
-     "CLUSTER:PASSWORD",
-     "",
-     {66, 72, 70, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Пароль, если узел его спрашивает"},
+    {.kind = ControlKind::Entry,
+     .name = "CLUSTER:PASSWORD",
+     .dlu = {66, 72, 70, 12},
+     .toolTip = "Пароль, если узел его спрашивает"},
     {ControlKind::CheckBox, "CLUSTER:CONNECT", "Подключаться при &запуске", {66, 90, 126, 10}},
     {ControlKind::Button, "OKBUTTON", "OK", {98, 112, 45, 14}},
     {ControlKind::Button, "CANCELBUTTON", "Отмена", {147, 112, 45, 14}},
@@ -92,17 +70,13 @@ const ControlDesc kControls[] = {
 
 }  // namespace
 
-ClusterSetup::ClusterSetup(ContextPtr context) : Procedure(name::ClusterSetup, std::move(context)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(false);
-}
+ClusterSetup::ClusterSetup(ContextPtr context)
+    : SetupDialog(name::ClusterSetup, std::move(context), kWindow, kControls) {}
 
-QWidget* ClusterSetup::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
+SetupKeys ClusterSetup::fill(const WindowLayout& layout) {
   const ClusterSettings current = loadClusterSettings(iniFilePath().toStdString());
 
-  m_nodes = layout.get<QComboBox>("CLUSTER:NODES");
+  m_nodes = layout.prompted<QComboBox>("CLUSTER:NODES");
   m_nodes->addItem(QString::fromUtf8("другой узел"));
   for (const KnownNode& node : kKnownNodes) {
     m_nodes->addItem(QStringLiteral("%1 — %2:%3")
@@ -117,33 +91,24 @@ QWidget* ClusterSetup::createWindow() {
     m_host->setText(QString::fromLatin1(node.host));
     m_port->setText(QString::number(node.port));
   });
-  layout.get<QLabel>("CLUSTER:NODES:PROMPT")->setBuddy(m_nodes);
-  m_host = layout.get<QLineEdit>("CLUSTER:HOST");
+  m_host = layout.prompted<QLineEdit>("CLUSTER:HOST");
   m_host->setMaxLength(255);
   m_host->setText(QString::fromStdString(current.host));
-  m_port = layout.get<QLineEdit>("CLUSTER:PORT");
+  m_port = layout.prompted<QLineEdit>("CLUSTER:PORT");
   m_port->setValidator(new QIntValidator(1, 65535, m_port));
   m_port->setText(QString::number(current.port));
-  m_call = layout.get<QLineEdit>("CLUSTER:CALL");
+  m_call = layout.prompted<QLineEdit>("CLUSTER:CALL");
   m_call->setMaxLength(20);
   m_call->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("[A-Za-z0-9/-]*")), m_call));
   m_call->setText(QString::fromStdString(current.call));
-  m_password = layout.get<QLineEdit>("CLUSTER:PASSWORD");
+  m_password = layout.prompted<QLineEdit>("CLUSTER:PASSWORD");
   m_password->setText(QString::fromStdString(current.password));
   m_connect = layout.get<QCheckBox>("CLUSTER:CONNECT");
   m_connect->setChecked(current.connect);
-  layout.get<QLabel>("CLUSTER:HOST:PROMPT")->setBuddy(m_host);
-  layout.get<QLabel>("CLUSTER:PORT:PROMPT")->setBuddy(m_port);
-  layout.get<QLabel>("CLUSTER:CALL:PROMPT")->setBuddy(m_call);
-  layout.get<QLabel>("CLUSTER:PASSWORD:PROMPT")->setBuddy(m_password);
-
-  const DialogButtons buttons = dialogButtons(layout);
-  connectDialogButtons(this, window, buttons, [this] { accept(); },
-                       {m_host, m_port, m_call, m_password});
-  setTabChain({m_nodes, m_host, m_port, m_call, m_password, m_connect, buttons.ok});
-  m_host->setFocus();
-  return window;
+  return {{m_nodes, m_host, m_port, m_call, m_password, m_connect},
+          {m_host, m_port, m_call, m_password},
+          m_host};
 }
 
 void ClusterSetup::accept() {
@@ -156,11 +121,8 @@ void ClusterSetup::accept() {
   s.password = m_password->text().toStdString();
   s.connect = m_connect->isChecked();
   const QString ini = iniFilePath();
-  if (!saveClusterSettings(ini.toStdString(), s)) {
-    ErrorManager::instance().notice(MessageCode::ClusterNotSaved, {ini});
-    return;
-  }
-  requestClose();
+  if (written(saveClusterSettings(ini.toStdString(), s), MessageCode::ClusterNotSaved, ini))
+    requestClose();
 }
 
 }  // namespace jurnal

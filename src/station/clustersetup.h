@@ -3,10 +3,8 @@
 // start, section "Cluster" of the settings file. OK writes the section; Cancel leaves it as it was.
 #pragma once
 
-#include <QWidget>
-
 #include "core/settings/clustersettings.h"
-#include "platform/procedure.h"
+#include "platform/setupdialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,16 +12,14 @@ class QLineEdit;
 
 namespace jurnal {
 
-class ClusterSetup final : public Procedure {
+class ClusterSetup final : public SetupDialog {
   Q_OBJECT
  public:
   explicit ClusterSetup(ContextPtr context);
 
- protected:
-  QWidget* createWindow() override;
-
  private:
-  void accept();
+  SetupKeys fill(const WindowLayout& layout) override;
+  void accept() override;
 
   QComboBox* m_nodes = nullptr;
   QLineEdit* m_host = nullptr;

@@ -22,7 +22,6 @@
 
 #include "core/adif/adifbands.h"
 #include "core/cluster/spotmode.h"
-#include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
 #include "core/files/workedstatus.h"
@@ -79,22 +78,20 @@ QLabel* prompt(QWidget* parent, const char* text, QWidget* buddy) {
 ClusterSpots::ClusterSpots(ContextPtr context) : Procedure(name::ClusterSpots, std::move(context)) {
   setPlacement(Placement::MdiChild);
   setResizable(true);
+  setHoldsJurnal(true);
 }
 
 ClusterSpots::~ClusterSpots() = default;
 
 bool ClusterSpots::openFiles() {
-  m_jurnalOpen = FileManager::jurnal().open(context().files());
-  if (m_jurnalOpen && context().files().jurnalFile())
+  if (context().files().jurnalFile())
     m_status = std::make_unique<WorkedStatus>(*context().files().jurnalFile());
   if (m_status) m_status->setRule(loadConfirmRule(iniFilePath().toStdString()));
-  return m_jurnalOpen;
+  return true;
 }
 
 void ClusterSpots::closeFiles() {
   m_status.reset();
-  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
-  m_jurnalOpen = false;
 }
 
 QWidget* ClusterSpots::createWindow() {

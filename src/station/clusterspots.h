@@ -75,7 +75,6 @@ class ClusterSpots final : public Procedure {
   void appendConsole(const QString& line);
   void followRig();
 
-  bool m_jurnalOpen = false;
   std::unique_ptr<WorkedStatus> m_status;
   std::unordered_map<std::string, SpotNeed> m_needs;  // "CALL\tband\tmode" -> need
   std::int64_t m_logVersion = -1;

@@ -2,11 +2,8 @@
 #include "station/confirmsetup.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 #include "core/settings/confirmsettings.h"
-#include "platform/dialogbuttons.h"
-#include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
@@ -17,48 +14,35 @@ namespace {
 // Whether eQSL counts, what always counts, OK and «Отмена».
 const WindowDesc kWindow = {"Подтверждения", {"MS Sans Serif", 8}, {220, 70}, false};
 const ControlDesc kControls[] = {
-    {ControlKind::CheckBox,
-     "CONFIRM:EQSL",
-     "Засчитывать подтверждения &eQSL",
-     {8, 8, 204, 10},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Диплом DXCC подтверждений eQSL не принимает"},
-    {ControlKind::Prompt,
-     "CONFIRM:ALWAYS",
-     "Полученная карточка и LoTW засчитываются всегда.",
-     {8, 26, 204, 10}},
+    {.kind = ControlKind::CheckBox,
+     .name = "CONFIRM:EQSL",
+     .text = "Засчитывать подтверждения &eQSL",
+     .dlu = {8, 8, 204, 10},
+     .toolTip = "Диплом DXCC подтверждений eQSL не принимает"},
+    {.kind = ControlKind::Prompt,
+     .name = "CONFIRM:ALWAYS",
+     .text = "Полученная карточка и LoTW засчитываются всегда.",
+     .dlu = {8, 26, 204, 10}},
     {ControlKind::Button, "OKBUTTON", "OK", {118, 48, 45, 14}},
     {ControlKind::Button, "CANCELBUTTON", "Отмена", {167, 48, 45, 14}},
 };
 
 }  // namespace
 
-ConfirmSetup::ConfirmSetup(ContextPtr context) : Procedure(name::ConfirmSetup, std::move(context)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(false);
-}
+ConfirmSetup::ConfirmSetup(ContextPtr context)
+    : SetupDialog(name::ConfirmSetup, std::move(context), kWindow, kControls) {}
 
-QWidget* ConfirmSetup::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
+SetupKeys ConfirmSetup::fill(const WindowLayout& layout) {
   m_eqsl = layout.get<QCheckBox>("CONFIRM:EQSL");
   m_eqsl->setChecked(loadConfirmRule(iniFilePath().toStdString()).eqslCounts);
-  const DialogButtons buttons = dialogButtons(layout);
-  connectDialogButtons(this, window, buttons, [this] { accept(); }, {});
-  QWidget::setTabOrder(m_eqsl, buttons.ok);
-  m_eqsl->setFocus();
-  return window;
+  return {{m_eqsl}, {}};
 }
 
 void ConfirmSetup::accept() {
   const QString ini = iniFilePath();
-  if (!saveConfirmRule(ini.toStdString(), ConfirmRule{.eqslCounts = m_eqsl->isChecked()})) {
-    ErrorManager::instance().notice(MessageCode::ConfirmSettingsNotSaved, {ini});
-    return;
-  }
-  requestClose();
+  if (written(saveConfirmRule(ini.toStdString(), ConfirmRule{.eqslCounts = m_eqsl->isChecked()}),
+              MessageCode::ConfirmSettingsNotSaved, ini))
+    requestClose();
 }
 
 }  // namespace jurnal

@@ -4,24 +4,20 @@
 // it as it was.
 #pragma once
 
-#include <QWidget>
-
-#include "platform/procedure.h"
+#include "platform/setupdialog.h"
 
 class QCheckBox;
 
 namespace jurnal {
 
-class ConfirmSetup final : public Procedure {
+class ConfirmSetup final : public SetupDialog {
   Q_OBJECT
  public:
   explicit ConfirmSetup(ContextPtr context);
 
- protected:
-  QWidget* createWindow() override;
-
  private:
-  void accept();
+  SetupKeys fill(const WindowLayout& layout) override;
+  void accept() override;
 
   QCheckBox* m_eqsl = nullptr;
 };

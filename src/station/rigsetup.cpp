@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "platform/dialogbuttons.h"
-#include "platform/errormanager.h"
 #include "platform/procedurenames.h"
 #include "platform/stationstate.h"
 #include "platform/windowlayout.h"
@@ -32,14 +30,11 @@ const ControlDesc kControls[] = {
     {ControlKind::Prompt, "RIG:DEVICE:PROMPT", "&Порт", {8, 26, 40, 10}},
     {ControlKind::Entry, "RIG:DEVICE", "/dev/ttyUSB0 или localhost:4532", {50, 24, 192, 12}},
     {ControlKind::Prompt, "RIG:SPEED:PROMPT", "С&корость", {8, 42, 40, 10}},
-    {ControlKind::EditCombo,
-     "RIG:SPEED",
-     "|1200|2400|4800|9600|19200|38400|57600|115200",
-     {50, 40, 60, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Пусто: скорость модели по умолчанию"},
+    {.kind = ControlKind::EditCombo,
+     .name = "RIG:SPEED",
+     .text = "|1200|2400|4800|9600|19200|38400|57600|115200",
+     .dlu = {50, 40, 60, 12},
+     .toolTip = "Пусто: скорость модели по умолчанию"},
     {ControlKind::Button, "CHECK", "П&роверить", {8, 62, 50, 14}},
     {ControlKind::Prompt, "RESULT", "", {64, 64, 178, 10}},
     {ControlKind::Button, "OKBUTTON", "OK", {148, 92, 45, 14}},
@@ -48,17 +43,13 @@ const ControlDesc kControls[] = {
 
 }  // namespace
 
-RigSetup::RigSetup(ContextPtr context) : Procedure(name::RigSetup, std::move(context)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(false);
-}
+RigSetup::RigSetup(ContextPtr context)
+    : SetupDialog(name::RigSetup, std::move(context), kWindow, kControls) {}
 
-QWidget* RigSetup::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
+SetupKeys RigSetup::fill(const WindowLayout& layout) {
   const RigSettings current = StationService::instance().rigSettings();
 
-  m_model = layout.get<QComboBox>("RIG:MODEL");
+  m_model = layout.prompted<QComboBox>("RIG:MODEL");
   m_model->addItem(QString::fromUtf8("0  нет трансивера"), 0);
   for (const RigModel& m : rigModels())
     m_model->addItem(
@@ -68,30 +59,20 @@ QWidget* RigSetup::createWindow() {
         m.number);
   const int at = m_model->findData(current.model);
   m_model->setCurrentIndex(at < 0 ? 0 : at);
-  layout.get<QLabel>("RIG:MODEL:PROMPT")->setBuddy(m_model);
 
-  m_device = layout.get<QLineEdit>("RIG:DEVICE");
+  m_device = layout.prompted<QLineEdit>("RIG:DEVICE");
   m_device->setText(QString::fromStdString(current.device));
   m_device->setMaxLength(200);
-  layout.get<QLabel>("RIG:DEVICE:PROMPT")->setBuddy(m_device);
 
   // The speed is typed or picked; empty leaves the model's own.
-  m_speed = layout.get<QComboBox>("RIG:SPEED");
+  m_speed = layout.prompted<QComboBox>("RIG:SPEED");
   m_speed->setValidator(new QIntValidator(1, 10'000'000, m_speed));
   m_speed->setEditText(current.speed > 0 ? QString::number(current.speed) : QString());
-  layout.get<QLabel>("RIG:SPEED:PROMPT")->setBuddy(m_speed);
 
   m_check = layout.get<QPushButton>("CHECK");
   connect(m_check, &QPushButton::clicked, this, &RigSetup::check);
   m_result = layout.get<QLabel>("RESULT");
-
-  const DialogButtons buttons = dialogButtons(layout);
-  connectDialogButtons(this, window, buttons, [this] { accept(); },
-                       {m_device, m_speed->lineEdit()});
-
-  setTabChain({m_model, m_device, m_speed, m_check, buttons.ok});
-  m_model->setFocus();
-  return window;
+  return {{m_model, m_device, m_speed, m_check}, {m_device, m_speed->lineEdit()}};
 }
 
 RigSettings RigSetup::formSettings() const {
@@ -140,10 +121,9 @@ void RigSetup::checked(const QString& text) {
 void RigSetup::accept() {
   const RigSettings settings = formSettings();
   StationService& service = StationService::instance();
-  if (!saveRigSettings(service.iniPath().toStdString(), settings)) {
-    ErrorManager::instance().notice(MessageCode::RigSettingsNotSaved, {service.iniPath()});
+  if (!written(saveRigSettings(service.iniPath().toStdString(), settings),
+               MessageCode::RigSettingsNotSaved, service.iniPath()))
     return;
-  }
   service.applyRig(settings);
   requestClose();
 }

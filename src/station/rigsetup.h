@@ -6,29 +6,26 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QWidget>
 
 #include "core/settings/stationsettings.h"
-#include "platform/procedure.h"
+#include "platform/setupdialog.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace jurnal {
 
-class RigSetup final : public Procedure {
+class RigSetup final : public SetupDialog {
   Q_OBJECT
  public:
   explicit RigSetup(ContextPtr context);
 
- protected:
-  QWidget* createWindow() override;
-
  private:
+  SetupKeys fill(const WindowLayout& layout) override;
+  void accept() override;
   RigSettings formSettings() const;
   void check();
   void checked(const QString& text);
-  void accept();
 
   QComboBox* m_model = nullptr;
   QLineEdit* m_device = nullptr;

@@ -8,7 +8,6 @@
 #include <QRegularExpressionValidator>
 
 #include "core/knowledge/locator.h"
-#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
@@ -21,32 +20,20 @@ namespace {
 const WindowDesc kWindow = {"Станция", {"MS Sans Serif", 8}, {200, 84}, false};
 const ControlDesc kControls[] = {
     {ControlKind::Prompt, "STATION:CALLSIGN:PROMPT", "&Позывной", {8, 10, 56, 10}},
-    {ControlKind::Entry,
-     "STATION:CALLSIGN",
-     "",
-     {66, 8, 70, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Позывной станции, например R3ABC или R3ABC/P"},
+    {.kind = ControlKind::Entry,
+     .name = "STATION:CALLSIGN",
+     .dlu = {66, 8, 70, 12},
+     .toolTip = "Позывной станции, например R3ABC или R3ABC/P"},
     {ControlKind::Prompt, "STATION:LOCATOR:PROMPT", "&Локатор", {8, 26, 56, 10}},
-    {ControlKind::Entry,
-     "STATION:LOCATOR",
-     "",
-     {66, 24, 44, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Локатор QTH: 4, 6 или 8 знаков, например KO85 или KO85ts"},
+    {.kind = ControlKind::Entry,
+     .name = "STATION:LOCATOR",
+     .dlu = {66, 24, 44, 12},
+     .toolTip = "Локатор QTH: 4, 6 или 8 знаков, например KO85 или KO85ts"},
     {ControlKind::Prompt, "STATION:OPERATOR:PROMPT", "&Оператор", {8, 42, 56, 10}},
-    {ControlKind::Entry,
-     "STATION:OPERATOR",
-     "",
-     {66, 40, 70, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "Позывной оператора, если он не совпадает с позывным станции"},
+    {.kind = ControlKind::Entry,
+     .name = "STATION:OPERATOR",
+     .dlu = {66, 40, 70, 12},
+     .toolTip = "Позывной оператора, если он не совпадает с позывным станции"},
     {ControlKind::Button, "OKBUTTON", "OK", {98, 64, 45, 14}},
     {ControlKind::Button, "CANCELBUTTON", "Отмена", {147, 64, 45, 14}},
 };
@@ -56,7 +43,7 @@ const ControlDesc kControls[] = {
 constexpr int kCallsignLength = 20;
 
 QLineEdit* callsignEntry(const WindowLayout& layout, const char* name, const std::string& value) {
-  auto* entry = layout.get<QLineEdit>(name);
+  auto* entry = layout.prompted<QLineEdit>(name);
   entry->setMaxLength(kCallsignLength);
   entry->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9/]*")), entry));
@@ -66,32 +53,17 @@ QLineEdit* callsignEntry(const WindowLayout& layout, const char* name, const std
 
 }  // namespace
 
-StationSetup::StationSetup(ContextPtr context) : Procedure(name::StationSetup, std::move(context)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(false);
-}
+StationSetup::StationSetup(ContextPtr context)
+    : SetupDialog(name::StationSetup, std::move(context), kWindow, kControls) {}
 
-QWidget* StationSetup::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
+SetupKeys StationSetup::fill(const WindowLayout& layout) {
   const StationIdentity current = loadStationIdentity(iniFilePath().toStdString());
-
   m_callsign = callsignEntry(layout, "STATION:CALLSIGN", current.callsign);
-  layout.get<QLabel>("STATION:CALLSIGN:PROMPT")->setBuddy(m_callsign);
-  m_locator = layout.get<QLineEdit>("STATION:LOCATOR");
+  m_locator = layout.prompted<QLineEdit>("STATION:LOCATOR");
   m_locator->setMaxLength(8);
   m_locator->setText(QString::fromStdString(current.locator));
-  layout.get<QLabel>("STATION:LOCATOR:PROMPT")->setBuddy(m_locator);
   m_operator = callsignEntry(layout, "STATION:OPERATOR", current.operatorCall);
-  layout.get<QLabel>("STATION:OPERATOR:PROMPT")->setBuddy(m_operator);
-
-  const DialogButtons buttons = dialogButtons(layout);
-  connectDialogButtons(this, window, buttons, [this] { accept(); },
-                       {m_callsign, m_locator, m_operator});
-
-  setTabChain({m_callsign, m_locator, m_operator, buttons.ok});
-  m_callsign->setFocus();
-  return window;
+  return {{m_callsign, m_locator, m_operator}, {m_callsign, m_locator, m_operator}};
 }
 
 void StationSetup::accept() {
@@ -110,11 +82,8 @@ void StationSetup::accept() {
   const QString spelt = locator.left(4).toUpper() + locator.mid(4, 2).toLower() + locator.mid(6);
   identity.locator = spelt.toStdString();
   const QString ini = iniFilePath();
-  if (!saveStationIdentity(ini.toStdString(), identity)) {
-    ErrorManager::instance().notice(MessageCode::StationNotSaved, {ini});
-    return;
-  }
-  requestClose();
+  if (written(saveStationIdentity(ini.toStdString(), identity), MessageCode::StationNotSaved, ini))
+    requestClose();
 }
 
 }  // namespace jurnal

@@ -3,25 +3,21 @@
 // locator that is not one is refused with the rule); Cancel leaves it as it was.
 #pragma once
 
-#include <QWidget>
-
 #include "core/settings/stationsettings.h"
-#include "platform/procedure.h"
+#include "platform/setupdialog.h"
 
 class QLineEdit;
 
 namespace jurnal {
 
-class StationSetup final : public Procedure {
+class StationSetup final : public SetupDialog {
   Q_OBJECT
  public:
   explicit StationSetup(ContextPtr context);
 
- protected:
-  QWidget* createWindow() override;
-
  private:
-  void accept();
+  SetupKeys fill(const WindowLayout& layout) override;
+  void accept() override;
 
   QLineEdit* m_callsign = nullptr;
   QLineEdit* m_locator = nullptr;

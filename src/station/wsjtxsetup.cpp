@@ -9,8 +9,6 @@
 #include <QPushButton>
 
 #include "core/messages.h"
-#include "platform/dialogbuttons.h"
-#include "platform/errormanager.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
 #include "station/stationservice.h"
@@ -25,14 +23,10 @@ const ControlDesc kControls[] = {
     {ControlKind::Prompt, "WSJTX:PORT:PROMPT", "П&орт UDP", {8, 26, 50, 10}},
     {ControlKind::Entry, "WSJTX:PORT", "", {60, 24, 40, 12}},
     {ControlKind::Prompt, "WSJTX:ADDRESS:PROMPT", "&Адрес", {8, 42, 50, 10}},
-    {ControlKind::Entry,
-     "WSJTX:ADDRESS",
-     "",
-     {60, 40, 100, 12},
-     Resizer::Fixed,
-     {},
-     nullptr,
-     "127.0.0.1 или группа многоадресной рассылки (224.0.0.1)"},
+    {.kind = ControlKind::Entry,
+     .name = "WSJTX:ADDRESS",
+     .dlu = {60, 40, 100, 12},
+     .toolTip = "127.0.0.1 или группа многоадресной рассылки (224.0.0.1)"},
     {ControlKind::Prompt, "WSJTX:STATUS", "", {8, 58, 204, 10}},
     {ControlKind::Button, "OKBUTTON", "OK", {118, 76, 45, 14}},
     {ControlKind::Button, "CANCELBUTTON", "Отмена", {167, 76, 45, 14}},
@@ -40,38 +34,26 @@ const ControlDesc kControls[] = {
 
 }  // namespace
 
-WsjtxSetup::WsjtxSetup(ContextPtr context) : Procedure(name::WsjtxSetup, std::move(context)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(false);
-}
+WsjtxSetup::WsjtxSetup(ContextPtr context)
+    : SetupDialog(name::WsjtxSetup, std::move(context), kWindow, kControls) {}
 
-QWidget* WsjtxSetup::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
+SetupKeys WsjtxSetup::fill(const WindowLayout& layout) {
   StationService& service = StationService::instance();
   const WsjtxSettings current = service.wsjtxSettings();
 
   m_listen = layout.get<QCheckBox>("WSJTX:LISTEN");
   m_listen->setChecked(current.listen);
-  m_port = layout.get<QLineEdit>("WSJTX:PORT");
+  m_port = layout.prompted<QLineEdit>("WSJTX:PORT");
   m_port->setText(QString::number(current.port));
   m_port->setValidator(new QIntValidator(1, 65535, m_port));
-  layout.get<QLabel>("WSJTX:PORT:PROMPT")->setBuddy(m_port);
-  m_address = layout.get<QLineEdit>("WSJTX:ADDRESS");
+  m_address = layout.prompted<QLineEdit>("WSJTX:ADDRESS");
   m_address->setText(QString::fromStdString(current.address));
   m_address->setMaxLength(100);
-  layout.get<QLabel>("WSJTX:ADDRESS:PROMPT")->setBuddy(m_address);
 
   m_status = layout.get<QLabel>("WSJTX:STATUS");
   showStatus(service.listenerStatus());
   connect(&service, &StationService::listenerStatusChanged, this, &WsjtxSetup::showStatus);
-
-  const DialogButtons buttons = dialogButtons(layout);
-  connectDialogButtons(this, window, buttons, [this] { accept(); }, {m_port, m_address});
-
-  setTabChain({m_listen, m_port, m_address, buttons.ok});
-  m_listen->setFocus();
-  return window;
+  return {{m_listen, m_port, m_address}, {m_port, m_address}};
 }
 
 void WsjtxSetup::showStatus(const QString& status) {
@@ -93,10 +75,9 @@ void WsjtxSetup::accept() {
     return;
   }
   StationService& service = StationService::instance();
-  if (!saveWsjtxSettings(service.iniPath().toStdString(), settings)) {
-    ErrorManager::instance().notice(MessageCode::WsjtxSettingsNotSaved, {service.iniPath()});
+  if (!written(saveWsjtxSettings(service.iniPath().toStdString(), settings),
+               MessageCode::WsjtxSettingsNotSaved, service.iniPath()))
     return;
-  }
   service.applyWsjtx(settings);
   requestClose();
 }

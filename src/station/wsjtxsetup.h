@@ -3,10 +3,8 @@
 // OK writes the section and restarts the listener; Cancel leaves both as they were.
 #pragma once
 
-#include <QWidget>
-
 #include "core/settings/stationsettings.h"
-#include "platform/procedure.h"
+#include "platform/setupdialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,16 +12,14 @@ class QLineEdit;
 
 namespace jurnal {
 
-class WsjtxSetup final : public Procedure {
+class WsjtxSetup final : public SetupDialog {
   Q_OBJECT
  public:
   explicit WsjtxSetup(ContextPtr context);
 
- protected:
-  QWidget* createWindow() override;
-
  private:
-  void accept();
+  SetupKeys fill(const WindowLayout& layout) override;
+  void accept() override;
   void showStatus(const QString& status);
 
   QCheckBox* m_listen = nullptr;

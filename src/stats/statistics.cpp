@@ -58,23 +58,16 @@ Statistics::Statistics(ContextPtr context)
     : Procedure(name::Statistics, std::move(context)), m_charts(std::make_unique<StatsCharts>()) {
   setPlacement(Placement::MdiChild);
   setResizable(true);
-  setCloseResponse(Response::Cancelled);
+  setHoldsJurnal(true);
 }
 
 Statistics::~Statistics() {
   stopWorker();
 }
 
-bool Statistics::openFiles() {
-  m_jurnalOpen = FileManager::jurnal().open(context().files());
-  return m_jurnalOpen;
-}
-
 void Statistics::closeFiles() {
   stopWorker();
   if (m_preview) m_preview->deleteLater();
-  if (m_jurnalOpen) FileManager::jurnal().close(context().files());
-  m_jurnalOpen = false;
 }
 
 QWidget* Statistics::createWindow() {

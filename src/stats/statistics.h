@@ -59,7 +59,6 @@ class Statistics final : public Procedure {
   void save();
 
  protected:
-  bool openFiles() override;
   void closeFiles() override;
   QWidget* createWindow() override;
   void windowOpened() override;
@@ -77,7 +76,6 @@ class Statistics final : public Procedure {
   QPointer<QLineEdit> m_from, m_to;
   QPointer<QLabel> m_summary;
   QPointer<ReportPreview> m_preview;
-  bool m_jurnalOpen = false;
   bool m_failedShown = false;
   qint64 m_openedAt = 0;
   qint64 m_firstShownMs = -1;

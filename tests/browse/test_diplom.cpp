@@ -3,6 +3,9 @@
 // window reads BONUS, and the list's order, sum format and step search.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include <QMdiArea>
@@ -198,5 +201,18 @@ TEST_F(DiplomTest, ClosingTheListGivesTheKeyboardBackToTheJournalList) {
     QTest::keyClick(list, Qt::Key_Home);
   }
   journal->requestClose();
+  pumpEvents();
+}
+
+// A window that cannot open the log lets go of the totals it had opened first, so its thread
+// holds neither file once the start has failed.
+TEST(DiplomStart, ALogThatCannotBeOpenedLeavesNoFileHeld) {
+  ScratchFolder folder;
+  std::ofstream(folder.file(QStringLiteral("JURNAL.db")).toStdString()) << std::string(4096, 'x');
+  auto context = std::make_shared<Context>();
+  auto* diplom = new Diplom(context);
+  EXPECT_FALSE(diplom->start());
+  EXPECT_EQ(context->files().jurnalFile(), nullptr);
+  EXPECT_EQ(context->files().bonusFile(), nullptr) << "BONUS stayed open on the window's thread";
   pumpEvents();
 }

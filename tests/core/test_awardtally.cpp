@@ -14,6 +14,7 @@
 #include "core/files/contactchanges.h"
 #include "core/files/jurnalfile.h"
 #include "core/knowledge/countrybook.h"
+#include "countrylogtest.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;
@@ -21,13 +22,8 @@ using namespace jurnal::testing;
 
 namespace {
 
-class AwardTallyTest : public ::testing::Test {
+class AwardTallyTest : public CountryLogTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
-    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
-  }
   // A contact; `mode` kept beside it as ADIF's MODE, `given` as an imported file's values.
   std::int64_t add(std::string_view call, double mhz, std::string_view mode = {},
                    std::string_view qsl = {}, const ContactPlace* given = nullptr) {
@@ -59,9 +55,6 @@ class AwardTallyTest : public ::testing::Test {
     if (item < 0) return AwardMark::None;
     return m.mark(item, band.empty() ? m.anyColumn() : adifBandIndexOf(band));
   }
-
-  TempFolder m_folder;
-  JurnalFile m_file{m_folder.path()};
 };
 
 TEST_F(AwardTallyTest, WhatCountsForWhichAward) {

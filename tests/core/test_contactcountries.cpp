@@ -17,6 +17,7 @@
 #include "core/files/workedsummary.h"
 #include "core/knowledge/countrybook.h"
 #include "core/sqlite/sqlitedb.h"
+#include "countrylogtest.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;
@@ -27,13 +28,8 @@ namespace {
 // ADIF entity numbers of the calls the cases use; stable in every country file.
 constexpr int kGermany = 230, kJapan = 339, kEuropeanRussia = 54, kUsa = 291, kFrance = 227;
 
-class ContactCountriesTest : public ::testing::Test {
+class ContactCountriesTest : public CountryLogTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
-    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
-  }
   std::int64_t add(std::string_view call, double mhz = 14.074, std::string_view qsl = {}) {
     std::int64_t id = 0;
     EXPECT_TRUE(m_file.insert(
@@ -73,9 +69,6 @@ class ContactCountriesTest : public ::testing::Test {
               summary("SELECT dxcc, band, mode, qsl, count(*) FROM jurnal_country"
                       " GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4"));
   }
-
-  TempFolder m_folder;
-  JurnalFile m_file{m_folder.path()};
 };
 
 TEST_F(ContactCountriesTest, EveryWayInStoresThePlace) {

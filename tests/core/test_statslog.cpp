@@ -10,6 +10,7 @@
 #include "core/knowledge/countrybook.h"
 #include "core/sqlite/sqlitedb.h"
 #include "core/stats/statslog.h"
+#include "countrylogtest.h"
 #include "storagetestsupport.h"
 
 using namespace jurnal;
@@ -25,13 +26,8 @@ Counts counts(const std::vector<StatsCount>& rows) {
   return out;
 }
 
-class StatsLogTest : public ::testing::Test {
+class StatsLogTest : public CountryLogTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(sharedCountryBook()->empty()) << "the packaged country file is needed";
-    ASSERT_TRUE(m_file.create()) << m_file.lastError().text();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
-  }
   std::int64_t add(std::string_view call, std::int32_t date, double mhz, std::string_view mode = {},
                    std::string_view qsl = {}) {
     std::int64_t id = 0;
@@ -63,8 +59,6 @@ class StatsLogTest : public ::testing::Test {
     return log.totals(filter);
   }
 
-  TempFolder m_folder;
-  JurnalFile m_file{m_folder.path()};
   std::int64_t m_lotw = 0;
 };
 

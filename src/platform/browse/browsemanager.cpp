@@ -144,6 +144,10 @@ void BrowseManager::setColumns(const QVector<BrowseColumn>& columns, const Dialo
   }
 }
 
+QTableView* BrowseManager::list() const {
+  return m_list;
+}
+
 void BrowseManager::setLocator(int order, Locator locator) {
   if (order >= 0 && order < m_locators.size()) m_locators[order] = std::move(locator);
 }

@@ -67,6 +67,8 @@ class BrowseManager final : public QObject {
   void setUpdateHook(UpdateHook hook);
   void setUpdateControls(QAbstractButton* insert, QAbstractButton* change, QAbstractButton* remove);
 
+  // The list the rows are shown in.
+  QTableView* list() const;
   // Puts the order of the order-choice hook in force and fills the list from its start.
   void start();
   // Asks the order-choice hook again; a new order starts with an empty locator.

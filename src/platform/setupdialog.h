@@ -1,0 +1,54 @@
+// A setup dialog: a fixed-size MDI child built from its table, whose controls are filled from a
+// section of the settings file, with OK and «Отмена» (OKBUTTON and CANCELBUTTON, last in the
+// table) and their keys as dialogbuttons.h wires them. A dialog fills its controls and says
+// which fields take Enter as OK and the tab order; OK calls accept(), which writes the section.
+#pragma once
+
+#include <span>
+
+#include <QList>
+
+#include "core/messages.h"
+#include "platform/procedure.h"
+#include "platform/windowlayout.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace jurnal {
+
+// What a filled dialog hands back: the controls in tab order (OK and «Отмена» follow them), the
+// fields in which Enter is OK, and the control with the focus at first (the first one if null).
+struct SetupKeys {
+  QList<QWidget*> tabOrder;
+  QList<QLineEdit*> enterIsOk;
+  QWidget* focus = nullptr;
+};
+
+class SetupDialog : public Procedure {
+  Q_OBJECT
+ public:
+  SetupDialog(const QString& name, ContextPtr context, const WindowDesc& window,
+              std::span<const ControlDesc> controls);
+
+ protected:
+  // Fills the built window's controls.
+  virtual SetupKeys fill(const WindowLayout& layout) = 0;
+  // OK: checks and writes what the form holds and closes the window (or keeps it open to
+  // have a value corrected).
+  virtual void accept() = 0;
+
+  QPushButton* okButton() const { return m_ok; }
+
+  // False, with the notice `code` naming the settings file `ini`, when writing it failed.
+  static bool written(bool saved, MessageCode code, const QString& ini);
+
+ private:
+  QWidget* createWindow() final;
+
+  const WindowDesc& m_window;
+  std::span<const ControlDesc> m_controls;
+  QPushButton* m_ok = nullptr;
+};
+
+}  // namespace jurnal
