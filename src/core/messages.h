@@ -228,6 +228,8 @@ enum class MessageCode {
   ServerPullFailed,          // %1 why; nothing was copied, the folder's log stays empty
   ServerFolderNotEmpty,      // %1 contacts, %2 totals the data folder's log holds already
   ServerBadRow,              // %1 the server's table whose row is not what the program wrote
+  ServerChangedMeanwhile,    // %1 callsign, %2 date: a change made here refused, changed elsewhere
+  ServerRemovedMeanwhile,    // %1 callsign, %2 date: a change made here refused, removed elsewhere
 };
 
 struct MessageText {
