@@ -14,7 +14,9 @@
 namespace jurnal {
 
 namespace {
-constexpr int linkValue(ServerLinkState::Link link) { return static_cast<int>(link); }
+constexpr int linkValue(ServerLinkState::Link link) {
+  return static_cast<int>(link);
+}
 
 QString conflictNotice(const SyncConflict& conflict) {
   const MessageCode code = conflict.removedMeanwhile ? MessageCode::ServerRemovedMeanwhile
@@ -49,8 +51,8 @@ void ServerLinkWorker::tryConnect() {
     lost(r);
     return;
   }
-  m_notifier = new QSocketNotifier(static_cast<qintptr>(m_sync->socket()), QSocketNotifier::Read,
-                                   this);
+  m_notifier =
+      new QSocketNotifier(static_cast<qintptr>(m_sync->socket()), QSocketNotifier::Read, this);
   connect(m_notifier, &QSocketNotifier::activated, this, &ServerLinkWorker::socketReady);
   m_why.clear();
   exchange();

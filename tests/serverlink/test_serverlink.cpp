@@ -19,8 +19,8 @@
 #include "core/server/serverschema.h"
 #include "core/server/serversync.h"
 #include "platform/serverlinkstate.h"
-#include "server/servertestsupport.h"
 #include "server/serverlinkservice.h"
+#include "server/servertestsupport.h"
 
 using namespace jurnal;
 using namespace jurnal::test;
@@ -80,8 +80,7 @@ class ServerLinkTest : public BrowseFixture {
   void startA() {
     ServerLinkService::instance().startLink(m_folder->path(), m_uri, {});
     ASSERT_TRUE(waitFor(
-        [] { return ServerLinkState::instance().link() == ServerLinkState::Link::Online; },
-        20000))
+        [] { return ServerLinkState::instance().link() == ServerLinkState::Link::Online; }, 20000))
         << ServerLinkState::instance().why().toStdString();
   }
   // B linked and its log open for writing.
@@ -89,7 +88,11 @@ class ServerLinkTest : public BrowseFixture {
     m_syncB = std::make_unique<ServerSync>(m_folderB.path().toStdString(), m_uri);
     ASSERT_TRUE(m_syncB->connect().ok());
     m_fileB = std::make_unique<JurnalFile>(m_folderB.path().toStdString());
-    ASSERT_EQ(m_fileB->open(OpenMode::ReadWrite), OpenOutcome::Ok);
+    if (m_fileB->open(OpenMode::ReadWrite) == OpenOutcome::NotFound) {
+      ASSERT_TRUE(m_fileB->create().ok());
+      ASSERT_EQ(m_fileB->open(OpenMode::ReadWrite), OpenOutcome::Ok);
+    }
+    ASSERT_TRUE(m_fileB->isOpen());
   }
   std::int64_t addAtB(const Contact& c) {
     std::int64_t id = 0;
@@ -149,7 +152,8 @@ TEST_F(ServerLinkTest, ContactsLoggedWhileTheServerIsAwayAreCountedAndSentWhenIt
       "postgres", "ALTER DATABASE " + m_database + " WITH ALLOW_CONNECTIONS false"));
   ASSERT_TRUE(serverCluster().sql("postgres",
                                   "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
-                                  "datname = '" + m_database + "'"));
+                                  "datname = '" +
+                                      m_database + "'"));
   add({.date = 80002, .radio = "JA1AA"});
   add({.date = 80003, .radio = "VK2BB"});
   ASSERT_TRUE(waitFor(
@@ -162,8 +166,8 @@ TEST_F(ServerLinkTest, ContactsLoggedWhileTheServerIsAwayAreCountedAndSentWhenIt
   EXPECT_EQ(ServerLinkState::instance().zoneText(),
             QString::fromUtf8("сервер: нет связи · не отправлено: 2"));
 
-  ASSERT_TRUE(serverCluster().sql(
-      "postgres", "ALTER DATABASE " + m_database + " WITH ALLOW_CONNECTIONS true"));
+  ASSERT_TRUE(serverCluster().sql("postgres",
+                                  "ALTER DATABASE " + m_database + " WITH ALLOW_CONNECTIONS true"));
   ASSERT_TRUE(waitFor(
       [] {
         const ServerLinkState& s = ServerLinkState::instance();
