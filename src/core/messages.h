@@ -228,6 +228,11 @@ enum class MessageCode {
   ServerPullFailed,          // %1 why; nothing was copied, the folder's log stays empty
   ServerFolderNotEmpty,      // %1 contacts, %2 totals the data folder's log holds already
   ServerBadRow,              // %1 the server's table whose row is not what the program wrote
+  LinkBothHold,              // %1 contacts of the folder, %2 of the server: neither copied
+  LinkOtherLog,              // the folder is a copy of another server log (no %)
+  LinkNotLinked,             // the folder is no copy of a server log yet: server-link (no %)
+  LinkSingleStation,         // the folder's log cannot be written, so it cannot be linked (no %)
+  LinkDown,                  // no link to the server now: changes wait in the folder (no %)
 };
 
 struct MessageText {
