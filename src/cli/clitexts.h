@@ -111,6 +111,7 @@ enum class CliText {
   ServerLogThere,            // %1 the server log's version: nothing done
   ServerPushed,              // %1 contacts, %2 kept fields, %3 places, %4 totals
   ServerPulled,              // %1 contacts, %2 kept fields, %3 places, %4 totals
+  ServerLogUpgraded,         // %1 the version found, %2 the version it is now
 };
 
 // The text of `code` with its values filled in.

@@ -176,6 +176,10 @@ set(JURNAL_CORE_SOURCES
   server/serverpush.h
   server/serverpull.cpp
   server/serverpull.h
+  server/contacttext.cpp
+  server/contacttext.h
+  server/serverfeed.cpp
+  server/serverfeed.h
   server/serversync.cpp
   server/serversync.h
 )
