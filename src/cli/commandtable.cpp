@@ -22,6 +22,8 @@ int runCallbook(const std::vector<std::string>& args);
 int runServerInit(const std::vector<std::string>& args);
 int runServerPush(const std::vector<std::string>& args);
 int runServerPull(const std::vector<std::string>& args);
+int runServerLink(const std::vector<std::string>& args);
+int runServerSync(const std::vector<std::string>& args);
 
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> kCommands = {
@@ -121,6 +123,18 @@ const std::vector<CliCommand>& cliCommands() {
       {"server-pull", "URI",
        "copy the club log on the server of URI into the working directory's empty log",
        runServerPull},
+      {"server-link", "URI",
+       "make the working directory's log this position's copy of the club log on the server of "
+       "URI (an\n"
+       "      empty log takes the server's, a log holding contacts fills an empty server log), "
+       "then one\n"
+       "      round as server-sync",
+       runServerLink},
+      {"server-sync", "URI",
+       "one round of the linked copy: send its waiting changes, take the server's; prints "
+       "sent, received,\n"
+       "      removed, conflicts and pending, TAB-separated with their counts, a line each",
+       runServerSync},
   };
   return kCommands;
 }

@@ -43,7 +43,8 @@ class LinkedCopyTest : public OpenedFileTest<JurnalFile> {
     std::vector<Entry> out;
     SqliteStatement st(m_file.connection(),
                        "SELECT op, coalesce(base, -1), edits FROM jurnal_outbox ORDER BY n");
-    while (st.step() == SQLITE_ROW) out.emplace_back(std::string(st.text(0)), st.int64(1), st.int64(2));
+    while (st.step() == SQLITE_ROW)
+      out.emplace_back(std::string(st.text(0)), st.int64(1), st.int64(2));
     return out;
   }
   std::string text(const std::string& sql) {
@@ -76,8 +77,8 @@ TEST_F(LinkedCopyTest, AnInsertQueuesTheContactUnderANewUidAndLaterChangesFoldIn
   // A change, a kept field and a confirmation mark of a contact not sent yet add nothing.
   ASSERT_TRUE(m_file.update(id, makeContact({.date = 9000, .band = 14.2, .radio = "UA3ABD"})));
   ASSERT_TRUE(m_file.extras().set(id, "MODE", "FT8"));
-  ASSERT_TRUE(m_file.update(id, makeContact({.date = 9000, .band = 14.2, .radio = "UA3ABD",
-                                             .qslRes = "#"})));
+  ASSERT_TRUE(m_file.update(
+      id, makeContact({.date = 9000, .band = 14.2, .radio = "UA3ABD", .qslRes = "#"})));
   EXPECT_EQ(outbox(), (std::vector<Entry>{{"insert", -1, 3}, {"insert", -1, 0}}));
   EXPECT_EQ(LinkedCopy::pending(m_file.connection()), 2);
   EXPECT_TRUE(LinkedCopy::isLinked(m_file.connection()));

@@ -2,10 +2,9 @@
 // changes since a version read back in one snapshot.
 #include "core/server/serverfeed.h"
 
-#include <libpq-fe.h>
-
 #include <algorithm>
 #include <charconv>
+#include <libpq-fe.h>
 #include <unordered_map>
 
 #include "core/adif/adifbands.h"
@@ -116,9 +115,15 @@ PlaceFacts placeFacts(const ServerContact& contact) {
 std::vector<std::string> placeTexts(const ServerContact& contact) {
   const ContactPlace& p = *contact.place;
   PlaceFacts facts = placeFacts(contact);
-  return {std::to_string(p.dxcc),    std::to_string(p.cqZone), std::to_string(p.ituZone),
-          p.continent,               p.wpx,                    std::move(facts.band),
-          std::move(facts.mode),     std::to_string(facts.qsl), std::to_string(p.fromFile)};
+  return {std::to_string(p.dxcc),
+          std::to_string(p.cqZone),
+          std::to_string(p.ituZone),
+          p.continent,
+          p.wpx,
+          std::move(facts.band),
+          std::move(facts.mode),
+          std::to_string(facts.qsl),
+          std::to_string(p.fromFile)};
 }
 
 void appendCopyRow(std::string& out, int n, const std::vector<std::string>& values,
@@ -162,8 +167,7 @@ class FeedWriter {
         continue;
       }
       const FeedChange& c = m_changes[i];
-      if (Result r = c.op == FeedOp::Update ? update(c, m_results[i]) : remove(c, m_results[i]);
-          !r)
+      if (Result r = c.op == FeedOp::Update ? update(c, m_results[i]) : remove(c, m_results[i]); !r)
         return r;
       ++i;
     }
@@ -248,7 +252,8 @@ Result FeedWriter::insertRun(std::size_t from, std::size_t to) {
     const std::size_t at = first.at(m_changes[i].contact.uid);
     if (at == i) continue;
     m_results[i] = m_results[at];
-    if (m_results[i].outcome == FeedOutcome::Stored) m_results[i].outcome = FeedOutcome::AlreadyStored;
+    if (m_results[i].outcome == FeedOutcome::Stored)
+      m_results[i].outcome = FeedOutcome::AlreadyStored;
   }
   return {};
 }
@@ -328,9 +333,9 @@ Result FeedWriter::remove(const FeedChange& change, FeedResult& out) {
   bool refused = true;
   if (Result r = check(change, id, out, refused); !r || refused) return r;
   const std::string key = std::to_string(id);
-  for (const char* sql : {"DELETE FROM jurnal.contacts WHERE id = $1",
-                          "DELETE FROM jurnal.extras WHERE contact = $1",
-                          "DELETE FROM jurnal.places WHERE contact = $1"})
+  for (const char* sql :
+       {"DELETE FROM jurnal.contacts WHERE id = $1", "DELETE FROM jurnal.extras WHERE contact = $1",
+        "DELETE FROM jurnal.places WHERE contact = $1"})
     if (Result r = m_db.run(sql, {key}); !r) return r;
   const PgResult gone = m_db.exec(
       "INSERT INTO jurnal.removed(uid, seq) VALUES($1, nextval('jurnal.versions'))"
@@ -377,8 +382,7 @@ Result readChanges(PgConnection& db, std::int64_t after, int limit, FeedChanges&
     ServerContact contact;
     contact.uid = rows.text(row, kUid);
     contact.seq = seq;
-    if (!contactOfRow(rows, row, contact))
-      return Result(MessageCode::ServerBadRow, {"contacts"});
+    if (!contactOfRow(rows, row, contact)) return Result(MessageCode::ServerBadRow, {"contacts"});
     const std::int64_t id = rows.integer(row, kId);
     byId.emplace(id, out.changed.size());
     ids += (ids.size() > 1 ? "," : "") + std::to_string(id);

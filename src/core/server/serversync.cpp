@@ -2,10 +2,10 @@
 // the server's changes to it.
 #include "core/server/serversync.h"
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <libpq-fe.h>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -169,8 +169,7 @@ Result ServerSync::State::linkCopy(const std::string& logId) {
   if (!held.ok()) return db.failureOf(held);
   const std::int64_t local = jurnal.count();
   if (local > 0 && held.integer(0, 0) > 0)
-    return Result(MessageCode::LinkBothHold,
-                  {std::to_string(local), std::string(held.text(0, 0))});
+    return Result(MessageCode::LinkBothHold, {std::to_string(local), std::string(held.text(0, 0))});
   if (Result r = jurnal.begin(); !r) return r;
   CopyStatements sql(c);
   Result r = LinkedCopy::createTables(c);
@@ -192,9 +191,9 @@ Result ServerSync::State::linkCopy(const std::string& logId) {
 
 Result ServerSync::State::readOutbox(std::vector<OutboxEntry>& entries) {
   entries.clear();
-  SqliteStatement st(jurnal.connection(),
-                     std::string("SELECT n, contact, uid, op, base, edits, ") + kGoneColumns +
-                         " FROM jurnal_outbox ORDER BY n LIMIT ?1");
+  SqliteStatement st(jurnal.connection(), std::string("SELECT n, contact, uid, op, base, edits, ") +
+                                              kGoneColumns +
+                                              " FROM jurnal_outbox ORDER BY n LIMIT ?1");
   if (!st.valid()) return sqliteFailure(jurnal.connection());
   st.bind(1, std::int64_t{kSendBatch});
   int rc;
@@ -211,7 +210,10 @@ Result ServerSync::State::readOutbox(std::vector<OutboxEntry>& entries) {
       entries.back().change.contact.record = goneRecord(st, 6);
   }
   if (rc != SQLITE_DONE) return sqliteFailure(jurnal.connection());
-  // The contacts as they stand now, with their kept fields and places.
+  // The contacts as they stand now, with their kept fields and places (whose tables may have
+  // been made since this connection opened).
+  jurnal.extras().refresh();
+  jurnal.countries().refresh();
   AdifRecord fields;
   for (OutboxEntry& e : entries) {
     if (e.change.op == FeedOp::Remove) continue;
@@ -292,16 +294,15 @@ Result ServerSync::State::settle(const std::vector<OutboxEntry>& entries,
       r = sql.run("DELETE FROM jurnal_outbox WHERE n = ?1", {e.n});
     } else {
       const FeedResult& result = results[next++];
-      const bool stored = result.outcome == FeedOutcome::Stored ||
-                          result.outcome == FeedOutcome::AlreadyStored;
+      const bool stored =
+          result.outcome == FeedOutcome::Stored || result.outcome == FeedOutcome::AlreadyStored;
       if (stored) {
         ++counts.sent;
         r = settleStored(e, result);
       } else {
         const bool removed = result.outcome == FeedOutcome::RemovedMeanwhile;
         // Both positions removed the contact: nothing was lost.
-        if (!(removed && e.change.op == FeedOp::Remove))
-          conflict(removed, e.change.contact.record);
+        if (!(removed && e.change.op == FeedOp::Remove)) conflict(removed, e.change.contact.record);
         r = sql.run("DELETE FROM jurnal_outbox WHERE n = ?1", {e.n});
       }
     }
@@ -368,8 +369,7 @@ Result ServerSync::State::applyChange(const ServerContact& c, SyncCounts& counts
     if (gone.int64(1) >= c.seq) return {};  // removed here, not sent yet
     // Removed here, changed at another position first: the contact comes back.
     conflict(false, goneRecord(gone, 2));
-    if (Result r = sql.run("DELETE FROM jurnal_outbox WHERE n = ?1", {gone.int64(0)}); !r)
-      return r;
+    if (Result r = sql.run("DELETE FROM jurnal_outbox WHERE n = ?1", {gone.int64(0)}); !r) return r;
   }
   std::int64_t id = 0;
   if (Result r = jurnal.insert(c.record, &id); !r) return r;
@@ -392,8 +392,7 @@ Result ServerSync::State::applyRemoval(const std::string& uid, SyncCounts& count
   const std::int64_t id = local.int64(0);
   SqliteStatement waiting(db, "SELECT op FROM jurnal_outbox WHERE contact = ?1");
   waiting.bind(1, id);
-  if (waiting.step() == SQLITE_ROW && waiting.text(0) == "update")
-    conflict(true, jurnal.fetch(id));
+  if (waiting.step() == SQLITE_ROW && waiting.text(0) == "update") conflict(true, jurnal.fetch(id));
   if (Result r = sql.run("DELETE FROM jurnal_outbox WHERE contact = ?1", {id}); !r) return r;
   if (Result r = jurnal.remove(id); !r && r.code() != MessageCode::StoreRecordNotFound) return r;
   ++counts.removed;
