@@ -49,9 +49,9 @@ int runRound(const char* command, const std::vector<std::string>& args, bool lin
   if (r) r = sync.receive(counts);
   const std::vector<SyncConflict> conflicts = sync.takeConflicts();
   for (const SyncConflict& c : conflicts)
-    printCliTextTo(stderr,
-                   c.removedMeanwhile ? CliText::SyncRemovedMeanwhile : CliText::SyncChangedMeanwhile,
-                   {contactName(c.mine)});
+    printCliTextTo(
+        stderr, c.removedMeanwhile ? CliText::SyncRemovedMeanwhile : CliText::SyncChangedMeanwhile,
+        {contactName(c.mine)});
   if (!r) {
     printCliError(command, r.text());
     return kExitFailed;

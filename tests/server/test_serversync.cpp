@@ -4,6 +4,7 @@
 // contact end in a conflict the second position is told of; the first link of a folder takes
 // the server log or fills it, and refuses to mix two logs; three jurnal-cli processes logging at
 // once end with one log.
+#include <poll.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -60,8 +61,8 @@ class Form {
   }
   // The contact whose callsign is `call` (0: none).
   std::int64_t find(std::string_view call) {
-    for (const JurnalRow& row : m_file.read({JurKey::Index, {}, {}, {}}, std::nullopt, true, true,
-                                            100000))
+    for (const JurnalRow& row :
+         m_file.read({JurKey::Index, {}, {}, {}}, std::nullopt, true, true, 100000))
       if (fieldText(row.rec.radio) == call) return row.id;
     return 0;
   }
@@ -105,8 +106,8 @@ class ServerSyncTest : public test::ServerTest {
     std::vector<std::string> out;
     for (int k = 0; k < kJurKeyCount; ++k) {
       out.push_back("== " + std::string(jurKeyDescription(static_cast<JurKey>(k))));
-      for (const JurnalRow& row : file.read({static_cast<JurKey>(k), {}, {}, {}}, std::nullopt,
-                                            true, true, 100000))
+      for (const JurnalRow& row :
+           file.read({static_cast<JurKey>(k), {}, {}, {}}, std::nullopt, true, true, 100000))
         out.push_back(exportLine(row.rec));
     }
     return out;
@@ -127,6 +128,7 @@ class ServerSyncTest : public test::ServerTest {
     EXPECT_TRUE(db.connect(m_uri));
     const PgResult r = db.exec("SELECT radio FROM jurnal.contacts ORDER BY id");
     std::vector<std::string> calls;
+    calls.reserve(static_cast<std::size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i) calls.emplace_back(r.text(i, 0));
     return calls;
   }
@@ -149,8 +151,13 @@ TEST_F(ServerSyncTest, WhatOnePositionLogsChangesAndRemovesReachesTheOther) {
     kept = form.log({.date = 45000, .band = 14.074, .radio = "JA1AA", .qth = "Tokyo"}, &given);
     ASSERT_TRUE(form.file().extras().set(kept, "MODE", "FT8"));
     ASSERT_TRUE(form.file().extras().set(kept, "NAME", "Пётр\tтаб"));
-    changed = form.log({.date = 45000, .band = 7.05, .radio = "ua3abc", .qth = "москва",
-                        .diplom = "р-150-с", .bonus = 2, .remarks = "ёлка"});
+    changed = form.log({.date = 45000,
+                        .band = 7.05,
+                        .radio = "ua3abc",
+                        .qth = "москва",
+                        .diplom = "р-150-с",
+                        .bonus = 2,
+                        .remarks = "ёлка"});
     gone = form.log({.date = 45001, .band = 3.6, .radio = "RA9ABC"});
     form.log({.date = 44999, .band = 7.05, .radio = "UA3ABC", .qth = "Москва", .qslRes = "#"});
   }
@@ -203,6 +210,24 @@ TEST_F(ServerSyncTest, WhatOnePositionLogsChangesAndRemovesReachesTheOther) {
   EXPECT_EQ(round(*b).sent, 0);
 }
 
+TEST_F(ServerSyncTest, AWriteAtOnePositionIsHeardAtTheOtherWithoutAsking) {
+  auto a = link(m_a);
+  auto b = link(m_b);
+  bool notified = true;
+  ASSERT_TRUE(b->takeNotifications(notified));
+  EXPECT_FALSE(notified);
+  Form(m_a.path()).log({.date = 45000, .radio = "UA1AAA"});
+  round(*a);
+  pollfd wait{b->socket(), POLLIN, 0};
+  ASSERT_EQ(::poll(&wait, 1, 5000), 1);
+  ASSERT_TRUE(b->takeNotifications(notified));
+  EXPECT_TRUE(notified);
+  SyncCounts counts;
+  ASSERT_TRUE(b->receive(counts));
+  EXPECT_EQ(counts.received, 1);
+  EXPECT_NE(Form(m_b.path()).find("UA1AAA"), 0);
+}
+
 TEST_F(ServerSyncTest, LoggingGoesOnWhileTheServerIsDownAndEveryContactIsStoredOnceInOrder) {
   auto a = link(m_a);
   Form form(m_a.path());
@@ -212,8 +237,9 @@ TEST_F(ServerSyncTest, LoggingGoesOnWhileTheServerIsDownAndEveryContactIsStoredO
   const char* calls[] = {"UA1AAB", "UA1AAC", "UA1AAD", "UA1AAE"};
   for (const char* call : calls) form.log({.date = 45001, .radio = call});
   // A change of one of them waits inside its insert.
-  ASSERT_TRUE(form.file().update(form.find("UA1AAC"), makeContact({.date = 45001, .radio = "UA1AAC",
-                                                                   .remarks = "исправлено"})));
+  ASSERT_TRUE(
+      form.file().update(form.find("UA1AAC"),
+                         makeContact({.date = 45001, .radio = "UA1AAC", .remarks = "исправлено"})));
   EXPECT_EQ(unsentChanges(form.file()), 4);
   SyncCounts counts;
   EXPECT_FALSE(a->sendPending(counts));
@@ -222,8 +248,8 @@ TEST_F(ServerSyncTest, LoggingGoesOnWhileTheServerIsDownAndEveryContactIsStoredO
 
   ASSERT_TRUE(a->connect());
   EXPECT_EQ(round(*a).sent, 4);
-  EXPECT_EQ(serverCalls(), (std::vector<std::string>{"UA1AAA", "UA1AAB", "UA1AAC", "UA1AAD",
-                                                     "UA1AAE"}));
+  EXPECT_EQ(serverCalls(),
+            (std::vector<std::string>{"UA1AAA", "UA1AAB", "UA1AAC", "UA1AAD", "UA1AAE"}));
   EXPECT_EQ(serverValue("SELECT count(*) FROM jurnal.contacts WHERE remarks = 'исправлено'"), 1);
   EXPECT_EQ(unsentChanges(form.file()), 0);
 }
@@ -246,8 +272,9 @@ TEST_F(ServerSyncTest, ALinkLostInTheMiddleOfSendingLosesNothingAndStoresNothing
     for (int tries = 0; tries < 20000 && !killed; ++tries) {
       const PgResult n = db.exec("SELECT count(*) FROM jurnal.contacts");
       if (n.ok() && n.integer(0, 0) > 0) {
-        db.run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
-               " WHERE application_name = 'jurnal' AND pid <> pg_backend_pid()");
+        db.run(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+            " WHERE application_name = 'jurnal' AND pid <> pg_backend_pid()");
         killed = true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -286,7 +313,8 @@ TEST_F(ServerSyncTest, AnInsertWhoseAnswerWasLostGoesAgainAsAChangeNotASecondCon
                          " 'insert' FROM jurnal_uid",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
-  ASSERT_TRUE(form.file().update(id, makeContact({.date = 45000, .radio = "UA1AAA", .qth = "Тула"})));
+  ASSERT_TRUE(
+      form.file().update(id, makeContact({.date = 45000, .radio = "UA1AAA", .qth = "Тула"})));
   round(*a);
   round(*a);
   EXPECT_EQ(serverValue("SELECT count(*) FROM jurnal.contacts"), 1);
@@ -421,8 +449,8 @@ TEST_F(ServerSyncTest, ThreeCliPositionsLoggingAtOnceEndWithOneLog) {
       ASSERT_EQ(file.open(OpenMode::ReadWrite), OpenOutcome::Ok);
       for (int i = 0; i < kEach; ++i) {
         const std::string call = "R" + std::to_string(p + 1) + "A" + std::to_string(100 + i);
-        const JurnalRecord rec = makeContact({.date = 45000 + i % 3, .band = 14.0 + p,
-                                             .radio = call, .uts = 600 + i});
+        const JurnalRecord rec =
+            makeContact({.date = 45000 + i % 3, .band = 14.0 + p, .radio = call, .uts = 600 + i});
         ASSERT_TRUE(file.insert(rec));
       }
     }
@@ -431,12 +459,14 @@ TEST_F(ServerSyncTest, ThreeCliPositionsLoggingAtOnceEndWithOneLog) {
   }
   std::vector<std::future<CommandOutcome>> runs;
   for (auto& folder : folders)
-    runs.push_back(std::async(std::launch::async, [&folder] { return cli(folder.path(), {"import"}); }));
+    runs.push_back(
+        std::async(std::launch::async, [&folder] { return cli(folder.path(), {"import"}); }));
   for (auto& run : runs) ASSERT_EQ(run.get().exitCode, 0);
   runs.clear();
   for (auto& folder : folders)
-    runs.push_back(std::async(std::launch::async,
-                              [&folder, this] { return cli(folder.path(), {"server-sync", m_uri}); }));
+    runs.push_back(std::async(std::launch::async, [&folder, this] {
+      return cli(folder.path(), {"server-sync", m_uri});
+    }));
   for (auto& run : runs) {
     const CommandOutcome r = run.get();
     ASSERT_EQ(r.exitCode, 0) << r.err;

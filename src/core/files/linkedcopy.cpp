@@ -12,11 +12,13 @@
 namespace jurnal {
 namespace {
 
+constexpr const char* kOutboxSql =
+    "CREATE TABLE jurnal_outbox(n INTEGER PRIMARY KEY, contact INTEGER, uid TEXT NOT NULL,"
+    " op TEXT NOT NULL, base INTEGER, edits INTEGER NOT NULL DEFAULT 0, gone TEXT)";
 constexpr const char* kTablesSql[] = {
     "CREATE TABLE jurnal_link(log TEXT NOT NULL, seq INTEGER NOT NULL)",
     "CREATE TABLE jurnal_uid(contact INTEGER PRIMARY KEY, uid TEXT NOT NULL UNIQUE, seq INTEGER)",
-    "CREATE TABLE jurnal_outbox(n INTEGER PRIMARY KEY, contact INTEGER, uid TEXT NOT NULL,"
-    " op TEXT NOT NULL, base INTEGER, edits INTEGER NOT NULL DEFAULT 0, gone TEXT)",
+    kOutboxSql,
     // The triggers look a contact's waiting entry up at every write.
     "CREATE INDEX jurnal_outbox_contact ON jurnal_outbox(contact)",
     "CREATE INDEX jurnal_outbox_uid ON jurnal_outbox(uid)",
