@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <libpq-fe.h>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -80,24 +81,49 @@ Result sqliteFailure(sqlite3* db) {
   return foreignFailure(sqlite3_errmsg(db));
 }
 
-// Runs one statement of the copy with integer and text parameters; ok or the engine's words.
+// The statements of the copy a send or a receive runs per contact, prepared once.
+class StatementCache {
+ public:
+  // The statement of `sql`, reset and without bindings.
+  SqliteStatement& get(sqlite3* db, std::string_view sql) {
+    auto at = m_statements.find(sql);
+    if (at == m_statements.end())
+      at = m_statements.emplace(std::string(sql), SqliteStatement(db, sql)).first;
+    at->second.reset();
+    return at->second;
+  }
+  // Every statement done with (before a commit: no reading statement stays open).
+  void resetAll() {
+    for (auto& [sql, statement] : m_statements) statement.reset();
+  }
+  void clear() { m_statements.clear(); }
+
+ private:
+  std::map<std::string, SqliteStatement, std::less<>> m_statements;
+};
+
+// Runs statements of the copy with integer and text parameters; ok or the engine's words.
 class CopyStatements {
  public:
-  explicit CopyStatements(sqlite3* db) : m_db(db) {}
+  CopyStatements(sqlite3* db, StatementCache& cache) : m_db(db), m_cache(cache) {}
 
+  SqliteStatement& get(std::string_view sql) { return m_cache.get(m_db, sql); }
   Result run(std::string_view sql, std::initializer_list<std::int64_t> numbers,
              std::string_view text = {}) {
-    SqliteStatement st(m_db, sql);
+    SqliteStatement& st = get(sql);
     if (!st.valid()) return sqliteFailure(m_db);
     int i = 1;
     for (const std::int64_t v : numbers) st.bind(i++, v);
     if (!text.empty()) st.bind(i, text);
-    return st.step() == SQLITE_DONE ? Result() : sqliteFailure(m_db);
+    const int rc = st.step();
+    st.reset();
+    return rc == SQLITE_DONE ? Result() : sqliteFailure(m_db);
   }
   int changes() const { return sqlite3_changes(m_db); }
 
  private:
   sqlite3* m_db;
+  StatementCache& m_cache;
 };
 
 }  // namespace
@@ -108,6 +134,7 @@ struct ServerSync::State {
   std::string password;
   PgConnection db;
   JurnalFile jurnal;
+  StatementCache cache;  // of jurnal's connection; goes before it
   std::vector<SyncConflict> conflicts;
 
   explicit State(std::string dataFolder) : folder(std::move(dataFolder)), jurnal(folder) {}
@@ -171,7 +198,7 @@ Result ServerSync::State::linkCopy(const std::string& logId) {
   if (local > 0 && held.integer(0, 0) > 0)
     return Result(MessageCode::LinkBothHold, {std::to_string(local), std::string(held.text(0, 0))});
   if (Result r = jurnal.begin(); !r) return r;
-  CopyStatements sql(c);
+  CopyStatements sql(c, cache);
   Result r = LinkedCopy::createTables(c);
   if (r) r = sql.run("INSERT INTO jurnal_link(log, seq) VALUES(?1, 0)", {}, logId);
   if (r)
@@ -232,14 +259,14 @@ Result ServerSync::State::readOutbox(std::vector<OutboxEntry>& entries) {
 // The server took the change: the copy shows its version, and the entry goes unless the contact
 // changed again meanwhile (then it waits, as a change of the version just stored).
 Result ServerSync::State::settleStored(const OutboxEntry& e, const FeedResult& result) {
-  CopyStatements sql(jurnal.connection());
+  CopyStatements sql(jurnal.connection(), cache);
   const FeedOp op = e.change.op;
   if (op != FeedOp::Remove)
     if (Result r = sql.run("UPDATE jurnal_uid SET seq = ?1 WHERE uid = ?2", {result.seq},
                            e.change.contact.uid);
         !r)
       return r;
-  SqliteStatement now(jurnal.connection(), "SELECT edits FROM jurnal_outbox WHERE n = ?1");
+  SqliteStatement& now = sql.get("SELECT edits FROM jurnal_outbox WHERE n = ?1");
   now.bind(1, e.n);
   if (now.step() != SQLITE_ROW) {
     // Removed here while it was on its way: the removal goes on the version just stored.
@@ -255,7 +282,7 @@ Result ServerSync::State::settleStored(const OutboxEntry& e, const FeedResult& r
 }
 
 Result ServerSync::State::requeueRemoval(const OutboxEntry& e, std::int64_t seq) {
-  CopyStatements sql(jurnal.connection());
+  CopyStatements sql(jurnal.connection(), cache);
   if (Result r = sql.run("UPDATE jurnal_outbox SET base = ?1 WHERE uid = ?2 AND op = 'remove'",
                          {seq}, e.change.contact.uid);
       !r || sql.changes() > 0)
@@ -286,7 +313,7 @@ Result ServerSync::State::settle(const std::vector<OutboxEntry>& entries,
                                  const std::vector<FeedResult>& results, SyncCounts& counts) {
   if (Result r = jurnal.begin(); !r) return r;
   const std::size_t known = conflicts.size();
-  CopyStatements sql(jurnal.connection());
+  CopyStatements sql(jurnal.connection(), cache);
   std::size_t next = 0;  // results follow the entries that were sent
   Result r;
   for (const OutboxEntry& e : entries) {
@@ -308,6 +335,7 @@ Result ServerSync::State::settle(const std::vector<OutboxEntry>& entries,
     }
     if (!r) break;
   }
+  cache.resetAll();
   if (r) r = jurnal.commit();
   if (r) return r;
   jurnal.rollback();
@@ -332,15 +360,15 @@ Result ServerSync::State::writeContact(std::int64_t id, const ServerContact& c) 
 
 Result ServerSync::State::applyChange(const ServerContact& c, SyncCounts& counts) {
   sqlite3* db = jurnal.connection();
-  CopyStatements sql(db);
-  SqliteStatement local(db, "SELECT contact, coalesce(seq, -1) FROM jurnal_uid WHERE uid = ?1");
+  CopyStatements sql(db, cache);
+  SqliteStatement& local =
+      sql.get("SELECT contact, coalesce(seq, -1) FROM jurnal_uid WHERE uid = ?1");
   local.bind(1, std::string_view(c.uid));
   if (local.step() == SQLITE_ROW) {
     const std::int64_t id = local.int64(0);
     if (local.int64(1) >= c.seq) return {};  // sent from here: the copy shows it already
-    SqliteStatement waiting(db,
-                            "SELECT n, op FROM jurnal_outbox WHERE contact = ?1"
-                            " AND op IN ('insert', 'update')");
+    SqliteStatement& waiting = sql.get(
+        "SELECT n, op FROM jurnal_outbox WHERE contact = ?1 AND op IN ('insert', 'update')");
     waiting.bind(1, id);
     if (waiting.step() == SQLITE_ROW) {
       const std::int64_t n = waiting.int64(0);
@@ -362,8 +390,8 @@ Result ServerSync::State::applyChange(const ServerContact& c, SyncCounts& counts
     ++counts.received;
     return sql.run("UPDATE jurnal_uid SET seq = ?1 WHERE contact = ?2", {c.seq, id});
   }
-  SqliteStatement gone(db, std::string("SELECT n, base, ") + kGoneColumns +
-                               " FROM jurnal_outbox WHERE uid = ?1 AND op = 'remove'");
+  SqliteStatement& gone = sql.get(std::string("SELECT n, base, ") + kGoneColumns +
+                                  " FROM jurnal_outbox WHERE uid = ?1 AND op = 'remove'");
   gone.bind(1, std::string_view(c.uid));
   if (gone.step() == SQLITE_ROW) {
     if (gone.int64(1) >= c.seq) return {};  // removed here, not sent yet
@@ -383,14 +411,14 @@ Result ServerSync::State::applyChange(const ServerContact& c, SyncCounts& counts
 
 Result ServerSync::State::applyRemoval(const std::string& uid, SyncCounts& counts) {
   sqlite3* db = jurnal.connection();
-  CopyStatements sql(db);
-  SqliteStatement local(db, "SELECT contact FROM jurnal_uid WHERE uid = ?1");
+  CopyStatements sql(db, cache);
+  SqliteStatement& local = sql.get("SELECT contact FROM jurnal_uid WHERE uid = ?1");
   local.bind(1, std::string_view(uid));
   if (local.step() != SQLITE_ROW)
     // Removed here as well: nothing is left to send.
     return sql.run("DELETE FROM jurnal_outbox WHERE uid = ?1 AND op = 'remove'", {}, uid);
   const std::int64_t id = local.int64(0);
-  SqliteStatement waiting(db, "SELECT op FROM jurnal_outbox WHERE contact = ?1");
+  SqliteStatement& waiting = sql.get("SELECT op FROM jurnal_outbox WHERE contact = ?1");
   waiting.bind(1, id);
   if (waiting.step() == SQLITE_ROW && waiting.text(0) == "update") conflict(true, jurnal.fetch(id));
   if (Result r = sql.run("DELETE FROM jurnal_outbox WHERE contact = ?1", {id}); !r) return r;
@@ -407,6 +435,7 @@ ServerSync::ServerSync(std::string dataFolder, std::string uri, std::string pass
 
 ServerSync::~ServerSync() {
   disconnect();
+  m_state->cache.clear();
   m_state->jurnal.close();
 }
 
@@ -476,8 +505,9 @@ Result ServerSync::receive(SyncCounts& counts) {
       for (const ServerContact& c : changes.changed)
         if (r = s.applyChange(c, batch); !r) break;
     if (r)
-      r = CopyStatements(s.jurnal.connection())
+      r = CopyStatements(s.jurnal.connection(), s.cache)
               .run("UPDATE jurnal_link SET seq = ?1", {changes.upTo});
+    s.cache.resetAll();
     if (r) r = s.jurnal.commit();
     if (!r) {
       s.jurnal.rollback();
