@@ -34,8 +34,8 @@ struct Measure {
   void print(const char* what, long long rows) const {
     const double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     const double c = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
-    std::printf("%-28s %9lld contacts  wall %6.2f s  processor, this process %6.2f s\n", what,
-                rows, w, c);
+    std::printf("%-28s %9lld contacts  wall %6.2f s  processor, this process %6.2f s\n", what, rows,
+                w, c);
   }
 };
 

@@ -361,8 +361,10 @@ Result ServerSync::State::writeContact(std::int64_t id, const ServerContact& c) 
 Result ServerSync::State::applyChange(const ServerContact& c, SyncCounts& counts) {
   sqlite3* db = jurnal.connection();
   CopyStatements sql(db, cache);
-  SqliteStatement& local =
-      sql.get("SELECT contact, coalesce(seq, -1) FROM jurnal_uid WHERE uid = ?1");
+  // A uid whose contact has gone some other way counts as unknown: the contact comes anew.
+  SqliteStatement& local = sql.get(
+      "SELECT u.contact, coalesce(u.seq, -1) FROM jurnal_uid u JOIN jurnal j ON j.id = u.contact"
+      " WHERE u.uid = ?1");
   local.bind(1, std::string_view(c.uid));
   if (local.step() == SQLITE_ROW) {
     const std::int64_t id = local.int64(0);
