@@ -58,13 +58,18 @@ int runServerInit(const std::vector<std::string>& args) {
     printCliError("server-init", r.text());
     return kExitFailed;
   }
-  bool created = false;
-  if (Result r = ServerSchema::create(db, created); !r) {
+  ServerSchema::Made made = ServerSchema::Made::Nothing;
+  if (Result r = ServerSchema::create(db, made); !r) {
     printCliError("server-init", r.text());
     return kExitFailed;
   }
-  printCliText(created ? CliText::ServerLogMade : CliText::ServerLogThere,
-               {std::to_string(ServerSchema::kVersion)});
+  const std::string version = std::to_string(ServerSchema::kVersion);
+  if (made == ServerSchema::Made::Upgraded)
+    printCliText(CliText::ServerLogUpgraded, {"1", version});
+  else
+    printCliText(
+        made == ServerSchema::Made::Created ? CliText::ServerLogMade : CliText::ServerLogThere,
+        {version});
   return kExitOk;
 }
 

@@ -230,6 +230,11 @@ enum class MessageCode {
   ServerBadRow,              // %1 the server's table whose row is not what the program wrote
   ServerChangedMeanwhile,    // %1 callsign, %2 date: a change made here refused, changed elsewhere
   ServerRemovedMeanwhile,    // %1 callsign, %2 date: a change made here refused, removed elsewhere
+  LinkBothHold,              // %1 contacts of the folder, %2 of the server: neither copied
+  LinkOtherLog,              // the folder is a copy of another server log (no %)
+  LinkNotLinked,             // the folder is no copy of a server log yet: server-link (no %)
+  LinkSingleStation,         // the folder's log cannot be written, so it cannot be linked (no %)
+  LinkDown,                  // no link to the server now: changes wait in the folder (no %)
 };
 
 struct MessageText {

@@ -80,6 +80,8 @@ set(JURNAL_CORE_SOURCES
   files/generator.h
   files/jurnalfile.cpp
   files/jurnalfile.h
+  files/linkedcopy.cpp
+  files/linkedcopy.h
   files/jurnalkeys.cpp
   files/jurnalkeys.h
   files/jurnalscan.cpp
@@ -174,4 +176,10 @@ set(JURNAL_CORE_SOURCES
   server/serverpush.h
   server/serverpull.cpp
   server/serverpull.h
+  server/contacttext.cpp
+  server/contacttext.h
+  server/serverfeed.cpp
+  server/serverfeed.h
+  server/serversync.cpp
+  server/serversync.h
 )

@@ -9,6 +9,7 @@
 
 #include "core/files/bonusfile.h"
 #include "core/files/jurnalfile.h"
+#include "core/server/contacttext.h"
 #include "core/server/copytext.h"
 #include "core/server/pgconnection.h"
 #include "core/text/fixedtext.h"
@@ -92,24 +93,13 @@ Result Puller::contacts(std::int64_t& counted) {
     splitCopyRow(row, m_fields);
     const std::vector<std::string>& f = m_fields;
     JurnalRecord rec;
-    rec.clear();
     std::int64_t id = 0;
-    double band = 0;
-    int bonus = 0;
-    if (f.size() != 14 || !number(f[0], id) || !number(f[1], rec.date) || !number(f[2], rec.uts) ||
-        !number(f[3], band) || !number(f[10], bonus))
+    const auto column = [&f](int i) {
+      return std::string_view(f[static_cast<std::size_t>(i) + 1]);
+    };
+    if (f.size() != kContactColumnCount + 1 || !number(f[0], id) ||
+        !contactFromColumnTexts(column, rec))
       return badRow("contacts");
-    rec.band = band;
-    rec.bonus = static_cast<std::int16_t>(std::clamp(bonus, -32768, 32767));
-    textField(rec.radio, f[4]);
-    textField(rec.rss, f[5]);
-    textField(rec.rsr, f[6]);
-    textField(rec.qth, f[7]);
-    textField(rec.operatorName, f[8]);
-    textField(rec.diplom, f[9]);
-    textField(rec.remarks, f[11]);
-    textField(rec.qslRes, f[12]);
-    textField(rec.qlsSend, f[13]);
     std::int64_t local = 0;
     if (Result r = m_jurnal.insert(rec, &local); !r) return r;
     m_ids.emplace_back(id, local);

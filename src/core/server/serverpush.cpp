@@ -126,7 +126,11 @@ class Pusher {
 // Inside the transaction: the server log checked empty, then every table copied.
 Result copyAll(PgConnection& db, JurnalFile& jurnal, BonusFile* bonus, ServerCopyCounts& counts,
                const ServerPush::Progress& progress) {
-  // Writers wait until the copy is done; readers see the empty log until it commits.
+  // Writers wait until the copy is done; readers see the empty log until it commits. Every
+  // contact draws its version as it comes in (the column's default), in the order of the copy.
+  if (Result r = db.run("SELECT pg_advisory_xact_lock($1::bigint)", {ServerSchema::kWriteLockKey});
+      !r)
+    return r;
   if (Result r = db.run("LOCK TABLE jurnal.contacts, jurnal.extras, jurnal.places, jurnal.bonus"
                         " IN EXCLUSIVE MODE");
       !r)

@@ -9,10 +9,12 @@ namespace jurnal {
 namespace {
 
 // Every table of ours; a schema jurnal that lacks one of them is not a log of this version.
-constexpr const char* kTables[] = {"version", "contacts", "extras", "places", "seen", "bonus"};
+constexpr const char* kTables[] = {"version", "contacts", "extras",  "places",
+                                   "seen",    "bonus",    "removed", "log"};
 
 constexpr const char* kCreateSql[] = {
     "CREATE TABLE jurnal.version(version integer NOT NULL)",
+    "CREATE SEQUENCE jurnal.versions",
     "CREATE TABLE jurnal.contacts(\n"
     "  id bigserial PRIMARY KEY,\n"
     "  uid text NOT NULL UNIQUE,\n"
@@ -28,7 +30,8 @@ constexpr const char* kCreateSql[] = {
     "  bonus integer NOT NULL,\n"
     "  remarks text NOT NULL,\n"
     "  qsl_res text NOT NULL,\n"
-    "  qls_send text NOT NULL)",
+    "  qls_send text NOT NULL,\n"
+    "  seq bigint NOT NULL DEFAULT nextval('jurnal.versions'))",
     "CREATE TABLE jurnal.extras(\n"
     "  contact bigint NOT NULL,\n"
     "  name text NOT NULL,\n"
@@ -80,6 +83,29 @@ constexpr const char* kCreateSql[] = {
     "CREATE TRIGGER seen_change AFTER UPDATE ON jurnal.places"
     " REFERENCING OLD TABLE AS removed NEW TABLE AS added"
     " FOR EACH STATEMENT EXECUTE FUNCTION jurnal.seen_follow()",
+};
+
+// What version 2 added beside the versions of the contacts: the removals' versions, their
+// index and the contacts', and the log's identity.
+constexpr const char* kVersion2Sql[] = {
+    "CREATE INDEX contacts_seq ON jurnal.contacts(seq)",
+    "CREATE TABLE jurnal.removed(uid text PRIMARY KEY, seq bigint NOT NULL)",
+    "CREATE INDEX removed_seq ON jurnal.removed(seq)",
+    "CREATE TABLE jurnal.log(id text NOT NULL)",
+    "INSERT INTO jurnal.log(id) VALUES(replace(gen_random_uuid()::text, '-', ''))",
+};
+
+// A log of version 1 gets the versions: its contacts numbered in their order of insertion, the
+// sequence going on after them.
+constexpr const char* kUpgrade1Sql[] = {
+    "CREATE SEQUENCE jurnal.versions",
+    "ALTER TABLE jurnal.contacts ADD COLUMN seq bigint",
+    "UPDATE jurnal.contacts c SET seq = o.n FROM"
+    " (SELECT id, row_number() OVER (ORDER BY id) AS n FROM jurnal.contacts) o WHERE c.id = o.id",
+    "SELECT setval('jurnal.versions', coalesce((SELECT max(seq) FROM jurnal.contacts), 0) + 1,"
+    " false)",
+    "ALTER TABLE jurnal.contacts ALTER COLUMN seq SET DEFAULT nextval('jurnal.versions'),"
+    " ALTER COLUMN seq SET NOT NULL",
 };
 
 // server-init of two positions at once: the second waits and then finds the log made.
@@ -194,7 +220,14 @@ Result ServerSchema::verdict(const Finding& finding) {
 }
 
 Result ServerSchema::create(PgConnection& db, bool& created) {
-  created = false;
+  Made made = Made::Nothing;
+  Result r = create(db, made);
+  created = made != Made::Nothing;
+  return r;
+}
+
+Result ServerSchema::create(PgConnection& db, Made& made) {
+  made = Made::Nothing;
   if (Result r = db.run("BEGIN"); !r) return r;
   const auto undo = [&db](Result r) {
     db.run("ROLLBACK");
@@ -204,24 +237,37 @@ Result ServerSchema::create(PgConnection& db, bool& created) {
     return undo(r);
   Finding finding;
   if (Result r = inspect(db, finding); !r) return undo(r);
-  if (finding.state != State::NoLog) {
+  const bool upgrade = finding.state == State::OtherVersion && finding.version == 1;
+  if (finding.state != State::NoLog && !upgrade) {
     // Ready: nothing to do. Another version or someone else's schema: refused untouched.
     return undo(verdict(finding));
   }
-  if (Result r = db.run("CREATE SCHEMA IF NOT EXISTS jurnal"); !r) return undo(r);
-  for (const char* sql : kCreateSql)
+  if (upgrade) {
+    // Writers wait; the log is ours, so its contacts are kept as they are.
+    if (Result r = db.run("SELECT pg_advisory_xact_lock($1::bigint)", {kWriteLockKey}); !r)
+      return undo(r);
+    if (Result r = db.run("LOCK TABLE jurnal.contacts IN EXCLUSIVE MODE"); !r) return undo(r);
+    for (const char* sql : kUpgrade1Sql)
+      if (Result r = db.run(sql); !r) return undo(r);
+  } else {
+    if (Result r = db.run("CREATE SCHEMA IF NOT EXISTS jurnal"); !r) return undo(r);
+    for (const char* sql : kCreateSql)
+      if (Result r = db.run(sql); !r) return undo(r);
+    for (const auto& key : contactKeys())
+      if (Result r = db.run(key.second); !r) return undo(r);
+    const std::string bonusKey = "CREATE UNIQUE INDEX bon_keydiplom_name ON jurnal.bonus(" +
+                                 upperKey("diplom_name") + ") WHERE diplom_name <> ''";
+    if (Result r = db.run(bonusKey); !r) return undo(r);
+  }
+  for (const char* sql : kVersion2Sql)
     if (Result r = db.run(sql); !r) return undo(r);
-  for (const auto& key : contactKeys())
-    if (Result r = db.run(key.second); !r) return undo(r);
-  const std::string bonusKey = "CREATE UNIQUE INDEX bon_keydiplom_name ON jurnal.bonus(" +
-                               upperKey("diplom_name") + ") WHERE diplom_name <> ''";
-  if (Result r = db.run(bonusKey); !r) return undo(r);
+  if (Result r = db.run("DELETE FROM jurnal.version"); !r) return undo(r);
   if (Result r = db.run("INSERT INTO jurnal.version(version) VALUES($1::integer)",
                         {std::to_string(kVersion)});
       !r)
     return undo(r);
   if (Result r = db.run("COMMIT"); !r) return undo(r);
-  created = true;
+  made = upgrade ? Made::Upgraded : Made::Created;
   return {};
 }
 

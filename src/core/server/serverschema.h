@@ -3,9 +3,13 @@
 // server and the one-transaction creation that server-init runs.
 //
 //   jurnal.version   the schema's version, one row
+//   jurnal.versions  the sequence every insert, change and removal draws its version from
 //   jurnal.contacts  the contacts as JURNAL.db keeps them; `id` (bigserial) is the order of
 //                    insertion that breaks ties in every key order, `uid` the id the position
-//                    that logged the contact gave it (unique: a contact is never stored twice)
+//                    that logged the contact gave it (unique: a contact is never stored twice),
+//                    `seq` its version (drawn anew at every change; indexed)
+//   jurnal.removed   the uids of removed contacts with the version of their removal (indexed)
+//   jurnal.log       the log's identity, one row drawn at random when it was made
 //   jurnal.extras    the kept ADIF fields (contact, name, value), as jurnal_extra
 //   jurnal.places    entity, zones, continent, prefix, band, mode, confirmations, as
 //                    jurnal_country, one row per contact
@@ -32,8 +36,11 @@ class PgConnection;
 
 class ServerSchema {
  public:
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
   static constexpr const char* kSchemaName = "jurnal";
+  // The advisory lock every write to the log takes for its transaction, so that versions become
+  // visible in the order they were drawn.
+  static constexpr const char* kWriteLockKey = "7599093450630242";
 
   enum class State { Ready, NoLog, OtherVersion, Foreign };
   struct Finding {
@@ -46,9 +53,13 @@ class ServerSchema {
   static Result inspect(PgConnection& db, Finding& out);
   // The finding as the Result a caller shows: ok when the log is ready.
   static Result verdict(const Finding& finding);
-  // Makes the log in one transaction when the database has none; `created` false when the log
-  // was there in this version already (nothing done). Another version or someone else's schema
-  // named jurnal is refused untouched.
+  enum class Made { Nothing, Created, Upgraded };
+  // Makes the log in one transaction when the database has none, or brings a log of version 1
+  // to this version (its contacts numbered in their order of insertion); Nothing when the log
+  // was there in this version already. Another version or someone else's schema named jurnal
+  // is refused untouched.
+  static Result create(PgConnection& db, Made& made);
+  // The same; `created` false when nothing was done.
   static Result create(PgConnection& db, bool& created);
 
   // The key text of `column` as the indexes hold it: upper case, compared as bytes.
