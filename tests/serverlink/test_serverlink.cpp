@@ -11,13 +11,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "../browse/browsetestsupport.h"
 #include "browse/browsejurnal.h"
+#include "browse/browsetestsupport.h"
 #include "core/files/jurnalfile.h"
 #include "core/server/pgconnection.h"
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
 #include "core/server/serversync.h"
+#include "platform/displaytext.h"
+#include "platform/procedure.h"
 #include "platform/serverlinkstate.h"
 #include "server/serverlinkservice.h"
 #include "server/servertestsupport.h"
