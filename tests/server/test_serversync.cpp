@@ -257,7 +257,7 @@ TEST_F(ServerSyncTest, LoggingGoesOnWhileTheServerIsDownAndEveryContactIsStoredO
 
 TEST_F(ServerSyncTest, ALinkLostInTheMiddleOfSendingLosesNothingAndStoresNothingTwice) {
   auto a = link(m_a);
-  constexpr int kContacts = 12000;  // several batches
+  constexpr int kContacts = 16000;  // several batches
   {
     Form form(m_a.path());
     ASSERT_TRUE(form.file().begin());
