@@ -2,8 +2,11 @@
 // places, totals) into an empty server log on a cluster of the bench's own, over loopback TCP
 // with a password as a club's positions connect, then server-pull into an empty folder. Wall
 // time, this process's processor time (reading SQLite, COPY's text, writing SQLite) and the
-// server backend's (from /proc: parsing COPY, the keys) for each.
-//   bench_server [count]     (default: 1000000)
+// server backend's (from /proc: parsing COPY, the keys) for each. Then the positions' feed:
+// `sends` contacts of the log (with their mode and place, under new uids) sent with
+// ServerFeed::send in batches of 5 000 into the server log that holds the pushed ones, with
+// every key live, and read back with changesSince in pages of 5 000.
+//   bench_server [count] [sends]     (defaults: 1000000, 100000)
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +24,7 @@
 #include "core/files/generator.h"
 #include "core/files/jurnalfile.h"
 #include "core/server/pgconnection.h"
+#include "core/server/serverfeed.h"
 #include "core/server/serverlog.h"
 #include "core/server/serverpull.h"
 #include "core/server/serverpush.h"
@@ -63,6 +67,59 @@ struct Measure {
   }
 };
 
+// The first `sends` contacts of the log in `folder` as inserts of a position, in batches.
+std::vector<std::vector<FeedChange>> feedBatches(const std::string& folder, long long sends) {
+  constexpr std::size_t kBatch = 5000;
+  std::vector<std::vector<FeedChange>> batches;
+  JurnalFile jurnal(folder);
+  if (jurnal.open(OpenMode::ReadOnly) != OpenOutcome::Ok) return batches;
+  auto scan = jurnal.scan(JurSelection{});
+  JurnalRow row;
+  for (long long n = 0; n < sends && scan->next(row); ++n) {
+    if (batches.empty() || batches.back().size() == kBatch) batches.emplace_back();
+    FeedChange change;
+    change.contact.uid = "bench-" + std::to_string(n);
+    change.contact.record = row.rec;
+    const std::string mode = jurnal.extras().get(row.id, "MODE");
+    if (!mode.empty()) change.contact.extras.emplace_back("MODE", mode);
+    change.contact.place = jurnal.countries().get(row.id);
+    batches.back().push_back(std::move(change));
+  }
+  return batches;
+}
+
+// Sends the batches, then reads every change after `from` back; false after a failure.
+bool measureFeed(PgConnection& db, long long backend, long long sends,
+                 const std::vector<std::vector<FeedChange>>& batches, std::int64_t from) {
+  ServerFeed feed(db);
+  {
+    const Measure m(backend);
+    long long stored = 0;
+    std::vector<FeedResult> results;
+    for (const auto& batch : batches) {
+      if (Result r = feed.send(batch, results); !r) {
+        std::fprintf(stderr, "send: %s\n", r.text().c_str());
+        return false;
+      }
+      for (const FeedResult& result : results) stored += result.outcome == FeedOutcome::Stored;
+    }
+    m.print("feed send", stored);
+    if (stored != sends) std::fprintf(stderr, "stored %lld of %lld\n", stored, sends);
+  }
+  const Measure m(backend);
+  long long read = 0;
+  FeedChanges page;
+  for (page.upTo = from, page.more = true; page.more;) {
+    if (Result r = feed.changesSince(page.upTo, 5000, page); !r) {
+      std::fprintf(stderr, "changesSince: %s\n", r.text().c_str());
+      return false;
+    }
+    read += static_cast<long long>(page.changed.size());
+  }
+  m.print("feed read", read);
+  return true;
+}
+
 std::string scratch() {
   std::string pattern = (fs::temp_directory_path() / "jurnal-bench-XXXXXX").string();
   return ::mkdtemp(pattern.data());
@@ -72,6 +129,7 @@ std::string scratch() {
 
 int main(int argc, char** argv) {
   const long long count = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  const long long sends = argc > 2 ? std::atoll(argv[2]) : 100000;
   test::PgTestCluster cluster;
   if (!cluster.start()) {
     std::fprintf(stderr, "no cluster: %s\n", cluster.why().c_str());
@@ -131,6 +189,10 @@ int main(int argc, char** argv) {
     }
     m.print("server-pull", counts.contacts);
   }
+  std::int64_t pushed = 0;
+  if (!ServerFeed(db).lastVersion(pushed) ||
+      !measureFeed(db, backend, sends, feedBatches(source, sends), pushed))
+    return 1;
   db.close();
   std::error_code ignored;
   fs::remove_all(source, ignored);

@@ -147,6 +147,9 @@ constexpr Entry kTable[] = {
      "the copy shows the server's"},
     {CliText::SyncRemovedMeanwhile,
      "conflict: %1 was removed at another position first; the change made here is not kept"},
+    {CliText::SyncLinkLogOpen,
+     "the log is open in another program: close it before linking the folder (what it writes "
+     "meanwhile would never reach the server)"},
 };
 
 }  // namespace

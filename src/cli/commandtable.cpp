@@ -37,7 +37,7 @@ const CliCommand kLinkCommands[] = {
      "      empty log takes the server's, a log holding contacts fills an empty server log), "
      "then one\n"
      "      round as server-sync",
-     runServerLink},
+     runServerLink, true},
     {"server-sync", "URI",
      "one round of the linked copy: send its waiting changes, take the server's; prints "
      "sent, received,\n"

@@ -3,7 +3,8 @@
 // holding contacts fills an empty server log) and runs one round; server-sync runs one round of
 // a linked copy: its waiting changes sent, the server's applied. Both print what the round moved,
 // a TAB-separated line each: sent, received, removed, conflicts, pending; each conflict is named
-// on stderr. The password comes from ~/.pgpass (or PGPASSWORD), as libpq finds it.
+// on stderr. The first link of a folder is refused while another program has the log open. The
+// password comes from ~/.pgpass (or PGPASSWORD), as libpq finds it.
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "cli/clitexts.h"
 #include "core/files/filemanager.h"
 #include "core/files/jurnalfile.h"
+#include "core/files/loglock.h"
 #include "core/jurnaltxt/textexport.h"
 #include "core/server/serversync.h"
 #include "core/text/fixedtext.h"
@@ -67,6 +69,16 @@ int runRound(const char* command, const std::vector<std::string>& args, bool lin
 }  // namespace
 
 int runServerLink(const std::vector<std::string>& args) {
+  // Only connections opened after the link queue their writes for the server: the first link
+  // of a folder takes it for itself alone (a linked folder is shared as by every command).
+  LogLock lock;
+  const bool linked = folderLinked();
+  if (const Result locked = linked ? lock.lockShared({}) : lock.tryLockExclusive({}); !locked) {
+    printCliError("server-link", locked.code() == MessageCode::LogLockHeld
+                                     ? cliText(CliText::SyncLinkLogOpen)
+                                     : locked.text());
+    return kExitFailed;
+  }
   return runRound("server-link", args, true);
 }
 

@@ -60,17 +60,18 @@ TEST_F(ServerLogTest, InitMakesTheLogOnceAndASecondRunDoesNothing) {
 
   const CommandOutcome first = cli({"server-init", m_uri});
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  EXPECT_EQ(first.out, "server log made in schema jurnal, version 1\n");
+  EXPECT_EQ(first.out, "server log made in schema jurnal, version 2\n");
   EXPECT_TRUE(checkServerLog(m_uri, {}).ok()) << checkServerLog(m_uri, {}).text();
   const std::string made = databasePicture(m_uri);
   for (const char* table :
        {"jurnal.version:r", "jurnal.contacts:r", "jurnal.extras:r", "jurnal.places:r",
-        "jurnal.seen:r", "jurnal.bonus:r", "jurnal.jur_radio_key:i", "jurnal.bon_keydiplom_name:i"})
+        "jurnal.seen:r", "jurnal.bonus:r", "jurnal.removed:r", "jurnal.log:r", "jurnal.versions:S",
+        "jurnal.contacts_seq:i", "jurnal.jur_radio_key:i", "jurnal.bon_keydiplom_name:i"})
     EXPECT_NE(made.find(table), std::string::npos) << table << " in\n" << made;
 
   const CommandOutcome second = cli({"server-init", m_uri});
   EXPECT_EQ(second.exitCode, 0) << second.err;
-  EXPECT_EQ(second.out, "the server log is there already, version 1; nothing done\n");
+  EXPECT_EQ(second.out, "the server log is there already, version 2; nothing done\n");
   EXPECT_EQ(databasePicture(m_uri), made);
 }
 
@@ -84,7 +85,7 @@ TEST_F(ServerLogTest, AnotherVersionIsRefusedUntouched) {
 
   const Result check = checkServerLog(m_uri, {});
   EXPECT_EQ(check.code(), MessageCode::ServerOtherVersion);
-  EXPECT_EQ(check.args(), (std::vector<std::string>{"7", "1"}));
+  EXPECT_EQ(check.args(), (std::vector<std::string>{"7", "2"}));
   const CommandOutcome init = cli({"server-init", m_uri});
   EXPECT_EQ(init.exitCode, 1);
   EXPECT_NE(init.err.find("(7)"), std::string::npos) << init.err;

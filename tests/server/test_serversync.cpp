@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "core/files/jurnalfile.h"
+#include "core/files/loglock.h"
 #include "core/jurnaltxt/textexport.h"
 #include "core/server/pgconnection.h"
 #include "core/server/serverlog.h"
@@ -256,7 +257,7 @@ TEST_F(ServerSyncTest, LoggingGoesOnWhileTheServerIsDownAndEveryContactIsStoredO
 
 TEST_F(ServerSyncTest, ALinkLostInTheMiddleOfSendingLosesNothingAndStoresNothingTwice) {
   auto a = link(m_a);
-  constexpr int kContacts = 12000;  // several batches
+  constexpr int kContacts = 16000;  // several batches
   {
     Form form(m_a.path());
     ASSERT_TRUE(form.file().begin());
@@ -495,6 +496,17 @@ TEST_F(ServerSyncTest, ThreeCliPositionsLoggingAtOnceEndWithOneLog) {
   const CommandOutcome refused = cli(unlinked.path(), {"server-sync", m_uri});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("server-link"), std::string::npos) << refused.err;
+  // Nor is a folder linked while another program has its log open: that program's writes would
+  // never be queued. A linked folder goes on working beside it.
+  LogLock held;
+  ASSERT_TRUE(held.lockShared(unlinked.path()));
+  const CommandOutcome busy = cli(unlinked.path(), {"server-link", m_uri});
+  EXPECT_EQ(busy.exitCode, 1);
+  EXPECT_NE(busy.err.find("open in another program"), std::string::npos) << busy.err;
+  EXPECT_EQ(cli(unlinked.path(), {"server-sync", m_uri}).exitCode, 1);
+  LogLock beside;
+  ASSERT_TRUE(beside.lockShared(folders[0].path()));
+  EXPECT_EQ(cli(folders[0].path(), {"server-link", m_uri}).exitCode, 0);
 }
 
 }  // namespace

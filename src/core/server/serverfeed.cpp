@@ -74,7 +74,7 @@ constexpr const char* kChangesSql =
     " FROM picked p LEFT JOIN jurnal.contacts c ON NOT p.gone AND c.uid = p.uid"
     " LEFT JOIN jurnal.places pl ON pl.contact = c.id ORDER BY p.seq";
 // The columns of kChangesSql.
-enum ChangeColumn { kSeq = 0, kGone = 1, kUid = 2, kId = 3, kRecord = 4, kPlaced = 17 };
+constexpr int kSeq = 0, kGone = 1, kUid = 2, kId = 3, kRecord = 4, kPlaced = 17;
 
 template <typename Number>
 bool number(std::string_view text, Number& out) {

@@ -46,7 +46,8 @@ enum class FeedOutcome {
   Stored,            // written; `seq` is the contact's new version (Remove: of the removal)
   AlreadyStored,     // an Insert of a uid already there: nothing written; `seq` is its version
   ChangedMeanwhile,  // Update/Remove refused: another position changed the contact first
-  RemovedMeanwhile,  // Update/Remove refused: the contact is no longer on the server
+  RemovedMeanwhile,  // Update/Remove refused: the contact is no longer on the server; an
+                     // Insert of a uid the server removed is not stored again either
 };
 
 struct FeedResult {

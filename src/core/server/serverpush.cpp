@@ -12,6 +12,7 @@
 #include "core/files/jurnalfile.h"
 #include "core/server/copytext.h"
 #include "core/server/pgconnection.h"
+#include "core/server/serverfeed.h"
 #include "core/server/serverschema.h"
 #include "core/sqlite/sqlitestatement.h"
 
@@ -145,7 +146,8 @@ Result copyAll(PgConnection& db, JurnalFile& jurnal, BonusFile* bonus, ServerCop
 
   // Into an empty log the keys are built once at the end, a sort each, rather than kept up row
   // by row (readers wait for the commit meanwhile).
-  const std::vector<std::pair<std::string, std::string>> keys = ServerSchema::contactKeys();
+  std::vector<std::pair<std::string, std::string>> keys = ServerSchema::contactKeys();
+  keys.emplace_back(ServerSchema::kVersionKey, ServerSchema::kVersionKeySql);
   for (const auto& key : keys)
     if (Result r = db.run("DROP INDEX jurnal." + key.first); !r) return r;
 
@@ -161,6 +163,8 @@ Result copyAll(PgConnection& db, JurnalFile& jurnal, BonusFile* bonus, ServerCop
   if (Result r = db.run("SET LOCAL maintenance_work_mem = '256MB'"); !r) return r;
   for (const auto& key : keys)
     if (Result r = db.run(key.second); !r) return r;
+  // Positions linked to the log hear of the copy when it commits.
+  if (Result r = db.run("SELECT pg_notify($1, '')", {ServerFeed::kChannel}); !r) return r;
   // New rows of the server go on after the copied ones.
   for (const char* table : {"jurnal.contacts", "jurnal.bonus"}) {
     const std::string sql = std::string("SELECT setval(pg_get_serial_sequence('") + table +

@@ -2,7 +2,8 @@
 // copied into an EMPTY server log with COPY, in one transaction of the server: a failure leaves
 // the server log empty, and a server log that holds contacts is refused. Each contact gets the
 // id `uid` "<tag>-<row id in 12 digits>" (so the uids come in the order of their index), the
-// tag drawn anew for every push.
+// tag drawn anew for every push. The copy takes the log's write lock, each contact draws its
+// version in the order of the copy, and the positions listening hear of it at its commit.
 #pragma once
 
 #include <cstdint>

@@ -88,7 +88,7 @@ constexpr const char* kCreateSql[] = {
 // What version 2 added beside the versions of the contacts: the removals' versions, their
 // index and the contacts', and the log's identity.
 constexpr const char* kVersion2Sql[] = {
-    "CREATE INDEX contacts_seq ON jurnal.contacts(seq)",
+    ServerSchema::kVersionKeySql,
     "CREATE TABLE jurnal.removed(uid text PRIMARY KEY, seq bigint NOT NULL)",
     "CREATE INDEX removed_seq ON jurnal.removed(seq)",
     "CREATE TABLE jurnal.log(id text NOT NULL)",

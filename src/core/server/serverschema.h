@@ -41,6 +41,9 @@ class ServerSchema {
   // The advisory lock every write to the log takes for its transaction, so that versions become
   // visible in the order they were drawn.
   static constexpr const char* kWriteLockKey = "7599093450630242";
+  // The key of the contacts' versions: its name and the statement that makes it.
+  static constexpr const char* kVersionKey = "contacts_seq";
+  static constexpr const char* kVersionKeySql = "CREATE INDEX contacts_seq ON jurnal.contacts(seq)";
 
   enum class State { Ready, NoLog, OtherVersion, Foreign };
   struct Finding {

@@ -26,9 +26,9 @@ namespace jurnal {
 namespace {
 
 // Outbox entries per statement of the server (a few MB of contacts at most).
-constexpr int kSendBatch = 2000;
+constexpr int kSendBatch = 5000;
 // Contacts per answer of the server and per transaction of the copy.
-constexpr int kReceiveBatch = 2000;
+constexpr int kReceiveBatch = 5000;
 
 // A removed contact's fields, kept in the outbox as a JSON array in JurnalFile's column order.
 constexpr const char* kGoneColumns =
