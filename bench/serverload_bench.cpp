@@ -145,8 +145,13 @@ int main(int argc, char** argv) {
   const std::string root = ::mkdtemp(pattern.data());
   std::vector<pid_t> children;
   for (int i = 0; i < positions; ++i) {
-    Position p{i + 1, root + "/p" + std::to_string(i + 1), uri, test::PgTestCluster::kPassword,
-               rate, seconds, static_cast<long long>(positions) * rate * seconds};
+    Position p{i + 1,
+               root + "/p" + std::to_string(i + 1),
+               uri,
+               test::PgTestCluster::kPassword,
+               rate,
+               seconds,
+               static_cast<long long>(positions) * rate * seconds};
     fs::create_directories(p.folder);
     const pid_t child = ::fork();
     if (child == 0) ::_exit(runPosition(p));
@@ -186,13 +191,15 @@ int main(int argc, char** argv) {
   const auto at = [&](double q) {
     return delays.empty() ? -1LL : delays[static_cast<std::size_t>(q * (delays.size() - 1))];
   };
-  std::printf("positions %d, %d contacts/s each, %d s: logged %lld, on the server %s (%s uids), "
-              "copies complete %lld of %d, unsent %lld, errors %lld, failed positions %d\n",
-              positions, rate, seconds, logged, onServer.c_str(), distinct.c_str(), complete,
-              positions, pending, errors, failed);
-  std::printf("arrival at the other positions' copies: %zu arrivals, median %lld ms, 99th %lld ms, "
-              "max %lld ms\n",
-              delays.size(), at(0.5), at(0.99), delays.empty() ? -1LL : delays.back());
+  std::printf(
+      "positions %d, %d contacts/s each, %d s: logged %lld, on the server %s (%s uids), "
+      "copies complete %lld of %d, unsent %lld, errors %lld, failed positions %d\n",
+      positions, rate, seconds, logged, onServer.c_str(), distinct.c_str(), complete, positions,
+      pending, errors, failed);
+  std::printf(
+      "arrival at the other positions' copies: %zu arrivals, median %lld ms, 99th %lld ms, "
+      "max %lld ms\n",
+      delays.size(), at(0.5), at(0.99), delays.empty() ? -1LL : delays.back());
   std::error_code ignored;
   fs::remove_all(root, ignored);
   return failed == 0 && errors == 0 ? 0 : 1;

@@ -33,7 +33,6 @@ void printCount(const char* name, std::int64_t n) {
 // server-sync links no folder: that is server-link's decision.
 bool folderLinked() {
   JurnalFile probe(FileManager::folder());
-  probe.setSendsChanges(false);
   return probe.open(OpenMode::ReadOnly) == OpenOutcome::Ok && isLinkedCopy(probe);
 }
 

@@ -32,9 +32,7 @@ class LinkedCopyTest : public OpenedFileTest<JurnalFile> {
     ASSERT_TRUE(LinkedCopy::createTables(m_file.connection()));
     ASSERT_TRUE(exec("INSERT INTO jurnal_link VALUES('log-1', 0)"));
     ASSERT_TRUE(m_file.commit());
-    // The triggers come with the next opening of a linked log.
-    m_file.close();
-    ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok);
+    // The triggers are the file's own: this connection, opened before the link, records too.
   }
   bool exec(const std::string& sql) {
     return sqlite3_exec(m_file.connection(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -107,21 +105,24 @@ TEST_F(LinkedCopyTest, ASentContactQueuesOneChangeOnItsVersionAndItsRemovalRepla
   ASSERT_TRUE(m_file.remove(id));
   EXPECT_EQ(outbox(), (std::vector<Entry>{{"remove", 41, 0}}));
   // The removed contact's fields stay for the report of a refused removal.
-  EXPECT_EQ(text("SELECT json_extract(gone, '$[3]') FROM jurnal_outbox"), "UA3ABC");
+  EXPECT_EQ(text("SELECT gone_radio FROM jurnal_outbox"), "UA3ABC");
   EXPECT_EQ(text("SELECT count(*) FROM jurnal_uid"), "0");
 }
 
 TEST_F(LinkedCopyTest, TheLinksOwnConnectionAndALogThatIsNoCopyQueueNothing) {
   JurnalFile link(m_folder.path());
-  link.setSendsChanges(false);
   ASSERT_EQ(link.open(OpenMode::ReadWrite), OpenOutcome::Ok);
+  ASSERT_TRUE(link.begin());
+  ASSERT_TRUE(LinkedCopy::beginApplying(link.connection()));
   std::int64_t id = 0;
   ASSERT_TRUE(link.insert(makeContact({.date = 9000, .radio = "UA3ABC"}), &id));
   ASSERT_TRUE(link.update(id, makeContact({.date = 9002, .radio = "UA3ABC"})));
   ASSERT_TRUE(link.extras().set(id, "MODE", "CW"));
-  ASSERT_TRUE(link.remove(id));
-  link.close();
+  // Another connection meanwhile waits for the link's transaction; it never sees the mark.
+  ASSERT_TRUE(LinkedCopy::endApplying(link.connection()));
+  ASSERT_TRUE(link.commit());
   EXPECT_TRUE(outbox().empty());
+  link.close();
 
   TempFolder single;
   JurnalFile plain(single.path());

@@ -76,6 +76,8 @@ SqliteSchema jurnalSchema() {
   }
   s.setupSql = {kLayoutSql, kLayoutRows};
   s.triggers = WorkedSummary::triggers();
+  // A copy of the club's server log queues its writes for the server by triggers of its own.
+  for (auto& trigger : LinkedCopy::triggers()) s.triggers.push_back(std::move(trigger));
   return s;
 }
 
@@ -115,10 +117,6 @@ void JurnalFile::opened() {
   m_countries.attach(m_db.handle(), m_db.readOnly());
   m_extras.setCountries(&m_countries);
   if (!m_db.readOnly()) m_changes.attach(m_db.handle());
-  // A copy of the server log: every write of this connection is queued for the server.
-  m_outboxFailure = Result();
-  if (!m_db.readOnly() && m_sendsChanges && LinkedCopy::isLinked(m_db.handle()))
-    m_outboxFailure = LinkedCopy::attachTriggers(m_db.handle());
 }
 
 bool JurnalFile::bulkLoadBegins() {
@@ -213,7 +211,6 @@ Result JurnalFile::notOpen() const {
 
 Result JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId, const ContactPlace* given) {
   if (!isOpen() || !m_insert.valid()) return notOpen();
-  if (!m_outboxFailure) return m_outboxFailure;
   // Every parameter is bound anew for each contact: rewound, not cleared.
   m_insert.rewind();
   bindRecord(m_insert, rec);
@@ -245,7 +242,6 @@ Result JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId, const Co
 
 Result JurnalFile::update(std::int64_t id, const JurnalRecord& rec) {
   if (!isOpen() || !m_update.valid()) return notOpen();
-  if (!m_outboxFailure) return m_outboxFailure;
   const std::optional<JurnalRecord> before = fetch(id);
   m_update.reset();
   bindRecord(m_update, rec);
@@ -267,7 +263,6 @@ Result JurnalFile::update(std::int64_t id, const JurnalRecord& rec) {
 
 Result JurnalFile::remove(std::int64_t id) {
   if (!isOpen() || !m_remove.valid()) return notOpen();
-  if (!m_outboxFailure) return m_outboxFailure;
   // The contact and its kept fields go together or not at all.
   m_extras.refresh();
   m_countries.refresh();

@@ -59,9 +59,6 @@ class JurnalFile final : public SqliteKeyedFile {
   ContactExtras& extras() { return m_extras; }
   // Every contact's entity, zones, continent and prefix (valid while the file is open).
   ContactCountries& countries() { return m_countries; }
-  // Off: this connection records nothing in a linked copy's outbox (the server link's own, which
-  // writes what came from the server). Set before opening.
-  void setSendsChanges(bool on) { m_sendsChanges = on; }
   // The open connection, for statements of the exchange code over the log's tables.
   sqlite3* connection() const { return m_db.handle(); }
 
@@ -91,8 +88,6 @@ class JurnalFile final : public SqliteKeyedFile {
   std::array<std::string, 17> m_bindBuffers;  // converted texts of the record being written
   Result m_readError;
   std::uint64_t m_readErrors = 0;
-  bool m_sendsChanges = true;
-  Result m_outboxFailure;  // a linked copy whose triggers could not be made takes no writes
 };
 
 }  // namespace jurnal

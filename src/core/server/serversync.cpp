@@ -30,13 +30,8 @@ constexpr int kSendBatch = 5000;
 // Contacts per answer of the server and per transaction of the copy.
 constexpr int kReceiveBatch = 5000;
 
-// A removed contact's fields, kept in the outbox as a JSON array in JurnalFile's column order.
-constexpr const char* kGoneColumns =
-    "json_extract(gone, '$[0]'), json_extract(gone, '$[1]'), json_extract(gone, '$[2]'),"
-    " json_extract(gone, '$[3]'), json_extract(gone, '$[4]'), json_extract(gone, '$[5]'),"
-    " json_extract(gone, '$[6]'), json_extract(gone, '$[7]'), json_extract(gone, '$[8]'),"
-    " json_extract(gone, '$[9]'), json_extract(gone, '$[10]'), json_extract(gone, '$[11]'),"
-    " json_extract(gone, '$[12]')";
+// A removed contact's fields, kept in the outbox in JurnalFile's column order.
+constexpr const char* kGoneColumns = LinkedCopy::kGoneColumns;
 
 // One waiting change as read for a send.
 struct OutboxEntry {
@@ -159,8 +154,6 @@ struct ServerSync::State {
 
 Result ServerSync::State::openCopy() {
   if (jurnal.isOpen()) return {};
-  // What the link writes came from the server: none of it is queued to go back.
-  jurnal.setSendsChanges(false);
   OpenOutcome outcome = jurnal.open(OpenMode::ReadWrite);
   if (outcome == OpenOutcome::NotFound) {
     if (Result r = jurnal.create(); !r) return r;
@@ -290,9 +283,10 @@ Result ServerSync::State::requeueRemoval(const OutboxEntry& e, std::int64_t seq)
   // A contact removed before its insert was answered: its removal was not queued.
   const JurnalRecord& g = e.change.contact.record;
   SqliteStatement st(jurnal.connection(),
-                     "INSERT INTO jurnal_outbox(contact, uid, op, base, gone)"
-                     " VALUES(NULL, ?1, 'remove', ?2, json_array(?3, ?4, ?5, ?6, ?7, ?8, ?9,"
-                     " ?10, ?11, ?12, ?13, ?14, ?15))");
+                     std::string("INSERT INTO jurnal_outbox(contact, uid, op, base, ") +
+                         kGoneColumns +
+                         ") VALUES(NULL, ?1, 'remove', ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
+                         " ?12, ?13, ?14, ?15)");
   st.bind(1, std::string_view(e.change.contact.uid));
   st.bind(2, seq);
   st.bind(3, std::int64_t{g.date});
@@ -499,16 +493,19 @@ Result ServerSync::receive(SyncCounts& counts) {
       return r;
     if (Result r = s.jurnal.begin(); !r) return r;
     const std::size_t known = s.conflicts.size();
-    Result r;
+    // What the link writes came from the server: none of it is queued to go back.
+    Result r = LinkedCopy::beginApplying(s.jurnal.connection());
     SyncCounts batch;
-    for (const auto& removal : changes.removed)
-      if (r = s.applyRemoval(removal.first, batch); !r) break;
+    if (r)
+      for (const auto& removal : changes.removed)
+        if (r = s.applyRemoval(removal.first, batch); !r) break;
     if (r)
       for (const ServerContact& c : changes.changed)
         if (r = s.applyChange(c, batch); !r) break;
     if (r)
       r = CopyStatements(s.jurnal.connection(), s.cache)
               .run("UPDATE jurnal_link SET seq = ?1", {changes.upTo});
+    if (r) r = LinkedCopy::endApplying(s.jurnal.connection());
     s.cache.resetAll();
     if (r) r = s.jurnal.commit();
     if (!r) {
