@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -245,6 +246,10 @@ TEST_F(ServerSyncTest, LoggingGoesOnWhileTheServerIsDownAndEveryContactIsStoredO
   SyncCounts counts;
   EXPECT_FALSE(a->sendPending(counts));
   EXPECT_EQ(a->pendingCount(), 4);
+  // Counted without a link, as the status bar asks; a folder without a log stays without one.
+  EXPECT_EQ(ServerSync(m_a.path(), m_uri).pendingCount(), 4);
+  EXPECT_EQ(ServerSync(m_b.path(), m_uri).pendingCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(m_b.path() + "/JURNAL.db"));
   ASSERT_TRUE(test::serverCluster().startAgain()) << test::serverCluster().why();
 
   ASSERT_TRUE(a->connect());
