@@ -55,6 +55,7 @@
 #include "callbook/callbookprocedures.h"
 #endif
 #if JURNAL_HAVE_SERVER
+#include "server/serverlinkservice.h"
 #include "server/serverprocedures.h"
 #endif
 
@@ -231,7 +232,15 @@ int main(int argc, char* argv[]) {
     Callbook callbook(iniFilePath());
     CallbookLookup::install(&callbook);
 #endif
+#if JURNAL_HAVE_SERVER
+    // The club server's log, when [Storage] Server names one: this folder's log is then the
+    // position's copy of it, kept in step on a worker thread.
+    ServerLinkService::instance().start(iniFilePath(), QDir::currentPath());
+#endif
     app.exec();
+#if JURNAL_HAVE_SERVER
+    ServerLinkService::instance().stop();
+#endif
 #if JURNAL_HAVE_CALLBOOK
     CallbookLookup::install(nullptr);
 #endif

@@ -142,6 +142,14 @@ constexpr Entry kTable[] = {
      "%1 contacts, %2 kept fields, %3 places and %4 totals copied from the server"},
     {CliText::ServerLogUpgraded,
      "server log of version %1 (this program's) upgraded to version %2; its contacts kept"},
+    {CliText::SyncChangedMeanwhile,
+     "conflict: %1 was changed at another position first; the change made here is not kept, "
+     "the copy shows the server's"},
+    {CliText::SyncRemovedMeanwhile,
+     "conflict: %1 was removed at another position first; the change made here is not kept"},
+    {CliText::SyncLinkLogOpen,
+     "the log is open in another program: close it before linking the folder (what it writes "
+     "meanwhile would never reach the server)"},
 };
 
 }  // namespace

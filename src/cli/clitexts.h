@@ -112,6 +112,9 @@ enum class CliText {
   ServerPushed,              // %1 contacts, %2 kept fields, %3 places, %4 totals
   ServerPulled,              // %1 contacts, %2 kept fields, %3 places, %4 totals
   ServerLogUpgraded,         // %1 the version found, %2 the version it is now
+  SyncChangedMeanwhile,      // %1 the contact (call date time): changed at another position
+  SyncRemovedMeanwhile,      // %1 the contact (call date time): removed at another position
+  SyncLinkLogOpen,           // the first link needs the log closed everywhere else (no %)
 };
 
 // The text of `code` with its values filled in.

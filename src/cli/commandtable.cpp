@@ -1,4 +1,6 @@
 // The table of jurnal-cli subcommands: one declaration and one line per command.
+#include <iterator>
+
 #include "cli/clicommand.h"
 
 namespace jurnal::cli {
@@ -22,9 +24,36 @@ int runCallbook(const std::vector<std::string>& args);
 int runServerInit(const std::vector<std::string>& args);
 int runServerPush(const std::vector<std::string>& args);
 int runServerPull(const std::vector<std::string>& args);
+int runServerLink(const std::vector<std::string>& args);
+int runServerSync(const std::vector<std::string>& args);
+
+namespace {
+
+// A position's copy of the club log, apart from the table below to keep its function short.
+const CliCommand kLinkCommands[] = {
+    {"server-link", "URI",
+     "make the working directory's log this position's copy of the club log on the server of "
+     "URI (an\n"
+     "      empty log takes the server's, a log holding contacts fills an empty server log), "
+     "then one\n"
+     "      round as server-sync",
+     runServerLink, true},
+    {"server-sync", "URI",
+     "one round of the linked copy: send its waiting changes, take the server's; prints "
+     "sent, received,\n"
+     "      removed, conflicts and pending, TAB-separated with their counts, a line each",
+     runServerSync},
+};
+
+std::vector<CliCommand> withLinkCommands(std::vector<CliCommand> all) {
+  all.insert(all.end(), std::begin(kLinkCommands), std::end(kLinkCommands));
+  return all;
+}
+
+}  // namespace
 
 const std::vector<CliCommand>& cliCommands() {
-  static const std::vector<CliCommand> kCommands = {
+  static const std::vector<CliCommand> kCommands = withLinkCommands({
       {"generate", "--count N [--seed S]",
        "add N synthetic contacts to JURNAL in the working directory", runGenerate},
       {"export", "[FILE | FILE.adi|.adif|.adx [--from D.M.YYYY] [--to D.M.YYYY]]",
@@ -121,7 +150,7 @@ const std::vector<CliCommand>& cliCommands() {
       {"server-pull", "URI",
        "copy the club log on the server of URI into the working directory's empty log",
        runServerPull},
-  };
+  });
   return kCommands;
 }
 

@@ -232,6 +232,13 @@ enum class MessageCode {
   ContactRemovedBeforeDelete,     // a delete of a contact removed since the form opened it
   ContactChangedMeanwhile,        // %1 the fields as now stored: write this version over them?
   ContactDeleteChangedMeanwhile,  // %1 the fields as now stored: delete the contact all the same?
+  ServerChangedMeanwhile,  // %1 callsign, %2 date: a change made here refused, changed elsewhere
+  ServerRemovedMeanwhile,  // %1 callsign, %2 date: a change made here refused, removed elsewhere
+  LinkBothHold,            // %1 contacts of the folder, %2 of the server: neither copied
+  LinkOtherLog,            // the folder is a copy of another server log (no %)
+  LinkNotLinked,           // the folder is no copy of a server log yet: server-link (no %)
+  LinkSingleStation,       // the folder's log cannot be written, so it cannot be linked (no %)
+  LinkDown,                // no link to the server now: changes wait in the folder (no %)
 };
 
 struct MessageText {

@@ -80,6 +80,8 @@ set(JURNAL_CORE_SOURCES
   files/generator.h
   files/jurnalfile.cpp
   files/jurnalfile.h
+  files/linkedcopy.cpp
+  files/linkedcopy.h
   files/jurnalkeys.cpp
   files/jurnalkeys.h
   files/jurnalscan.cpp
@@ -178,4 +180,6 @@ set(JURNAL_CORE_SOURCES
   server/contacttext.h
   server/serverfeed.cpp
   server/serverfeed.h
+  server/serversync.cpp
+  server/serversync.h
 )

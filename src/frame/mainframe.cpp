@@ -33,6 +33,7 @@
 #include "platform/procedurenames.h"
 #include "platform/report/printer.h"
 #include "platform/runtime.h"
+#include "platform/serverlinkstate.h"
 #include "platform/stationstate.h"
 
 namespace jurnal {
@@ -207,6 +208,12 @@ MainFrame::MainFrame() {
 
   const DialogUnits units(font());
   auto* bar = statusBar();
+  // The club server's link, only while the log is a server's: on line or not, and how many
+  // changes made here wait to be sent.
+  m_serverZone = new QLabel;
+  m_serverZone->setObjectName(QStringLiteral("ZONESERVER"));
+  m_serverZone->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  bar->addPermanentWidget(m_serverZone);
   m_zone2 = new QLabel;
   m_zone3 = new QLabel;
   m_zone4 = new QLabel;
@@ -239,6 +246,8 @@ MainFrame::MainFrame() {
         statusBar()->showMessage(QString::fromUtf8(m.text).arg(QString::number(count), callsign));
       });
   showRig();
+  connect(&ServerLinkState::instance(), &ServerLinkState::changed, this, &MainFrame::showServer);
+  showServer();
 
   m_clock = new QTimer(this);
   connect(m_clock, &QTimer::timeout, this, &MainFrame::refreshStatus);
@@ -377,6 +386,13 @@ void MainFrame::showRig() {
   m_zone2->setFixedWidth(
       std::max(DialogUnits(font()).x(80),
                m_zone2->fontMetrics().horizontalAdvance(text) + 2 * m_zone2->frameWidth() + 6));
+}
+
+void MainFrame::showServer() {
+  const ServerLinkState& state = ServerLinkState::instance();
+  m_serverZone->setText(state.zoneText());
+  m_serverZone->setToolTip(state.why());
+  m_serverZone->setVisible(state.link() != ServerLinkState::Link::None);
 }
 
 void MainFrame::dispatch(const QString& procedure, int mode) {

@@ -28,6 +28,7 @@ class MainFrame final : public QMainWindow {
   void refreshStatus();
   // Writes the transceiver's frequency and mode (or the lost link) into zone 2.
   void showRig();
+  void showServer();
 
  signals:
   // The frame has closed for good: every child window is gone and section "Main" is saved.
@@ -49,6 +50,7 @@ class MainFrame final : public QMainWindow {
   void printerSetup();
 
   QMdiArea* m_area = nullptr;
+  QLabel* m_serverZone = nullptr;
   QLabel* m_zone2 = nullptr;
   QLabel* m_zone3 = nullptr;
   QLabel* m_zone4 = nullptr;

@@ -1,6 +1,8 @@
 // The contact log's six key orders: optional keys, ties in insertion order, case-insensitive
 // Cyrillic keys, prefix narrowing, reading from a position both ways, writes, and a file that
-// plain SQLite can read.
+// plain SQLite can read. One suite for every store a test program names (storeundertest.h):
+// what it writes it reads back from the store's reader, here the data folder's own log, in the
+// server's tests another position's copy of the club's server log.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,34 +10,53 @@
 
 #include "core/files/jurnalfile.h"
 #include "openedfiletest.h"
+#include "storeundertest.h"
 
 using namespace jurnal;
 using namespace jurnal::testing;
 
 namespace {
 
-class JurnalFileTest : public OpenedFileTest<JurnalFile> {
+class JurnalFileTest : public OpenedFileTest<JurnalFile>,
+                       public ::testing::WithParamInterface<std::string> {
  protected:
+  void SetUp() override {
+    OpenedFileTest<JurnalFile>::SetUp();
+    std::string why;
+    m_store = makeStoreUnderTest(GetParam(), m_file, m_folder.path(), why);
+    if (!m_store) GTEST_SKIP() << why;
+  }
+  void TearDown() override { m_store.reset(); }
+
   std::int64_t add(const Contact& c) {
     std::int64_t id = 0;
     EXPECT_TRUE(m_file.insert(makeContact(c), &id));
     return id;
   }
-
-  std::vector<std::int64_t> ids(const JurSelection& sel, bool forward = true) {
+  // The reader, with what was written brought to it.
+  JurnalFile& reader() {
+    m_store->settle();
+    return m_store->reader();
+  }
+  // Rows read from the reader, as the writer's ids.
+  std::vector<std::int64_t> idsOf(const std::vector<JurnalRow>& rows) {
     std::vector<std::int64_t> out;
-    for (const auto& row : m_file.read(sel, std::nullopt, true, forward, 1000))
-      out.push_back(row.id);
+    for (const auto& row : rows) out.push_back(m_store->toWriter(row.id));
     return out;
+  }
+  std::vector<std::int64_t> ids(const JurSelection& sel, bool forward = true) {
+    return idsOf(reader().read(sel, std::nullopt, true, forward, 1000));
   }
   std::vector<std::int64_t> ids(JurKey key, bool forward = true) {
     return ids(JurSelection{key, {}, {}, {}}, forward);
   }
+
+  std::unique_ptr<StoreUnderTest> m_store;
 };
 
 using Ids = std::vector<std::int64_t>;
 
-TEST_F(JurnalFileTest, OptionalKeysLeaveOutOnlyTheirOwnOrder) {
+TEST_P(JurnalFileTest, OptionalKeysLeaveOutOnlyTheirOwnOrder) {
   const std::int64_t full = add({10, 14.074, "UA3ABC", "Москва", "Р-100-О", 5});
   const struct {
     const char* what;
@@ -64,7 +85,7 @@ TEST_F(JurnalFileTest, OptionalKeysLeaveOutOnlyTheirOwnOrder) {
   }
 }
 
-TEST_F(JurnalFileTest, DateZeroComesFirstAndTiesKeepInsertionOrder) {
+TEST_P(JurnalFileTest, DateZeroComesFirstAndTiesKeepInsertionOrder) {
   const std::int64_t a = add({500, 7.0, "UA1AA"});
   const std::int64_t b = add({0, 7.0, "UA1AA"});
   const std::int64_t c = add({500, 7.0, "UA1AA"});
@@ -73,10 +94,10 @@ TEST_F(JurnalFileTest, DateZeroComesFirstAndTiesKeepInsertionOrder) {
   EXPECT_EQ(ids(JurKey::Index), (Ids{b, e, a, c, d}));
   EXPECT_EQ(ids(JurKey::Index, false), (Ids{d, c, a, e, b}));
   EXPECT_EQ(ids(JurKey::Radio), (Ids{a, b, c, d, e}));
-  EXPECT_EQ(m_file.count(), 5);
+  EXPECT_EQ(reader().count(), 5);
 }
 
-TEST_F(JurnalFileTest, TextKeysIgnoreLetterCaseIncludingCyrillicAndYo) {
+TEST_P(JurnalFileTest, TextKeysIgnoreLetterCaseIncludingCyrillicAndYo) {
   const std::int64_t moscowLower = add({1, 0, "", "москва"});
   const std::int64_t yolkino = add({2, 0, "", "Ёлкино"});
   const std::int64_t abakan = add({3, 0, "", "Абакан"});
@@ -113,10 +134,10 @@ TEST_F(JurnalFileTest, TextKeysIgnoreLetterCaseIncludingCyrillicAndYo) {
   JurSelection bounded{
       JurKey::Qth, KeyValue(utf8ToCp1251("абакан")), KeyValue(utf8ToCp1251("Москва  ")), {}};
   EXPECT_EQ(ids(bounded), (Ids{abakan, elets, moscowLower, moscowUpper}));
-  EXPECT_EQ(m_file.scan(bounded)->count(), 4);
+  EXPECT_EQ(reader().scan(bounded)->count(), 4);
 }
 
-TEST_F(JurnalFileTest, BandPrefixMatchesThePlainDecimalText) {
+TEST_P(JurnalFileTest, BandPrefixMatchesThePlainDecimalText) {
   const double bands[] = {7.05,  7.1,  70.2, 14.074, 144.3, 1.83, 0.136, 7.0,
                           700.5, 21.0, 3.5,  5.3515, 0.0,   -7.1, -75.0};
   std::vector<std::int64_t> idOf;
@@ -158,14 +179,14 @@ TEST_F(JurnalFileTest, BandPrefixMatchesThePlainDecimalText) {
     JurSelection sel{JurKey::Band, {}, {}, c.prefix};
     const Ids expected = byBand(c.expected);
     EXPECT_EQ(ids(sel), expected);
-    EXPECT_EQ(m_file.scan(sel)->count(), std::int64_t(expected.size()));
+    EXPECT_EQ(reader().scan(sel)->count(), std::int64_t(expected.size()));
     Ids backward = expected;
     std::reverse(backward.begin(), backward.end());
     EXPECT_EQ(ids(sel, false), backward);
   }
 }
 
-TEST_F(JurnalFileTest, ReadsFromAPositionBothWays) {
+TEST_P(JurnalFileTest, ReadsFromAPositionBothWays) {
   // Band order: 3.5(a) 7(b) 7(c) 7(d) 14(e)
   const std::int64_t b = add({1, 7.0, "B"});
   const std::int64_t a = add({1, 3.5, "A"});
@@ -173,7 +194,8 @@ TEST_F(JurnalFileTest, ReadsFromAPositionBothWays) {
   const std::int64_t e = add({1, 14.0, "E"});
   const std::int64_t d = add({1, 7.0, "D"});
   const JurSelection sel{JurKey::Band, {}, {}, {}};
-  const JurPosition atC{7.0, c};
+  JurnalFile& file = reader();
+  const JurPosition atC{7.0, m_store->toReader(c)};
   const struct {
     const char* what;
     bool inclusive, forward;
@@ -188,32 +210,24 @@ TEST_F(JurnalFileTest, ReadsFromAPositionBothWays) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
-    Ids got;
-    for (const auto& row : m_file.read(sel, atC, t.inclusive, t.forward, t.limit))
-      got.push_back(row.id);
-    EXPECT_EQ(got, t.expected);
+    EXPECT_EQ(idsOf(file.read(sel, atC, t.inclusive, t.forward, t.limit)), t.expected);
   }
   // A position between stored values, and one taken from a row.
-  Ids got;
-  for (const auto& row : m_file.read(sel, JurPosition{5.0, 0}, true, true, 10))
-    got.push_back(row.id);
-  EXPECT_EQ(got, (Ids{b, c, d, e}));
-  const auto lastRow = m_file.last(sel);
+  EXPECT_EQ(idsOf(file.read(sel, JurPosition{5.0, 0}, true, true, 10)), (Ids{b, c, d, e}));
+  const auto lastRow = file.last(sel);
   ASSERT_TRUE(lastRow);
-  EXPECT_EQ(lastRow->id, e);
-  const auto before = m_file.read(sel, positionOf(JurKey::Band, *lastRow), false, false, 1);
-  ASSERT_EQ(before.size(), 1u);
-  EXPECT_EQ(before[0].id, d);
-  EXPECT_EQ(m_file.first(sel)->id, a);
+  EXPECT_EQ(m_store->toWriter(lastRow->id), e);
+  EXPECT_EQ(idsOf(file.read(sel, positionOf(JurKey::Band, *lastRow), false, false, 1)), (Ids{d}));
+  EXPECT_EQ(m_store->toWriter(file.first(sel)->id), a);
 
-  auto scan = m_file.scan(sel, false);
+  auto scan = file.scan(sel, false);
   Ids walked;
   JurnalRow row;
-  while (scan->next(row)) walked.push_back(row.id);
+  while (scan->next(row)) walked.push_back(m_store->toWriter(row.id));
   EXPECT_EQ(walked, (Ids{e, d, c, b, a}));
 }
 
-TEST_F(JurnalFileTest, RecordsRoundTripAndWritesCheckTheRecordExists) {
+TEST_P(JurnalFileTest, RecordsRoundTripAndWritesCheckTheRecordExists) {
   JurnalRecord r = makeContact(
       {73000, 144.3, "ua3abc/mm", "Санкт-Петербург", "Р-100-О", -32768, "Полевой день «тест» №1"});
   r.uts = 8640000;
@@ -226,19 +240,26 @@ TEST_F(JurnalFileTest, RecordsRoundTripAndWritesCheckTheRecordExists) {
   auto back = m_file.fetch(id);
   ASSERT_TRUE(back);
   EXPECT_TRUE(*back == r);
+  // The store's reader holds the same contact, byte for byte.
+  auto read = reader().fetch(m_store->toReader(id));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(*read == r);
+  const std::int64_t readerId = m_store->toReader(id);
 
   r.bonus = 32767;
   setField(r.radio, "UA3ABC");
   ASSERT_TRUE(m_file.update(id, r));
   EXPECT_TRUE(*m_file.fetch(id) == r);
+  EXPECT_TRUE(*reader().fetch(readerId) == r);
 
   ASSERT_TRUE(m_file.remove(id));
   EXPECT_FALSE(m_file.fetch(id));
+  EXPECT_FALSE(reader().fetch(readerId));
   EXPECT_EQ(m_file.update(id, r).code(), MessageCode::StoreRecordNotFound);
   EXPECT_EQ(m_file.remove(id).code(), MessageCode::StoreRecordNotFound);
 }
 
-TEST_F(JurnalFileTest, DataVersionSeesOwnAndOtherConnectionsWrites) {
+TEST_P(JurnalFileTest, DataVersionSeesOwnAndOtherConnectionsWrites) {
   const std::int64_t v0 = m_file.dataVersion();
   add({1, 7.0, "A"});
   const std::int64_t v1 = m_file.dataVersion();
@@ -250,7 +271,7 @@ TEST_F(JurnalFileTest, DataVersionSeesOwnAndOtherConnectionsWrites) {
   EXPECT_EQ(m_file.count(), 2);
 }
 
-TEST_F(JurnalFileTest, BatchRollbackLeavesNothing) {
+TEST_P(JurnalFileTest, BatchRollbackLeavesNothing) {
   ASSERT_TRUE(m_file.begin());
   add({1, 7.0, "A"});
   add({2, 7.0, "B"});
@@ -262,7 +283,7 @@ TEST_F(JurnalFileTest, BatchRollbackLeavesNothing) {
   EXPECT_EQ(m_file.count(), 1);
 }
 
-TEST_F(JurnalFileTest, PlainSqliteReadsChecksAndOrdersTheFile) {
+TEST_P(JurnalFileTest, PlainSqliteReadsChecksAndOrdersTheFile) {
   add({1, 7.0, "ua1aa", "москва"});
   add({2, 7.0, "UA1AB", "Тверь"});
   m_file.close();
@@ -292,5 +313,10 @@ TEST_F(JurnalFileTest, PlainSqliteReadsChecksAndOrdersTheFile) {
             (std::vector<std::string>{"126/1"}));
   sqlite3_close(db);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, JurnalFileTest, ::testing::ValuesIn(storesUnderTest()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 }  // namespace

@@ -101,14 +101,25 @@ bool PgTestCluster::start() {
     std::ofstream hba(data + "/pg_hba.conf", std::ios::trunc);
     hba << "local all all trust\nhost all all 127.0.0.1/32 scram-sha-256\n";
   }
-  const std::string options = "-k " + m_folder + " -p " + std::to_string(m_port) +
-                              " -c listen_addresses=127.0.0.1 -c fsync=off -c lc_messages=C";
-  if (!runAsOwner("pg_ctl", {"-D", data, "-l", m_folder + "/server.log", "-o", options, "-w", "-t",
-                             "60", "start"}))
-    return false;
-  m_running = true;
+  m_options = "-k " + m_folder + " -p " + std::to_string(m_port) +
+              " -c listen_addresses=127.0.0.1 -c fsync=off -c lc_messages=C";
+  if (!startAgain()) return false;
   return sql("postgres",
              std::string("CREATE ROLE ") + kPasswordUser + " LOGIN PASSWORD '" + kPassword + "'");
+}
+
+bool PgTestCluster::startAgain() {
+  m_running = runAsOwner("pg_ctl", {"-D", m_folder + "/data", "-l", m_folder + "/server.log", "-o",
+                                    m_options, "-w", "-t", "60", "start"});
+  return m_running;
+}
+
+bool PgTestCluster::stopImmediately() {
+  if (!m_running) return false;
+  if (!runAsOwner("pg_ctl", {"-D", m_folder + "/data", "-m", "immediate", "-w", "stop"}))
+    return false;
+  m_running = false;
+  return true;
 }
 
 void PgTestCluster::stop() {

@@ -39,6 +39,11 @@ class PgTestCluster {
   // it failed.
   bool sql(const std::string& database, const std::string& sql);
 
+  // Stops the server at once, as a crash or a pulled cable would (`pg_ctl stop -m immediate`),
+  // and starts it again on the same port; false (why() set) when it could not.
+  bool stopImmediately();
+  bool startAgain();
+
   // The folder of the newest installed PostgreSQL's programs ("" when none).
   static std::string binaries();
 
@@ -48,6 +53,7 @@ class PgTestCluster {
   std::string m_folder;
   std::string m_bin;
   std::string m_why;
+  std::string m_options;  // the server's options, for a start again
   int m_port = 0;
   int m_databases = 0;
   bool m_running = false;

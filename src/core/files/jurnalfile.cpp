@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/files/linkedcopy.h"
 #include "core/files/workedsummary.h"
 #include "core/text/fixedtext.h"
 #include "core/text/win1251.h"
@@ -75,6 +76,8 @@ SqliteSchema jurnalSchema() {
   }
   s.setupSql = {kLayoutSql, kLayoutRows};
   s.triggers = WorkedSummary::triggers();
+  // A copy of the club's server log queues its writes for the server by triggers of its own.
+  for (auto& trigger : LinkedCopy::triggers()) s.triggers.push_back(std::move(trigger));
   return s;
 }
 

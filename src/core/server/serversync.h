@@ -5,10 +5,10 @@
 //   jurnal_link    one row: the server log's id and the last version applied here,
 //   jurnal_uid     per contact: its uid and the server version the copy shows (NULL: not sent),
 //   jurnal_outbox  the changes made here and not yet on the server, in order.
-// Every connection of the program that writes a linked log records its inserts, changes and
-// removals (of the contact, its kept fields and its confirmations) in jurnal_outbox through
-// temporary triggers of that connection, in the same transaction as the change itself; the link
-// writes through its own connection, without them, so what it applies is never sent back.
+// Every write to a linked log records its inserts, changes and removals (of the contact and its
+// kept fields) in jurnal_outbox through triggers of the file itself, in the same transaction as
+// the change; the link applies what came from the server marked as its own, so nothing it applies
+// is sent back.
 // A place recomputed from the country file is not a change to send: each position resolves its
 // own copy.
 #pragma once

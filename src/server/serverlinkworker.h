@@ -1,0 +1,65 @@
+// The position's link to the club's server log, on a worker thread of its own: it connects (and
+// links the data folder's copy the first time), sends what the operators here changed, applies
+// what other positions changed as soon as the server notifies it, and when the link drops it
+// keeps trying every few seconds while the changes made here wait in the data folder. It only
+// ever touches the copy through a connection of its own; the windows see its writes as they
+// see another program's (they follow the file's data version).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "core/result.h"
+
+class QSocketNotifier;
+class QTimer;
+
+namespace jurnal {
+
+class ServerSync;
+
+class ServerLinkWorker final : public QObject {
+  Q_OBJECT
+ public:
+  // How often the copy's queue of unsent changes is looked at (a local count, not the server).
+  static constexpr int kOutboxWatchMs = 200;
+  // How long a lost link waits before the next try.
+  static constexpr int kRetryMs = 5000;
+
+  ServerLinkWorker(std::string dataFolder, std::string uri, std::string password);
+  ~ServerLinkWorker() override;
+
+  // Starts the link; call on the worker's own thread.
+  void begin();
+
+ signals:
+  // The link's state (ServerLinkState::Link as int), the unsent changes, why it is down.
+  void reported(int link, qint64 unsent, const QString& why);
+  // Changes made here that the server refused, one Russian notice each.
+  void refused(const QStringList& notices);
+
+ private:
+  void tryConnect();
+  void exchange();
+  void socketReady();
+  void watchOutbox();
+  void lost(const Result& why);
+  void report(int link, const QString& why = {});
+
+  std::string m_folder;
+  std::string m_uri;
+  std::string m_password;
+  std::unique_ptr<ServerSync> m_sync;
+  QSocketNotifier* m_notifier = nullptr;
+  QTimer* m_retry = nullptr;
+  QTimer* m_outboxWatch = nullptr;
+  int m_link = 0;
+  qint64 m_unsent = -1;
+  QString m_why;
+};
+
+}  // namespace jurnal

@@ -1,0 +1,217 @@
+// The club server's link as the operator sees it: the status zone's texts, a contact logged at
+// another position appearing in an open journal window, contacts logged while the server is away
+// counted as unsent and sent when it is back, and a refused change told in a notice. Each test
+// has a database of its own on the program's cluster (skipped where PostgreSQL cannot run).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "browse/browsejurnal.h"
+#include "browse/browsetestsupport.h"
+#include "core/files/jurnalfile.h"
+#include "core/server/pgconnection.h"
+#include "core/server/serverlog.h"
+#include "core/server/serverschema.h"
+#include "core/server/serversync.h"
+#include "platform/displaytext.h"
+#include "platform/procedure.h"
+#include "platform/serverlinkstate.h"
+#include "server/serverlinkservice.h"
+#include "server/servertestsupport.h"
+
+using namespace jurnal;
+using namespace jurnal::test;
+
+namespace {
+
+TEST(ServerLinkStateTest, TheZoneSaysTheLinkAndCountsWhatWaits) {
+  struct Case {
+    ServerLinkState::Link link;
+    qint64 unsent;
+    const char* zone;
+  };
+  const Case cases[] = {
+      {ServerLinkState::Link::None, 0, ""},
+      {ServerLinkState::Link::Connecting, 0, "сервер: соединение…"},
+      {ServerLinkState::Link::Online, 0, "сервер: на связи"},
+      {ServerLinkState::Link::Online, 2, "сервер: на связи · не отправлено: 2"},
+      {ServerLinkState::Link::Lost, 0, "сервер: нет связи"},
+      {ServerLinkState::Link::Lost, 17, "сервер: нет связи · не отправлено: 17"},
+  };
+  ServerLinkState& state = ServerLinkState::instance();
+  QSignalSpy changed(&state, &ServerLinkState::changed);
+  for (const Case& c : cases) {
+    state.set(c.link, c.unsent, {});
+    EXPECT_EQ(state.zoneText(), QString::fromUtf8(c.zone));
+  }
+  const int reports = static_cast<int>(changed.count());
+  state.set(ServerLinkState::Link::Lost, 17, {});  // the same again: nobody is told
+  EXPECT_EQ(changed.count(), reports);
+  state.reset();
+}
+
+// Position A is this process: its journal window and its link service on the scratch folder.
+// Position B is another data folder with a link of its own, driven by the test.
+class ServerLinkTest : public BrowseFixture {
+ protected:
+  void SetUp() override {
+    BrowseFixture::SetUp();
+    PgTestCluster& cluster = serverCluster();
+    if (!cluster.running()) GTEST_SKIP() << "no PostgreSQL cluster for the test: " << cluster.why();
+    m_database = cluster.createDatabase();
+    ASSERT_FALSE(m_database.empty()) << cluster.why();
+    m_uri = cluster.uri(m_database);
+    PgConnection db;
+    ASSERT_TRUE(connectServerLog(db, m_uri, {}).ok());
+    bool created = false;
+    ASSERT_TRUE(ServerSchema::create(db, created).ok());
+  }
+  void TearDown() override {
+    ServerLinkService::instance().stop();
+    m_fileB.reset();
+    m_syncB.reset();
+    BrowseFixture::TearDown();
+  }
+
+  // A's link, on its own thread; waits until it is on line.
+  void startA() {
+    ServerLinkService::instance().startLink(m_folder->path(), m_uri, {});
+    ASSERT_TRUE(waitFor(
+        [] { return ServerLinkState::instance().link() == ServerLinkState::Link::Online; }, 20000))
+        << ServerLinkState::instance().why().toStdString();
+  }
+  // B linked and its log open for writing.
+  void startB() {
+    m_syncB = std::make_unique<ServerSync>(m_folderB.path().toStdString(), m_uri);
+    ASSERT_TRUE(m_syncB->connect().ok());
+    m_fileB = std::make_unique<JurnalFile>(m_folderB.path().toStdString());
+    if (m_fileB->open(OpenMode::ReadWrite) == OpenOutcome::NotFound) {
+      ASSERT_TRUE(m_fileB->create().ok());
+      ASSERT_EQ(m_fileB->open(OpenMode::ReadWrite), OpenOutcome::Ok);
+    }
+    ASSERT_TRUE(m_fileB->isOpen());
+  }
+  std::int64_t addAtB(const Contact& c) {
+    std::int64_t id = 0;
+    EXPECT_TRUE(m_fileB->insert(makeContact(c), &id).ok());
+    return id;
+  }
+  void roundAtB() {
+    SyncCounts counts;
+    ASSERT_TRUE(m_syncB->sendPending(counts).ok());
+    ASSERT_TRUE(m_syncB->receive(counts).ok());
+  }
+
+  std::string m_database;
+  std::string m_uri;
+  QTemporaryDir m_folderB;
+  std::unique_ptr<ServerSync> m_syncB;
+  std::unique_ptr<JurnalFile> m_fileB;
+};
+
+TEST_F(ServerLinkTest, AContactLoggedAtAnotherPositionAppearsInTheOpenJournal) {
+  startA();
+  BrowseJurnal* journal = start<BrowseJurnal>(QStringLiteral("BrowseJurnal"));
+  ASSERT_NE(journal, nullptr);
+  EXPECT_EQ(journal->browse()->rowCount(), 0);
+
+  startB();
+  addAtB({.date = 80000, .band = 14.074, .radio = "UA9XX", .qth = "Омск"});
+  roundAtB();
+  // No round is asked of A: the server's notification brings the contact, the window's watch
+  // shows it.
+  ASSERT_TRUE(waitFor([&] { return journal->browse()->rowCount() == 1; }, 10000));
+  EXPECT_EQ(column(journal->browse(), 3), (std::vector<QString>{"UA9XX"}));
+  EXPECT_EQ(column(journal->browse(), 6), (std::vector<QString>{"Омск"}));
+}
+
+TEST_F(ServerLinkTest, AContactLoggedHereReachesTheOtherPositionWithTheWriterOpenBeforeTheLink) {
+  // The fixture's writer opened the log before A was linked, as a window opened at start does.
+  startA();
+  startB();
+  add({.date = 80001, .band = 7.05, .radio = "DL1AB"});
+  ASSERT_TRUE(waitFor([] { return ServerLinkState::instance().unsent() == 0; }, 10000));
+  ASSERT_TRUE(waitFor(
+      [&] {
+        roundAtB();
+        return m_fileB->count() == 1;
+      },
+      10000));
+  const auto row = m_fileB->first(JurSelection{});
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(fieldString(row->rec.radio).trimmed(), QStringLiteral("DL1AB"));
+}
+
+TEST_F(ServerLinkTest, ContactsLoggedWhileTheServerIsAwayAreCountedAndSentWhenItIsBack) {
+  startA();
+  // The link goes: every connection of the log's database is cut and new ones are refused.
+  ASSERT_TRUE(serverCluster().sql(
+      "postgres", "ALTER DATABASE " + m_database + " WITH ALLOW_CONNECTIONS false"));
+  ASSERT_TRUE(serverCluster().sql("postgres",
+                                  "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                  "datname = '" +
+                                      m_database + "'"));
+  add({.date = 80002, .radio = "JA1AA"});
+  add({.date = 80003, .radio = "VK2BB"});
+  ASSERT_TRUE(waitFor(
+      [] {
+        const ServerLinkState& s = ServerLinkState::instance();
+        return s.link() == ServerLinkState::Link::Lost && s.unsent() == 2;
+      },
+      10000))
+      << ServerLinkState::instance().zoneText().toStdString();
+  EXPECT_EQ(ServerLinkState::instance().zoneText(),
+            QString::fromUtf8("сервер: нет связи · не отправлено: 2"));
+
+  ASSERT_TRUE(serverCluster().sql("postgres",
+                                  "ALTER DATABASE " + m_database + " WITH ALLOW_CONNECTIONS true"));
+  ASSERT_TRUE(waitFor(
+      [] {
+        const ServerLinkState& s = ServerLinkState::instance();
+        return s.link() == ServerLinkState::Link::Online && s.unsent() == 0;
+      },
+      20000))
+      << ServerLinkState::instance().zoneText().toStdString();
+  startB();
+  roundAtB();
+  EXPECT_EQ(m_fileB->count(), 2);
+}
+
+TEST_F(ServerLinkTest, AChangeRefusedByTheServerIsToldWithTheContactsCallsign) {
+  startB();
+  const std::int64_t atB = addAtB({.date = 80004, .radio = "OH2ZZ"});
+  roundAtB();
+  startA();
+  ASSERT_TRUE(waitFor([&] { return m_writer->files().jurnalFile()->count() == 1; }, 10000));
+  QSignalSpy refused(&ServerLinkService::instance(), &ServerLinkService::changesRefused);
+
+  // B changes the contact first and sends it; A changes it before hearing of that.
+  ServerLinkService::instance().stop();
+  JurnalRecord changedAtB = makeContact({.date = 80004, .radio = "OH2ZZ", .qth = "Espoo"});
+  ASSERT_TRUE(m_fileB->update(atB, changedAtB).ok());
+  roundAtB();
+  const auto mine = m_writer->files().jurnalFile()->first(JurSelection{});
+  ASSERT_TRUE(mine.has_value());
+  m_writer->files().jurnal = makeContact({.date = 80004, .radio = "OH2ZZ", .qth = "Helsinki"});
+  ASSERT_TRUE(FileManager::jurnal().update(m_writer->files(), mine->id).ok());
+  startA();
+
+  ASSERT_TRUE(waitFor([&] { return refused.count() == 1; }, 10000));
+  const QString notice = refused.at(0).at(0).toStringList().join(QLatin1Char('\n'));
+  EXPECT_TRUE(notice.contains(QStringLiteral("OH2ZZ"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromUtf8("изменили"))) << notice.toStdString();
+  // A's copy shows B's version: nothing was overwritten on either side.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const auto row = m_writer->files().jurnalFile()->first(JurSelection{});
+        return row && fieldString(row->rec.qth).trimmed() == QStringLiteral("Espoo");
+      },
+      10000));
+}
+
+}  // namespace
