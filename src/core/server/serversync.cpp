@@ -533,7 +533,6 @@ std::int64_t ServerSync::pendingCount() {
   if (m_state->jurnal.isOpen()) return LinkedCopy::pending(m_state->jurnal.connection());
   // Without a link yet: a look that makes no log where there is none.
   JurnalFile probe(m_state->folder);
-  probe.setSendsChanges(false);
   if (probe.open(OpenMode::ReadOnly) != OpenOutcome::Ok) return 0;
   return LinkedCopy::pending(probe.connection());
 }
