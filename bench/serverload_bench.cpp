@@ -80,16 +80,32 @@ int runPosition(const Position& p) {
   std::vector<long long> delays;
   long long seen = 0, logged = 0;
   const long long start = nowMs(), end = start + p.seconds * 1000LL;
-  const auto exchange = [&](bool wait, long long untilMs) {
+  // As the log book's link: what was logged here goes when the outbox is looked at (every
+  // 100 ms), a round woken by the server comes at most every 100 ms and takes all the others
+  // wrote meanwhile.
+  constexpr long long kOutboxWatchMs = 100, kRoundGapMs = 100;
+  long long lastSend = 0, lastRound = 0;
+  bool wanted = false;
+  const auto exchange = [&](long long untilMs) {
     SyncCounts counts;
-    if (!sync.sendPending(counts)) ++errors;
+    if (nowMs() - lastSend >= kOutboxWatchMs) {
+      if (sync.pendingCount() > 0 && !sync.sendPending(counts)) ++errors;
+      lastSend = nowMs();
+    }
+    if (wanted && nowMs() - lastRound >= kRoundGapMs) {
+      if (!sync.receive(counts)) ++errors;
+      noteArrivals(file, p.number, seen, delays);
+      lastRound = nowMs();
+      wanted = false;
+    }
+    long long wake = std::min(untilMs, lastSend + kOutboxWatchMs);
+    if (wanted) wake = std::min(wake, lastRound + kRoundGapMs);
     pollfd fd{sync.socket(), POLLIN, 0};
-    const long long left = std::max(0LL, untilMs - nowMs());
-    if (wait && ::poll(&fd, 1, static_cast<int>(left)) <= 0) return;
-    bool notified = false;
-    if (!sync.takeNotifications(notified)) ++errors;
-    if (notified && !sync.receive(counts)) ++errors;
-    noteArrivals(file, p.number, seen, delays);
+    if (::poll(&fd, 1, static_cast<int>(std::max(0LL, wake - nowMs()))) > 0) {
+      bool notified = false;
+      if (!sync.takeNotifications(notified)) ++errors;
+      wanted = wanted || notified;
+    }
   };
   while (nowMs() < end) {
     const long long due = start + logged * 1000 / p.rate;
@@ -103,11 +119,13 @@ int runPosition(const Position& p) {
       if (!file.insert(rec)) ++errors;
       ++logged;
     }
-    exchange(true, std::min(end, start + logged * 1000 / p.rate));
+    exchange(std::min(end, start + logged * 1000 / p.rate));
   }
   // The others' last contacts: a few seconds to arrive.
-  for (const long long until = nowMs() + 10000; file.count() < p.expected && nowMs() < until;)
-    exchange(true, nowMs() + 200);
+  for (const long long until = nowMs() + 10000; file.count() < p.expected && nowMs() < until;) {
+    wanted = true;
+    exchange(nowMs() + 200);
+  }
   SyncCounts counts;
   if (!sync.receive(counts)) ++errors;
   noteArrivals(file, p.number, seen, delays);
@@ -163,6 +181,15 @@ int main(int argc, char** argv) {
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
   }
+  PgConnection db;
+  long long onServer = -1, distinct = -1;
+  if (connectServerLog(db, uri, test::PgTestCluster::kPassword)) {
+    const PgResult r = db.exec("SELECT count(*), count(DISTINCT uid) FROM contacts");
+    if (r.ok()) {
+      onServer = r.integer(0, 0);
+      distinct = r.integer(0, 1);
+    }
+  }
   long long logged = 0, errors = 0, pending = 0, complete = 0;
   std::vector<long long> delays;
   for (int i = 0; i < positions; ++i) {
@@ -175,27 +202,18 @@ int main(int argc, char** argv) {
     logged += l;
     errors += e;
     pending += w;
-    if (held == static_cast<long long>(positions) * rate * seconds) ++complete;
+    if (held == onServer) ++complete;
     while (in >> d) delays.push_back(d);
-  }
-  PgConnection db;
-  std::string onServer = "?", distinct = "?";
-  if (connectServerLog(db, uri, test::PgTestCluster::kPassword)) {
-    const PgResult r = db.exec("SELECT count(*), count(DISTINCT uid) FROM contacts");
-    if (r.ok()) {
-      onServer = std::string(r.text(0, 0));
-      distinct = std::string(r.text(0, 1));
-    }
   }
   std::sort(delays.begin(), delays.end());
   const auto at = [&](double q) {
     return delays.empty() ? -1LL : delays[static_cast<std::size_t>(q * (delays.size() - 1))];
   };
   std::printf(
-      "positions %d, %d contacts/s each, %d s: logged %lld, on the server %s (%s uids), "
-      "copies complete %lld of %d, unsent %lld, errors %lld, failed positions %d\n",
-      positions, rate, seconds, logged, onServer.c_str(), distinct.c_str(), complete, positions,
-      pending, errors, failed);
+      "positions %d, %d contacts/s each, %d s: logged %lld, on the server %lld (%lld uids), "
+      "copies holding all of them %lld of %d, unsent %lld, errors %lld, failed positions %d\n",
+      positions, rate, seconds, logged, onServer, distinct, complete, positions, pending, errors,
+      failed);
   std::printf(
       "arrival at the other positions' copies: %zu arrivals, median %lld ms, 99th %lld ms, "
       "max %lld ms\n",

@@ -41,6 +41,11 @@ void ServerLinkWorker::begin() {
   m_outboxWatch = new QTimer(this);
   m_outboxWatch->setInterval(kOutboxWatchMs);
   connect(m_outboxWatch, &QTimer::timeout, this, &ServerLinkWorker::watchOutbox);
+  m_nextRound = new QTimer(this);
+  m_nextRound->setSingleShot(true);
+  connect(m_nextRound, &QTimer::timeout, this, [this] {
+    if (m_sync->isConnected()) exchange();
+  });
   report(linkValue(ServerLinkState::Link::Connecting));
   tryConnect();
   m_outboxWatch->start();
@@ -59,6 +64,8 @@ void ServerLinkWorker::tryConnect() {
 }
 
 void ServerLinkWorker::exchange() {
+  m_nextRound->stop();
+  m_lastRound.start();
   SyncCounts counts;
   if (const Result r = m_sync->sendPending(counts); !r) {
     lost(r);
@@ -81,13 +88,22 @@ void ServerLinkWorker::socketReady() {
     lost(r);
     return;
   }
-  if (notified) exchange();
+  if (notified) roundSoon();
+}
+
+void ServerLinkWorker::roundSoon() {
+  const qint64 since = m_lastRound.isValid() ? m_lastRound.elapsed() : kRoundGapMs;
+  if (since >= kRoundGapMs) {
+    exchange();
+  } else if (!m_nextRound->isActive()) {
+    m_nextRound->start(static_cast<int>(kRoundGapMs - since));
+  }
 }
 
 void ServerLinkWorker::watchOutbox() {
   if (m_sync->isConnected()) {
     if (m_sync->pendingCount() > 0) {
-      exchange();
+      roundSoon();
     } else {
       report(m_link);
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,9 +27,12 @@ class ServerLinkWorker final : public QObject {
   Q_OBJECT
  public:
   // How often the copy's queue of unsent changes is looked at (a local count, not the server).
-  static constexpr int kOutboxWatchMs = 200;
+  static constexpr int kOutboxWatchMs = 100;
   // How long a lost link waits before the next try.
   static constexpr int kRetryMs = 5000;
+  // The least time between two rounds woken by the server: while other positions log busily a
+  // round takes everything they wrote meanwhile, instead of one round per contact of theirs.
+  static constexpr int kRoundGapMs = 100;
 
   ServerLinkWorker(std::string dataFolder, std::string uri, std::string password);
   ~ServerLinkWorker() override;
@@ -46,6 +50,8 @@ class ServerLinkWorker final : public QObject {
   void tryConnect();
   void exchange();
   void socketReady();
+  // A round now, or at the end of the gap after the last one.
+  void roundSoon();
   void watchOutbox();
   void lost(const Result& why);
   void report(int link, const QString& why = {});
@@ -57,6 +63,8 @@ class ServerLinkWorker final : public QObject {
   QSocketNotifier* m_notifier = nullptr;
   QTimer* m_retry = nullptr;
   QTimer* m_outboxWatch = nullptr;
+  QTimer* m_nextRound = nullptr;
+  QElapsedTimer m_lastRound;
   int m_link = 0;
   qint64 m_unsent = -1;
   QString m_why;

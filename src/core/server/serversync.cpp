@@ -164,6 +164,11 @@ Result ServerSync::State::openCopy() {
     outcome = OpenOutcome::Ok;
   }
   if (outcome != OpenOutcome::Ok) return jurnal.lastError();
+  // What the link writes needs no flush of its own: a power cut that loses its last
+  // transactions loses the server's answers and changes with the version they were recorded
+  // under, and the next round asks for them again (a contact sent twice is stored once).
+  // The operator's own saves keep their flush on their own connections.
+  sqlite3_exec(jurnal.connection(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if (jurnal.readOnly()) {
     jurnal.close();
     return Result(MessageCode::LinkSingleStation);
