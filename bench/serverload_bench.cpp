@@ -207,7 +207,9 @@ int main(int argc, char** argv) {
   }
   std::sort(delays.begin(), delays.end());
   const auto at = [&](double q) {
-    return delays.empty() ? -1LL : delays[static_cast<std::size_t>(q * (delays.size() - 1))];
+    return delays.empty()
+               ? -1LL
+               : delays[static_cast<std::size_t>(q * static_cast<double>(delays.size() - 1))];
   };
   std::printf(
       "positions %d, %d contacts/s each, %d s: logged %lld, on the server %lld (%lld uids), "

@@ -41,6 +41,7 @@ class JurnalFileTest : public OpenedFileTest<JurnalFile>,
   // Rows read from the reader, as the writer's ids.
   std::vector<std::int64_t> idsOf(const std::vector<JurnalRow>& rows) {
     std::vector<std::int64_t> out;
+    out.reserve(rows.size());
     for (const auto& row : rows) out.push_back(m_store->toWriter(row.id));
     return out;
   }
