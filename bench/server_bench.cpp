@@ -29,28 +29,14 @@
 #include "core/server/serverpull.h"
 #include "core/server/serverpush.h"
 #include "core/server/serverschema.h"
+#include "serverbench.h"
 #include "support/pgtestcluster.h"
 
 using namespace jurnal;
+using namespace jurnal::bench;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Processor seconds (user + system) the process `pid` has used so far.
-double processSeconds(long long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(in, line);
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(line.substr(close + 2));
-  std::string field;
-  double ticks = 0;
-  // Fields 14 and 15 of the line (utime, stime); the rest starts at field 3.
-  for (int i = 3; i <= 15 && rest >> field; ++i)
-    if (i >= 14) ticks += std::atof(field.c_str());
-  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
 
 struct Measure {
   std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
@@ -120,23 +106,14 @@ bool measureFeed(PgConnection& db, long long backend, long long sends,
   return true;
 }
 
-std::string scratch() {
-  std::string pattern = (fs::temp_directory_path() / "jurnal-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const long long count = argc > 1 ? std::atoll(argv[1]) : 1000000;
   const long long sends = argc > 2 ? std::atoll(argv[2]) : 100000;
   test::PgTestCluster cluster;
-  if (!cluster.start()) {
-    std::fprintf(stderr, "no cluster: %s\n", cluster.why().c_str());
-    return 1;
-  }
-  const std::string database = cluster.createDatabase();
-  const std::string uri = cluster.tcpUri(database, test::PgTestCluster::kPasswordUser);
+  const std::string uri = startServerLog(cluster);
+  if (uri.empty()) return 1;
   const std::string source = scratch(), target = scratch();
   {
     JurnalFile jurnal(source);
@@ -150,9 +127,7 @@ int main(int argc, char** argv) {
     }
   }
   PgConnection db;
-  bool created = false;
   Result r = connectServerLog(db, uri, test::PgTestCluster::kPassword);
-  if (r) r = ServerSchema::create(db, created);
   if (!r) {
     std::fprintf(stderr, "%s\n", r.text().c_str());
     return 1;

@@ -25,9 +25,11 @@
 #include "core/server/serverschema.h"
 #include "core/server/serversync.h"
 #include "core/text/fixedtext.h"
+#include "serverbench.h"
 #include "support/pgtestcluster.h"
 
 using namespace jurnal;
+using namespace jurnal::bench;
 namespace fs = std::filesystem;
 
 namespace {
@@ -143,24 +145,9 @@ int main(int argc, char** argv) {
   const int rate = argc > 2 ? std::atoi(argv[2]) : 20;
   const int seconds = argc > 3 ? std::atoi(argv[3]) : 60;
   test::PgTestCluster cluster;
-  if (!cluster.start()) {
-    std::fprintf(stderr, "no cluster: %s\n", cluster.why().c_str());
-    return 1;
-  }
-  const std::string database = cluster.createDatabase();
-  const std::string uri = cluster.tcpUri(database, test::PgTestCluster::kPasswordUser);
-  {
-    PgConnection db;
-    bool created = false;
-    Result r = connectServerLog(db, uri, test::PgTestCluster::kPassword);
-    if (r) r = ServerSchema::create(db, created);
-    if (!r) {
-      std::fprintf(stderr, "%s\n", r.text().c_str());
-      return 1;
-    }
-  }
-  std::string pattern = (fs::temp_directory_path() / "jurnal-bench-XXXXXX").string();
-  const std::string root = ::mkdtemp(pattern.data());
+  const std::string uri = startServerLog(cluster);
+  if (uri.empty()) return 1;
+  const std::string root = scratch();
   std::vector<pid_t> children;
   for (int i = 0; i < positions; ++i) {
     Position p{i + 1,

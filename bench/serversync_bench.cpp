@@ -26,28 +26,14 @@
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
 #include "core/server/serversync.h"
+#include "serverbench.h"
 #include "support/pgtestcluster.h"
 
 using namespace jurnal;
+using namespace jurnal::bench;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Processor seconds (user + system) the process `pid` has used so far.
-double processSeconds(long long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(in, line);
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(line.substr(close + 2));
-  std::string field;
-  double ticks = 0;
-  // Fields 14 and 15 of the line (utime, stime); the rest starts at field 3.
-  for (int i = 3; i <= 15 && rest >> field; ++i)
-    if (i >= 14) ticks += std::atof(field.c_str());
-  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
 
 // The server backends of the links (every connection named jurnal but the asking one).
 std::vector<long long> linkBackends(const std::string& uri) {
@@ -82,11 +68,6 @@ struct Measure {
         what, rows, w, c, backendSeconds(backends) - server);
   }
 };
-
-std::string scratch() {
-  std::string pattern = (fs::temp_directory_path() / "jurnal-bench-XXXXXX").string();
-  return ::mkdtemp(pattern.data());
-}
 
 bool fail(const char* what, const Result& r) {
   std::fprintf(stderr, "%s: %s\n", what, r.text().c_str());
@@ -149,16 +130,7 @@ bool run(const std::string& uri, long long count) {
 int main(int argc, char** argv) {
   const long long count = argc > 1 ? std::atoll(argv[1]) : 100000;
   test::PgTestCluster cluster;
-  if (!cluster.start()) {
-    std::fprintf(stderr, "no cluster: %s\n", cluster.why().c_str());
-    return 1;
-  }
-  const std::string uri =
-      cluster.tcpUri(cluster.createDatabase(), test::PgTestCluster::kPasswordUser);
-  PgConnection db;
-  bool created = false;
-  Result r = connectServerLog(db, uri, test::PgTestCluster::kPassword);
-  if (r) r = ServerSchema::create(db, created);
-  if (!r) return fail("server-init", r) ? 0 : 1;
+  const std::string uri = startServerLog(cluster);
+  if (uri.empty()) return 1;
   return run(uri, count) ? 0 : 1;
 }

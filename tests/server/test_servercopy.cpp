@@ -13,6 +13,7 @@
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
 #include "core/storagetestsupport.h"
+#include "server/servercli.h"
 #include "server/servertestsupport.h"
 #include "support/commandrun.h"
 #include "support/testcontact.h"
@@ -20,21 +21,7 @@
 namespace jurnal {
 namespace {
 
-using test::CommandOutcome;
-using test::makeContact;
-
-CommandOutcome cli(const std::string& folder, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {JURNAL_CLI_PATH, "-C", folder};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return test::runCommand(argv);
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using namespace test;
 
 long long serverCount(const std::string& uri, const std::string& table) {
   PgConnection db;

@@ -27,6 +27,7 @@
 #include "core/server/serversync.h"
 #include "core/sqlite/sqlitestatement.h"
 #include "core/storagetestsupport.h"
+#include "server/servercli.h"
 #include "server/servertestsupport.h"
 #include "support/commandrun.h"
 #include "support/testcontact.h"
@@ -34,21 +35,7 @@
 namespace jurnal {
 namespace {
 
-using test::CommandOutcome;
-using test::makeContact;
-
-CommandOutcome cli(const std::string& folder, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {JURNAL_CLI_PATH, "-C", folder};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return test::runCommand(argv);
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using namespace test;
 
 // A position's log as its windows write it (with the outbox's triggers of a linked copy).
 class Form {
