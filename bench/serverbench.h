@@ -54,8 +54,7 @@ inline std::string startServerLog(test::PgTestCluster& cluster) {
 }
 
 inline std::string scratch() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "jurnal-bench-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "jurnal-bench-XXXXXX").string();
   return ::mkdtemp(pattern.data());
 }
 
