@@ -6,6 +6,10 @@
 // Each figure is the median and the worst of repeated runs.
 //   bench_browse [count...]      (default: 100000 1000000)
 // Logs are generated once into $TMPDIR/jurnal-bench-browse-<count> and reused.
+// Built a second time as bench_serverbrowse: the same figures on a club position's copy of a
+// server log (a cluster of the bench's own over loopback TCP; the generated log copied to a
+// scratch folder, linked and sent whole first), then an ADIF file of 100 000 other contacts
+// imported there with jurnal-cli as an operator would and sent to the server.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +30,11 @@
 #include "platform/browse/browsemanager.h"
 #include "platform/runtime.h"
 #include "windowbench.h"
+#ifdef BENCH_LINKED_COPY
+#include "clirun.h"
+#include "core/server/serversync.h"
+#include "serverbench.h"
+#endif
 
 using namespace jurnal;
 using namespace benchwin;
@@ -176,10 +185,78 @@ void measureLookup(BrowseJurnal* w, const std::string& folder) {
   }
 }
 
+#ifdef BENCH_LINKED_COPY
+namespace fs = std::filesystem;
+
+// The server log every run links to: one cluster for the bench's whole run.
+const std::string& serverUri() {
+  static test::PgTestCluster cluster;
+  static const std::string uri = bench::startServerLog(cluster);
+  if (uri.empty()) std::exit(1);
+  return uri;
+}
+
+double secondsSince(Steady::time_point t0) {
+  return msSince(t0) / 1000.0;
+}
+
+// Sends what the copy in `folder` queued, timed; exits on a refusal.
+void sendAll(const std::string& folder, const char* what) {
+  const auto t0 = Steady::now();
+  ServerSync link(folder, serverUri(), test::PgTestCluster::kPassword);
+  SyncCounts counts;
+  Result r = link.connect();
+  if (r) r = link.sendPending(counts);
+  if (!r) {
+    std::fprintf(stderr, "%s: %s\n", what, r.text().c_str());
+    std::exit(1);
+  }
+  std::printf("  %-52s %8.2f s wall  (%lld sent, %lld waiting)\n", what, secondsSince(t0),
+              static_cast<long long>(counts.sent), static_cast<long long>(link.pendingCount()));
+}
+
+// A copy of the generated log in a scratch folder, made a position's linked copy of a fresh
+// server log: the first link queues every contact, and all of them are sent.
+std::string linkedCopyOf(const std::string& generated, long long count) {
+  const std::string folder = bench::scratch();
+  for (const char* file : {"JURNAL.db", "BONUS.db"})
+    if (fs::exists(fs::path(generated) / file))
+      fs::copy_file(fs::path(generated) / file, fs::path(folder) / file);
+  sendAll(folder, ("first link, " + std::to_string(count) + " contacts sent").c_str());
+  return folder;
+}
+
+// An ADIF file of `count` contacts the log does not hold (another seed), imported into the
+// linked copy by jurnal-cli and then sent: what the operator waits for, and the time until
+// every one is on the server.
+void measureImport(const std::string& folder, long long count) {
+  const std::string cli = fs::read_symlink("/proc/self/exe").parent_path() / "jurnal-cli";
+  const fs::path other = bench::scratch();
+  const auto generated =
+      benchcli::runCli(cli, other, {"generate", "--count", std::to_string(count), "--seed", "7"});
+  const auto exported = benchcli::runCli(cli, other, {"export", "other.adi"});
+  if (generated.status != 0 || exported.status != 0) {
+    std::fprintf(stderr, "the ADIF file was not made\n");
+    std::exit(1);
+  }
+  const auto t0 = Steady::now();
+  const benchcli::Run imported = benchcli::runCli(cli, folder, {"import", (other / "other.adi")});
+  std::printf("  %-52s %8.2f s wall %6.2f s processor  (exit status %d)\n",
+              ("ADIF import of " + std::to_string(count) + ", jurnal-cli").c_str(), imported.wall,
+              imported.cpu, WEXITSTATUS(imported.status));
+  sendAll(folder, "its contacts sent to the server");
+  std::printf("  %-52s %8.2f s wall\n", "import and send, end to end", secondsSince(t0));
+  fs::remove_all(other);
+}
+#endif
+
 void run(long long count) {
-  const std::string folder = logFolder("browse", count);
+  std::string folder = logFolder("browse", count);
   std::printf("%lld contacts\n", count);
   prepareLog(folder, count);
+#ifdef BENCH_LINKED_COPY
+  folder = linkedCopyOf(folder, count);
+#endif
   QDir::setCurrent(QString::fromStdString(folder));
   FileManager::resetAll();
 
@@ -245,6 +322,11 @@ void run(long long count) {
 
   closeJournal(second);
   closeJournal(w);
+#ifdef BENCH_LINKED_COPY
+  FileManager::resetAll();
+  measureImport(folder, count / 10);
+  std::filesystem::remove_all(folder);
+#endif
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -135,6 +138,55 @@ TEST_F(LinkedCopyTest, TheLinksOwnConnectionAndALogThatIsNoCopyQueueNothing) {
                          "SELECT count(*) FROM sqlite_master WHERE name LIKE 'jurnal_outbox%'");
   ASSERT_EQ(tables.step(), SQLITE_ROW);
   EXPECT_EQ(tables.int64(0), 0);
+}
+
+// Uids are made in time order (so new ones go to the end of the uid keys), and a copy linked while
+// they were random still opens and takes the new trigger at its link's next connection.
+TEST_F(LinkedCopyTest, UidsAreMadeInTimeOrderAndACopyLinkedEarlierIsUpgraded) {
+  const auto uidOf = [&](std::int64_t id) {
+    return text("SELECT uid FROM jurnal_uid WHERE contact = " + std::to_string(id));
+  };
+  const auto millisecondsOf = [](const std::string& uid) {
+    return std::stoll(uid.substr(0, 12), nullptr, 16);
+  };
+  const auto now = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const std::int64_t before = now();
+  const std::string first = uidOf(add("UA3ABC"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  const std::string second = uidOf(add("RA3XYZ"));
+  EXPECT_LT(first, second);
+  EXPECT_GE(millisecondsOf(first), before - 1);
+  EXPECT_LE(millisecondsOf(second), now() + 1);
+
+  // The insert trigger as copies linked by the earlier program hold it.
+  ASSERT_TRUE(exec(
+      "DROP TRIGGER jurnal_link_insert;\n"
+      "CREATE TRIGGER jurnal_link_insert AFTER INSERT ON jurnal WHEN NOT EXISTS (SELECT 1 FROM "
+      "jurnal_applying)\n"
+      "BEGIN\n"
+      "  DELETE FROM jurnal_outbox WHERE contact = NEW.id;\n"
+      "  INSERT OR REPLACE INTO jurnal_uid(contact, uid, seq)\n"
+      "    VALUES(NEW.id, lower(hex(randomblob(16))), NULL);\n"
+      "  INSERT INTO jurnal_outbox(contact, uid, op, base)\n"
+      "    SELECT contact, uid, 'insert', NULL FROM jurnal_uid WHERE contact = NEW.id;\n"
+      "END"));
+  m_file.close();
+  ASSERT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
+  const std::string random = uidOf(add("DL1AAA"));
+  EXPECT_EQ(random.size(), 32u);
+  EXPECT_EQ(outbox().size(), 3u);
+
+  ASSERT_TRUE(LinkedCopy::upgradeTriggers(m_file.connection()));
+  EXPECT_EQ(text("SELECT count(*) FROM sqlite_master WHERE name = 'jurnal_link_insert'"), "1");
+  const std::string upgraded = uidOf(add("DL2BBB"));
+  EXPECT_LE(std::abs(millisecondsOf(upgraded) - now()), 60000);
+  EXPECT_EQ(outbox().size(), 4u);
+  m_file.close();
+  EXPECT_EQ(m_file.open(OpenMode::ReadWrite), OpenOutcome::Ok) << m_file.lastError().text();
 }
 
 }  // namespace

@@ -56,18 +56,32 @@ std::string extraTrigger(const char* name, const char* event, const char* row) {
          changeBody(x) + "END";
 }
 
+// The insert's trigger making its uid with `uid` (an SQL expression).
+std::string insertTrigger(const std::string& uid) {
+  return std::string("CREATE TRIGGER jurnal_link_insert AFTER INSERT ON jurnal WHEN ") +
+         kNotApplying +
+         "\n"
+         "BEGIN\n"
+         "  DELETE FROM jurnal_outbox WHERE contact = NEW.id;\n"
+         "  INSERT OR REPLACE INTO jurnal_uid(contact, uid, seq)\n"
+         "    VALUES(NEW.id, " +
+         uid +
+         ", NULL);\n"
+         "  INSERT INTO jurnal_outbox(contact, uid, op, base)\n"
+         "    SELECT contact, uid, 'insert', NULL FROM jurnal_uid WHERE contact = NEW.id;\n"
+         "END";
+}
+
+// Copies linked before uids were made in time order hold this insert trigger until their link
+// next connects and replaces it.
+const std::string& earlierInsertTrigger() {
+  static const std::string sql = insertTrigger("lower(hex(randomblob(16)))");
+  return sql;
+}
+
 std::vector<std::string> triggerSql() {
   std::vector<std::string> sql;
-  sql.emplace_back(
-      std::string("CREATE TRIGGER jurnal_link_insert AFTER INSERT ON jurnal WHEN ") + kNotApplying +
-      "\n"
-      "BEGIN\n"
-      "  DELETE FROM jurnal_outbox WHERE contact = NEW.id;\n"
-      "  INSERT OR REPLACE INTO jurnal_uid(contact, uid, seq)\n"
-      "    VALUES(NEW.id, lower(hex(randomblob(16))), NULL);\n"
-      "  INSERT INTO jurnal_outbox(contact, uid, op, base)\n"
-      "    SELECT contact, uid, 'insert', NULL FROM jurnal_uid WHERE contact = NEW.id;\n"
-      "END");
+  sql.push_back(insertTrigger(LinkedCopy::kNewUidSql));
   // A save that changes nothing sends nothing.
   sql.emplace_back(
       std::string("CREATE TRIGGER jurnal_link_update AFTER UPDATE ON jurnal WHEN ") + kNotApplying +
@@ -133,11 +147,30 @@ Result LinkedCopy::createTables(sqlite3* db) {
 std::vector<std::pair<std::string, std::string>> LinkedCopy::triggers() {
   std::vector<std::pair<std::string, std::string>> out;
   constexpr std::string_view kCreate = "CREATE TRIGGER ";
-  for (std::string& sql : triggerSql()) {
+  std::vector<std::string> all = triggerSql();
+  all.push_back(earlierInsertTrigger());
+  for (std::string& sql : all) {
     const std::size_t end = sql.find(' ', kCreate.size());
     out.emplace_back(sql.substr(kCreate.size(), end - kCreate.size()), std::move(sql));
   }
   return out;
+}
+
+Result LinkedCopy::upgradeTriggers(sqlite3* db) {
+  SqliteStatement stored(
+      db,
+      "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' AND name = 'jurnal_link_insert'");
+  if (!stored.valid() || stored.step() != SQLITE_ROW || stored.text(0) != earlierInsertTrigger())
+    return {};
+  stored.reset();
+  // Both or neither: a copy without its insert trigger would not queue what is logged.
+  const std::string sql = "SAVEPOINT jurnal_link_upgrade;\nDROP TRIGGER jurnal_link_insert;\n" +
+                          triggerSql().front() + ";\nRELEASE jurnal_link_upgrade";
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return {};
+  Result r = failure(db);
+  sqlite3_exec(db, "ROLLBACK TO jurnal_link_upgrade; RELEASE jurnal_link_upgrade", nullptr, nullptr,
+               nullptr);
+  return r;
 }
 
 Result LinkedCopy::beginApplying(sqlite3* db) {

@@ -40,12 +40,23 @@ class LinkedCopy {
       "gone_date, gone_uts, gone_band, gone_radio, gone_rss, gone_rsr, gone_qth, gone_operator,"
       " gone_diplom, gone_bonus, gone_remarks, gone_qsl_res, gone_qls_send";
 
+  // A new contact's uid, as an SQL expression: 32 hex digits, the first 12 the milliseconds since
+  // 1970 at its making, the other 20 random. Made in time order, new uids go to the end of the uid
+  // keys (here and on the server) rather than all over them: a random uid made an import of
+  // 100 000 contacts into a copy of a million write most pages of that key again.
+  static constexpr const char* kNewUidSql =
+      "printf('%012x', CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER))"
+      " || lower(hex(randomblob(10)))";
+
   // True when the log has jurnal_link.
   static bool isLinked(sqlite3* db);
   // Makes the tables, their keys and the triggers (inside the caller's transaction).
   static Result createTables(sqlite3* db);
   // The triggers (name, CREATE TRIGGER as stored), for the check of the file's schema.
   static std::vector<std::pair<std::string, std::string>> triggers();
+  // Replaces, all at once, the insert trigger of a copy linked before uids were made in time
+  // order (nothing for any other log).
+  static Result upgradeTriggers(sqlite3* db);
   // Inside a transaction of the link's own connection: its writes are not queued, until
   // endApplying() (before the commit). Nothing for a log that is no copy.
   static Result beginApplying(sqlite3* db);

@@ -188,7 +188,8 @@ Result ServerSync::State::linkCopy(const std::string& logId) {
   if (LinkedCopy::isLinked(c)) {
     SqliteStatement st(c, "SELECT log FROM jurnal_link");
     const bool same = st.valid() && st.step() == SQLITE_ROW && st.text(0) == logId;
-    return same ? Result() : Result(MessageCode::LinkOtherLog);
+    if (!same) return Result(MessageCode::LinkOtherLog);
+    return LinkedCopy::upgradeTriggers(c);
   }
   const PgResult held = db.exec("SELECT count(*) FROM jurnal.contacts");
   if (!held.ok()) return db.failureOf(held);
@@ -200,10 +201,9 @@ Result ServerSync::State::linkCopy(const std::string& logId) {
   Result r = LinkedCopy::createTables(c);
   if (r) r = sql.run("INSERT INTO jurnal_link(log, seq) VALUES(?1, 0)", {}, logId);
   if (r)
-    r = sql.run(
-        "INSERT INTO jurnal_uid(contact, uid, seq)"
-        " SELECT id, lower(hex(randomblob(16))), NULL FROM jurnal ORDER BY id",
-        {});
+    r = sql.run(std::string("INSERT INTO jurnal_uid(contact, uid, seq) SELECT id, ") +
+                    LinkedCopy::kNewUidSql + ", NULL FROM jurnal ORDER BY id",
+                {});
   if (r)
     r = sql.run(
         "INSERT INTO jurnal_outbox(contact, uid, op, base)"
