@@ -246,7 +246,11 @@ void measureImport(const std::string& folder, long long count) {
               imported.cpu, WEXITSTATUS(imported.status));
   sendAll(folder, "its contacts sent to the server");
   std::printf("  %-52s %8.2f s wall\n", "import and send, end to end", secondsSince(t0));
-  fs::remove_all(other);
+  // BENCH_KEEP=1: the copy and the file stay, for a profiler.
+  if (std::getenv("BENCH_KEEP"))
+    std::printf("  kept: %s, %s\n", folder.c_str(), (other / "other.adi").c_str());
+  else
+    fs::remove_all(other);
 }
 #endif
 
@@ -325,7 +329,7 @@ void run(long long count) {
 #ifdef BENCH_LINKED_COPY
   FileManager::resetAll();
   measureImport(folder, count / 10);
-  std::filesystem::remove_all(folder);
+  if (!std::getenv("BENCH_KEEP")) std::filesystem::remove_all(folder);
 #endif
 }
 
