@@ -109,6 +109,8 @@ void ServerLinkWorker::watchOutbox() {
     }
     return;
   }
+  if (m_lastOfflineCount.isValid() && m_lastOfflineCount.elapsed() < kOfflineCountMs) return;
+  m_lastOfflineCount.start();
   report(m_link, m_why);
 }
 

@@ -30,6 +30,9 @@ class ServerLinkWorker final : public QObject {
   static constexpr int kOutboxWatchMs = 100;
   // How long a lost link waits before the next try.
   static constexpr int kRetryMs = 5000;
+  // Without a link the count of what waits is read from a look at the folder's log of its own:
+  // once a second is enough for the status bar.
+  static constexpr int kOfflineCountMs = 1000;
   // The least time between two rounds woken by the server: while other positions log busily a
   // round takes everything they wrote meanwhile, instead of one round per contact of theirs.
   static constexpr int kRoundGapMs = 100;
@@ -65,6 +68,7 @@ class ServerLinkWorker final : public QObject {
   QTimer* m_outboxWatch = nullptr;
   QTimer* m_nextRound = nullptr;
   QElapsedTimer m_lastRound;
+  QElapsedTimer m_lastOfflineCount;
   int m_link = 0;
   qint64 m_unsent = -1;
   QString m_why;
