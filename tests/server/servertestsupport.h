@@ -7,12 +7,21 @@
 
 #include <string>
 
+#include "core/server/pgconnection.h"
 #include "support/pgtestcluster.h"
 
 namespace jurnal::test {
 
 // The program's cluster (started by the environment; running() false when it could not be).
 PgTestCluster& serverCluster();
+
+// The first value of `sql` run on the server log of `uri` (-1 when it could not be read).
+inline long long serverInteger(const std::string& uri, const std::string& sql) {
+  PgConnection db;
+  if (!db.connect(uri)) return -1;
+  const PgResult r = db.exec(sql);
+  return r.ok() ? r.integer(0, 0) : -1;
+}
 
 // A test with a database of its own on the program's cluster.
 class ServerTest : public ::testing::Test {

@@ -106,12 +106,7 @@ class ServerSyncTest : public test::ServerTest {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return fileText(folder + "/out.txt");
   }
-  long long serverValue(const std::string& sql) {
-    PgConnection db;
-    if (!db.connect(m_uri)) return -1;
-    const PgResult r = db.exec(sql);
-    return r.ok() ? r.integer(0, 0) : -1;
-  }
+  long long serverValue(const std::string& sql) { return serverInteger(m_uri, sql); }
   std::vector<std::string> serverCalls() {
     PgConnection db;
     EXPECT_TRUE(db.connect(m_uri));
