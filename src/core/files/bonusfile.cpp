@@ -20,9 +20,6 @@ constexpr const char* kIndexSql =
     " WHERE diplom_name <> ''";
 constexpr const char* kKeyExpr = "coalesce(diplom_name_u, diplom_name)";
 
-constexpr const char* kLayoutSql =
-    "CREATE TABLE layout(label TEXT NOT NULL, kind TEXT NOT NULL, type TEXT NOT NULL,\n"
-    "  byte_offset INTEGER, width INTEGER, column_name TEXT, stored_name TEXT, description TEXT)";
 constexpr const char* kLayoutRows =
     "INSERT INTO layout VALUES\n"
     " ('BON:DIPLOM_NAME','field','string',0,20,'diplom_name',NULL,NULL),\n"
@@ -36,7 +33,7 @@ SqliteSchema bonusSchema() {
   s.tableName = "bonus";
   s.tableSql = kTableSql;
   s.indexes = {{"bon_keydiplom_name", kIndexSql}};
-  s.setupSql = {kLayoutSql, kLayoutRows};
+  s.setupSql = {kLayoutTableSql, kLayoutRows};
   return s;
 }
 
@@ -86,12 +83,7 @@ Result BonusFile::write(SqliteStatement& st, const BonusRecord* rec, std::int64_
       st.bind(3, cp1251ToUtf8(upper));
   }
   if (id) st.bind(4, id);
-  const int rc = st.step();
-  if (rc != SQLITE_DONE) {
-    Result s = failure(rc);
-    st.reset();
-    return s;
-  }
+  if (Result s = stepWrite(st); !s) return s;
   st.reset();
   if (mustChange && m_db.changes() == 0) return Result(MessageCode::StoreRecordNotFound);
   noteWrite();

@@ -13,6 +13,12 @@
 
 namespace jurnal {
 
+// The table in which a keyed file describes its record (label, kind, type, offset and width in
+// the record's buffer, column, stored name, description), made and filled once at creation.
+inline constexpr const char* kLayoutTableSql =
+    "CREATE TABLE layout(label TEXT NOT NULL, kind TEXT NOT NULL, type TEXT NOT NULL,\n"
+    "  byte_offset INTEGER, width INTEGER, column_name TEXT, stored_name TEXT, description TEXT)";
+
 struct SqliteSchema {
   std::string fileName;                                      // on disk, e.g. "JURNAL.db"
   std::string tableName;                                     // the records' table
