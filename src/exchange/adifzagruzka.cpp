@@ -77,7 +77,7 @@ void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
     errors.notice(MessageCode::AdifImportEmpty);
   else
     errors.notice(MessageCode::AdifImportDone, {summary});
-  finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
+  finishAfter(outcome);
 }
 
 }  // namespace jurnal

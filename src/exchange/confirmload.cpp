@@ -87,7 +87,7 @@ void ConfirmLoad::runEnded(ProcessManager::Outcome outcome) {
         MessageCode::ConfirmSummary,
         {QString::number(c.confirmed), QString::number(c.already), QString::number(c.ambiguous),
          QString::number(c.unmatched), QString::fromStdString(import.unmatchedPath())});
-  finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
+  finishAfter(outcome);
 }
 
 }  // namespace jurnal

@@ -53,4 +53,9 @@ void ExchangeProcedure::startRun(const std::function<void(ProcessManager&)>& att
   m_manager->start();
 }
 
+void ExchangeProcedure::finishAfter(ProcessManager::Outcome outcome, bool sound) {
+  finish(sound && outcome == ProcessManager::Outcome::Completed ? Response::Completed
+                                                                : Response::Cancelled);
+}
+
 }  // namespace jurnal

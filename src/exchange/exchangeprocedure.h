@@ -39,6 +39,9 @@ class ExchangeProcedure : public Procedure {
   // The run writes or commits what it holds and lets go of it; it must not outlive JURNAL.
   virtual void finishRun() = 0;
   virtual void runEnded(ProcessManager::Outcome outcome) = 0;
+  // Ends the procedure once the walk has ended: Completed when the walk completed and the run
+  // held nothing else back (`sound`), else Cancelled.
+  void finishAfter(ProcessManager::Outcome outcome, bool sound = true);
 
  private:
   QPointer<ProcessManager> m_manager;

@@ -44,8 +44,7 @@ void Vyvod::runEnded(ProcessManager::Outcome outcome) {
   } else if (outcome == ProcessManager::Outcome::Failed) {
     errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(m_run->readError())});
   }
-  finish(written && outcome == ProcessManager::Outcome::Completed ? Response::Completed
-                                                                  : Response::Cancelled);
+  finishAfter(outcome, written);
 }
 
 }  // namespace jurnal
