@@ -18,11 +18,15 @@ namespace jurnal {
 
 namespace {
 
-// An item of `kind` placed at `rect`; the factories below add what their kind draws.
-ReportItem placedItem(ReportItem::Kind kind, const QRect& rect) {
+// An item of `kind` placed at `rect`, written in `font` with `align` when it shows text; the
+// factories below add what their kind draws.
+ReportItem placedItem(ReportItem::Kind kind, const QRect& rect, const ReportFont& font = {},
+                      Qt::Alignment align = Qt::AlignLeft) {
   ReportItem item;
   item.kind = kind;
   item.rect = rect;
+  item.font = font;
+  item.align = align;
   return item;
 }
 
@@ -30,19 +34,15 @@ ReportItem placedItem(ReportItem::Kind kind, const QRect& rect) {
 
 ReportItem ReportItem::label(const QRect& rect, const QString& text, const ReportFont& font,
                              Qt::Alignment align) {
-  ReportItem item = placedItem(Kind::Text, rect);
+  ReportItem item = placedItem(Kind::Text, rect, font, align);
   item.text = text;
-  item.font = font;
-  item.align = align;
   return item;
 }
 
 ReportItem ReportItem::field(const QRect& rect, int value, const ReportFont& font,
                              Qt::Alignment align) {
-  ReportItem item = placedItem(Kind::Value, rect);
+  ReportItem item = placedItem(Kind::Value, rect, font, align);
   item.value = value;
-  item.font = font;
-  item.align = align;
   return item;
 }
 
