@@ -28,12 +28,8 @@ constexpr const char* kLayoutRows =
     ")";
 
 SqliteSchema bonusSchema() {
-  SqliteSchema s;
-  s.fileName = BonusFile::kFileName;
-  s.tableName = "bonus";
-  s.tableSql = kTableSql;
+  SqliteSchema s = keyedFileSchema(BonusFile::kFileName, "bonus", kTableSql, kLayoutRows);
   s.indexes = {{"bon_keydiplom_name", kIndexSql}};
-  s.setupSql = {kLayoutTableSql, kLayoutRows};
   return s;
 }
 

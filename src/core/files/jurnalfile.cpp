@@ -60,17 +60,13 @@ constexpr const char* kLayoutRows =
     " ('JUR:BONUS_KEY','key','short',NULL,NULL,'jur_bonus_key',NULL,'По очкам')";
 
 SqliteSchema jurnalSchema() {
-  SqliteSchema s;
-  s.fileName = JurnalFile::kFileName;
-  s.tableName = "jurnal";
-  s.tableSql = kTableSql;
+  SqliteSchema s = keyedFileSchema(JurnalFile::kFileName, "jurnal", kTableSql, kLayoutRows);
   for (int k = 0; k < kJurKeyCount; ++k) {
     const JurKeyStorage& st = jurKeyStorage(static_cast<JurKey>(k));
     std::string sql = std::string("CREATE INDEX ") + st.index + " ON jurnal(" + st.expr + ")";
     if (*st.where) sql += std::string(" WHERE ") + st.where;
     s.indexes.emplace_back(st.index, sql);
   }
-  s.setupSql = {kLayoutTableSql, kLayoutRows};
   s.triggers = WorkedSummary::triggers();
   // A copy of the club's server log queues its writes for the server by triggers of its own.
   for (auto& trigger : LinkedCopy::triggers()) s.triggers.push_back(std::move(trigger));

@@ -13,12 +13,6 @@
 
 namespace jurnal {
 
-// The table in which a keyed file describes its record (label, kind, type, offset and width in
-// the record's buffer, column, stored name, description), made and filled once at creation.
-inline constexpr const char* kLayoutTableSql =
-    "CREATE TABLE layout(label TEXT NOT NULL, kind TEXT NOT NULL, type TEXT NOT NULL,\n"
-    "  byte_offset INTEGER, width INTEGER, column_name TEXT, stored_name TEXT, description TEXT)";
-
 struct SqliteSchema {
   std::string fileName;                                      // on disk, e.g. "JURNAL.db"
   std::string tableName;                                     // the records' table
@@ -49,6 +43,13 @@ struct SchemaFinding {
   SchemaVerdict verdict = SchemaVerdict::Sound;
   std::string text;  // what was found, for the report (English, as the storage engine's texts)
 };
+
+// The schema of the keyed file `fileName` whose records' table `tableName` is created by
+// `tableSql`, with the table in which the file describes its record (label, kind, type, offset
+// and width in the record's buffer, column, stored name, description) made at creation and
+// filled by `layoutRows`. The keys and triggers are the caller's to add.
+SqliteSchema keyedFileSchema(std::string fileName, std::string tableName, std::string tableSql,
+                             std::string layoutRows);
 
 SchemaFinding checkSchema(const SqliteSchema& expected, const std::vector<SchemaObject>& found);
 
