@@ -53,14 +53,11 @@ SetupKeys CallbookSetup::fill(const WindowLayout& layout) {
 
   m_service = layout.prompted<QComboBox>("CALLBOOK:SERVICE");
   m_service->setCurrentIndex(static_cast<int>(current.service));
-  m_user = layout.prompted<QLineEdit>("CALLBOOK:USER");
-  m_user->setMaxLength(64);
-  m_user->setText(QString::fromStdString(current.user));
+  m_user = textEntry(layout, "CALLBOOK:USER", current.user, 64);
   m_password = layout.prompted<QLineEdit>("CALLBOOK:PASSWORD");
   m_password->setEchoMode(QLineEdit::Password);
   m_password->setPlaceholderText(QStringLiteral("прежний"));
-  m_url = layout.prompted<QLineEdit>("CALLBOOK:URL");
-  m_url->setText(QString::fromStdString(current.url));
+  m_url = textEntry(layout, "CALLBOOK:URL", current.url);
   m_kept = layout.get<QLabel>("CALLBOOK:KEPT");
   m_kept->setWordWrap(true);
   m_result = layout.get<QLabel>("CALLBOOK:RESULT");

@@ -39,8 +39,7 @@ int runConfirm(const std::vector<std::string>& args) {
     // write less: 86 445 marks on a million contacts in 4.1 - 4.6 s, 4.9 - 5.2 s in slices of
     // 2 000; the window, which must answer Cancel at once, commits every 500.
     constexpr int kSlice = 10000;
-    while (run.step(kSlice))
-      progress.show(run.size() > 0 ? static_cast<int>(run.position() * 100 / run.size()) : 100);
+    while (run.step(kSlice)) progress.showPart(run.position(), run.size());
     progress.finish();
     const Result failure = run.failure();
     const Result written = run.finish();

@@ -104,9 +104,7 @@ int runLotwUpload(const std::vector<std::string>& args) {
   if (collected) {
     ProgressLine progress(kCommand);
     constexpr int kSlice = 2000;
-    while (batch.step(kSlice))
-      progress.show(
-          static_cast<int>(batch.size() > 0 ? batch.position() * 100 / batch.size() : 100));
+    while (batch.step(kSlice)) progress.showPart(batch.position(), batch.size());
     progress.finish();
     collected = batch.failure();
   }

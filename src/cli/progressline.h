@@ -14,6 +14,11 @@ class ProgressLine {
   ProgressLine& operator=(const ProgressLine&) = delete;
 
   void show(int percent);
+  // Shows `done` of `total` as a percentage; 100 when there is nothing to do.
+  template <typename Count>
+  void showPart(Count done, Count total) {
+    show(total > 0 ? static_cast<int>(done * 100 / total) : 100);
+  }
   void finish();
 
  private:

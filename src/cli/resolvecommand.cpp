@@ -31,8 +31,7 @@ int runResolve(const std::vector<std::string>& args) {
     ProgressLine progress("resolve");
     // Slices of this size commit about ten times a second on a million contacts.
     constexpr int kSlice = 20000;
-    while (pass.step(kSlice))
-      progress.show(pass.total() > 0 ? static_cast<int>(pass.done() * 100 / pass.total()) : 100);
+    while (pass.step(kSlice)) progress.showPart(pass.done(), pass.total());
     progress.finish();
     if (!pass.failure().ok()) {
       const Result& f = pass.failure();

@@ -3,6 +3,7 @@
 // copies the working directory's log into an empty server log, pull copies the server log into
 // the working directory's empty log. The password comes from ~/.pgpass (or PGPASSWORD), as
 // libpq finds it.
+#include <functional>
 #include <string>
 
 #include "cli/clicommand.h"
@@ -49,6 +50,38 @@ std::string countText(std::int64_t n) {
   return std::to_string(n);
 }
 
+// One copy between the club log and the folder's log (push or pull): the server log opened, the
+// folder's log opened (writable when the copy writes into it), the copy run under a progress
+// line named after the command, and its counts printed with `done`.
+using ServerCopy = std::function<Result(PgConnection&, FolderLog&, ServerCopyCounts&,
+                                        const ServerPush::Progress&)>;
+int runServerCopy(const char* command, const std::vector<std::string>& args, bool intoFolder,
+                  CliText done, const ServerCopy& copy) {
+  if (args.size() != 1) return kExitUsage;
+  PgConnection db;
+  if (Result r = openServerLog(db, args[0], {}); !r) {
+    printCliError(command, r.text());
+    return kExitFailed;
+  }
+  FolderLog log;
+  if (!log.open()) return kExitFailed;  // the report went to stderr
+  if (intoFolder && (log.jurnal().readOnly() || log.bonus().readOnly())) {
+    printCliError(command, cliText(CliText::GenerateReadOnly));
+    return kExitFailed;
+  }
+  ServerCopyCounts counts;
+  ProgressLine progress(command);
+  const Result r = copy(db, log, counts, [&](int percent) { progress.show(percent); });
+  progress.finish();
+  if (!r) {
+    printCliError(command, r.text());
+    return kExitFailed;
+  }
+  printCliText(done, {countText(counts.contacts), countText(counts.extras),
+                      countText(counts.places), countText(counts.totals)});
+  return kExitOk;
+}
+
 }  // namespace
 
 int runServerInit(const std::vector<std::string>& args) {
@@ -74,53 +107,19 @@ int runServerInit(const std::vector<std::string>& args) {
 }
 
 int runServerPush(const std::vector<std::string>& args) {
-  if (args.size() != 1) return kExitUsage;
-  PgConnection db;
-  if (Result r = openServerLog(db, args[0], {}); !r) {
-    printCliError("server-push", r.text());
-    return kExitFailed;
-  }
-  FolderLog log;
-  if (!log.open()) return kExitFailed;  // the report went to stderr
-  ServerCopyCounts counts;
-  ProgressLine progress("server-push");
-  const Result r = ServerPush::run(db, log.jurnal(), &log.bonus(), counts,
-                                   [&](int percent) { progress.show(percent); });
-  progress.finish();
-  if (!r) {
-    printCliError("server-push", r.text());
-    return kExitFailed;
-  }
-  printCliText(CliText::ServerPushed, {countText(counts.contacts), countText(counts.extras),
-                                       countText(counts.places), countText(counts.totals)});
-  return kExitOk;
+  return runServerCopy("server-push", args, false, CliText::ServerPushed,
+                       [](PgConnection& db, FolderLog& log, ServerCopyCounts& counts,
+                          const ServerPush::Progress& progress) {
+                         return ServerPush::run(db, log.jurnal(), &log.bonus(), counts, progress);
+                       });
 }
 
 int runServerPull(const std::vector<std::string>& args) {
-  if (args.size() != 1) return kExitUsage;
-  PgConnection db;
-  if (Result r = openServerLog(db, args[0], {}); !r) {
-    printCliError("server-pull", r.text());
-    return kExitFailed;
-  }
-  FolderLog log;
-  if (!log.open()) return kExitFailed;  // the report went to stderr
-  if (log.jurnal().readOnly() || log.bonus().readOnly()) {
-    printCliError("server-pull", cliText(CliText::GenerateReadOnly));
-    return kExitFailed;
-  }
-  ServerCopyCounts counts;
-  ProgressLine progress("server-pull");
-  const Result r = ServerPull::run(db, log.jurnal(), log.bonus(), counts,
-                                   [&](int percent) { progress.show(percent); });
-  progress.finish();
-  if (!r) {
-    printCliError("server-pull", r.text());
-    return kExitFailed;
-  }
-  printCliText(CliText::ServerPulled, {countText(counts.contacts), countText(counts.extras),
-                                       countText(counts.places), countText(counts.totals)});
-  return kExitOk;
+  return runServerCopy("server-pull", args, true, CliText::ServerPulled,
+                       [](PgConnection& db, FolderLog& log, ServerCopyCounts& counts,
+                          const ServerPush::Progress& progress) {
+                         return ServerPull::run(db, log.jurnal(), log.bonus(), counts, progress);
+                       });
 }
 
 }  // namespace jurnal::cli

@@ -1,6 +1,8 @@
 // The ADIF export run: range walk in date order, a record per contact with its kept fields.
 #include "exchange/adifexportrun.h"
 
+#include <string>
+
 #include "core/adif/adifplace.h"
 #include "core/adif/adifwriter.h"
 #include "core/files/filemanager.h"
@@ -10,6 +12,19 @@
 #include "version.h"
 
 namespace jurnal {
+namespace {
+
+// `line` emptied and holding `part` in the file's form: written by `adi`, or by `adx` for ADX.
+template <typename Part>
+const std::string& inForm(std::string& line, bool adx, const Part& part,
+                          void (*adi)(std::string&, const Part&),
+                          void (*adxForm)(std::string&, const Part&)) {
+  line.clear();
+  (adx ? adxForm : adi)(line, part);
+  return line;
+}
+
+}  // namespace
 
 AdifExportRun::AdifExportRun(ThreadFiles& files, AdifExportSettings settings)
     : ExportRunBase(files), m_settings(std::move(settings)) {
@@ -28,12 +43,8 @@ bool AdifExportRun::rewind() {
   JurnalFile* file = openForWriting(m_settings.path);
   if (!file) return false;
   const AdifHeader header{JURNAL_VERSION, adifTimestampNow()};
-  m_line.clear();
-  if (m_options.adx)
-    appendAdxHeader(m_line, header);
-  else
-    appendAdiHeader(m_line, header);
-  if (!writeLine(m_line)) return false;
+  if (!writeLine(inForm(m_line, m_options.adx, header, appendAdiHeader, appendAdxHeader)))
+    return false;
   JurSelection range{JurKey::Index, {}, {}, {}};
   if (m_settings.from != 0) range.low = KeyValue{std::int64_t{m_settings.from}};
   if (m_settings.to != 0) range.high = KeyValue{std::int64_t{m_settings.to}};
@@ -51,12 +62,8 @@ bool AdifExportRun::step() {
     const std::optional<ContactPlace> place = file->countries().get(m_walk.id());
     putAdifPlace(place ? &*place : nullptr, file->countries().book(), m_options.adx, m_record);
   }
-  m_line.clear();
-  if (m_options.adx)
-    appendAdxRecord(m_line, m_record);
-  else
-    appendAdiRecord(m_line, m_record);
-  if (!writeLine(m_line)) return false;
+  if (!writeLine(inForm(m_line, m_options.adx, m_record, appendAdiRecord, appendAdxRecord)))
+    return false;
   ++m_written;
   if (!m_options.adx && adiTransliterates(m_files.jurnal, m_kept)) ++m_transliterated;
   return true;

@@ -83,23 +83,17 @@ void AdifVyvod::runEnded(ProcessManager::Outcome outcome) {
   const bool written = m_run->finish();
   hideProgress();
   const QString file = QString::fromStdString(m_run->settings().path);
-  ErrorManager& errors = ErrorManager::instance();
-  if (!m_run->openError().ok()) {
-    errors.notice(MessageCode::AdifExportNotOpened,
-                  {file, QString::fromStdString(m_run->openError().text())});
-  } else if (!written) {
-    errors.notice(MessageCode::AdifExportWriteFailed,
-                  {file, QString::fromStdString(m_run->writeError().text()),
-                   QString::number(m_run->written())});
-  } else if (outcome == ProcessManager::Outcome::Failed) {
-    errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(m_run->readError())});
-  } else if (outcome == ProcessManager::Outcome::Cancelled) {
-    errors.notice(MessageCode::AdifExportCancelled, {file, QString::number(m_run->written())});
-  } else if (m_run->transliterated() > 0) {
-    errors.notice(MessageCode::AdifExportDoneAscii, {file, QString::number(m_run->written()),
-                                                     QString::number(m_run->transliterated())});
-  } else {
-    errors.notice(MessageCode::AdifExportDone, {file, QString::number(m_run->written())});
+  if (!exportFailed(*m_run, written, outcome, file, m_run->written(),
+                    MessageCode::AdifExportNotOpened, MessageCode::AdifExportWriteFailed)) {
+    ErrorManager& errors = ErrorManager::instance();
+    const QString count = QString::number(m_run->written());
+    if (outcome == ProcessManager::Outcome::Cancelled)
+      errors.notice(MessageCode::AdifExportCancelled, {file, count});
+    else if (m_run->transliterated() > 0)
+      errors.notice(MessageCode::AdifExportDoneAscii,
+                    {file, count, QString::number(m_run->transliterated())});
+    else
+      errors.notice(MessageCode::AdifExportDone, {file, count});
   }
   finish(written && outcome != ProcessManager::Outcome::Failed &&
                  outcome != ProcessManager::Outcome::Cancelled

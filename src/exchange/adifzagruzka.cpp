@@ -1,8 +1,6 @@
 // The ADIF import procedure: file, run, summary.
 #include "exchange/adifzagruzka.h"
 
-#include <QFileDialog>
-
 #include "core/settings/globals.h"
 #include "exchange/adiffolder.h"
 #include "exchange/adifimportrun.h"
@@ -29,11 +27,8 @@ void AdifZagruzka::finishRun() {
 }
 
 void AdifZagruzka::windowOpened() {
-  hideProgress();
-  makeChooser(QStringLiteral("ADIFFILE"), kTitle, QFileDialog::AcceptOpen,
-              QFileDialog::ExistingFile,
-              adifNameFilters() << QStringLiteral("ADIF (*.adi *.adif *.adx)"));
-  showChooser();
+  askFileToRead(QStringLiteral("ADIFFILE"), kTitle,
+                adifNameFilters() << QStringLiteral("ADIF (*.adi *.adif *.adx)"));
 }
 
 void AdifZagruzka::fileChosen(const QString& path) {
@@ -77,7 +72,7 @@ void AdifZagruzka::runEnded(ProcessManager::Outcome outcome) {
     errors.notice(MessageCode::AdifImportEmpty);
   else
     errors.notice(MessageCode::AdifImportDone, {summary});
-  finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
+  finishAfter(outcome);
 }
 
 }  // namespace jurnal

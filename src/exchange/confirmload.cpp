@@ -1,8 +1,6 @@
 // The confirmations procedure: file, run, summary.
 #include "exchange/confirmload.h"
 
-#include <QFileDialog>
-
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/profile.h"
@@ -32,11 +30,9 @@ void ConfirmLoad::finishRun() {
 }
 
 void ConfirmLoad::windowOpened() {
-  hideProgress();
-  makeChooser(
-      QStringLiteral("CONFIRMFILE"), kTitle, QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+  askFileToRead(
+      QStringLiteral("CONFIRMFILE"), kTitle,
       QStringList{QStringLiteral("ADIF (*.adi *.adif *.adx)"), QStringLiteral("Все файлы (*)")});
-  showChooser();
 }
 
 void ConfirmLoad::fileChosen(const QString& path) {
@@ -87,7 +83,7 @@ void ConfirmLoad::runEnded(ProcessManager::Outcome outcome) {
         MessageCode::ConfirmSummary,
         {QString::number(c.confirmed), QString::number(c.already), QString::number(c.ambiguous),
          QString::number(c.unmatched), QString::fromStdString(import.unmatchedPath())});
-  finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
+  finishAfter(outcome);
 }
 
 }  // namespace jurnal

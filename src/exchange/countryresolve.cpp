@@ -76,7 +76,7 @@ void CountryResolve::runEnded(ProcessManager::Outcome outcome) {
              outcome == ProcessManager::Outcome::Completed) {
     errors.notice(MessageCode::ResolveDone, {QString::number(pass.resolved())});
   }
-  finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
+  finishAfter(outcome);
 }
 
 }  // namespace jurnal

@@ -3,6 +3,8 @@
 
 #include "core/files/filemanager.h"
 #include "exchange/exchangewindow.h"
+#include "exchange/exportrunbase.h"
+#include "platform/errormanager.h"
 
 namespace jurnal {
 
@@ -51,6 +53,28 @@ void ExchangeProcedure::startRun(const std::function<void(ProcessManager&)>& att
   connect(m_manager, &ProcessManager::finished, this, &ExchangeProcedure::runEnded);
   if (m_window) m_window->show();
   m_manager->start();
+}
+
+bool ExchangeProcedure::exportFailed(const ExportRunBase& run, bool written,
+                                     ProcessManager::Outcome outcome, const QString& file,
+                                     std::uint64_t count, MessageCode notOpened,
+                                     MessageCode writeFailed) {
+  ErrorManager& errors = ErrorManager::instance();
+  if (!run.openError().ok())
+    errors.notice(notOpened, {file, QString::fromStdString(run.openError().text())});
+  else if (!written)
+    errors.notice(writeFailed,
+                  {file, QString::fromStdString(run.writeError().text()), QString::number(count)});
+  else if (outcome == ProcessManager::Outcome::Failed)
+    errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(run.readError())});
+  else
+    return false;
+  return true;
+}
+
+void ExchangeProcedure::finishAfter(ProcessManager::Outcome outcome, bool sound) {
+  finish(sound && outcome == ProcessManager::Outcome::Completed ? Response::Completed
+                                                                : Response::Cancelled);
 }
 
 }  // namespace jurnal

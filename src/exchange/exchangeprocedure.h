@@ -4,15 +4,19 @@
 // window while the walk runs is a Cancel, and the run then ends itself.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include <QPointer>
 
+#include "core/messages.h"
 #include "platform/procedure.h"
 #include "platform/processmanager.h"
 #include "platform/progresswindow.h"
 
 namespace jurnal {
+
+class ExportRunBase;
 
 class ExchangeProcedure : public Procedure {
   Q_OBJECT
@@ -39,6 +43,15 @@ class ExchangeProcedure : public Procedure {
   // The run writes or commits what it holds and lets go of it; it must not outlive JURNAL.
   virtual void finishRun() = 0;
   virtual void runEnded(ProcessManager::Outcome outcome) = 0;
+  // Ends the procedure once the walk has ended: Completed when the walk completed and the run
+  // held nothing else back (`sound`), else Cancelled.
+  void finishAfter(ProcessManager::Outcome outcome, bool sound = true);
+  // The notice of an export that failed: its file not opened (`notOpened` with the file and
+  // why), a line not written (`writeFailed` with the file, why and the `count` written before;
+  // `written` is what the run's finish answered), or the log not read. False when none failed.
+  static bool exportFailed(const ExportRunBase& run, bool written, ProcessManager::Outcome outcome,
+                           const QString& file, std::uint64_t count, MessageCode notOpened,
+                           MessageCode writeFailed);
 
  private:
   QPointer<ProcessManager> m_manager;

@@ -30,4 +30,11 @@ void FileChoiceProcedure::showChooser() {
   m_chooser->open();
 }
 
+void FileChoiceProcedure::askFileToRead(const QString& objectName, const QString& title,
+                                        const QStringList& filters) {
+  hideProgress();
+  makeChooser(objectName, title, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, filters);
+  showChooser();
+}
+
 }  // namespace jurnal

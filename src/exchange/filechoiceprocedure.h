@@ -27,6 +27,9 @@ class FileChoiceProcedure : public ExchangeProcedure {
                            const QStringList& filters);
   // Shows the chooser made, modal to the application.
   void showChooser();
+  // Hides the waiting progress window and asks for an existing file to read: the chooser
+  // `objectName` with its title and name filters, shown at once.
+  void askFileToRead(const QString& objectName, const QString& title, const QStringList& filters);
   virtual void fileChosen(const QString& path) = 0;
 
  private:

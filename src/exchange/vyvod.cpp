@@ -31,21 +31,11 @@ void Vyvod::runEnded(ProcessManager::Outcome outcome) {
   const bool written = m_run->finish();
   hideProgress();
   const QString file = QStringLiteral("jurnal.txt");
-  ErrorManager& errors = ErrorManager::instance();
-  if (!m_run->openError().ok()) {
-    errors.notice(MessageCode::ExportNotOpened,
-                  {file, QString::fromStdString(m_run->openError().text())});
-  } else if (!written) {
-    errors.notice(MessageCode::ExportWriteFailed,
-                  {file, QString::fromStdString(m_run->writeError().text()),
-                   QString::number(m_run->linesWritten())});
-  } else if (outcome == ProcessManager::Outcome::NoRecords) {
-    errors.notice(ErrorCode::NoRecords);
-  } else if (outcome == ProcessManager::Outcome::Failed) {
-    errors.notice(MessageCode::JurnalReadError, {QString::fromStdString(m_run->readError())});
-  }
-  finish(written && outcome == ProcessManager::Outcome::Completed ? Response::Completed
-                                                                  : Response::Cancelled);
+  if (!exportFailed(*m_run, written, outcome, file, m_run->linesWritten(),
+                    MessageCode::ExportNotOpened, MessageCode::ExportWriteFailed) &&
+      outcome == ProcessManager::Outcome::NoRecords)
+    ErrorManager::instance().notice(ErrorCode::NoRecords);
+  finishAfter(outcome, written);
 }
 
 }  // namespace jurnal

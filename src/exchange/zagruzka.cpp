@@ -75,7 +75,7 @@ void Zagruzka::runEnded(ProcessManager::Outcome outcome) {
   }
   if (const std::string summary = importFailureText(*m_run); !summary.empty())
     errors.notice(MessageCode::ImportStopped, {QString::fromStdString(summary)});
-  finish(outcome == ProcessManager::Outcome::Completed ? Response::Completed : Response::Cancelled);
+  finishAfter(outcome);
 }
 
 }  // namespace jurnal

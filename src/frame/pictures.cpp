@@ -11,6 +11,17 @@
 #include <QRandomGenerator>
 
 namespace jurnal {
+namespace {
+
+// A brush that runs from `top` at the height `from` down to `bottom` at the height `to`.
+QLinearGradient downward(double from, double to, const QColor& top, const QColor& bottom) {
+  QLinearGradient gradient(0, from, 0, to);
+  gradient.setColorAt(0, top);
+  gradient.setColorAt(1, bottom);
+  return gradient;
+}
+
+}  // namespace
 
 QImage backgroundPicture() {
   QImage image(1024, 768, QImage::Format_RGB32);
@@ -88,10 +99,7 @@ QImage transceiverPicture() {
   p.setRenderHint(QPainter::Antialiasing);
 
   // Cabinet.
-  QLinearGradient body(0, 30, 0, 270);
-  body.setColorAt(0, QColor(70, 72, 78));
-  body.setColorAt(1, QColor(28, 29, 33));
-  p.setBrush(body);
+  p.setBrush(downward(30, 270, QColor(70, 72, 78), QColor(28, 29, 33)));
   p.setPen(QPen(QColor(15, 15, 18), 3));
   p.drawRoundedRect(QRectF(14, 34, 464, 230), 18, 18);
   p.setBrush(QColor(40, 40, 44));
@@ -99,10 +107,7 @@ QImage transceiverPicture() {
   p.drawRect(QRectF(412, 262, 40, 14));
 
   // Display with the frequency.
-  QLinearGradient lcd(0, 60, 0, 130);
-  lcd.setColorAt(0, QColor(250, 190, 90));
-  lcd.setColorAt(1, QColor(215, 140, 40));
-  p.setBrush(lcd);
+  p.setBrush(downward(60, 130, QColor(250, 190, 90), QColor(215, 140, 40)));
   p.setPen(QPen(QColor(10, 10, 10), 2));
   p.drawRoundedRect(QRectF(150, 58, 300, 76), 6, 6);
   QFont digits(QStringLiteral("Liberation Mono"));
@@ -160,11 +165,8 @@ QImage programIcon(int size) {
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / 256.0, size / 256.0);  // drawn on a 256 × 256 grid
   // The rounded tile, night blue as the frame's sky.
-  QLinearGradient sky(0, 0, 0, 256);
-  sky.setColorAt(0.0, QColor(8, 20, 52));
-  sky.setColorAt(1.0, QColor(40, 80, 130));
   p.setPen(Qt::NoPen);
-  p.setBrush(sky);
+  p.setBrush(downward(0, 256, QColor(8, 20, 52), QColor(40, 80, 130)));
   p.drawRoundedRect(QRectF(8, 8, 240, 240), 40, 40);
   // The log page with its ruled lines.
   p.setBrush(QColor(250, 246, 232));

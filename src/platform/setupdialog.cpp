@@ -1,6 +1,7 @@
 // The frame of the setup dialogs: the window from its table, OK and «Отмена», the tab order.
 #include "platform/setupdialog.h"
 
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,6 +34,26 @@ QWidget* SetupDialog::createWindow() {
 bool SetupDialog::written(bool saved, MessageCode code, const QString& ini) {
   if (!saved) ErrorManager::instance().notice(code, {ini});
   return saved;
+}
+
+QLineEdit* SetupDialog::textEntry(const WindowLayout& layout, const char* name,
+                                  const std::string& text, int maxLength) {
+  auto* entry = layout.prompted<QLineEdit>(name);
+  entry->setMaxLength(maxLength);
+  entry->setText(QString::fromStdString(text));
+  return entry;
+}
+
+QLineEdit* SetupDialog::portEntry(const WindowLayout& layout, const char* name, int port) {
+  auto* entry = layout.prompted<QLineEdit>(name);
+  entry->setValidator(new QIntValidator(1, 65535, entry));
+  entry->setText(QString::number(port));
+  return entry;
+}
+
+std::uint16_t SetupDialog::typedPort(const QLineEdit* entry, std::uint16_t fallback) {
+  const int port = entry->text().trimmed().toInt();
+  return port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : fallback;
 }
 
 }  // namespace jurnal

@@ -4,7 +4,9 @@
 // which fields take Enter as OK and the tab order; OK calls accept(), which writes the section.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <string>
 
 #include <QList>
 
@@ -42,6 +44,14 @@ class SetupDialog : public Procedure {
 
   // False, with the notice `code` naming the settings file `ini`, when writing it failed.
   static bool written(bool saved, MessageCode code, const QString& ini);
+
+  // The entry `name` (its prompt's buddy) holding `text`, at most `maxLength` characters long.
+  static QLineEdit* textEntry(const WindowLayout& layout, const char* name, const std::string& text,
+                              int maxLength = 32767);
+  // The entry `name` (its prompt's buddy) of a TCP or UDP port, 1 to 65535, holding `port`.
+  static QLineEdit* portEntry(const WindowLayout& layout, const char* name, int port);
+  // The port typed in a port entry, or `fallback` when it holds none.
+  static std::uint16_t typedPort(const QLineEdit* entry, std::uint16_t fallback);
 
  private:
   QWidget* createWindow() final;

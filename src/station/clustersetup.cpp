@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,19 +90,12 @@ SetupKeys ClusterSetup::fill(const WindowLayout& layout) {
     m_host->setText(QString::fromLatin1(node.host));
     m_port->setText(QString::number(node.port));
   });
-  m_host = layout.prompted<QLineEdit>("CLUSTER:HOST");
-  m_host->setMaxLength(255);
-  m_host->setText(QString::fromStdString(current.host));
-  m_port = layout.prompted<QLineEdit>("CLUSTER:PORT");
-  m_port->setValidator(new QIntValidator(1, 65535, m_port));
-  m_port->setText(QString::number(current.port));
-  m_call = layout.prompted<QLineEdit>("CLUSTER:CALL");
-  m_call->setMaxLength(20);
+  m_host = textEntry(layout, "CLUSTER:HOST", current.host, 255);
+  m_port = portEntry(layout, "CLUSTER:PORT", current.port);
+  m_call = textEntry(layout, "CLUSTER:CALL", current.call, 20);
   m_call->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("[A-Za-z0-9/-]*")), m_call));
-  m_call->setText(QString::fromStdString(current.call));
-  m_password = layout.prompted<QLineEdit>("CLUSTER:PASSWORD");
-  m_password->setText(QString::fromStdString(current.password));
+  m_password = textEntry(layout, "CLUSTER:PASSWORD", current.password);
   m_connect = layout.get<QCheckBox>("CLUSTER:CONNECT");
   m_connect->setChecked(current.connect);
   return {{m_nodes, m_host, m_port, m_call, m_password, m_connect},
@@ -114,9 +106,7 @@ SetupKeys ClusterSetup::fill(const WindowLayout& layout) {
 void ClusterSetup::accept() {
   ClusterSettings s;
   s.host = m_host->text().trimmed().toStdString();
-  const int port = m_port->text().toInt();
-  s.port =
-      port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : ClusterSettings::kDefaultPort;
+  s.port = typedPort(m_port, ClusterSettings::kDefaultPort);
   s.call = m_call->text().trimmed().toUpper().toStdString();
   s.password = m_password->text().toStdString();
   s.connect = m_connect->isChecked();

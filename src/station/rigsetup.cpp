@@ -60,9 +60,7 @@ SetupKeys RigSetup::fill(const WindowLayout& layout) {
   const int at = m_model->findData(current.model);
   m_model->setCurrentIndex(at < 0 ? 0 : at);
 
-  m_device = layout.prompted<QLineEdit>("RIG:DEVICE");
-  m_device->setText(QString::fromStdString(current.device));
-  m_device->setMaxLength(200);
+  m_device = textEntry(layout, "RIG:DEVICE", current.device, 200);
 
   // The speed is typed or picked; empty leaves the model's own.
   m_speed = layout.prompted<QComboBox>("RIG:SPEED");

@@ -59,9 +59,7 @@ StationSetup::StationSetup(ContextPtr context)
 SetupKeys StationSetup::fill(const WindowLayout& layout) {
   const StationIdentity current = loadStationIdentity(iniFilePath().toStdString());
   m_callsign = callsignEntry(layout, "STATION:CALLSIGN", current.callsign);
-  m_locator = layout.prompted<QLineEdit>("STATION:LOCATOR");
-  m_locator->setMaxLength(8);
-  m_locator->setText(QString::fromStdString(current.locator));
+  m_locator = textEntry(layout, "STATION:LOCATOR", current.locator, 8);
   m_operator = callsignEntry(layout, "STATION:OPERATOR", current.operatorCall);
   return {{m_callsign, m_locator, m_operator}, {m_callsign, m_locator, m_operator}};
 }

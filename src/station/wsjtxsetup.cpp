@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QHostAddress>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,12 +42,8 @@ SetupKeys WsjtxSetup::fill(const WindowLayout& layout) {
 
   m_listen = layout.get<QCheckBox>("WSJTX:LISTEN");
   m_listen->setChecked(current.listen);
-  m_port = layout.prompted<QLineEdit>("WSJTX:PORT");
-  m_port->setText(QString::number(current.port));
-  m_port->setValidator(new QIntValidator(1, 65535, m_port));
-  m_address = layout.prompted<QLineEdit>("WSJTX:ADDRESS");
-  m_address->setText(QString::fromStdString(current.address));
-  m_address->setMaxLength(100);
+  m_port = portEntry(layout, "WSJTX:PORT", current.port);
+  m_address = textEntry(layout, "WSJTX:ADDRESS", current.address, 100);
 
   m_status = layout.get<QLabel>("WSJTX:STATUS");
   showStatus(service.listenerStatus());
@@ -63,9 +58,7 @@ void WsjtxSetup::showStatus(const QString& status) {
 void WsjtxSetup::accept() {
   WsjtxSettings settings;
   settings.listen = m_listen->isChecked();
-  const int port = m_port->text().trimmed().toInt();
-  settings.port =
-      port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : WsjtxSettings::kDefaultPort;
+  settings.port = typedPort(m_port, WsjtxSettings::kDefaultPort);
   const QString address = m_address->text().trimmed();
   settings.address = address.isEmpty() ? WsjtxSettings::kDefaultAddress : address.toStdString();
   if (QHostAddress(QString::fromStdString(settings.address)).isNull()) {

@@ -20,9 +20,6 @@ constexpr const char* kIndexSql =
     " WHERE diplom_name <> ''";
 constexpr const char* kKeyExpr = "coalesce(diplom_name_u, diplom_name)";
 
-constexpr const char* kLayoutSql =
-    "CREATE TABLE layout(label TEXT NOT NULL, kind TEXT NOT NULL, type TEXT NOT NULL,\n"
-    "  byte_offset INTEGER, width INTEGER, column_name TEXT, stored_name TEXT, description TEXT)";
 constexpr const char* kLayoutRows =
     "INSERT INTO layout VALUES\n"
     " ('BON:DIPLOM_NAME','field','string',0,20,'diplom_name',NULL,NULL),\n"
@@ -31,12 +28,8 @@ constexpr const char* kLayoutRows =
     ")";
 
 SqliteSchema bonusSchema() {
-  SqliteSchema s;
-  s.fileName = BonusFile::kFileName;
-  s.tableName = "bonus";
-  s.tableSql = kTableSql;
+  SqliteSchema s = keyedFileSchema(BonusFile::kFileName, "bonus", kTableSql, kLayoutRows);
   s.indexes = {{"bon_keydiplom_name", kIndexSql}};
-  s.setupSql = {kLayoutSql, kLayoutRows};
   return s;
 }
 
@@ -86,12 +79,7 @@ Result BonusFile::write(SqliteStatement& st, const BonusRecord* rec, std::int64_
       st.bind(3, cp1251ToUtf8(upper));
   }
   if (id) st.bind(4, id);
-  const int rc = st.step();
-  if (rc != SQLITE_DONE) {
-    Result s = failure(rc);
-    st.reset();
-    return s;
-  }
+  if (Result s = stepWrite(st); !s) return s;
   st.reset();
   if (mustChange && m_db.changes() == 0) return Result(MessageCode::StoreRecordNotFound);
   noteWrite();

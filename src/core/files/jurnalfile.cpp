@@ -35,10 +35,6 @@ constexpr const char* kTableSql =
     "  qth_u TEXT,\n"
     "  diplom_u TEXT)";
 
-constexpr const char* kLayoutSql =
-    "CREATE TABLE layout(label TEXT NOT NULL, kind TEXT NOT NULL, type TEXT NOT NULL,\n"
-    "  byte_offset INTEGER, width INTEGER, column_name TEXT, stored_name TEXT, description TEXT)";
-
 // Every field and key of the record: label, type, offset and width in the 127-byte buffer,
 // column, and the stored name where the field or key has one.
 constexpr const char* kLayoutRows =
@@ -64,17 +60,13 @@ constexpr const char* kLayoutRows =
     " ('JUR:BONUS_KEY','key','short',NULL,NULL,'jur_bonus_key',NULL,'По очкам')";
 
 SqliteSchema jurnalSchema() {
-  SqliteSchema s;
-  s.fileName = JurnalFile::kFileName;
-  s.tableName = "jurnal";
-  s.tableSql = kTableSql;
+  SqliteSchema s = keyedFileSchema(JurnalFile::kFileName, "jurnal", kTableSql, kLayoutRows);
   for (int k = 0; k < kJurKeyCount; ++k) {
     const JurKeyStorage& st = jurKeyStorage(static_cast<JurKey>(k));
     std::string sql = std::string("CREATE INDEX ") + st.index + " ON jurnal(" + st.expr + ")";
     if (*st.where) sql += std::string(" WHERE ") + st.where;
     s.indexes.emplace_back(st.index, sql);
   }
-  s.setupSql = {kLayoutSql, kLayoutRows};
   s.triggers = WorkedSummary::triggers();
   // A copy of the club's server log queues its writes for the server by triggers of its own.
   for (auto& trigger : LinkedCopy::triggers()) s.triggers.push_back(std::move(trigger));
@@ -214,12 +206,7 @@ Result JurnalFile::insert(const JurnalRecord& rec, std::int64_t* newId, const Co
   // Every parameter is bound anew for each contact: rewound, not cleared.
   m_insert.rewind();
   bindRecord(m_insert, rec);
-  const int rc = m_insert.step();
-  if (rc != SQLITE_DONE) {
-    Result s = failure(rc);
-    m_insert.reset();
-    return s;
-  }
+  if (Result s = stepWrite(m_insert); !s) return s;
   m_insert.rewind();
   noteWrite();
   const std::int64_t id = sqlite3_last_insert_rowid(m_db.handle());
@@ -246,12 +233,7 @@ Result JurnalFile::update(std::int64_t id, const JurnalRecord& rec) {
   m_update.reset();
   bindRecord(m_update, rec);
   m_update.bind(17, id);
-  const int rc = m_update.step();
-  if (rc != SQLITE_DONE) {
-    Result s = failure(rc);
-    m_update.reset();
-    return s;
-  }
+  if (Result s = stepWrite(m_update); !s) return s;
   m_update.reset();
   // A contact deleted meanwhile by another window must not be reported as changed.
   if (m_db.changes() == 0) return Result(MessageCode::StoreRecordNotFound);
@@ -274,12 +256,7 @@ Result JurnalFile::remove(std::int64_t id) {
   };
   m_remove.reset();
   m_remove.bind(1, id);
-  const int rc = m_remove.step();
-  if (rc != SQLITE_DONE) {
-    Result s = failure(rc);
-    m_remove.reset();
-    return undo(s);
-  }
+  if (Result s = stepWrite(m_remove); !s) return undo(s);
   m_remove.reset();
   if (m_db.changes() == 0) return undo(Result(MessageCode::StoreRecordNotFound));
   if (withExtras) {

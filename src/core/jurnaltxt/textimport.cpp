@@ -99,14 +99,11 @@ bool TextImport::refill() {
   if (m_fd < 0) return false;
   m_base += static_cast<std::uint64_t>(m_end - m_begin);
   m_begin = m_pos = m_end = m_block.data();
-  for (;;) {
-    const ssize_t n = ::read(m_fd, m_block.data(), m_block.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) m_error = systemFailure(errno);
-    if (n <= 0) return false;
-    m_end = m_begin + n;
-    return true;
-  }
+  const ssize_t n = readRetrying(m_fd, m_block.data(), m_block.size());
+  if (n < 0) m_error = systemFailure(errno);
+  if (n <= 0) return false;
+  m_end = m_begin + n;
+  return true;
 }
 
 inline int TextImport::get() {

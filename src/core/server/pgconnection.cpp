@@ -134,6 +134,13 @@ Result PgConnection::run(std::string_view sql, const std::vector<std::string>& p
   return r.ok() ? Result() : failureOf(r);
 }
 
+Result PgConnection::queryInteger(std::string_view sql, std::int64_t& out) {
+  const PgResult r = exec(sql);
+  if (!r.ok()) return failureOf(r);
+  out = r.integer(0, 0);
+  return {};
+}
+
 Result PgConnection::finishCopy(Result status) {
   while (PGresult* raw = PQgetResult(m_conn)) {
     const PgResult r(raw);

@@ -7,6 +7,7 @@
 // password refused, or the server's own message.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class PgConnection {
   PgResult exec(std::string_view sql, const std::vector<std::string>& params = {});
   // The same, for a statement whose rows are not wanted: ok, or the failure.
   Result run(std::string_view sql, const std::vector<std::string>& params = {});
+  // The same, for a statement that answers one number: it goes to `out` (0 when the answer
+  // holds none).
+  Result queryInteger(std::string_view sql, std::int64_t& out);
   // COPY ... FROM STDIN fed by `produce`.
   Result copyIn(std::string_view sql, const CopyProducer& produce);
   // COPY ... TO STDOUT, each row handed to `consume`.

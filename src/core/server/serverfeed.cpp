@@ -440,12 +440,10 @@ Result ServerFeed::changesSince(std::int64_t after, int limit, FeedChanges& out)
 
 Result ServerFeed::lastVersion(std::int64_t& out) {
   out = 0;
-  const PgResult last = m_db.exec(
+  return m_db.queryInteger(
       "SELECT coalesce(greatest((SELECT max(seq) FROM jurnal.contacts),"
-      " (SELECT max(seq) FROM jurnal.removed)), 0)");
-  if (!last.ok()) return m_db.failureOf(last);
-  out = last.integer(0, 0);
-  return {};
+      " (SELECT max(seq) FROM jurnal.removed)), 0)",
+      out);
 }
 
 Result ServerFeed::logId(std::string& out) {

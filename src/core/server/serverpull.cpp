@@ -53,12 +53,10 @@ class Puller {
       : m_db(db), m_jurnal(jurnal), m_progress(progress) {}
 
   Result countRows() {
-    const PgResult r = m_db.exec(
+    return m_db.queryInteger(
         "SELECT (SELECT count(*) FROM jurnal.contacts) + (SELECT count(*) FROM jurnal.extras)"
-        " + (SELECT count(*) FROM jurnal.places)");
-    if (!r.ok()) return m_db.failureOf(r);
-    m_total = r.integer(0, 0);
-    return {};
+        " + (SELECT count(*) FROM jurnal.places)",
+        m_total);
   }
   std::int64_t total() const { return m_total; }
 

@@ -476,4 +476,12 @@ Result SqliteKeyedFile::failure(int sqliteCode) {
   return m_db.lastError();
 }
 
+Result SqliteKeyedFile::stepWrite(SqliteStatement& st) {
+  const int rc = st.step();
+  if (rc == SQLITE_DONE) return Result();
+  Result s = failure(rc);
+  st.reset();
+  return s;
+}
+
 }  // namespace jurnal

@@ -14,6 +14,7 @@
 #include "core/result.h"
 #include "core/sqlite/sqlitedb.h"
 #include "core/sqlite/sqliteschema.h"
+#include "core/sqlite/sqlitestatement.h"
 
 namespace jurnal {
 
@@ -80,6 +81,9 @@ class SqliteKeyedFile : public FileDriver {
   virtual bool bulkLoadRemoved() { return true; }
   // The last failed step of the connection; StoreDuplicateKey for a unique-key breach.
   Result failure(int sqliteCode);
+  // Steps a write statement once: OK when it ran to the end; else the failure, with the
+  // statement reset.
+  Result stepWrite(SqliteStatement& st);
   void noteWrite() { ++m_ownWrites; }
 
   SqliteDb m_db;

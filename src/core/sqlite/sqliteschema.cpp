@@ -1,9 +1,23 @@
-// The check of a keyed file's database schema.
+// A keyed file's database schema and its check.
 #include "core/sqlite/sqliteschema.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace jurnal {
+
+SqliteSchema keyedFileSchema(std::string fileName, std::string tableName, std::string tableSql,
+                             std::string layoutRows) {
+  SqliteSchema s;
+  s.fileName = std::move(fileName);
+  s.tableName = std::move(tableName);
+  s.tableSql = std::move(tableSql);
+  s.setupSql = {
+      "CREATE TABLE layout(label TEXT NOT NULL, kind TEXT NOT NULL, type TEXT NOT NULL,\n"
+      "  byte_offset INTEGER, width INTEGER, column_name TEXT, stored_name TEXT, description TEXT)",
+      std::move(layoutRows)};
+  return s;
+}
 
 SchemaFinding checkSchema(const SqliteSchema& expected, const std::vector<SchemaObject>& found) {
   if (found.empty()) return {SchemaVerdict::Empty, {}};

@@ -44,6 +44,13 @@ struct SchemaFinding {
   std::string text;  // what was found, for the report (English, as the storage engine's texts)
 };
 
+// The schema of the keyed file `fileName` whose records' table `tableName` is created by
+// `tableSql`, with the table in which the file describes its record (label, kind, type, offset
+// and width in the record's buffer, column, stored name, description) made at creation and
+// filled by `layoutRows`. The keys and triggers are the caller's to add.
+SqliteSchema keyedFileSchema(std::string fileName, std::string tableName, std::string tableSql,
+                             std::string layoutRows);
+
 SchemaFinding checkSchema(const SqliteSchema& expected, const std::vector<SchemaObject>& found);
 
 }  // namespace jurnal

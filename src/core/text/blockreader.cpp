@@ -57,6 +57,14 @@ SharedFile openSharedForReading(const std::string& path) {
   return file;
 }
 
+ssize_t readRetrying(int fd, char* into, std::size_t size) {
+  ssize_t n;
+  do {
+    n = ::read(fd, into, size);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
 Result BlockReader::open(const std::string& path) {
   close();
   m_error = Result();
@@ -107,10 +115,7 @@ bool BlockReader::fill(std::size_t want) {
   while (m_buffer.size() < want && !m_eof) {
     const std::size_t have = m_buffer.size();
     m_buffer.resize(have + kBlock);
-    ssize_t n;
-    do {
-      n = ::read(m_fd, m_buffer.data() + have, kBlock);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = readRetrying(m_fd, m_buffer.data() + have, kBlock);
     if (n < 0) {
       m_error = systemFailure(errno);
       m_eof = true;

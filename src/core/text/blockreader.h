@@ -4,6 +4,8 @@
 // lock (other readers may read it, an export holding it exclusively makes the open fail).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +27,10 @@ struct SharedFile {
 // holds it exclusively). Failures as systemFailure() words them: FileBusy while another program
 // holds it, FileIsFolder for a folder, NotRegularFile for anything else but a regular file.
 SharedFile openSharedForReading(const std::string& path);
+
+// Reads up to `size` bytes of `fd` into `into`, again when a signal interrupts the call: what
+// read(2) returns otherwise (0 at the end, -1 with errno set on a failure).
+ssize_t readRetrying(int fd, char* into, std::size_t size);
 
 class BlockReader {
  public:

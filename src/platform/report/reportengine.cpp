@@ -16,47 +16,48 @@
 
 namespace jurnal {
 
-ReportItem ReportItem::label(const QRect& rect, const QString& text, const ReportFont& font,
-                             Qt::Alignment align) {
+namespace {
+
+// An item of `kind` placed at `rect`, written in `font` with `align` when it shows text; the
+// factories below add what their kind draws.
+ReportItem placedItem(ReportItem::Kind kind, const QRect& rect, const ReportFont& font = {},
+                      Qt::Alignment align = Qt::AlignLeft) {
   ReportItem item;
-  item.kind = Kind::Text;
+  item.kind = kind;
   item.rect = rect;
-  item.text = text;
   item.font = font;
   item.align = align;
+  return item;
+}
+
+}  // namespace
+
+ReportItem ReportItem::label(const QRect& rect, const QString& text, const ReportFont& font,
+                             Qt::Alignment align) {
+  ReportItem item = placedItem(Kind::Text, rect, font, align);
+  item.text = text;
   return item;
 }
 
 ReportItem ReportItem::field(const QRect& rect, int value, const ReportFont& font,
                              Qt::Alignment align) {
-  ReportItem item;
-  item.kind = Kind::Value;
-  item.rect = rect;
+  ReportItem item = placedItem(Kind::Value, rect, font, align);
   item.value = value;
-  item.font = font;
-  item.align = align;
   return item;
 }
 
 ReportItem ReportItem::box(const QRect& rect, const QColor& fill) {
-  ReportItem item;
-  item.kind = Kind::Box;
-  item.rect = rect;
+  ReportItem item = placedItem(Kind::Box, rect);
   item.fill = fill;
   return item;
 }
 
 ReportItem ReportItem::line(int x, int y, int length) {
-  ReportItem item;
-  item.kind = Kind::Line;
-  item.rect = QRect(x, y, length, 0);
-  return item;
+  return placedItem(Kind::Line, QRect(x, y, length, 0));
 }
 
 ReportItem ReportItem::drawing(const QRect& rect, const QPicture& picture) {
-  ReportItem item;
-  item.kind = Kind::Picture;
-  item.rect = rect;
+  ReportItem item = placedItem(Kind::Picture, rect);
   item.picture = picture;
   return item;
 }
