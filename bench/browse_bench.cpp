@@ -8,7 +8,7 @@
 // Logs are generated once into $TMPDIR/jurnal-bench-browse-<count> and reused.
 // Built a second time as bench_serverbrowse: the same figures on a club position's copy of a
 // server log (a cluster of the bench's own over loopback TCP; the generated log copied to a
-// scratch folder, linked and sent whole first), then an ADIF file of 100 000 other contacts
+// scratch folder, linked and sent whole first), then ADIF files of a tenth as many other contacts
 // imported there with jurnal-cli as an operator would and sent to the server.
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +31,11 @@
 #include "platform/runtime.h"
 #include "windowbench.h"
 #ifdef BENCH_LINKED_COPY
+#include <atomic>
+#include <fstream>
+#include <thread>
+#include <utility>
+
 #include "clirun.h"
 #include "core/server/serversync.h"
 #include "serverbench.h"
@@ -226,29 +231,79 @@ std::string linkedCopyOf(const std::string& generated, long long count) {
   return folder;
 }
 
-// An ADIF file of `count` contacts the log does not hold (another seed), imported into the
-// linked copy by jurnal-cli and then sent: what the operator waits for, and the time until
-// every one is on the server.
-void measureImport(const std::string& folder, long long count) {
-  const std::string cli = fs::read_symlink("/proc/self/exe").parent_path() / "jurnal-cli";
-  const fs::path other = bench::scratch();
-  const auto generated =
-      benchcli::runCli(cli, other, {"generate", "--count", std::to_string(count), "--seed", "7"});
-  const auto exported = benchcli::runCli(cli, other, {"export", "other.adi"});
-  if (generated.status != 0 || exported.status != 0) {
-    std::fprintf(stderr, "the ADIF file was not made\n");
+long long contactsIn(const std::string& folder) {
+  JurnalFile f(folder);
+  return f.open(OpenMode::ReadOnly) == OpenOutcome::Ok ? static_cast<long long>(f.count()) : -1;
+}
+
+// Two ADIF files of `count` contacts each that the generated log does not hold (seed 7; other
+// seeds repeat many of its contacts, which the import skips as duplicates), in `where`.
+std::pair<fs::path, fs::path> adifFiles(const std::string& cli, const fs::path& where,
+                                        long long count) {
+  const auto generated = benchcli::runCli(
+      cli, where, {"generate", "--count", std::to_string(2 * count), "--seed", "7"});
+  const auto exported = benchcli::runCli(cli, where, {"export", "both.adi"});
+  std::ifstream in(where / "both.adi");
+  std::ofstream first(where / "first.adi"), second(where / "second.adi");
+  std::string line;
+  long long records = 0;
+  // One record a line after the header, as the export writes them.
+  while (std::getline(in, line)) {
+    const bool record = line.rfind("<EOR>") != std::string::npos;
+    if (!record || records < count) first << line << '\n';
+    if (!record || records >= count) second << line << '\n';
+    if (record) ++records;
+  }
+  if (generated.status != 0 || exported.status != 0 || records != 2 * count) {
+    std::fprintf(stderr, "the ADIF files were not made\n");
     std::exit(1);
   }
+  return {where / "first.adi", where / "second.adi"};
+}
+
+// `file` imported into the linked copy by jurnal-cli: what the operator waits for, and the time
+// until every contact is on the server, with the link sending after the import, or alongside it
+// as the log book's link worker does (what each committed part queued, looked at every 100 ms).
+void measureImport(const std::string& folder, const std::string& cli, const fs::path& file,
+                   bool alongside) {
+  const long long before = contactsIn(folder);
+  std::printf("  ADIF import, jurnal-cli, the link sending %s:\n",
+              alongside ? "alongside" : "after it");
   const auto t0 = Steady::now();
-  const benchcli::Run imported = benchcli::runCli(cli, folder, {"import", (other / "other.adi")});
-  std::printf("  %-52s %8.2f s wall %6.2f s processor  (exit status %d)\n",
-              ("ADIF import of " + std::to_string(count) + ", jurnal-cli").c_str(), imported.wall,
-              imported.cpu, WEXITSTATUS(imported.status));
-  sendAll(folder, "its contacts sent to the server");
+  std::atomic<bool> importing{true};
+  std::thread link;
+  if (alongside)
+    link = std::thread([&] {
+      ServerSync sync(folder, serverUri(), test::PgTestCluster::kPassword);
+      SyncCounts counts;
+      Result r = sync.connect();
+      while (r && (importing || sync.pendingCount() > 0)) {
+        r = sync.sendPending(counts);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      if (!r) std::fprintf(stderr, "sending: %s\n", r.text().c_str());
+    });
+  const benchcli::Run imported = benchcli::runCli(cli, folder, {"import", file.string()});
+  importing = false;
+  std::printf("  %-52s %8.2f s wall %6.2f s processor  (%lld added, exit status %d)\n", "import",
+              imported.wall, imported.cpu, contactsIn(folder) - before,
+              WEXITSTATUS(imported.status));
+  if (alongside)
+    link.join();
+  else
+    sendAll(folder, "its contacts sent to the server");
   std::printf("  %-52s %8.2f s wall\n", "import and send, end to end", secondsSince(t0));
-  // BENCH_KEEP=1: the copy and the file stay, for a profiler.
+}
+
+void measureImports(const std::string& folder, long long count) {
+  const std::string cli = fs::read_symlink("/proc/self/exe").parent_path() / "jurnal-cli";
+  const fs::path other = bench::scratch();
+  const auto [first, second] = adifFiles(cli, other, count);
+  measureImport(folder, cli, first, false);
+  measureImport(folder, cli, second, true);
+  // BENCH_KEEP=1: the copy and the files stay, for a profiler.
   if (std::getenv("BENCH_KEEP"))
-    std::printf("  kept: %s, %s\n", folder.c_str(), (other / "other.adi").c_str());
+    std::printf("  kept: %s, %s\n", folder.c_str(), other.c_str());
   else
     fs::remove_all(other);
 }
@@ -328,7 +383,7 @@ void run(long long count) {
   closeJournal(w);
 #ifdef BENCH_LINKED_COPY
   FileManager::resetAll();
-  measureImport(folder, count / 10);
+  measureImports(folder, count / 10);
   if (!std::getenv("BENCH_KEEP")) std::filesystem::remove_all(folder);
 #endif
 }

@@ -101,8 +101,8 @@ testing::AssertionResult isSnapshot(const Totals& shown, const Totals& base, int
   rest["R-6-K"] = base.at("R-6-K");
   const int odd = late / 2;
   if (rest != base || late % 2 != 0 || even < odd || even > odd + 1 || even + odd > stream)
-    return testing::AssertionFailure() << "not the totals of one moment: R-6-K +" << even
-                                       << ", LATE " << late;
+    return testing::AssertionFailure()
+           << "not the totals of one moment: R-6-K +" << even << ", LATE " << late;
   return testing::AssertionSuccess();
 }
 
@@ -178,7 +178,8 @@ TEST_F(PositionsTest, TheWindowAndThreeCliPositionsLoggingAtOnceEndWithOneLog) {
         const std::string chunk = pathOf(folder, "chunk") + std::to_string(c) + ".txt";
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"import", chunk}, {"server-sync", m_uri}})
-          if (const CommandOutcome r = cli(at, args); r.exitCode != 0) return args[0] + ": " + r.err;
+          if (const CommandOutcome r = cli(at, args); r.exitCode != 0)
+            return args[0] + ": " + r.err;
       }
       return std::string();
     }));
@@ -197,7 +198,8 @@ TEST_F(PositionsTest, TheWindowAndThreeCliPositionsLoggingAtOnceEndWithOneLog) {
       << ServerLinkState::instance().zoneText().toStdString();
   std::multiset<std::string> every;
   for (int p = 0; p < 4; ++p)
-    for (int i = 0; i < kEach; ++i) every.insert(std::string(fieldText(positionContact(p, i).radio)));
+    for (int i = 0; i < kEach; ++i)
+      every.insert(std::string(fieldText(positionContact(p, i).radio)));
   for (const QTemporaryDir& folder : folders) {
     const std::string at = folder.path().toStdString();
     EXPECT_NE(cliOk(at, {"server-sync", m_uri}).find("pending\t0\n"), std::string::npos);
@@ -341,7 +343,8 @@ TEST_F(PositionsTest, AServerGoneInTheMiddleOfAnImportGetsEveryContactOnceWhenIt
   cable.join();
   ASSERT_TRUE(stopped) << serverCluster().why();
   EXPECT_TRUE(midway) << "the import ended before the server went";
-  EXPECT_EQ(notice, QString::fromUtf8("Добавлено записей: 20000, пропущено повторов: 0, ошибок: 0."));
+  EXPECT_EQ(notice,
+            QString::fromUtf8("Добавлено записей: 20000, пропущено повторов: 0, ошибок: 0."));
   EXPECT_EQ(countHere(), kContacts);
   // The status bar counts what waits (once the link has settled what the server answered).
   std::int64_t waiting = -1;
