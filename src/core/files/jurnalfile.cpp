@@ -109,6 +109,12 @@ void JurnalFile::opened() {
   m_countries.attach(m_db.handle(), m_db.readOnly());
   m_extras.setCountries(&m_countries);
   if (!m_db.readOnly()) m_changes.attach(m_db.handle());
+  // A contact written to a club position's copy runs the outbox's triggers, and SQLite keeps an
+  // undo record of each such statement inside the transaction (for a statement that fails
+  // halfway). On disk that record went to a temporary file at every contact, most of an import's
+  // time; in memory it is a few pages a contact, dropped at the statement's end.
+  if (!m_db.readOnly() && LinkedCopy::isLinked(m_db.handle()))
+    m_db.exec("PRAGMA temp_store = MEMORY;");
 }
 
 bool JurnalFile::bulkLoadBegins() {

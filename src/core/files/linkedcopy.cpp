@@ -75,8 +75,8 @@ std::string insertTrigger(const std::string& uid) {
 // Copies linked before uids were made in time order hold this insert trigger until their link
 // next connects and replaces it.
 const std::string& earlierInsertTrigger() {
-  static const std::string sql = insertTrigger("lower(hex(randomblob(16)))");
-  return sql;
+  static const std::string kSql = insertTrigger("lower(hex(randomblob(16)))");
+  return kSql;
 }
 
 std::vector<std::string> triggerSql() {

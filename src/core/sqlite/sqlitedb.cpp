@@ -29,21 +29,10 @@ std::string immutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
-// A statement's undo record inside a longer transaction (its statement journal) stays in memory
-// up to 4 MiB rather than SQLite's 64 KiB: the insert of a contact into a club position's copy
-// (its keys and the outbox's triggers) passed 64 KiB and spilled to a temporary file at every
-// contact, 45 writes a contact and most of an import's time. Set once, before SQLite's first use
-// in the process (later it is refused and the default stays).
-void configureSqliteOnce() {
-  static const int rc = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20);
-  (void)rc;
-}
-
 }  // namespace
 
 int SqliteDb::open(const std::string& path, bool readOnly, bool create, bool immutable) {
   close();
-  configureSqliteOnce();
   int flags = readOnly || immutable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (create && !readOnly) flags |= SQLITE_OPEN_CREATE;
   flags |= SQLITE_OPEN_NOMUTEX;
