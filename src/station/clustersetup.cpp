@@ -40,7 +40,7 @@ const ControlDesc kControls[] = {
     {ControlKind::Prompt, "CLUSTER:NODES:PROMPT", "&Известные", {8, 10, 56, 10}},
     {.kind = ControlKind::Combo,
      .name = "CLUSTER:NODES",
-     .dlu = {66, 8, 126, 60},
+     .dlu = {66, 8, 126, 12},
      .toolTip = "Известный узел: выбор заполняет узел и порт"},
     {ControlKind::Prompt, "CLUSTER:HOST:PROMPT", "&Узел", {8, 26, 56, 10}},
     {.kind = ControlKind::Entry,

@@ -45,6 +45,29 @@ TEST_F(ClusterSetupTest, TheMenuItemOpensItAndEscWritesNothing) {
   frame.close();
 }
 
+// The list of known nodes is one line, as the entries below it: nothing covers the host, the
+// port or the callsign (it was drawn 60 units high over them).
+TEST_F(ClusterSetupTest, NoControlCoversAnother) {
+  MainFrame frame;
+  frame.start();
+  frame.findChild<QAction*>(QStringLiteral("CLUSTERSETUP"))->trigger();
+  ASSERT_TRUE(Runtime::instance().frameSuspended());
+  const char* names[] = {"CLUSTER:NODES", "CLUSTER:HOST",     "CLUSTER:PORT",
+                         "CLUSTER:CALL",  "CLUSTER:PASSWORD", "CLUSTER:CONNECT"};
+  QList<QRect> places;
+  for (const char* name : names) {
+    auto* control = frame.findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_TRUE(control) << name;
+    places.append(control->geometry());
+  }
+  for (int i = 0; i < places.size(); ++i)
+    for (int j = i + 1; j < places.size(); ++j)
+      EXPECT_FALSE(places[i].intersects(places[j])) << names[i] << " covers " << names[j];
+  QTest::keyClick(frame.findChild<QLineEdit*>(QStringLiteral("CLUSTER:HOST")), Qt::Key_Escape);
+  ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); }));
+  frame.close();
+}
+
 TEST_F(ClusterSetupTest, OkWritesTheSectionAndTheDialogShowsItNextTime) {
   Procedure* dialog = Runtime::instance().runOnFrameThread(QStringLiteral("ClusterSetup"));
   ASSERT_TRUE(dialog);
