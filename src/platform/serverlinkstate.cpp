@@ -22,6 +22,9 @@ QString ServerLinkState::zoneText() const {
     case Link::Lost:
       text = QString::fromUtf8("сервер: нет связи");
       break;
+    case Link::Refused:
+      text = QString::fromUtf8("сервер: отказ");
+      break;
   }
   if (m_unsent > 0) text += QString::fromUtf8(" · не отправлено: %1").arg(m_unsent);
   return text;

@@ -17,6 +17,8 @@ class ServerLinkState final : public QObject {
     Connecting,  // the first try since start, or linking the folder to the server log
     Online,      // sends and receives
     Lost,        // cut off: changes wait in the data folder and go when the link is back
+    Refused,     // the server answers but will not take this copy (its log, the password, the
+                 // version): changes wait as when cut off, until somebody mends the cause
   };
 
   static ServerLinkState& instance();
@@ -26,8 +28,8 @@ class ServerLinkState final : public QObject {
   qint64 unsent() const { return m_unsent; }
   // Why the link is down, in Russian (empty while on line).
   const QString& why() const { return m_why; }
-  // The frame's status zone: «сервер: на связи», «сервер: нет связи · не отправлено: 3», or
-  // empty without a server.
+  // The frame's status zone: «сервер: на связи», «сервер: нет связи · не отправлено: 3»,
+  // «сервер: отказ», or empty without a server.
   QString zoneText() const;
 
   void set(Link link, qint64 unsent, const QString& why);

@@ -46,6 +46,11 @@ void ServerLinkService::startLink(const QString& dataFolder, const std::string& 
             ServerLinkState::instance().set(static_cast<ServerLinkState::Link>(link), unsent, why);
           });
   connect(m_worker, &ServerLinkWorker::refused, this, &ServerLinkService::showRefused);
+  connect(m_worker, &ServerLinkWorker::linkRefused, this,
+          [this](const QString& title, const QString& why) {
+            emit linkRefused(why);
+            ErrorManager::instance().notice(title, why);
+          });
   m_thread->start();
 }
 

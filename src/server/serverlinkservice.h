@@ -33,6 +33,8 @@ class ServerLinkService final : public QObject {
  signals:
   // The server refused changes made here (tests listen; the notices are shown anyway).
   void changesRefused(const QStringList& notices);
+  // The server would not take this position's copy; told once in a notice for each cause.
+  void linkRefused(const QString& why);
 
  private:
   ServerLinkService() = default;

@@ -60,6 +60,7 @@ void ServerLinkWorker::tryConnect() {
       new QSocketNotifier(static_cast<qintptr>(m_sync->socket()), QSocketNotifier::Read, this);
   connect(m_notifier, &QSocketNotifier::activated, this, &ServerLinkWorker::socketReady);
   m_why.clear();
+  m_toldRefusal.clear();
   exchange();
 }
 
@@ -114,11 +115,36 @@ void ServerLinkWorker::watchOutbox() {
   report(m_link, m_why);
 }
 
+bool ServerLinkWorker::refusesLink(MessageCode code) {
+  switch (code) {
+    case MessageCode::ServerUriInvalid:
+    case MessageCode::ServerPasswordRefused:
+    case MessageCode::ServerForeignDatabase:
+    case MessageCode::ServerOtherVersion:
+    case MessageCode::ServerNoLog:
+    case MessageCode::LinkBothHold:
+    case MessageCode::LinkOtherLog:
+    case MessageCode::LinkSingleStation:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ServerLinkWorker::lost(const Result& why) {
   delete m_notifier;
   m_notifier = nullptr;
   m_sync->disconnect();
-  report(linkValue(ServerLinkState::Link::Lost), QString::fromStdString(why.text()));
+  const QString text = QString::fromStdString(why.text());
+  if (!refusesLink(why.code())) {
+    report(linkValue(ServerLinkState::Link::Lost), text);
+  } else {
+    report(linkValue(ServerLinkState::Link::Refused), text);
+    if (text != m_toldRefusal) {
+      m_toldRefusal = text;
+      emit linkRefused(QString::fromUtf8(messageText(why.code()).title), text);
+    }
+  }
   m_retry->start();
 }
 

@@ -1,7 +1,10 @@
 // The position's link to the club's server log, on a worker thread of its own: it connects (and
 // links the data folder's copy the first time), sends what the operators here changed, applies
 // what other positions changed as soon as the server notifies it, and when the link drops it
-// keeps trying every few seconds while the changes made here wait in the data folder. It only
+// keeps trying every few seconds while the changes made here wait in the data folder. A server
+// that answers but will not take this copy (another log, a refused password, another version)
+// is told once in a notice and shown as a refusal, not as a lost link; the tries go on, so a
+// cause mended on the server takes effect without a restart. It only
 // ever touches the copy through a connection of its own; the windows see its writes as they
 // see another program's (they follow the file's data version).
 #pragma once
@@ -48,6 +51,9 @@ class ServerLinkWorker final : public QObject {
   void reported(int link, qint64 unsent, const QString& why);
   // Changes made here that the server refused, one Russian notice each.
   void refused(const QStringList& notices);
+  // The server will not take this copy: the title and the Russian text of why, once for each
+  // cause (a try that fails again for the same reason says nothing).
+  void linkRefused(const QString& title, const QString& why);
 
  private:
   void tryConnect();
@@ -58,6 +64,8 @@ class ServerLinkWorker final : public QObject {
   void watchOutbox();
   void lost(const Result& why);
   void report(int link, const QString& why = {});
+  // A failure that another try cannot mend by itself.
+  static bool refusesLink(MessageCode code);
 
   std::string m_folder;
   std::string m_uri;
@@ -72,6 +80,8 @@ class ServerLinkWorker final : public QObject {
   int m_link = 0;
   qint64 m_unsent = -1;
   QString m_why;
+  // The refusal last told in a notice; cleared when the link is on line again.
+  QString m_toldRefusal;
 };
 
 }  // namespace jurnal

@@ -1,6 +1,7 @@
 // The club server's link as the operator sees it: the status zone's texts, a contact logged at
 // another position appearing in an open journal window, contacts logged while the server is away
-// counted as unsent and sent when it is back, and a refused change told in a notice. Each test
+// counted as unsent and sent when it is back, a refused change told in a notice, and a server
+// log that will not take this copy told once and shown as a refusal. Each test
 // has a database of its own on the program's cluster (skipped where PostgreSQL cannot run).
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "platform/procedure.h"
 #include "platform/serverlinkstate.h"
 #include "server/serverlinkservice.h"
+#include "server/serverlinkworker.h"
 #include "server/servertestsupport.h"
 #include "serverlink/serverlinktest.h"
 
@@ -41,6 +43,8 @@ TEST(ServerLinkStateTest, TheZoneSaysTheLinkAndCountsWhatWaits) {
       {ServerLinkState::Link::Connecting, 0, "сервер: соединение…"},
       {ServerLinkState::Link::Online, 0, "сервер: на связи"},
       {ServerLinkState::Link::Online, 2, "сервер: на связи · не отправлено: 2"},
+      {ServerLinkState::Link::Refused, 0, "сервер: отказ"},
+      {ServerLinkState::Link::Refused, 4, "сервер: отказ · не отправлено: 4"},
       {ServerLinkState::Link::Lost, 0, "сервер: нет связи"},
       {ServerLinkState::Link::Lost, 17, "сервер: нет связи · не отправлено: 17"},
   };
@@ -154,6 +158,32 @@ TEST_F(ServerLinkTest, AChangeRefusedByTheServerIsToldWithTheContactsCallsign) {
         return row && fieldString(row->rec.qth).trimmed() == QStringLiteral("Espoo");
       },
       10000));
+}
+
+TEST_F(ServerLinkTest, AServerLogThatWillNotTakeThisCopyIsToldOnceAndShownAsARefusal) {
+  // Both the folder and the server log hold contacts: linking them would have to drop one.
+  startB();
+  addAtB({.date = 80010, .radio = "OH2AA"});
+  roundAtB();
+  add({.date = 80011, .radio = "UA3AAA"});
+  QSignalSpy refused(&ServerLinkService::instance(), &ServerLinkService::linkRefused);
+  ServerLinkService::instance().startLink(m_folder->path(), m_uri, {});
+
+  ASSERT_TRUE(waitFor(
+      [] { return ServerLinkState::instance().link() == ServerLinkState::Link::Refused; }, 20000))
+      << ServerLinkState::instance().zoneText().toStdString();
+  EXPECT_EQ(ServerLinkState::instance().zoneText(), QString::fromUtf8("сервер: отказ"));
+  const QString why = ServerLinkState::instance().why();
+  EXPECT_TRUE(why.contains(QString::fromUtf8("связей: 1"))) << why.toStdString();
+  ASSERT_TRUE(waitFor([&] { return refused.count() == 1; }, 5000));
+  EXPECT_EQ(refused.at(0).at(0).toString(), why);
+
+  // The next try fails for the same cause and tells nobody again; both logs stay as they were.
+  EXPECT_FALSE(waitFor([&] { return refused.count() > 1; }, ServerLinkWorker::kRetryMs + 1500));
+  EXPECT_EQ(ServerLinkState::instance().link(), ServerLinkState::Link::Refused);
+  EXPECT_EQ(m_writer->files().jurnalFile()->count(), 1);
+  roundAtB();
+  EXPECT_EQ(m_fileB->count(), 1);
 }
 
 }  // namespace
