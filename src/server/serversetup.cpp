@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/settings/profile.h"
@@ -56,10 +55,8 @@ QString text(const std::string& utf8) {
 }  // namespace
 
 ServerSetup::ServerSetup(ContextPtr context, ServerChecker checker)
-    : Procedure(name::ServerSetup, std::move(context)), m_checker(std::move(checker)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(false);
-}
+    : SetupDialog(name::ServerSetup, std::move(context), kWindow, kControls),
+      m_checker(std::move(checker)) {}
 
 ServerSetup::~ServerSetup() = default;
 
@@ -68,18 +65,11 @@ PasswordKeeper ServerSetup::passwordKeeper(const QString& dataFolder, const std:
           QString::fromStdString(uri)};
 }
 
-QWidget* ServerSetup::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
+SetupKeys ServerSetup::fill(const WindowLayout& layout) {
   m_current = loadStorageSettings(iniFilePath().toStdString()).server;
-
-  m_uri = layout.get<QLineEdit>("SERVER:URI");
-  m_uri->setMaxLength(static_cast<int>(kProfileMaxValue));
-  m_uri->setText(QString::fromStdString(m_current));
-  m_password = layout.get<QLineEdit>("SERVER:PASSWORD");
+  m_uri = textEntry(layout, "SERVER:URI", m_current, static_cast<int>(kProfileMaxValue));
+  m_password = layout.prompted<QLineEdit>("SERVER:PASSWORD");
   m_password->setEchoMode(QLineEdit::Password);
-  layout.get<QLabel>("SERVER:URI:PROMPT")->setBuddy(m_uri);
-  layout.get<QLabel>("SERVER:PASSWORD:PROMPT")->setBuddy(m_password);
   auto* help = layout.get<QLabel>("SERVER:HELP");
   help->setWordWrap(true);
   help->setText(
@@ -98,21 +88,7 @@ QWidget* ServerSetup::createWindow() {
   m_check = layout.get<QPushButton>("CHECKBUTTON");
   m_checkCaption = m_check->text();
   connect(m_check, &QPushButton::clicked, this, &ServerSetup::check);
-  m_ok = layout.get<QPushButton>("OKBUTTON");
-  m_ok->setDefault(true);
-  connect(m_ok, &QPushButton::clicked, this, &ServerSetup::accept);
-  for (QLineEdit* field : {m_uri, m_password})
-    connect(field, &QLineEdit::returnPressed, m_ok, &QPushButton::click);
-  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
-  connect(cancel, &QPushButton::clicked, this, [this] { requestClose(); });
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel,
-          &QPushButton::click);
-  QWidget::setTabOrder(m_uri, m_password);
-  QWidget::setTabOrder(m_password, m_check);
-  QWidget::setTabOrder(m_check, m_ok);
-  QWidget::setTabOrder(m_ok, cancel);
-  m_uri->setFocus();
-  return window;
+  return {{m_uri, m_password, m_check}, {m_uri, m_password}};
 }
 
 std::string ServerSetup::typedUri() const {
@@ -172,21 +148,19 @@ void ServerSetup::accept() {
   if (!uriAccepted()) return;
   const std::string uri = typedUri();
   const QString ini = iniFilePath();
-  if (!saveStorageSettings(ini.toStdString(), {uri})) {
-    ErrorManager::instance().notice(MessageCode::ServerNotSaved, {ini});
+  if (!written(saveStorageSettings(ini.toStdString(), {uri}), MessageCode::ServerNotSaved, ini))
     return;
-  }
   const bool storeChanged = uri != m_current;
   if (uri.empty() || m_password->text().isEmpty()) {
     saved(storeChanged);
     return;
   }
-  m_ok->setEnabled(false);
+  okButton()->setEnabled(false);
   passwordKeeper(QFileInfo(ini).absolutePath(), uri)
       .write(this, m_password->text(),
              [this, storeChanged](PasswordKeeper::Place, const Result& outcome) {
                if (!isRunning()) return;
-               m_ok->setEnabled(true);
+               okButton()->setEnabled(true);
                if (!outcome.ok()) {
                  ErrorManager::instance().notice(MessageCode::ServerPasswordNotSaved,
                                                  {QString::fromStdString(outcome.text())});
