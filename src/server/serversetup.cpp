@@ -77,11 +77,9 @@ SetupKeys ServerSetup::fill(const WindowLayout& layout) {
                      "общий журнал клуба на сервере PostgreSQL."));
   auto* kept = layout.get<QLabel>("SERVER:KEPT");
   kept->setWordWrap(true);
-  const PasswordKeeper keeper = passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), {});
-  kept->setText(
-      text(keeper.place() == PasswordKeeper::Place::File
-               ? messageWith(MessageCode::ServerPasswordInFile, {keeper.filePath().toStdString()})
-               : messageWith(MessageCode::ServerPasswordInStore, {})));
+  kept->setText(passwordPlace(passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), {}),
+                              MessageCode::ServerPasswordInFile,
+                              MessageCode::ServerPasswordInStore));
   m_result = layout.get<QLabel>("SERVER:RESULT");
   m_result->setWordWrap(true);
 
@@ -155,19 +153,8 @@ void ServerSetup::accept() {
     saved(storeChanged);
     return;
   }
-  okButton()->setEnabled(false);
-  passwordKeeper(QFileInfo(ini).absolutePath(), uri)
-      .write(this, m_password->text(),
-             [this, storeChanged](PasswordKeeper::Place, const Result& outcome) {
-               if (!isRunning()) return;
-               okButton()->setEnabled(true);
-               if (!outcome.ok()) {
-                 ErrorManager::instance().notice(MessageCode::ServerPasswordNotSaved,
-                                                 {QString::fromStdString(outcome.text())});
-                 return;
-               }
-               saved(storeChanged);
-             });
+  keepPassword(passwordKeeper(QFileInfo(ini).absolutePath(), uri), m_password->text(),
+               MessageCode::ServerPasswordNotSaved, [this, storeChanged] { saved(storeChanged); });
 }
 
 void ServerSetup::saved(bool storeChanged) {
