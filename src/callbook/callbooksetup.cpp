@@ -88,21 +88,17 @@ void CallbookSetup::check() {
     m_result->setText(QString::fromStdString(messageWith(MessageCode::CallbookNoService, {})));
     return;
   }
-  if (!m_password->text().isEmpty()) {
-    checkWith(m_password->text());
-    return;
-  }
   m_check->setEnabled(false);
-  PasswordStore(QFileInfo(iniFilePath()).absolutePath(), s)
-      .read(this, [this](std::optional<QString> kept) {
-        m_check->setEnabled(true);
-        if (!kept || kept->isEmpty()) {
-          m_result->setText(
-              QString::fromStdString(messageWith(MessageCode::CallbookNoPassword, {})));
-          return;
-        }
-        checkWith(*kept);
-      });
+  withPassword(PasswordStore(QFileInfo(iniFilePath()).absolutePath(), s), m_password->text(),
+               [this](std::optional<QString> password) {
+                 m_check->setEnabled(true);
+                 if (!password || password->isEmpty()) {
+                   m_result->setText(
+                       QString::fromStdString(messageWith(MessageCode::CallbookNoPassword, {})));
+                   return;
+                 }
+                 checkWith(*password);
+               });
 }
 
 void CallbookSetup::checkWith(const QString& password) {

@@ -64,6 +64,17 @@ QString SetupDialog::passwordPlace(const PasswordKeeper& keeper, MessageCode inF
                                     : messageWith(inStore, {}));
 }
 
+void SetupDialog::withPassword(const PasswordKeeper& keeper, const QString& typed,
+                               std::function<void(std::optional<QString>)> use) {
+  if (!typed.isEmpty()) {
+    use(typed);
+    return;
+  }
+  keeper.read(this, [this, use = std::move(use)](std::optional<QString> kept) {
+    if (isRunning()) use(std::move(kept));
+  });
+}
+
 void SetupDialog::keepPassword(const PasswordKeeper& keeper, const QString& password,
                                MessageCode notSaved, std::function<void()> kept) {
   m_ok->setEnabled(false);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -59,6 +60,10 @@ class SetupDialog : public Procedure {
   // Where `keeper` keeps its password, said by `inFile` (naming the file) or `inStore`.
   static QString passwordPlace(const PasswordKeeper& keeper, MessageCode inFile,
                                MessageCode inStore);
+  // Hands `use` the password `typed`, or where none is typed the one `keeper` keeps (nullopt:
+  // none), at once or when the store answers; a dialog closed meanwhile drops it.
+  void withPassword(const PasswordKeeper& keeper, const QString& typed,
+                    std::function<void(std::optional<QString>)> use);
   // Keeps `password` with `keeper`, OK disabled meanwhile; then `kept`, or the notice
   // `notSaved` with the reason and the dialog stays open.
   void keepPassword(const PasswordKeeper& keeper, const QString& password, MessageCode notSaved,

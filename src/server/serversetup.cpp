@@ -109,15 +109,11 @@ void ServerSetup::check() {
     return;
   }
   setChecking(true);
-  if (!m_password->text().isEmpty()) {
-    runCheck(uri, m_password->text());
-    return;
-  }
   // No password typed: the one kept for this address, else none (libpq reads ~/.pgpass).
-  passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), uri)
-      .read(this, [this, uri](const std::optional<QString>& kept) {
-        if (isRunning()) runCheck(uri, kept.value_or(QString()));
-      });
+  withPassword(passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), uri), m_password->text(),
+               [this, uri](const std::optional<QString>& password) {
+                 runCheck(uri, password.value_or(QString()));
+               });
 }
 
 void ServerSetup::runCheck(const std::string& uri, const QString& password) {
