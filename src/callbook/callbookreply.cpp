@@ -33,40 +33,42 @@ void takeSessionField(const QString& name, const QString& text, Collected& c) {
   if (name == u"error") c.error = text.trimmed();
 }
 
+// The entry's fields read from HamQTH's <search> or QRZ.com's <Callsign>: the element's name
+// in each service's answer and the text or number it fills (a number that is none is 0).
+struct EntryField {
+  const char16_t* hamqth;
+  const char16_t* qrz;
+  std::string CallbookEntry::*text = nullptr;
+  int CallbookEntry::*number = nullptr;
+};
+const EntryField kEntryFields[] = {
+    {u"nick", u"fname", &CallbookEntry::name},
+    {u"qth", u"addr2", &CallbookEntry::qth},
+    {u"grid", u"grid", &CallbookEntry::grid},
+    {.hamqth = u"adif", .qrz = u"dxcc", .number = &CallbookEntry::dxcc},
+    {.hamqth = u"cq", .qrz = u"cqzone", .number = &CallbookEntry::cq},
+    {.hamqth = u"itu", .qrz = u"ituzone", .number = &CallbookEntry::itu},
+    {u"country", u"country", &CallbookEntry::country},
+    {u"qsl_via", u"qslmgr", &CallbookEntry::qslVia},
+    {u"lotw", u"lotw", &CallbookEntry::lotw},
+    {u"eqsl", u"eqsl", &CallbookEntry::eqsl},
+    {u"email", u"email", &CallbookEntry::email},
+};
+
 // A field of HamQTH's <search> or QRZ.com's <Callsign>.
 void takeCallField(CallbookService service, const QString& name, const QString& text,
                    Collected& c) {
-  CallbookEntry& e = c.entry;
   const bool hamqth = service == CallbookService::HamQth;
-  // The element's name in HamQTH's answer or in QRZ.com's.
-  const auto named = [&](const char16_t* ofHamqth, const char16_t* ofQrz) {
-    return name == QStringView(hamqth ? ofHamqth : ofQrz);
-  };
-  if (named(u"callsign", u"call")) {
-    e.call = utf8(text.toUpper());
+  if (name == QStringView(hamqth ? u"callsign" : u"call")) {
+    c.entry.call = utf8(text.toUpper());
     c.hasCall = true;
-  } else if (named(u"nick", u"fname")) {
-    e.name = utf8(text);
-  } else if (named(u"qth", u"addr2")) {
-    e.qth = utf8(text);
-  } else if (name == u"grid") {
-    e.grid = utf8(text);
-  } else if (named(u"adif", u"dxcc")) {
-    e.dxcc = number(text);
-  } else if (named(u"cq", u"cqzone")) {
-    e.cq = number(text);
-  } else if (named(u"itu", u"ituzone")) {
-    e.itu = number(text);
-  } else if (name == u"country") {
-    e.country = utf8(text);
-  } else if (named(u"qsl_via", u"qslmgr")) {
-    e.qslVia = utf8(text);
-  } else if (name == u"lotw") {
-    e.lotw = utf8(text);
-  } else if (name == u"eqsl") {
-    e.eqsl = utf8(text);
-  } else if (name == u"email") {
-    e.email = utf8(text);
+    return;
+  }
+  for (const EntryField& field : kEntryFields) {
+    if (name != QStringView(hamqth ? field.hamqth : field.qrz)) continue;
+    if (field.text) c.entry.*field.text = utf8(text);
+    if (field.number) c.entry.*field.number = number(text);
+    return;
   }
 }
 

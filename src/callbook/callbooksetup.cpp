@@ -11,7 +11,6 @@
 #include "callbook/callbookclient.h"
 #include "callbook/passwordstore.h"
 #include "platform/callbooklookup.h"
-#include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
@@ -78,11 +77,9 @@ CallbookSettings CallbookSetup::typed() const {
 }
 
 void CallbookSetup::showKept() {
-  const PasswordStore store(QFileInfo(iniFilePath()).absolutePath(), typed());
-  const bool inFile = store.place() == PasswordStore::Place::File;
-  m_kept->setText(QString::fromStdString(
-      inFile ? messageWith(MessageCode::CallbookPasswordInFile, {store.filePath().toStdString()})
-             : messageWith(MessageCode::CallbookPasswordInStore, {})));
+  m_kept->setText(passwordPlace(PasswordStore(QFileInfo(iniFilePath()).absolutePath(), typed()),
+                                MessageCode::CallbookPasswordInFile,
+                                MessageCode::CallbookPasswordInStore));
 }
 
 void CallbookSetup::check() {
@@ -91,21 +88,17 @@ void CallbookSetup::check() {
     m_result->setText(QString::fromStdString(messageWith(MessageCode::CallbookNoService, {})));
     return;
   }
-  if (!m_password->text().isEmpty()) {
-    checkWith(m_password->text());
-    return;
-  }
   m_check->setEnabled(false);
-  PasswordStore(QFileInfo(iniFilePath()).absolutePath(), s)
-      .read(this, [this](std::optional<QString> kept) {
-        m_check->setEnabled(true);
-        if (!kept || kept->isEmpty()) {
-          m_result->setText(
-              QString::fromStdString(messageWith(MessageCode::CallbookNoPassword, {})));
-          return;
-        }
-        checkWith(*kept);
-      });
+  withPassword(PasswordStore(QFileInfo(iniFilePath()).absolutePath(), s), m_password->text(),
+               [this](std::optional<QString> password) {
+                 m_check->setEnabled(true);
+                 if (!password || password->isEmpty()) {
+                   m_result->setText(
+                       QString::fromStdString(messageWith(MessageCode::CallbookNoPassword, {})));
+                   return;
+                 }
+                 checkWith(*password);
+               });
 }
 
 void CallbookSetup::checkWith(const QString& password) {
@@ -137,17 +130,8 @@ void CallbookSetup::accept() {
     done();
     return;
   }
-  okButton()->setEnabled(false);
-  PasswordStore(QFileInfo(ini).absolutePath(), s)
-      .write(this, m_password->text(), [this, done](PasswordStore::Place, const Result& outcome) {
-        okButton()->setEnabled(true);
-        if (!outcome.ok()) {
-          ErrorManager::instance().notice(MessageCode::CallbookPasswordNotSaved,
-                                          {QString::fromStdString(outcome.args().front())});
-          return;
-        }
-        done();
-      });
+  keepPassword(PasswordStore(QFileInfo(ini).absolutePath(), s), m_password->text(),
+               MessageCode::CallbookPasswordNotSaved, done);
 }
 
 }  // namespace jurnal

@@ -7,6 +7,7 @@
 
 #include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
+#include "platform/passwordkeeper.h"
 
 namespace jurnal {
 
@@ -54,6 +55,40 @@ QLineEdit* SetupDialog::portEntry(const WindowLayout& layout, const char* name, 
 std::uint16_t SetupDialog::typedPort(const QLineEdit* entry, std::uint16_t fallback) {
   const int port = entry->text().trimmed().toInt();
   return port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : fallback;
+}
+
+QString SetupDialog::passwordPlace(const PasswordKeeper& keeper, MessageCode inFile,
+                                   MessageCode inStore) {
+  return QString::fromStdString(keeper.place() == PasswordKeeper::Place::File
+                                    ? messageWith(inFile, {keeper.filePath().toStdString()})
+                                    : messageWith(inStore, {}));
+}
+
+void SetupDialog::withPassword(const PasswordKeeper& keeper, const QString& typed,
+                               std::function<void(std::optional<QString>)> use) {
+  if (!typed.isEmpty()) {
+    use(typed);
+    return;
+  }
+  keeper.read(this, [this, use = std::move(use)](std::optional<QString> kept) {
+    if (isRunning()) use(std::move(kept));
+  });
+}
+
+void SetupDialog::keepPassword(const PasswordKeeper& keeper, const QString& password,
+                               MessageCode notSaved, std::function<void()> kept) {
+  m_ok->setEnabled(false);
+  keeper.write(
+      this, password,
+      [this, notSaved, kept = std::move(kept)](PasswordKeeper::Place, const Result& outcome) {
+        if (!isRunning()) return;
+        m_ok->setEnabled(true);
+        if (!outcome.ok()) {
+          ErrorManager::instance().notice(notSaved, {QString::fromStdString(outcome.text())});
+          return;
+        }
+        kept();
+      });
 }
 
 }  // namespace jurnal

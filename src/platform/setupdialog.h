@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,6 +20,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace jurnal {
+
+class PasswordKeeper;
 
 // What a filled dialog hands back: the controls in tab order (OK and «Отмена» follow them), the
 // fields in which Enter is OK, and the control with the focus at first (the first one if null).
@@ -52,6 +56,18 @@ class SetupDialog : public Procedure {
   static QLineEdit* portEntry(const WindowLayout& layout, const char* name, int port);
   // The port typed in a port entry, or `fallback` when it holds none.
   static std::uint16_t typedPort(const QLineEdit* entry, std::uint16_t fallback);
+
+  // Where `keeper` keeps its password, said by `inFile` (naming the file) or `inStore`.
+  static QString passwordPlace(const PasswordKeeper& keeper, MessageCode inFile,
+                               MessageCode inStore);
+  // Hands `use` the password `typed`, or where none is typed the one `keeper` keeps (nullopt:
+  // none), at once or when the store answers; a dialog closed meanwhile drops it.
+  void withPassword(const PasswordKeeper& keeper, const QString& typed,
+                    std::function<void(std::optional<QString>)> use);
+  // Keeps `password` with `keeper`, OK disabled meanwhile; then `kept`, or the notice
+  // `notSaved` with the reason and the dialog stays open.
+  void keepPassword(const PasswordKeeper& keeper, const QString& password, MessageCode notSaved,
+                    std::function<void()> kept);
 
  private:
   QWidget* createWindow() final;

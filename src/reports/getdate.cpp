@@ -2,12 +2,10 @@
 #include "reports/getdate.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 
 #include "core/daytime.h"
 #include "core/settings/globals.h"
-#include "platform/dialogbuttons.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
 
@@ -81,22 +79,16 @@ std::optional<std::int32_t> GetDate::parseEntry(const QString& text) {
 
 QWidget* GetDate::createWindow() {
   const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
   const Globals& g = globals();
   m_start = layout.get<QLineEdit>("GLO:DATE");
   m_start->setText(formatEntry(g.date, false));
   m_end = layout.get<QLineEdit>("GLO:DATE2");
   m_end->setText(formatEntry(g.date2, true));
-  const auto [ok, cancel] = dialogButtons(layout);
   connect(m_start, &QLineEdit::editingFinished, this,
           [this] { storeEntry(m_start, globals().date, false); });
   connect(m_end, &QLineEdit::editingFinished, this,
           [this] { storeEntry(m_end, globals().date2, true); });
-  connectButtons(window, ok, cancel, {m_start, m_end});
-  setTabChain({m_start, m_end, ok, cancel});
-  m_start->setFocus();
-  window->setFocusProxy(m_start);
-  return window;
+  return wireWindow(layout, {m_start, m_end}, {m_start, m_end});
 }
 
 void GetDate::storeEntry(QLineEdit* entry, std::int32_t& global, bool emptyWhenZero) {

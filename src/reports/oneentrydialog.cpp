@@ -2,9 +2,6 @@
 #include "reports/oneentrydialog.h"
 
 #include <QLineEdit>
-#include <QPushButton>
-
-#include "platform/dialogbuttons.h"
 
 namespace jurnal {
 
@@ -16,17 +13,11 @@ QWidget* OneEntryDialog::createOneEntryWindow(const WindowDesc& windowDesc,
                                               const char* entryName, int maxLength,
                                               const QString& text) {
   const WindowLayout layout(windowDesc, controls);
-  QWidget* window = layout.window();
   m_entry = layout.get<QLineEdit>(entryName);
   m_entry->setMaxLength(maxLength);
   m_entry->setText(text);
   connect(m_entry, &QLineEdit::editingFinished, this, &OneEntryDialog::storeEntries);
-  const auto [ok, cancel] = dialogButtons(layout);
-  connectButtons(window, ok, cancel, {m_entry});
-  setTabChain({m_entry, ok, cancel});
-  m_entry->setFocus();
-  window->setFocusProxy(m_entry);
-  return window;
+  return wireWindow(layout, {m_entry}, {m_entry});
 }
 
 }  // namespace jurnal

@@ -5,11 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPushButton>
 
 #include "core/settings/stationsettings.h"
 #include "core/text/win1251.h"
-#include "platform/dialogbuttons.h"
 #include "platform/errormanager.h"
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
@@ -69,7 +67,6 @@ QslLabelDialog::QslLabelDialog(ContextPtr context)
 
 QWidget* QslLabelDialog::createWindow() {
   const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
   QslLabelRequest& request = qslLabelRequest();
   m_choice = layout.get<QComboBox>("QSL:CHOICE");
   m_choice->setCurrentIndex(static_cast<int>(request.choice));
@@ -87,16 +84,13 @@ QWidget* QslLabelDialog::createWindow() {
     m_margins[side]->setText(millimetres(*marginOf(request.sheet, side)));
   }
   connect(m_choice, &QComboBox::currentIndexChanged, this, &QslLabelDialog::choiceChanged);
-  const auto [ok, cancel] = dialogButtons(layout);
   QList<QLineEdit*> entries{m_from, m_to, m_call};
   for (QLineEdit* margin : m_margins) entries << margin;
-  connectButtons(window, ok, cancel, entries);
-  setTabChain({m_choice, m_from, m_to, m_call, m_sheet, m_margins[0], m_margins[2], m_margins[1],
-               m_margins[3], ok, cancel});
   choiceChanged();
-  m_choice->setFocus();
-  window->setFocusProxy(m_choice);
-  return window;
+  return wireWindow(layout,
+                    {m_choice, m_from, m_to, m_call, m_sheet, m_margins[0], m_margins[2],
+                     m_margins[1], m_margins[3]},
+                    entries);
 }
 
 void QslLabelDialog::choiceChanged() {

@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include "core/settings/globals.h"
+#include "platform/dialogbuttons.h"
 #include "platform/runtime.h"
+#include "platform/windowlayout.h"
 
 namespace jurnal {
 
@@ -19,8 +21,10 @@ ReportDialog::ReportDialog(const QString& name, const QString& reportName, Conte
   setCloseResponse(Response::Cancelled);
 }
 
-void ReportDialog::connectButtons(QWidget* window, QPushButton* ok, QPushButton* cancel,
+QWidget* ReportDialog::wireWindow(const WindowLayout& layout, const QList<QWidget*>& tabOrder,
                                   const QList<QLineEdit*>& entries) {
+  QWidget* window = layout.window();
+  const auto [ok, cancel] = dialogButtons(layout);
   m_ok = ok;
   m_cancel = cancel;
   ok->setDefault(true);
@@ -30,6 +34,11 @@ void ReportDialog::connectButtons(QWidget* window, QPushButton* ok, QPushButton*
     connect(entry, &QLineEdit::returnPressed, this, &ReportDialog::accept);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
   connect(escape, &QShortcut::activated, this, &ReportDialog::reject);
+  setTabChain(tabOrder + QList<QWidget*>{ok, cancel});
+  QWidget* first = tabOrder.value(0, ok);
+  first->setFocus();
+  window->setFocusProxy(first);
+  return window;
 }
 
 void ReportDialog::accept() {

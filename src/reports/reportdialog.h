@@ -12,6 +12,8 @@ class QLineEdit;
 
 namespace jurnal {
 
+class WindowLayout;
+
 class ReportDialog : public Procedure {
   Q_OBJECT
 
@@ -35,8 +37,10 @@ class ReportDialog : public Procedure {
   // said what is wrong).
   virtual bool entriesUsable() { return true; }
 
-  // Buttons, Enter in an entry (OK) and Escape (cancel).
-  void connectButtons(QWidget* window, QPushButton* ok, QPushButton* cancel,
+  // The laid-out window made ready: OK and the cancel button (OKBUTTON and CANCELBUTTON of its
+  // table), Enter in one of `entries` (OK) and Escape (cancel), the tab order through `tabOrder`
+  // then OK and cancel, and the focus on the first of `tabOrder`.
+  QWidget* wireWindow(const WindowLayout& layout, const QList<QWidget*>& tabOrder,
                       const QList<QLineEdit*>& entries);
 
  private:

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/settings/profile.h"
@@ -56,10 +55,8 @@ QString text(const std::string& utf8) {
 }  // namespace
 
 ServerSetup::ServerSetup(ContextPtr context, ServerChecker checker)
-    : Procedure(name::ServerSetup, std::move(context)), m_checker(std::move(checker)) {
-  setPlacement(Placement::MdiChild);
-  setResizable(false);
-}
+    : SetupDialog(name::ServerSetup, std::move(context), kWindow, kControls),
+      m_checker(std::move(checker)) {}
 
 ServerSetup::~ServerSetup() = default;
 
@@ -68,18 +65,11 @@ PasswordKeeper ServerSetup::passwordKeeper(const QString& dataFolder, const std:
           QString::fromStdString(uri)};
 }
 
-QWidget* ServerSetup::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
-  QWidget* window = layout.window();
+SetupKeys ServerSetup::fill(const WindowLayout& layout) {
   m_current = loadStorageSettings(iniFilePath().toStdString()).server;
-
-  m_uri = layout.get<QLineEdit>("SERVER:URI");
-  m_uri->setMaxLength(static_cast<int>(kProfileMaxValue));
-  m_uri->setText(QString::fromStdString(m_current));
-  m_password = layout.get<QLineEdit>("SERVER:PASSWORD");
+  m_uri = textEntry(layout, "SERVER:URI", m_current, static_cast<int>(kProfileMaxValue));
+  m_password = layout.prompted<QLineEdit>("SERVER:PASSWORD");
   m_password->setEchoMode(QLineEdit::Password);
-  layout.get<QLabel>("SERVER:URI:PROMPT")->setBuddy(m_uri);
-  layout.get<QLabel>("SERVER:PASSWORD:PROMPT")->setBuddy(m_password);
   auto* help = layout.get<QLabel>("SERVER:HELP");
   help->setWordWrap(true);
   help->setText(
@@ -87,32 +77,16 @@ QWidget* ServerSetup::createWindow() {
                      "общий журнал клуба на сервере PostgreSQL."));
   auto* kept = layout.get<QLabel>("SERVER:KEPT");
   kept->setWordWrap(true);
-  const PasswordKeeper keeper = passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), {});
-  kept->setText(
-      text(keeper.place() == PasswordKeeper::Place::File
-               ? messageWith(MessageCode::ServerPasswordInFile, {keeper.filePath().toStdString()})
-               : messageWith(MessageCode::ServerPasswordInStore, {})));
+  kept->setText(passwordPlace(passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), {}),
+                              MessageCode::ServerPasswordInFile,
+                              MessageCode::ServerPasswordInStore));
   m_result = layout.get<QLabel>("SERVER:RESULT");
   m_result->setWordWrap(true);
 
   m_check = layout.get<QPushButton>("CHECKBUTTON");
   m_checkCaption = m_check->text();
   connect(m_check, &QPushButton::clicked, this, &ServerSetup::check);
-  m_ok = layout.get<QPushButton>("OKBUTTON");
-  m_ok->setDefault(true);
-  connect(m_ok, &QPushButton::clicked, this, &ServerSetup::accept);
-  for (QLineEdit* field : {m_uri, m_password})
-    connect(field, &QLineEdit::returnPressed, m_ok, &QPushButton::click);
-  auto* cancel = layout.get<QPushButton>("CANCELBUTTON");
-  connect(cancel, &QPushButton::clicked, this, [this] { requestClose(); });
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, cancel,
-          &QPushButton::click);
-  QWidget::setTabOrder(m_uri, m_password);
-  QWidget::setTabOrder(m_password, m_check);
-  QWidget::setTabOrder(m_check, m_ok);
-  QWidget::setTabOrder(m_ok, cancel);
-  m_uri->setFocus();
-  return window;
+  return {{m_uri, m_password, m_check}, {m_uri, m_password}};
 }
 
 std::string ServerSetup::typedUri() const {
@@ -135,15 +109,11 @@ void ServerSetup::check() {
     return;
   }
   setChecking(true);
-  if (!m_password->text().isEmpty()) {
-    runCheck(uri, m_password->text());
-    return;
-  }
   // No password typed: the one kept for this address, else none (libpq reads ~/.pgpass).
-  passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), uri)
-      .read(this, [this, uri](const std::optional<QString>& kept) {
-        if (isRunning()) runCheck(uri, kept.value_or(QString()));
-      });
+  withPassword(passwordKeeper(QFileInfo(iniFilePath()).absolutePath(), uri), m_password->text(),
+               [this, uri](const std::optional<QString>& password) {
+                 runCheck(uri, password.value_or(QString()));
+               });
 }
 
 void ServerSetup::runCheck(const std::string& uri, const QString& password) {
@@ -172,28 +142,15 @@ void ServerSetup::accept() {
   if (!uriAccepted()) return;
   const std::string uri = typedUri();
   const QString ini = iniFilePath();
-  if (!saveStorageSettings(ini.toStdString(), {uri})) {
-    ErrorManager::instance().notice(MessageCode::ServerNotSaved, {ini});
+  if (!written(saveStorageSettings(ini.toStdString(), {uri}), MessageCode::ServerNotSaved, ini))
     return;
-  }
   const bool storeChanged = uri != m_current;
   if (uri.empty() || m_password->text().isEmpty()) {
     saved(storeChanged);
     return;
   }
-  m_ok->setEnabled(false);
-  passwordKeeper(QFileInfo(ini).absolutePath(), uri)
-      .write(this, m_password->text(),
-             [this, storeChanged](PasswordKeeper::Place, const Result& outcome) {
-               if (!isRunning()) return;
-               m_ok->setEnabled(true);
-               if (!outcome.ok()) {
-                 ErrorManager::instance().notice(MessageCode::ServerPasswordNotSaved,
-                                                 {QString::fromStdString(outcome.text())});
-                 return;
-               }
-               saved(storeChanged);
-             });
+  keepPassword(passwordKeeper(QFileInfo(ini).absolutePath(), uri), m_password->text(),
+               MessageCode::ServerPasswordNotSaved, [this, storeChanged] { saved(storeChanged); });
 }
 
 void ServerSetup::saved(bool storeChanged) {

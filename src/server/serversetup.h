@@ -13,7 +13,7 @@
 
 #include "core/result.h"
 #include "platform/passwordkeeper.h"
-#include "platform/procedure.h"
+#include "platform/setupdialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -26,7 +26,7 @@ namespace jurnal {
 // touch the windows.
 using ServerChecker = std::function<Result(const std::string& uri, const std::string& password)>;
 
-class ServerSetup final : public Procedure {
+class ServerSetup final : public SetupDialog {
   Q_OBJECT
  public:
   // The fallback file of the server's password in the data folder.
@@ -38,17 +38,15 @@ class ServerSetup final : public Procedure {
   // Where the password of the server `uri` is kept for the data folder `dataFolder`.
   static PasswordKeeper passwordKeeper(const QString& dataFolder, const std::string& uri);
 
- protected:
-  QWidget* createWindow() override;
-
  private:
+  SetupKeys fill(const WindowLayout& layout) override;
+  void accept() override;
   std::string typedUri() const;
   // The address typed when it may be saved or checked; otherwise says why in the dialog.
   bool uriAccepted();
   void check();
   void runCheck(const std::string& uri, const QString& password);
   void setChecking(bool checking);
-  void accept();
   void saved(bool storeChanged);
 
   ServerChecker m_checker;
@@ -57,7 +55,6 @@ class ServerSetup final : public Procedure {
   QLineEdit* m_password = nullptr;
   QLabel* m_result = nullptr;
   QPushButton* m_check = nullptr;
-  QPushButton* m_ok = nullptr;
   QString m_checkCaption;
   bool m_checking = false;
 };
