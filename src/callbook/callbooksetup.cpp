@@ -1,4 +1,4 @@
-// The callbook's settings dialog, 220 × 150 dialog units, not resizable.
+// The callbook's settings dialog, 220 × 164 dialog units, not resizable.
 #include "callbook/callbooksetup.h"
 
 #include <QComboBox>
@@ -18,7 +18,7 @@
 namespace jurnal {
 namespace {
 
-const WindowDesc kWindow = {"Справочник позывных", {"MS Sans Serif", 8}, {220, 150}, false};
+const WindowDesc kWindow = {"Справочник позывных", {"MS Sans Serif", 8}, {220, 164}, false};
 const ControlDesc kControls[] = {
     {ControlKind::Prompt, "CALLBOOK:SERVICE:PROMPT", "&Служба", {8, 10, 56, 10}},
     {ControlKind::Combo, "CALLBOOK:SERVICE", "нет|HamQTH|QRZ.com", {66, 8, 90, 12}},
@@ -33,11 +33,11 @@ const ControlDesc kControls[] = {
      .dlu = {66, 56, 146, 12},
      .toolTip = "Адрес службы; пусто — её собственный адрес HTTPS"},
     // Where the password is kept, and what «Проверить» found.
-    {ControlKind::Prompt, "CALLBOOK:KEPT", "", {8, 74, 204, 20}},
-    {ControlKind::Prompt, "CALLBOOK:RESULT", "", {8, 96, 204, 20}},
-    {ControlKind::Button, "CHECKBUTTON", "Про&верить", {8, 128, 50, 14}},
-    {ControlKind::Button, "OKBUTTON", "OK", {118, 128, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {167, 128, 45, 14}},
+    {ControlKind::Prompt, "CALLBOOK:KEPT", "", {8, 74, 204, 26}},
+    {ControlKind::Prompt, "CALLBOOK:RESULT", "", {8, 102, 204, 34}},
+    {ControlKind::Button, "CHECKBUTTON", "Про&верить", {8, 142, 50, 14}},
+    {ControlKind::Button, "OKBUTTON", "OK", {118, 142, 45, 14}},
+    {ControlKind::Button, "CANCELBUTTON", "Отмена", {167, 142, 45, 14}},
 };
 
 }  // namespace

@@ -65,6 +65,9 @@ TEST_F(CallbookSetupTest, CheckLogsInWithWhatTheDialogHolds) {
                   ->text()
                   .contains(m_folder.file(QString::fromLatin1(PasswordStore::kFileName))))
       << "no secret store runs: the dialog names the file";
+  // The whole notice shows: its wrapped lines fit the label's height.
+  const QLabel* kept = control<QLabel>("CALLBOOK:KEPT");
+  EXPECT_LE(kept->heightForWidth(kept->width()), kept->height()) << kept->text().toStdString();
   fill(1, "op", QStringLiteral("wrong"), m_server.base());
   control<QPushButton>("CHECKBUTTON")->click();
   ASSERT_TRUE(test::waitFor([&] { return result().contains(QStringLiteral("неверное")); }, 5000))
