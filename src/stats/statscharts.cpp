@@ -24,8 +24,6 @@ QString keyText(const std::string& key) {
   return key.empty() ? QStringLiteral("нет") : QString::fromStdString(key);
 }
 
-// The contact counts of `rows` as one set of bars; an empty list shows one bar of 0 so the
-// axes still have a scale.
 void clearChart(QChart* chart) {
   chart->removeAllSeries();
   for (QAbstractAxis* axis : chart->axes()) {
@@ -56,9 +54,11 @@ bool updateBars(QChart* chart, const QList<qreal>& values, const QStringList& ca
   return true;
 }
 
+// The contact counts of `rows` (or the confirmed share, `percent`) as one set of bars, each
+// named by `label`; an empty list shows one bar of 0 so the axes still have a scale.
 void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCount>& rows,
               const QString& xTitle, const QString& yTitle, bool percent = false,
-              QString (*label)(const std::string&) = nullptr) {
+              QString (*label)(const std::string&) = keyText) {
   QList<qreal> values;
   QStringList categories;
   double top = 0;
@@ -70,7 +70,7 @@ void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCoun
                   : 0;
     values << value;
     top = std::max(top, value);
-    categories << (label ? label(row.key) : keyText(row.key));
+    categories << label(row.key);
   }
   if (rows.empty()) {
     values << 0;
@@ -106,10 +106,6 @@ QString monthLabel(const std::string& key) {
   // "2024-03" → "03.2024"
   const QString k = QString::fromStdString(key);
   return k.size() == 7 ? k.mid(5) + QLatin1Char('.') + k.left(4) : k;
-}
-
-QString bandLabel(const std::string& key) {
-  return key.empty() ? QStringLiteral("нет") : QString::fromStdString(key);
 }
 
 QString continentLabel(const std::string& key) {
@@ -252,7 +248,7 @@ void StatsCharts::show(const StatsTotals& t) {
         fillBars(chart, contacts, t.months, QStringLiteral("Месяц"), contacts, false, monthLabel);
         break;
       case Bands:
-        fillBars(chart, contacts, t.bands, QStringLiteral("Диапазон"), contacts, false, bandLabel);
+        fillBars(chart, contacts, t.bands, QStringLiteral("Диапазон"), contacts);
         break;
       case Modes:
         fillModes(chart, t.modes);
@@ -266,7 +262,7 @@ void StatsCharts::show(const StatsTotals& t) {
         break;
       case Rate:
         fillBars(chart, QStringLiteral("Подтверждено, %"), t.bands, QStringLiteral("Диапазон"),
-                 QStringLiteral("Подтверждено, %"), true, bandLabel);
+                 QStringLiteral("Подтверждено, %"), true);
         break;
     }
   }
