@@ -54,6 +54,26 @@ bool updateBars(QChart* chart, const QList<qreal>& values, const QStringList& ca
   return true;
 }
 
+// An axis of counts from 0 to `top`, labelled in whole numbers.
+QValueAxis* newCountAxis(const QString& title, double top) {
+  auto* y = new QValueAxis;
+  y->setTitleText(title);
+  y->setLabelFormat(QStringLiteral("%.0f"));
+  y->setRange(0, top);
+  return y;
+}
+
+// `x` below the plot and `y` left of it, each of `series` drawn against both.
+void addAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y,
+             std::initializer_list<QAbstractSeries*> series) {
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QAbstractSeries* s : series) {
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
+}
+
 // The contact counts of `rows` (or the confirmed share, `percent`) as one set of bars, each
 // named by `label`; an empty list shows one bar of 0 so the axes still have a scale.
 void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCount>& rows,
@@ -90,15 +110,9 @@ void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCoun
   if (categories.size() > 24) x->setLabelsAngle(-90);
   // Turned labels are still cut to the width of a bar ("⋮"); whole years are wanted.
   x->setTruncateLabels(false);
-  auto* y = new QValueAxis;
-  y->setTitleText(yTitle);
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setRange(0, top);
+  QValueAxis* y = newCountAxis(yTitle, top);
   y->applyNiceNumbers();  // ticks at round counts (0, 20, 40 …), not fifths of the top
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(x);
-  series->attachAxis(y);
+  addAxes(chart, x, y, {series});
   chart->legend()->setVisible(false);
 }
 
@@ -151,16 +165,8 @@ void fillDxcc(QChart* chart, const StatsTotals& t) {
   x->setFormat(QStringLiteral("MM.yyyy"));
   x->setTitleText(QStringLiteral("Месяц"));
   x->setRange(first, last > first ? last : first.addMonths(1));
-  auto* y = new QValueAxis;
-  y->setTitleText(QStringLiteral("Стран DXCC"));
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setRange(0, std::max(1, t.dxccWorked + 1));
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  for (QLineSeries* s : {worked, confirmed}) {
-    s->attachAxis(x);
-    s->attachAxis(y);
-  }
+  addAxes(chart, x, newCountAxis(QStringLiteral("Стран DXCC"), std::max(1, t.dxccWorked + 1)),
+          {worked, confirmed});
   chart->legend()->setVisible(true);
   chart->legend()->setAlignment(Qt::AlignBottom);
 }
