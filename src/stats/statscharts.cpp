@@ -2,6 +2,7 @@
 #include "stats/statscharts.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QAbstractAxis>
 #include <QBarCategoryAxis>
@@ -171,24 +172,26 @@ void fillDxcc(QChart* chart, const StatsTotals& t) {
   chart->legend()->setAlignment(Qt::AlignBottom);
 }
 
+// Each chart's tab caption and title, in the order of StatsCharts::Chart; %1 in a title is the
+// number of contacts.
+struct ChartNames {
+  const char* caption;
+  const char* title;
+};
+constexpr ChartNames kChartNames[] = {
+    {"По годам", "Связи по годам (всего %1)"},
+    {"По месяцам", "Связи по месяцам"},
+    {"Диапазоны", "Связи по диапазонам"},
+    {"Виды работы", "Связи по видам работы"},
+    {"Континенты", "Связи по континентам"},
+    {"DXCC", "Страны DXCC: сработано и подтверждено"},
+    {"Подтверждения", "Доля подтверждённых связей по диапазонам"},
+};
+static_assert(std::size(kChartNames) == StatsCharts::kCount);
+
 QString titleOf(StatsCharts::Chart chart, const StatsTotals& t) {
-  switch (chart) {
-    case StatsCharts::Years:
-      return QStringLiteral("Связи по годам (всего %1)").arg(t.contacts);
-    case StatsCharts::Months:
-      return QStringLiteral("Связи по месяцам");
-    case StatsCharts::Bands:
-      return QStringLiteral("Связи по диапазонам");
-    case StatsCharts::Modes:
-      return QStringLiteral("Связи по видам работы");
-    case StatsCharts::Continents:
-      return QStringLiteral("Связи по континентам");
-    case StatsCharts::Dxcc:
-      return QStringLiteral("Страны DXCC: сработано и подтверждено");
-    case StatsCharts::Rate:
-      return QStringLiteral("Доля подтверждённых связей по диапазонам");
-  }
-  return {};
+  const QString title = QString::fromUtf8(kChartNames[chart].title);
+  return title.contains(QLatin1String("%1")) ? title.arg(t.contacts) : title;
 }
 
 }  // namespace
@@ -219,23 +222,7 @@ StatsCharts::~StatsCharts() {
 }
 
 QString StatsCharts::caption(Chart chart) {
-  switch (chart) {
-    case Years:
-      return QStringLiteral("По годам");
-    case Months:
-      return QStringLiteral("По месяцам");
-    case Bands:
-      return QStringLiteral("Диапазоны");
-    case Modes:
-      return QStringLiteral("Виды работы");
-    case Continents:
-      return QStringLiteral("Континенты");
-    case Dxcc:
-      return QStringLiteral("DXCC");
-    case Rate:
-      return QStringLiteral("Подтверждения");
-  }
-  return {};
+  return QString::fromUtf8(kChartNames[chart].caption);
 }
 
 void StatsCharts::show(const StatsTotals& t) {
