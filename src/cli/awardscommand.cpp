@@ -20,6 +20,7 @@
 #include "core/files/threadfiles.h"
 #include "core/settings/confirmsettings.h"
 #include "core/sqlite/sqlitestatement.h"
+#include "core/systemfailure.h"
 #include "core/text/asciitext.h"
 
 namespace jurnal::cli {
@@ -59,7 +60,7 @@ int runAwards(const std::vector<std::string>& args) {
   const Result loaded = tally.load(file);
   int status = kExitOk;
   if (!loaded) {
-    printCliError("awards", loaded.args().empty() ? loaded.text() : loaded.args().front());
+    printCliError("awards", systemMessage(loaded));
     status = kExitFailed;
   } else if (challenge) {
     const ChallengePoints points = tally.challenge(filter);

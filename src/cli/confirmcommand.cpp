@@ -14,6 +14,7 @@
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/profile.h"
+#include "core/systemfailure.h"
 
 namespace jurnal::cli {
 
@@ -44,7 +45,7 @@ int runConfirm(const std::vector<std::string>& args) {
     const Result failure = run.failure();
     const Result written = run.finish();
     if (!failure.ok()) {
-      printCliError("confirm", failure.args().empty() ? failure.text() : failure.args().front());
+      printCliError("confirm", systemMessage(failure));
       status = kExitFailed;
     }
     if (!written.ok()) {

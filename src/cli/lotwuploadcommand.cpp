@@ -18,6 +18,7 @@
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/profile.h"
+#include "core/systemfailure.h"
 #include "exchange/tqslprocess.h"
 #include "version.h"
 
@@ -68,8 +69,7 @@ bool upload(LotwBatch& batch, const QString& program, const std::string& locatio
   }
   LotwMarks marks;
   if (Result s = batch.markSent(adifTimestampNow().substr(0, 8), marks); !s) {
-    printCliError(kCommand, cliText(CliText::LotwNotMarked,
-                                    {s.args().empty() ? s.text() : s.args().front()}));
+    printCliError(kCommand, cliText(CliText::LotwNotMarked, {systemMessage(s)}));
     return false;
   }
   printCliText(CliText::LotwUploaded, {std::to_string(marks.marked)});
@@ -109,9 +109,7 @@ int runLotwUpload(const std::vector<std::string>& args) {
     collected = batch.failure();
   }
   if (!collected) {
-    printCliError(kCommand, cliText(CliText::LotwNotCollected,
-                                    {collected.args().empty() ? collected.text()
-                                                              : collected.args().front()}));
+    printCliError(kCommand, cliText(CliText::LotwNotCollected, {systemMessage(collected)}));
     status = kExitFailed;
   } else if (batch.count() == 0) {
     if (batch.skipped() > 0)

@@ -11,6 +11,7 @@
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
 #include "core/knowledge/countrybook.h"
+#include "core/systemfailure.h"
 
 namespace jurnal::cli {
 
@@ -24,8 +25,7 @@ int runResolve(const std::vector<std::string>& args) {
   if (!started) {
     printCliError("resolve", started.code() == MessageCode::ResolveNoCountryData
                                  ? cliText(CliText::NoResolveData)
-                             : started.args().empty() ? started.text()
-                                                      : started.args().front());
+                                 : systemMessage(started));
     status = kExitFailed;
   } else {
     ProgressLine progress("resolve");
@@ -35,7 +35,7 @@ int runResolve(const std::vector<std::string>& args) {
     progress.finish();
     if (!pass.failure().ok()) {
       const Result& f = pass.failure();
-      printCliError("resolve", f.args().empty() ? f.text() : f.args().front());
+      printCliError("resolve", systemMessage(f));
       status = kExitFailed;
     } else {
       printCliText(CliText::ContactsResolved, {std::to_string(pass.resolved())});

@@ -19,6 +19,7 @@
 #include "core/files/jurnalfile.h"
 #include "core/files/threadfiles.h"
 #include "core/stats/statslog.h"
+#include "core/systemfailure.h"
 #include "reports/getdate.h"
 
 namespace jurnal::cli {
@@ -69,7 +70,7 @@ int runStats(const std::vector<std::string>& args) {
   file.setQuickScan(false);
   FileManager::jurnal().close(files);
   if (!loaded) {
-    printCliError("stats", loaded.args().empty() ? loaded.text() : loaded.args().front());
+    printCliError("stats", systemMessage(loaded));
     return kExitFailed;
   }
   const StatsTotals t = log.totals(filter);

@@ -150,6 +150,8 @@ set(JURNAL_CORE_SOURCES
   text/plaindecimal.h
   text/reportformat.cpp
   text/reportformat.h
+  text/sharedreadfile.cpp
+  text/sharedreadfile.h
   text/transliteration.cpp
   text/transliteration.h
   text/utf8check.cpp

@@ -20,8 +20,9 @@ inline constexpr int kNotRegularFile = ENODEV;
 // reasons leave out.
 Result systemFailure(int errnoValue);
 
-// The system's own message of a failure systemFailure() made (English, as the system words it),
-// for the places that show the system's words.
+// The words of the system or of another engine in a failure, for the places that show them: its
+// first value (the system's message of systemFailure(), English as the system words it; the
+// storage engine's of foreignFailure()), or the program's own text when it carries none.
 std::string systemMessage(const Result& failure);
 
 }  // namespace jurnal

@@ -2,7 +2,6 @@
 // them), resizable but never below that.
 #include "entry/updatejurnal.h"
 
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -38,6 +37,7 @@
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
 #include "platform/errormanager.h"
+#include "platform/handlerfilter.h"
 #include "platform/inisections.h"
 #include "platform/newcontactseed.h"
 #include "platform/procedurenames.h"
@@ -167,18 +167,6 @@ bool isRecallKey(const QKeyEvent* key) {
   return key->key() == Qt::Key_Apostrophe || key->key() == 0x042D;
 }
 
-// Hands the events of the form's controls to the form (the procedure's own event filter
-// watches its frame window).
-class ControlEvents final : public QObject {
- public:
-  ControlEvents(QObject* parent, std::function<bool(QObject*, QEvent*)> handler)
-      : QObject(parent), m_handler(std::move(handler)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override { return m_handler(watched, event); }
-
- private:
-  std::function<bool(QObject*, QEvent*)> m_handler;
-};
-
 }  // namespace
 
 UpdateJurnal::UpdateJurnal(ContextPtr context) : Procedure(name::UpdateJurnal, std::move(context)) {
@@ -231,7 +219,9 @@ QWidget* UpdateJurnal::createWindow() {
 
   const WindowLayout layout(kWindow, kControls);
   QWidget* window = layout.window();
-  m_controlEvents = new ControlEvents(
+  // The events of the form's controls go to the form (the procedure's own event filter watches
+  // its frame window).
+  m_controlEvents = new HandlerFilter(
       window, [this](QObject* watched, QEvent* event) { return controlEvent(watched, event); });
   switch (request()) {
     case Request::View:

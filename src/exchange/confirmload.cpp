@@ -4,6 +4,7 @@
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/profile.h"
+#include "core/systemfailure.h"
 #include "exchange/adiffolder.h"
 #include "exchange/confirmloadrun.h"
 #include "exchange/exchangerun.h"
@@ -65,9 +66,7 @@ void ConfirmLoad::runEnded(ProcessManager::Outcome outcome) {
   const Result written = import.finish();
   ErrorManager& errors = ErrorManager::instance();
   if (!failure.ok())
-    errors.notice(
-        MessageCode::ConfirmFailed,
-        {QString::fromStdString(failure.args().empty() ? failure.text() : failure.args().front())});
+    errors.notice(MessageCode::ConfirmFailed, {QString::fromStdString(systemMessage(failure))});
   if (!written.ok())
     errors.notice(written.code(), {QString::fromStdString(written.args().at(0)),
                                    QString::fromStdString(written.args().at(1))});

@@ -8,6 +8,7 @@
 #include "core/files/threadfiles.h"
 #include "core/knowledge/countrybook.h"
 #include "core/messages.h"
+#include "core/systemfailure.h"
 #include "exchange/countryresolverun.h"
 #include "exchange/exchangerun.h"
 #include "platform/errormanager.h"
@@ -15,14 +16,6 @@
 #include "platform/progresswindow.h"
 
 namespace jurnal {
-
-namespace {
-
-QString failureText(const Result& r) {
-  return QString::fromStdString(r.args().empty() ? r.text() : r.args().front());
-}
-
-}  // namespace
 
 CountryResolve::CountryResolve(ContextPtr context, CountryResolution::Scope scope)
     : ExchangeProcedure(
@@ -71,7 +64,8 @@ void CountryResolve::runEnded(ProcessManager::Outcome outcome) {
   if (pass.failure().code() == MessageCode::ResolveNoCountryData) {
     if (m_scope == CountryResolution::Scope::All) errors.notice(MessageCode::ResolveNoCountryData);
   } else if (!pass.failure().ok()) {
-    errors.notice(MessageCode::ResolveFailed, {failureText(pass.failure())});
+    errors.notice(MessageCode::ResolveFailed,
+                  {QString::fromStdString(systemMessage(pass.failure()))});
   } else if (m_scope == CountryResolution::Scope::All &&
              outcome == ProcessManager::Outcome::Completed) {
     errors.notice(MessageCode::ResolveDone, {QString::number(pass.resolved())});

@@ -12,6 +12,7 @@
 #include "core/files/filemanager.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/profile.h"
+#include "core/systemfailure.h"
 #include "exchange/exchangerun.h"
 #include "exchange/lotwuploadrun.h"
 #include "exchange/tqslprocess.h"
@@ -29,7 +30,7 @@ QString text(MessageCode code, std::initializer_list<std::string_view> values = 
 }
 
 QString resultText(const Result& r) {
-  return QString::fromStdString(r.args().empty() ? r.text() : r.args().front());
+  return QString::fromStdString(systemMessage(r));
 }
 
 // The station location asked before anything is sent: what it is, its name, «Отправить».

@@ -2,6 +2,7 @@
 #include "stats/statscharts.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QAbstractAxis>
 #include <QBarCategoryAxis>
@@ -24,8 +25,6 @@ QString keyText(const std::string& key) {
   return key.empty() ? QStringLiteral("нет") : QString::fromStdString(key);
 }
 
-// The contact counts of `rows` as one set of bars; an empty list shows one bar of 0 so the
-// axes still have a scale.
 void clearChart(QChart* chart) {
   chart->removeAllSeries();
   for (QAbstractAxis* axis : chart->axes()) {
@@ -56,9 +55,31 @@ bool updateBars(QChart* chart, const QList<qreal>& values, const QStringList& ca
   return true;
 }
 
+// An axis of counts from 0 to `top`, labelled in whole numbers.
+QValueAxis* newCountAxis(const QString& title, double top) {
+  auto* y = new QValueAxis;
+  y->setTitleText(title);
+  y->setLabelFormat(QStringLiteral("%.0f"));
+  y->setRange(0, top);
+  return y;
+}
+
+// `x` below the plot and `y` left of it, each of `series` drawn against both.
+void addAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y,
+             std::initializer_list<QAbstractSeries*> series) {
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QAbstractSeries* s : series) {
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
+}
+
+// The contact counts of `rows` (or the confirmed share, `percent`) as one set of bars, each
+// named by `label`; an empty list shows one bar of 0 so the axes still have a scale.
 void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCount>& rows,
               const QString& xTitle, const QString& yTitle, bool percent = false,
-              QString (*label)(const std::string&) = nullptr) {
+              QString (*label)(const std::string&) = keyText) {
   QList<qreal> values;
   QStringList categories;
   double top = 0;
@@ -70,7 +91,7 @@ void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCoun
                   : 0;
     values << value;
     top = std::max(top, value);
-    categories << (label ? label(row.key) : keyText(row.key));
+    categories << label(row.key);
   }
   if (rows.empty()) {
     values << 0;
@@ -90,15 +111,9 @@ void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCoun
   if (categories.size() > 24) x->setLabelsAngle(-90);
   // Turned labels are still cut to the width of a bar ("⋮"); whole years are wanted.
   x->setTruncateLabels(false);
-  auto* y = new QValueAxis;
-  y->setTitleText(yTitle);
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setRange(0, top);
+  QValueAxis* y = newCountAxis(yTitle, top);
   y->applyNiceNumbers();  // ticks at round counts (0, 20, 40 …), not fifths of the top
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(x);
-  series->attachAxis(y);
+  addAxes(chart, x, y, {series});
   chart->legend()->setVisible(false);
 }
 
@@ -106,10 +121,6 @@ QString monthLabel(const std::string& key) {
   // "2024-03" → "03.2024"
   const QString k = QString::fromStdString(key);
   return k.size() == 7 ? k.mid(5) + QLatin1Char('.') + k.left(4) : k;
-}
-
-QString bandLabel(const std::string& key) {
-  return key.empty() ? QStringLiteral("нет") : QString::fromStdString(key);
 }
 
 QString continentLabel(const std::string& key) {
@@ -155,38 +166,32 @@ void fillDxcc(QChart* chart, const StatsTotals& t) {
   x->setFormat(QStringLiteral("MM.yyyy"));
   x->setTitleText(QStringLiteral("Месяц"));
   x->setRange(first, last > first ? last : first.addMonths(1));
-  auto* y = new QValueAxis;
-  y->setTitleText(QStringLiteral("Стран DXCC"));
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setRange(0, std::max(1, t.dxccWorked + 1));
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  for (QLineSeries* s : {worked, confirmed}) {
-    s->attachAxis(x);
-    s->attachAxis(y);
-  }
+  addAxes(chart, x, newCountAxis(QStringLiteral("Стран DXCC"), std::max(1, t.dxccWorked + 1)),
+          {worked, confirmed});
   chart->legend()->setVisible(true);
   chart->legend()->setAlignment(Qt::AlignBottom);
 }
 
+// Each chart's tab caption and title, in the order of StatsCharts::Chart; %1 in a title is the
+// number of contacts.
+struct ChartNames {
+  const char* caption;
+  const char* title;
+};
+constexpr ChartNames kChartNames[] = {
+    {"По годам", "Связи по годам (всего %1)"},
+    {"По месяцам", "Связи по месяцам"},
+    {"Диапазоны", "Связи по диапазонам"},
+    {"Виды работы", "Связи по видам работы"},
+    {"Континенты", "Связи по континентам"},
+    {"DXCC", "Страны DXCC: сработано и подтверждено"},
+    {"Подтверждения", "Доля подтверждённых связей по диапазонам"},
+};
+static_assert(std::size(kChartNames) == StatsCharts::kCount);
+
 QString titleOf(StatsCharts::Chart chart, const StatsTotals& t) {
-  switch (chart) {
-    case StatsCharts::Years:
-      return QStringLiteral("Связи по годам (всего %1)").arg(t.contacts);
-    case StatsCharts::Months:
-      return QStringLiteral("Связи по месяцам");
-    case StatsCharts::Bands:
-      return QStringLiteral("Связи по диапазонам");
-    case StatsCharts::Modes:
-      return QStringLiteral("Связи по видам работы");
-    case StatsCharts::Continents:
-      return QStringLiteral("Связи по континентам");
-    case StatsCharts::Dxcc:
-      return QStringLiteral("Страны DXCC: сработано и подтверждено");
-    case StatsCharts::Rate:
-      return QStringLiteral("Доля подтверждённых связей по диапазонам");
-  }
-  return {};
+  const QString title = QString::fromUtf8(kChartNames[chart].title);
+  return title.contains(QLatin1String("%1")) ? title.arg(t.contacts) : title;
 }
 
 }  // namespace
@@ -217,23 +222,7 @@ StatsCharts::~StatsCharts() {
 }
 
 QString StatsCharts::caption(Chart chart) {
-  switch (chart) {
-    case Years:
-      return QStringLiteral("По годам");
-    case Months:
-      return QStringLiteral("По месяцам");
-    case Bands:
-      return QStringLiteral("Диапазоны");
-    case Modes:
-      return QStringLiteral("Виды работы");
-    case Continents:
-      return QStringLiteral("Континенты");
-    case Dxcc:
-      return QStringLiteral("DXCC");
-    case Rate:
-      return QStringLiteral("Подтверждения");
-  }
-  return {};
+  return QString::fromUtf8(kChartNames[chart].caption);
 }
 
 void StatsCharts::show(const StatsTotals& t) {
@@ -252,7 +241,7 @@ void StatsCharts::show(const StatsTotals& t) {
         fillBars(chart, contacts, t.months, QStringLiteral("Месяц"), contacts, false, monthLabel);
         break;
       case Bands:
-        fillBars(chart, contacts, t.bands, QStringLiteral("Диапазон"), contacts, false, bandLabel);
+        fillBars(chart, contacts, t.bands, QStringLiteral("Диапазон"), contacts);
         break;
       case Modes:
         fillModes(chart, t.modes);
@@ -266,7 +255,7 @@ void StatsCharts::show(const StatsTotals& t) {
         break;
       case Rate:
         fillBars(chart, QStringLiteral("Подтверждено, %"), t.bands, QStringLiteral("Диапазон"),
-                 QStringLiteral("Подтверждено, %"), true, bandLabel);
+                 QStringLiteral("Подтверждено, %"), true);
         break;
     }
   }

@@ -2,19 +2,15 @@
 // conversions of its fields into a contact.
 #include "core/jurnaltxt/textimport.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <utility>
 
 #include "core/contactfieldtable.h"
 #include "core/daytime.h"
 #include "core/messages.h"
 #include "core/systemfailure.h"
-#include "core/text/blockreader.h"
 #include "core/text/controlcharacters.h"
 #include "core/text/utf8check.h"
 #include "core/text/win1251.h"
@@ -74,18 +70,15 @@ Result TextImport::open(const std::string& path, std::size_t blockSize) {
   close();
   m_error = Result();
   // A shared lock: several readers at once, none while the export holds the file.
-  SharedFile file = openSharedForReading(path);
-  if (!file.failure.ok()) return std::move(file.failure);
-  m_fd = file.fd;
-  m_size = file.size;
+  if (Result opened = m_file.open(path); !opened) return opened;
+  m_size = m_file.size();
   m_block.resize(std::max<std::size_t>(blockSize, 1));
   m_begin = m_pos = m_end = m_block.data();
   return Result();
 }
 
 void TextImport::close() {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
+  m_file.close();
   m_memory = false;
   m_ended = false;
   m_begin = m_pos = m_end = nullptr;
@@ -96,10 +89,10 @@ void TextImport::close() {
 }
 
 bool TextImport::refill() {
-  if (m_fd < 0) return false;
+  if (!m_file.isOpen()) return false;
   m_base += static_cast<std::uint64_t>(m_end - m_begin);
   m_begin = m_pos = m_end = m_block.data();
-  const ssize_t n = readRetrying(m_fd, m_block.data(), m_block.size());
+  const ssize_t n = m_file.read(m_block.data(), m_block.size());
   if (n < 0) m_error = systemFailure(errno);
   if (n <= 0) return false;
   m_end = m_begin + n;
@@ -132,8 +125,7 @@ void TextImport::skipByteOrderMark() {
     return;
   }
   char head[3];
-  if (::pread(m_fd, head, 3, 0) == 3 && std::memcmp(head, kMark, 3) == 0 &&
-      ::lseek(m_fd, 3, SEEK_SET) == 3) {
+  if (m_file.readAt(head, 3, 0) == 3 && std::memcmp(head, kMark, 3) == 0 && m_file.seek(3)) {
     m_base = 3;
     m_encoding = Encoding::Utf8;
   }
@@ -152,7 +144,7 @@ void TextImport::decideEncoding() {
     p = reinterpret_cast<const unsigned char*>(m_pos - 1);
     length = std::min<std::size_t>(kWindow, static_cast<std::size_t>(m_end - (m_pos - 1)));
   } else {
-    const ssize_t n = ::pread(m_fd, buffer, kWindow, static_cast<off_t>(position() - 1));
+    const ssize_t n = m_file.readAt(buffer, kWindow, position() - 1);
     p = reinterpret_cast<const unsigned char*>(buffer);
     length = n > 0 ? static_cast<std::size_t>(n) : 0;
   }

@@ -28,6 +28,7 @@
 
 #include "core/records.h"
 #include "core/result.h"
+#include "core/text/sharedreadfile.h"
 #include "core/text/utf8decoder.h"
 
 namespace jurnal {
@@ -46,11 +47,11 @@ class TextImport {
   ~TextImport();
 
   // Opens a file for reading in blocks of `blockSize` bytes, sharing it with other readers; the
-  // failure as openSharedForReading() gives it (FileBusy while a writer holds it exclusively).
+  // failure as SharedReadFile::open() gives it (FileBusy while a writer holds it exclusively).
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
   Result open(const std::string& path, std::size_t blockSize = kBlockSize);
   void close();
-  bool isOpen() const { return m_fd >= 0 || m_memory; }
+  bool isOpen() const { return m_file.isOpen() || m_memory; }
 
   // The next record, from a cleared TXT record; false at the end of the file or on a read
   // failure (error() then is not ok).
@@ -88,7 +89,7 @@ class TextImport {
   void lineEnd(int c);
   void decideEncoding();
 
-  int m_fd = -1;
+  SharedReadFile m_file;
   bool m_memory = false;
   bool m_ended = false;
   Result m_error;

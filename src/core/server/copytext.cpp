@@ -57,27 +57,12 @@ std::size_t unescape(std::string_view row, std::size_t i, std::string& out) {
     return i + 1;
   }
   const char c = row[i + 1];
-  switch (c) {
-    case 'b':
-      out += '\b';
-      return i + 2;
-    case 'f':
-      out += '\f';
-      return i + 2;
-    case 'n':
-      out += '\n';
-      return i + 2;
-    case 'r':
-      out += '\r';
-      return i + 2;
-    case 't':
-      out += '\t';
-      return i + 2;
-    case 'v':
-      out += '\v';
-      return i + 2;
-    default:
-      break;
+  // The one-letter escapes and the control characters they stand for, letter by letter.
+  constexpr std::string_view kLetters = "bfnrtv";
+  constexpr std::string_view kControls = "\b\f\n\r\t\v";
+  if (const std::size_t k = kLetters.find(c); k != std::string_view::npos) {
+    out += kControls[k];
+    return i + 2;
   }
   const bool hex = c == 'x' && i + 2 < row.size() && digitValue(row[i + 2], 16) >= 0;
   if (hex || digitValue(c, 8) >= 0) {

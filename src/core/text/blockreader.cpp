@@ -1,14 +1,10 @@
 // Block reads behind the ADIF readers.
 #include "core/text/blockreader.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-#include <utility>
+
+#include "core/systemfailure.h"
 
 namespace jurnal {
 
@@ -24,61 +20,17 @@ void BlockReader::openMemory(std::string_view bytes) {
   m_eof = true;
 }
 
-SharedFile openSharedForReading(const std::string& path) {
-  // Opened without blocking, so that a FIFO nobody writes to cannot hold the open, and refused
-  // unless it is a regular file: a pipe never ends while its writer waits, a device such as
-  // /dev/zero never ends at all.
-  SharedFile file;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    file.failure = systemFailure(errno);
-    return file;
-  }
-  struct stat st {};
-  int error = 0;
-  int flags = -1;
-  // fstat and the calls in the last branch each fail with errno: alike on purpose.
-  if (::fstat(fd, &st) != 0)
-    error = errno;  // NOLINT(bugprone-branch-clone)
-  else if (S_ISDIR(st.st_mode))
-    error = EISDIR;
-  else if (!S_ISREG(st.st_mode))
-    error = kNotRegularFile;
-  else if ((flags = ::fcntl(fd, F_GETFL)) < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-           ::flock(fd, LOCK_SH | LOCK_NB) != 0)
-    error = errno;
-  if (error != 0) {
-    ::close(fd);
-    file.failure = systemFailure(error);
-    return file;
-  }
-  file.fd = fd;
-  file.size = static_cast<std::uint64_t>(st.st_size);
-  return file;
-}
-
-ssize_t readRetrying(int fd, char* into, std::size_t size) {
-  ssize_t n;
-  do {
-    n = ::read(fd, into, size);
-  } while (n < 0 && errno == EINTR);
-  return n;
-}
-
 Result BlockReader::open(const std::string& path) {
   close();
   m_error = Result();
-  SharedFile file = openSharedForReading(path);
-  if (!file.failure.ok()) return std::move(file.failure);
-  m_fd = file.fd;
-  m_size = file.size;
+  if (Result opened = m_file.open(path); !opened) return opened;
+  m_size = m_file.size();
   m_buffer.reserve(2 * kBlock);
   return Result();
 }
 
 void BlockReader::close() {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
+  m_file.close();
   m_memory = false;
   m_eof = false;
   m_buffer.clear();
@@ -93,7 +45,7 @@ bool BlockReader::rewind() {
     m_pos = 0;
     return true;
   }
-  if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) return false;
+  if (!m_file.seek(0)) return false;
   m_buffer.clear();
   m_data = {};
   m_pos = 0;
@@ -115,7 +67,7 @@ bool BlockReader::fill(std::size_t want) {
   while (m_buffer.size() < want && !m_eof) {
     const std::size_t have = m_buffer.size();
     m_buffer.resize(have + kBlock);
-    const ssize_t n = readRetrying(m_fd, m_buffer.data() + have, kBlock);
+    const ssize_t n = m_file.read(m_buffer.data() + have, kBlock);
     if (n < 0) {
       m_error = systemFailure(errno);
       m_eof = true;
@@ -130,7 +82,7 @@ bool BlockReader::fill(std::size_t want) {
 }
 
 std::string_view BlockReader::ahead(std::size_t want) {
-  if (m_data.size() - m_pos < want && !m_memory && m_fd >= 0 && !m_eof)
+  if (m_data.size() - m_pos < want && !m_memory && m_file.isOpen() && !m_eof)
     fill(want < kBlock ? kBlock : want);
   return m_data.substr(m_pos);
 }

@@ -4,33 +4,15 @@
 // lock (other readers may read it, an export holding it exclusively makes the open fail).
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "core/systemfailure.h"
+#include "core/result.h"
+#include "core/text/sharedreadfile.h"
 
 namespace jurnal {
-
-// A file opened to read with a shared lock: its descriptor (the caller closes it) and size, or
-// why it could not be opened (no descriptor then).
-struct SharedFile {
-  int fd = -1;
-  std::uint64_t size = 0;
-  Result failure;
-};
-
-// Opens a file to read it with a shared lock (several readers at once, none while an export
-// holds it exclusively). Failures as systemFailure() words them: FileBusy while another program
-// holds it, FileIsFolder for a folder, NotRegularFile for anything else but a regular file.
-SharedFile openSharedForReading(const std::string& path);
-
-// Reads up to `size` bytes of `fd` into `into`, again when a signal interrupts the call: what
-// read(2) returns otherwise (0 at the end, -1 with errno set on a failure).
-ssize_t readRetrying(int fd, char* into, std::size_t size);
 
 class BlockReader {
  public:
@@ -41,10 +23,10 @@ class BlockReader {
 
   // Reads from memory; the bytes must outlive the reader.
   void openMemory(std::string_view bytes);
-  // Opens a file (see openSharedForReading); the failure when it cannot.
+  // Opens a file (see SharedReadFile::open); the failure when it cannot.
   Result open(const std::string& path);
   void close();
-  bool isOpen() const { return m_fd >= 0 || m_memory; }
+  bool isOpen() const { return m_file.isOpen() || m_memory; }
   // Back to the first byte.
   bool rewind();
 
@@ -65,7 +47,7 @@ class BlockReader {
  private:
   bool fill(std::size_t want);
 
-  int m_fd = -1;
+  SharedReadFile m_file;
   bool m_memory = false;
   Result m_error;
   bool m_eof = false;

@@ -2,13 +2,14 @@
 #include "platform/keyboard/keyboardlayoutmapping.h"
 
 #include <array>
-#include <functional>
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
+
+#include "platform/handlerfilter.h"
 
 namespace jurnal {
 namespace {
@@ -47,20 +48,10 @@ QWidget* scopeOf(QWidget* w) {
   return w ? w->window() : nullptr;
 }
 
-class EventFilter final : public QObject {
- public:
-  EventFilter(QObject* parent, std::function<bool(QObject*, QEvent*)> handler)
-      : QObject(parent), m_handler(std::move(handler)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override { return m_handler(watched, event); }
-
- private:
-  std::function<bool(QObject*, QEvent*)> m_handler;
-};
-
 }  // namespace
 
 KeyboardLayoutMapping::KeyboardLayoutMapping() {
-  auto* filter = new EventFilter(
+  auto* filter = new HandlerFilter(
       QCoreApplication::instance(),
       [this](QObject* receiver, QEvent* event) { return this->filter(receiver, event); });
   QCoreApplication::instance()->installEventFilter(filter);

@@ -50,30 +50,23 @@ void ReportPageView::setCurrentPage(int page) {
 }
 
 void ReportPageView::setZoom(double zoom) {
-  const int page = currentPage();
-  m_fitWidth = false;
-  m_zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
-  updateScrollBars();
-  setCurrentPage(page);
-  viewport()->update();
+  applyZoom(zoom, false);
 }
 
 void ReportPageView::fitToWidth() {
-  const int page = currentPage();
-  m_zoom =
-      std::clamp((viewport()->width() - 2 * kGap) / m_paper.width(), kSmallestZoom, kLargestZoom);
-  m_fitWidth = true;
-  updateScrollBars();
-  setCurrentPage(page);
-  viewport()->update();
+  applyZoom((viewport()->width() - 2 * kGap) / m_paper.width(), true);
 }
 
 void ReportPageView::fitInView() {
-  const int page = currentPage();
   const double byWidth = (viewport()->width() - 2 * kGap) / m_paper.width();
   const double byHeight = (viewport()->height() - 2 * kGap) / m_paper.height();
-  m_zoom = std::clamp(std::min(byWidth, byHeight), kSmallestZoom, kLargestZoom);
-  m_fitWidth = false;
+  applyZoom(std::min(byWidth, byHeight), false);
+}
+
+void ReportPageView::applyZoom(double zoom, bool fitWidth) {
+  const int page = currentPage();
+  m_zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
+  m_fitWidth = fitWidth;
   updateScrollBars();
   setCurrentPage(page);
   viewport()->update();

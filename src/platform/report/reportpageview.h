@@ -47,6 +47,9 @@ class ReportPageView final : public QAbstractScrollArea {
   QSize pageSize() const;
   int pageTop(int index) const;  // 0-based page's top in content pixels
   void updateScrollBars();
+  // Sets the zoom (kept within its bounds) and whether it follows the view's width, keeping the
+  // page at the top in view.
+  void applyZoom(double zoom, bool fitWidth);
 
   const std::vector<ReportPage>& m_pages;
   QSizeF m_paper;
