@@ -2,6 +2,7 @@
 #include "stats/statscharts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include <QAbstractAxis>
@@ -33,6 +34,25 @@ void clearChart(QChart* chart) {
   }
 }
 
+// Ticks at whole, round counts from 0 (0, 1, 2 … or 0, 20, 40 …) and the axis ending on the
+// first of them at or above `top`: the step is 1, 2 or 5 times a power of ten and never below
+// one contact, so a scale of a few contacts is not labelled «0 0 0 1 1» in fifths of one.
+void setCountRange(QValueAxis* y, double top) {
+  const double rough = std::max(1.0, top / 5);
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = 10 * power;
+  for (const double times : {1.0, 2.0, 5.0}) {
+    if (times * power >= rough) {
+      step = times * power;
+      break;
+    }
+  }
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0);
+  y->setTickInterval(step);
+  y->setRange(0, std::max(1.0, std::ceil(top / step)) * step);
+}
+
 // The chart's one set of bars over the same categories given new values in place: a contact
 // saved changes a few numbers, and making the series and axes anew costs tens of ms.
 bool updateBars(QChart* chart, const QList<qreal>& values, const QStringList& categories,
@@ -50,8 +70,7 @@ bool updateBars(QChart* chart, const QList<qreal>& values, const QStringList& ca
   QBarSet* set = bars->barSets().front();
   for (int i = 0; i < values.size(); ++i)
     if (set->at(i) != values[i]) set->replace(i, values[i]);
-  y->setRange(0, top);
-  y->applyNiceNumbers();  // ticks at round counts (0, 20, 40 …), not fifths of the top
+  setCountRange(y, top);
   return true;
 }
 
@@ -60,7 +79,7 @@ QValueAxis* newCountAxis(const QString& title, double top) {
   auto* y = new QValueAxis;
   y->setTitleText(title);
   y->setLabelFormat(QStringLiteral("%.0f"));
-  y->setRange(0, top);
+  setCountRange(y, top);
   return y;
 }
 
@@ -111,9 +130,7 @@ void fillBars(QChart* chart, const QString& setName, const std::vector<StatsCoun
   if (categories.size() > 24) x->setLabelsAngle(-90);
   // Turned labels are still cut to the width of a bar ("⋮"); whole years are wanted.
   x->setTruncateLabels(false);
-  QValueAxis* y = newCountAxis(yTitle, top);
-  y->applyNiceNumbers();  // ticks at round counts (0, 20, 40 …), not fifths of the top
-  addAxes(chart, x, y, {series});
+  addAxes(chart, x, newCountAxis(yTitle, top), {series});
   chart->legend()->setVisible(false);
 }
 

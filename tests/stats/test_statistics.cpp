@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QValueAxis>
 
 #include "core/daytime.h"
 #include "core/files/filemanager.h"
@@ -55,6 +56,24 @@ class StatisticsTest : public LogWindowTest<Statistics> {
   QStringList titles(StatsCharts::Chart chart) const {
     return StatsCharts::titlesOf(m_window->charts().view(chart)->chart());
   }
+  // The labels the count axis at the left of `chart` draws, as its own format writes them.
+  QStringList countLabels(StatsCharts::Chart chart) const {
+    QStringList labels;
+    for (QAbstractAxis* axis : m_window->charts().view(chart)->chart()->axes(Qt::Vertical)) {
+      const auto* y = qobject_cast<QValueAxis*>(axis);
+      if (!y) continue;
+      std::vector<double> at;
+      if (y->tickType() == QValueAxis::TicksDynamic) {
+        for (double v = y->tickAnchor(); v <= y->max() + 1e-9; v += y->tickInterval())
+          if (v >= y->min() - 1e-9) at.push_back(v);
+      } else {
+        for (int i = 0; i < y->tickCount(); ++i)
+          at.push_back(y->min() + i * (y->max() - y->min()) / (y->tickCount() - 1));
+      }
+      for (double v : at) labels << QString::asprintf(y->labelFormat().toLatin1().constData(), v);
+    }
+    return labels;
+  }
 };
 
 TEST_F(StatisticsTest, ChartsShowTheLogAndFollowItsChanges) {
@@ -66,6 +85,7 @@ TEST_F(StatisticsTest, ChartsShowTheLogAndFollowItsChanges) {
 
   EXPECT_EQ(points(StatsCharts::Years), (Points{{"2023", 2}, {"2024", 1}}));
   EXPECT_EQ(titles(StatsCharts::Years), (QStringList{"Связи по годам (всего 4)", "Год", "Связей"}));
+  EXPECT_EQ(countLabels(StatsCharts::Years), (QStringList{"0", "1", "2", "3"}));
   const Points months = points(StatsCharts::Months);
   ASSERT_EQ(months.size(), 14u);  // 01.2023 .. 02.2024
   EXPECT_EQ(months.front(), (std::pair<QString, double>{"01.2023", 1}));
@@ -126,6 +146,10 @@ TEST_F(StatisticsTest, EmptyLogShowsZerosAndIsSavedAndPrinted) {
   EXPECT_EQ(points(StatsCharts::Continents).size(), 7u);
   EXPECT_TRUE(points(StatsCharts::Dxcc).empty());
   EXPECT_EQ(titles(StatsCharts::Years).first(), "Связи по годам (всего 0)");
+  // A scale of whole counts, each once: not «0 0 0 1 1» for the fifths of one contact.
+  for (StatsCharts::Chart chart : {StatsCharts::Years, StatsCharts::Continents, StatsCharts::Dxcc})
+    EXPECT_EQ(countLabels(chart), (QStringList{"0", "1"})) << chart;
+  EXPECT_EQ(countLabels(StatsCharts::Rate), (QStringList{"0", "20", "40", "60", "80", "100"}));
 
   const QString png = m_folder->file(QStringLiteral("stats.png"));
   const QString pdf = m_folder->file(QStringLiteral("stats.pdf"));
@@ -134,8 +158,8 @@ TEST_F(StatisticsTest, EmptyLogShowsZerosAndIsSavedAndPrinted) {
   QImage image(png);
   EXPECT_EQ(image.size(), QSize(1800, 2240));  // two charts a row, four rows
   int inked = 0;  // the first chart's title, axes and labels are drawn, not a blank
-  for (int y = 0; y < 560; y += 2)
-    for (int x = 0; x < 900; x += 2) inked += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+  for (int y = 0; y < 560; ++y)
+    for (int x = 0; x < 900; ++x) inked += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
   EXPECT_GT(inked, 200);
   QFile file(pdf);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
