@@ -5,6 +5,7 @@
 
 #include "core/files/contactchanges.h"
 #include "core/files/jurnalfile.h"
+#include "core/systemfailure.h"
 
 namespace jurnal {
 namespace {
@@ -43,7 +44,7 @@ bool AwardsWorker::countAll(std::uint64_t sequence) {
   m_version = m_file->dataVersion();
   const Result r = m_tally.load(*m_file, &m_stop);
   if (!r) {
-    emit failed(QString::fromStdString(r.args().empty() ? r.text() : r.args().front()));
+    emit failed(QString::fromStdString(systemMessage(r)));
     return false;
   }
   return !m_stop;
@@ -93,7 +94,7 @@ void AwardsWorker::readContacts(Award award, int item, const std::string& prefix
   std::vector<AwardContact> contacts;
   if (m_file) {
     if (const Result r = awardContacts(*m_file, award, item, prefix, band, filter, contacts); !r)
-      emit failed(QString::fromStdString(r.args().empty() ? r.text() : r.args().front()));
+      emit failed(QString::fromStdString(systemMessage(r)));
   }
   emit contactsRead(std::move(contacts));
 }
