@@ -1,7 +1,8 @@
 // Moving a log to the server and back: server-push into an empty server log and server-pull into
 // an empty data folder give a folder whose exports are byte for byte those of the first, the
 // server's key orders are the SQLite log's, a server log that holds contacts is refused, and a
-// push that fails half-way leaves the server log empty.
+// push that fails half-way leaves the server log empty; below them all, COPY's text escapes both
+// ways.
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "core/files/bonusfile.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/jurnalscan.h"
+#include "core/server/copytext.h"
 #include "core/server/pgconnection.h"
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
@@ -121,6 +123,41 @@ class ServerCopyTest : public test::ServerTest {
   testing::TempFolder m_source;
   testing::TempFolder m_target;
 };
+
+// Rows as the server writes them: every escape it may use comes back as the byte it stands for,
+// and fields the program escapes split back into the same fields.
+TEST(CopyText, EscapesTheServerWritesAreUndoneAndOursSplitBack) {
+  const struct {
+    std::string row;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {R"(a\\b\tc\nd\re)", {"a\\b\tc\nd\re"}},
+      {R"(\b\f\v)", {"\b\f\v"}},
+      {R"(\101\x41\x4a\7)", {"AAJ\7"}},
+      {R"(\320\201лка)", {"Ёлка"}},
+      {R"(\x\q\.)", {"xq."}},  // no digit after \x, and letters that stand for themselves
+      {"one\ttwo\tthree", {"one", "two", "three"}},
+      {"a\t\tb\t", {"a", "", "b", ""}},
+      {R"(end\)", {"end\\"}},
+      {"", {""}},
+  };
+  std::vector<std::string> fields{"left over"};
+  for (const auto& c : cases) {
+    splitCopyRow(c.row, fields);
+    EXPECT_EQ(fields, c.fields) << c.row;
+  }
+
+  const std::vector<std::string> values = {"tab\there", "new\nline\r\n", "back\\slash \\N", "\\.",
+                                           "",          "ёлка \x01\x7f"};
+  std::string row;
+  for (const std::string& v : values) {
+    if (&v != &values.front()) row += '\t';
+    appendCopyText(row, v);
+  }
+  EXPECT_EQ(row.find('\n'), std::string::npos) << "a row is one line";
+  splitCopyRow(row, fields);
+  EXPECT_EQ(fields, values);
+}
 
 TEST_F(ServerCopyTest, PushAndPullGiveAFolderWhoseExportsAreByteIdentical) {
   fillSource();
