@@ -35,14 +35,15 @@ void clearChart(QChart* chart) {
 }
 
 // Ticks at whole, round counts from 0 (0, 1, 2 … or 0, 20, 40 …) and the axis ending on the
-// first of them at or above `top`: the step is 1, 2 or 5 times a power of ten and never below
-// one contact, so a scale of a few contacts is not labelled «0 0 0 1 1» in fifths of one.
+// first of them at or above `top`: the step is the least of 1, 2 or 5 times a power of ten that
+// needs at most six of them, and never below one contact, so a scale of a few contacts is not
+// labelled «0 0 0 1 1» in fifths of one.
 void setCountRange(QValueAxis* y, double top) {
-  const double rough = std::max(1.0, top / 5);
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  constexpr double kMostSteps = 6;
+  const double power = std::pow(10.0, std::floor(std::log10(std::max(1.0, top / kMostSteps))));
   double step = 10 * power;
   for (const double times : {1.0, 2.0, 5.0}) {
-    if (times * power >= rough) {
+    if (std::ceil(top / (times * power)) <= kMostSteps) {
       step = times * power;
       break;
     }
