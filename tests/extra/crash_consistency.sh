@@ -11,10 +11,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/xdg && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-# The input of the imports, and what a whole generation gives, as exported text.
+# The input of the imports, and what a whole generation gives, as exported text. The generator
+# dates its contacts back from today, so a generation is compared only with a reference made on
+# the same day (local and UTC): a run across midnight skips the rounds of the other day.
+day() { date '+%F'; date -u '+%F'; }
 mkdir "$work/source" "$work/reference"
 (cd "$work/source" && "$cli" generate --count $lines --seed 3 >/dev/null && "$cli" export >/dev/null)
+reference_day=$(day)
 (cd "$work/reference" && "$cli" generate --count $lines --seed 5 >/dev/null && "$cli" export >/dev/null)
+[ "$(day)" = "$reference_day" ] || reference_day=none
 
 check() {  # folder, expected text, what was killed
   local dir=$1 expected=$2 what=$3
@@ -56,6 +61,11 @@ while [ $SECONDS -lt $end ]; do
   sleep "$delay"
   kill -9 $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
+  if [ $((round % 2)) -eq 0 ] && [ "$(day)" != "$reference_day" ]; then
+    echo "$what: not checked, the day is not the reference's"
+    rm -rf "$dir"
+    continue
+  fi
   [ -f "$dir/JURNAL.db" ] || { echo "$what: nothing created yet"; rm -rf "$dir"; continue; }
   check "$dir" "$expected" "$what"
   rm -rf "$dir"
