@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "browse/browsejurnal.window.h"
 #include "core/daytime.h"
 #include "core/files/bonusfile.h"
 #include "core/files/bonustotals.h"
@@ -106,72 +107,6 @@ QString bandKeyText(const QString& key) {
   return QStringLiteral("%1").arg(thousandths, 7, 10, QLatin1Char('0'));
 }
 
-// The journal window: six orders on a tab sheet over one list; the key of the order in force
-// below it; the highlighted contact's remark and QSL flags at the bottom left.
-const WindowDesc kWindow = {"Журнал", {"Arial CYR", 8}, {425, 293}};
-
-constexpr LayoutFontDesc kPromptFont = {"Arial CYR", 8, true};
-constexpr LayoutFontDesc kFieldFont = {"Arial CYR", 9, true};
-constexpr int kBottom = Resizer::MoveY;
-constexpr int kBottomRight = Resizer::MoveX | Resizer::MoveY;
-
-const ControlDesc kControls[] = {
-    {ControlKind::Tabs, "CURRENTTAB", "", {2, 4, 423, 249}, Resizer::StretchX | Resizer::StretchY},
-    {ControlKind::List,
-     "BROWSE:1",
-     "",
-     {8, 20, 414, 210},
-     0,
-     {"Arial", 8, true},
-     "Browsing Records"},
-    {ControlKind::Prompt, "STRING9:3", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
-    {ControlKind::Field, "JUR:BAND", "", {298, 236, 47, 11}, kBottom, kFieldFont},
-    {ControlKind::Prompt, "STRING9", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
-    {ControlKind::Field, "JUR:RADIO", "", {297, 236, 47, 11}, kBottom, kFieldFont},
-    {ControlKind::Prompt, "STRING9:4", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
-    {ControlKind::Field, "JUR:QTH", "", {297, 236, 66, 11}, kBottom, kFieldFont},
-    {ControlKind::Prompt, "STRING9:5", "Ключ выборки:", {235, 236, 55, 10}, kBottom, kPromptFont},
-    {ControlKind::Field, "JUR:DIPLOM", "", {297, 236, 86, 11}, kBottom, kFieldFont},
-    {ControlKind::Button, "INSERT:2", "&Вставить (Ins)", {18, 234, 57, 15}, kBottom},
-    {ControlKind::Button, "CHANGE:2", "&Изменить (F4)", {83, 234, 57, 15}, kBottom},
-    {ControlKind::Button, "DELETE:2", "&Удалить (Del)", {144, 234, 57, 15}, kBottom},
-    {ControlKind::Button,
-     "BUTTON6",
-     "Диплом (F5)",
-     {295, 266, 50, 15},
-     kBottomRight,
-     {"Arial", 8},
-     "Диплом",
-     "Отчет по проведенным связям на Дипломы.\nБыстрый вызов F5"},
-    {ControlKind::Button, "CLOSE", "Закрыть", {364, 266, 50, 15}, kBottomRight},
-    {ControlKind::CheckBox,
-     "GLO:RADIO2",
-     " Режим RADIO",
-     {217, 270, 69, 14},
-     kBottom,
-     kPromptFont,
-     "Вкл/Выкл Режима Радио",
-     "Режим Radio позволяет получить отчет по связям\nпосле введения позывного при заполнении "
-     "новой \nсвязи."},
-    {ControlKind::CheckBox,
-     "GLO:CQ",
-     " Режим CQ",
-     {217, 257, 52, 13},
-     kBottom,
-     kPromptFont,
-     "Вкл/Выкл Режима CQ",
-     "При вклченном режиме CQ (галочка стоит) будет \nавтоматичеки подставлятся последняя "
-     "введенная \n"
-     "ЧАСТОТА в режимах Редактирования (Изменить) и \nВставки."},
-    {ControlKind::Prompt, "STRING3", "QSL карточка:", {25, 278, 51, 10}, kBottom, kPromptFont},
-    {ControlKind::Field, "LOC:QS", "", {82, 278, 55, 10}, kBottom, kFieldFont},
-    {ControlKind::Field, "LOC:QP", "", {139, 278, 55, 10}, kBottom, kFieldFont},
-    {ControlKind::Line, "LINE1:2", "", {22, 289, 177, 1}, kBottom},
-    {ControlKind::Field, "LOC:R", "", {71, 266, 128, 10}, kBottom, kFieldFont},
-    {ControlKind::Prompt, "STRING2", "Пометка:", {25, 266, 37, 11}, kBottom, kPromptFont},
-    {ControlKind::Line, "LINE1", "", {22, 263, 177, 1}, kBottom},
-};
-
 // The key shown under each ordered tab: its caption and its field in the table above.
 // `chars` is how much of the key shows (0: the frequency's own format).
 struct KeyField {
@@ -240,7 +175,7 @@ void BrowseJurnal::fillRow(const JurnalRecord& rec, BrowseRow& row) {
 }
 
 QWidget* BrowseJurnal::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
+  const WindowLayout layout(windows::browsejurnal::kTable);
   QWidget* w = layout.window();
   setUpSheet(layout);
   setUpList(layout);

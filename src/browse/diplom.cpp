@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "browse/diplom.window.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/globals.h"
 #include "core/text/win1251.h"
@@ -20,17 +21,6 @@
 #include "platform/windowlayout.h"
 
 namespace jurnal {
-
-namespace {
-
-// The diploma totals: one list, Close below.
-const WindowDesc kWindow = {"Диплом", {"MS Sans Serif", 8}, {146, 237}};
-const ControlDesc kControls[] = {
-    {ControlKind::List, "BROWSE:1", "", {2, 1, 142, 200}, 0, {}, "Browsing Records"},
-    {ControlKind::Button, "CLOSE", "Close", {49, 214, 45, 14}, Resizer::MoveY},
-};
-
-}  // namespace
 
 Diplom::Diplom(ContextPtr context) : BrowseWindow(name::Diplom, std::move(context)) {
   // JURNAL is held open with BONUS though the list does not read it.
@@ -50,7 +40,7 @@ void Diplom::fillRow(const BonusRecord& rec, BrowseRow& row) {
 }
 
 QWidget* Diplom::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
+  const WindowLayout layout(windows::diplom::kTable);
   QWidget* w = layout.window();
   const DialogUnits& u = layout.units();
   const QSize designed = layout.designed();

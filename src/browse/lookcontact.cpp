@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTime>
 
+#include "browse/lookcontact.window.h"
 #include "core/daytime.h"
 #include "core/files/threadfiles.h"
 #include "core/settings/globals.h"
@@ -36,19 +37,6 @@ QString raw(const char (&field)[N]) {
   return QString::fromLatin1(field, static_cast<qsizetype>(N));
 }
 
-// Earlier contacts with one callsign: one list on a one-tab sheet, Close and Help below.
-const WindowDesc kWindow = {"Browse the Jurnal File", {"MS Sans Serif", 8}, {358, 188}};
-const ControlDesc kControls[] = {
-    {.kind = ControlKind::Tabs,
-     .name = "CURRENTTAB",
-     .text = "По RADIO",
-     .dlu = {4, 4, 350, 162},
-     .anchors = Resizer::StretchX | Resizer::StretchY},
-    {ControlKind::List, "BROWSE:1", "", {8, 20, 342, 146}, 0, {}, "Browsing Records"},
-    {ControlKind::Button, "CLOSE", "Close", {260, 170, 45, 14}, Resizer::MoveX | Resizer::MoveY},
-    {ControlKind::Button, "HELP", "Help", {309, 170, 45, 14}, Resizer::MoveX | Resizer::MoveY},
-};
-
 }  // namespace
 
 LookContact::LookContact(ContextPtr context)
@@ -72,7 +60,7 @@ void LookContact::fillRow(const JurnalRecord& rec, BrowseRow& row) {
 }
 
 QWidget* LookContact::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
+  const WindowLayout layout(windows::lookcontact::kTable);
   QWidget* w = layout.window();
   const DialogUnits& u = layout.units();
   const QSize designed = layout.designed();
@@ -96,7 +84,8 @@ QWidget* LookContact::createWindow() {
   const QString call = QString::fromStdString(cp1251ToUtf8(callsign)).toUpper();
   if (const QString place = placeOfCall(call.toStdString()); !place.isEmpty())
     w->setWindowTitle(
-        QStringLiteral("%1 — %2: %3").arg(QString::fromUtf8(kWindow.caption), call, place));
+        QStringLiteral("%1 — %2: %3")
+            .arg(QString::fromUtf8(windows::lookcontact::kWindow.caption), call, place));
   sel.low = KeyValue(callsign);
   sel.high = KeyValue(callsign);
   auto view = std::make_unique<BrowseJurnalView>(context().files(), std::vector<JurSelection>{sel},

@@ -9,6 +9,7 @@
 
 #include "callbook/callbook.h"
 #include "callbook/callbookclient.h"
+#include "callbook/callbooksetup.window.h"
 #include "callbook/passwordstore.h"
 #include "platform/callbooklookup.h"
 #include "platform/inisections.h"
@@ -16,34 +17,9 @@
 #include "platform/windowlayout.h"
 
 namespace jurnal {
-namespace {
-
-const WindowDesc kWindow = {"Справочник позывных", {"MS Sans Serif", 8}, {220, 164}, false};
-const ControlDesc kControls[] = {
-    {ControlKind::Prompt, "CALLBOOK:SERVICE:PROMPT", "&Служба", {8, 10, 56, 10}},
-    {ControlKind::Combo, "CALLBOOK:SERVICE", "нет|HamQTH|QRZ.com", {66, 8, 90, 12}},
-    {ControlKind::Prompt, "CALLBOOK:USER:PROMPT", "&Пользователь", {8, 26, 56, 10}},
-    {ControlKind::Entry, "CALLBOOK:USER", "", {66, 24, 90, 12}},
-    {ControlKind::Prompt, "CALLBOOK:PASSWORD:PROMPT", "Па&роль", {8, 42, 56, 10}},
-    {ControlKind::Entry, "CALLBOOK:PASSWORD", "", {66, 40, 90, 12}},
-    {ControlKind::Prompt, "CALLBOOK:URL:PROMPT", "&Адрес", {8, 58, 56, 10}},
-    {.kind = ControlKind::Entry,
-     .name = "CALLBOOK:URL",
-     .text = "адрес службы",
-     .dlu = {66, 56, 146, 12},
-     .toolTip = "Адрес службы; пусто — её собственный адрес HTTPS"},
-    // Where the password is kept, and what «Проверить» found.
-    {ControlKind::Prompt, "CALLBOOK:KEPT", "", {8, 74, 204, 26}},
-    {ControlKind::Prompt, "CALLBOOK:RESULT", "", {8, 102, 204, 34}},
-    {ControlKind::Button, "CHECKBUTTON", "Про&верить", {8, 142, 50, 14}},
-    {ControlKind::Button, "OKBUTTON", "OK", {118, 142, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {167, 142, 45, 14}},
-};
-
-}  // namespace
 
 CallbookSetup::CallbookSetup(ContextPtr context)
-    : SetupDialog(name::CallbookSetup, std::move(context), kWindow, kControls) {}
+    : SetupDialog(name::CallbookSetup, std::move(context), windows::callbooksetup::kTable) {}
 
 CallbookSetup::~CallbookSetup() = default;
 

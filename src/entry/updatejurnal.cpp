@@ -33,6 +33,7 @@
 #include "entry/callinfostrip.h"
 #include "entry/contactfields.h"
 #include "entry/switchkbd.h"
+#include "entry/updatejurnal.window.h"
 #include "platform/callbooklookup.h"
 #include "platform/dialogunits.h"
 #include "platform/displaytext.h"
@@ -95,71 +96,8 @@ const ContactField& contactField(int field) {
   return *contactFieldNamed(kFieldControl[field].label);
 }
 
-// The contact form: one tab with the fields, the QSL card check boxes, the status area (CQ
-// mode, input language, CQ frequency), Save and Cancel, and below them the information strip
-// of the callsign. The caption follows the request.
-const WindowDesc kWindow = {"", {"MS Sans Serif", 8}, {154, 307}};
-
 // Typing that pauses this long asks the callbook for the callsign (milliseconds).
 constexpr int kCallbookPauseMs = 600;
-
-constexpr LayoutFontDesc kStatusFont = {"MS Sans Serif", 8, true};
-constexpr int kBottom = Resizer::MoveY;
-
-const ControlDesc kControls[] = {
-    {ControlKind::Tabs,
-     "CURRENTTAB",
-     "Работа с записью",
-     {4, 3, 147, 237},
-     Resizer::StretchX | Resizer::StretchY},
-    {ControlKind::Prompt, "JUR:DATE:PROMPT", "Дата", {46, 21, 19, 10}},
-    {ControlKind::Entry, "JUR:DATE", "Дата", {32, 32, 48, 10}, 0, {}, nullptr, "Дата"},
-    {ControlKind::Prompt, "JUR:UTS:PROMPT", "Время", {86, 21, -1, -1}},
-    {ControlKind::Entry, "JUR:UTS", "", {85, 32, 48, 10}},
-    {ControlKind::Prompt, "GLO:UTSEDIT", "", {124, 21, 17, 10}},
-    {ControlKind::Prompt, "JUR:BAND:PROMPT", "Частота", {42, 45, -1, -1}},
-    {ControlKind::Entry, "JUR:BAND", "", {32, 56, 48, 10}},
-    {ControlKind::Prompt, "JUR:RADIO:PROMPT", "Позывной", {93, 45, -1, -1}},
-    {ControlKind::Entry, "JUR:RADIO", "", {85, 56, 48, 10}},
-    {ControlKind::Prompt, "STRING2", "UTS", {108, 21, 16, 10}},
-    {ControlKind::Prompt, "JUR:RSS:PROMPT", "RSS:", {9, 75, -1, -1}},
-    {ControlKind::Entry, "JUR:RSS", "", {45, 75, 26, 10}},
-    {ControlKind::Prompt, "JUR:RSR:PROMPT", "RSR:", {9, 88, -1, -1}},
-    {ControlKind::Entry, "JUR:RSR", "", {45, 88, 26, 10}},
-    {ControlKind::Prompt, "JUR:QTH:PROMPT", "Город", {9, 104, -1, -1}},
-    {ControlKind::Entry, "JUR:QTH", "", {45, 104, 84, 10}},
-    {ControlKind::Prompt, "JUR:OPERATOR:PROMPT", "Оператор", {9, 117, -1, -1}},
-    {ControlKind::Entry, "JUR:OPERATOR", "Оператор", {45, 117, 84, 10}, 0, {}, nullptr, "Оператор"},
-    {ControlKind::Prompt, "JUR:DIPLOM:PROMPT", "Диплом", {9, 131, -1, -1}},
-    {ControlKind::Entry, "JUR:DIPLOM", "", {45, 131, 84, 10}},
-    {ControlKind::Prompt, "JUR:BONUS:PROMPT", "Очки", {9, 144, -1, -1}},
-    {ControlKind::Entry, "JUR:BONUS", "", {45, 144, 26, 10}},
-    {ControlKind::Prompt, "JUR:REMARKS:PROMPT", "Пометки", {9, 160, -1, -1}},
-    {ControlKind::Entry,
-     "JUR:REMARKS",
-     "Примечание",
-     {45, 160, 84, 10},
-     0,
-     {},
-     nullptr,
-     "Примечание"},
-    {ControlKind::CheckBox, "JUR:QLS_SEND", "Отправлена", {74, 176, -1, -1}},
-    {ControlKind::Prompt, "STRING3", "QSL кароточка", {18, 184, 46, 15}, 0, {"Arial CYR", 8}},
-    {ControlKind::CheckBox, "JUR:QSL_RES", "Получена", {74, 189, -1, -1}},
-    // What confirmed the contact: the card, LoTW, eQSL (read only; the card follows its box).
-    {ControlKind::Prompt, "JUR:CONFIRMS", "", {18, 200, 131, 9}, 0, kStatusFont},
-    {ControlKind::Prompt, "GLO:CQ", "", {61, 210, 18, 9}, kBottom, kStatusFont},
-    {ControlKind::Prompt, "STRING9", "Язык ввода", {83, 210, 46, 10}, kBottom, kStatusFont},
-    {ControlKind::Prompt, "GLO:KBD", "", {129, 210, 16, 10}, kBottom, kStatusFont},
-    {ControlKind::Prompt, "STRING6", "Частота", {13, 221, 28, 10}, kBottom, kStatusFont},
-    {ControlKind::Prompt, "GLO:BAND", "", {45, 221, 34, 10}, kBottom, kStatusFont},
-    {ControlKind::Prompt, "STRING5", "Режим CQ - ", {14, 210, 45, 9}, kBottom, kStatusFont},
-    {ControlKind::Button, "OK", "Сохранить", {23, 245, 45, 14}, kBottom},
-    {ControlKind::Button, "CANCEL", "Отменить", {85, 245, 45, 14}, kBottom},
-    // Four lines: the entity and its zones; distance, bearing and local time; the status; the
-    // callbook's error.
-    {ControlKind::Prompt, "CALLINFO", "", {6, 263, 143, 40}, kBottom | Resizer::StretchX},
-};
 
 bool isRecallKey(const QKeyEvent* key) {
   if ((key->modifiers() & Qt::ControlModifier) == 0) return false;
@@ -217,7 +155,7 @@ QWidget* UpdateJurnal::createWindow() {
   }
   m_snapshot = record();
 
-  const WindowLayout layout(kWindow, kControls);
+  const WindowLayout layout(windows::updatejurnal::kTable);
   QWidget* window = layout.window();
   // The events of the form's controls go to the form (the procedure's own event filter watches
   // its frame window).

@@ -10,28 +10,15 @@
 #include <QScreen>
 
 #include "platform/dialogunits.h"
+#include "platform/progresswindow.window.h"
 #include "platform/windowlayout.h"
 
 namespace jurnal {
 
-namespace {
-
-// The thermometer, the caller's text above it, the percentage below, Cancel at the bottom (its
-// height and caption are the caller's).
-const WindowDesc kWindow = {"", {"MS Sans Serif", 8}, {142, 59}, false};
-const ControlDesc kControls[] = {
-    {ControlKind::Progress, "PROGRESS:THERMOMETER", "", {15, 15, 111, 12}},
-    {ControlKind::Prompt, "PROGRESS:USERSTRING", "", {0, 3, 141, 10}},
-    {ControlKind::Prompt, "PROGRESS:PCTTEXT", "", {0, 30, 141, 10}},
-    {ControlKind::Button, "PROGRESS:CANCEL", "Cancel", {45, 42, 50, 15}},
-};
-
-}  // namespace
-
 ProgressWindow::ProgressWindow(const Texts& texts, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("PROGRESSWINDOW"));
-  const WindowLayout layout(this, kWindow, kControls);
+  const WindowLayout layout(this, windows::progresswindow::kTable);
   setWindowTitle(texts.caption);
   m_thermometer = layout.get<QProgressBar>("PROGRESS:THERMOMETER");
   m_userString = layout.get<QLabel>("PROGRESS:USERSTRING");

@@ -11,15 +11,14 @@
 
 namespace jurnal {
 
-SetupDialog::SetupDialog(const QString& name, ContextPtr context, const WindowDesc& window,
-                         std::span<const ControlDesc> controls)
-    : Procedure(name, std::move(context)), m_window(window), m_controls(controls) {
+SetupDialog::SetupDialog(const QString& name, ContextPtr context, const WindowTable& table)
+    : Procedure(name, std::move(context)), m_table(table) {
   setPlacement(Placement::MdiChild);
   setResizable(false);
 }
 
 QWidget* SetupDialog::createWindow() {
-  const WindowLayout layout(m_window, m_controls);
+  const WindowLayout layout(m_table);
   QWidget* window = layout.window();
   const SetupKeys keys = fill(layout);
   const DialogButtons buttons = dialogButtons(layout);

@@ -34,8 +34,7 @@ struct SetupKeys {
 class SetupDialog : public Procedure {
   Q_OBJECT
  public:
-  SetupDialog(const QString& name, ContextPtr context, const WindowDesc& window,
-              std::span<const ControlDesc> controls);
+  SetupDialog(const QString& name, ContextPtr context, const WindowTable& table);
 
  protected:
   // Fills the built window's controls.
@@ -72,8 +71,7 @@ class SetupDialog : public Procedure {
  private:
   QWidget* createWindow() final;
 
-  const WindowDesc& m_window;
-  std::span<const ControlDesc> m_controls;
+  const WindowTable& m_table;
   QPushButton* m_ok = nullptr;
 };
 

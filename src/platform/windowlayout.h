@@ -62,13 +62,23 @@ struct WindowDesc {
   bool resizable = true;  // false: the window keeps its designed size
 };
 
+// A window's whole table, as a window's description (NAME.window.json beside its code) is made
+// into at build time: windows::NAME::kTable.
+struct WindowTable {
+  const WindowDesc& window;
+  std::span<const ControlDesc> controls;
+};
+
 // A window built from its table. The window is owned by the caller (a window procedure hands
 // it to the runtime); the layout object may go once the controls have been fetched.
 class WindowLayout {
  public:
   WindowLayout(const WindowDesc& window, std::span<const ControlDesc> controls);
+  explicit WindowLayout(const WindowTable& table) : WindowLayout(table.window, table.controls) {}
   // Builds into a window that exists already (a window class of its own).
   WindowLayout(QWidget* into, const WindowDesc& window, std::span<const ControlDesc> controls);
+  WindowLayout(QWidget* into, const WindowTable& table)
+      : WindowLayout(into, table.window, table.controls) {}
 
   QWidget* window() const { return m_window; }
   const DialogUnits& units() const { return m_units; }

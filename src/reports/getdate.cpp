@@ -8,27 +8,9 @@
 #include "core/settings/globals.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
+#include "reports/getdate.window.h"
 
 namespace jurnal {
-namespace {
-
-// The period's first and last dates, a format hint above them, OK and Выход at the right.
-const WindowDesc kWindow = {"Введите даты периода", {"MS Sans Serif", 8}, {141, 50}, false};
-const ControlDesc kControls[] = {
-    {.kind = ControlKind::Prompt,
-     .name = "STRING4",
-     .text = "дд.мм.гггг",
-     .dlu = {47, 1, 41, 11},
-     .font = {"MS Sans Serif", 9, true, true}},
-    {ControlKind::Prompt, "STRING1", "Начала", {14, 13, 28, 13}},
-    {ControlKind::Entry, "GLO:DATE", "", {43, 13, 46, 10}},
-    {ControlKind::Entry, "GLO:DATE2", "", {43, 32, 46, 10}},
-    {ControlKind::Button, "OKBUTTON", "ОК", {100, 7, 35, 14}},
-    {ControlKind::Prompt, "STRING2", "Конца", {15, 31, 22, 11}},
-    {ControlKind::Button, "CANCELBUTTON", "Выход", {100, 28, 36, 14}},
-};
-
-}  // namespace
 
 GetDate::GetDate(ContextPtr context)
     : ReportDialog(name::getdate, name::PrintJurIndex, std::move(context)) {
@@ -78,7 +60,7 @@ std::optional<std::int32_t> GetDate::parseEntry(const QString& text) {
 }
 
 QWidget* GetDate::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
+  const WindowLayout layout(windows::getdate::kTable);
   const Globals& g = globals();
   m_start = layout.get<QLineEdit>("GLO:DATE");
   m_start->setText(formatEntry(g.date, false));

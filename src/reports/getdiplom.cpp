@@ -7,19 +7,9 @@
 #include "core/settings/globals.h"
 #include "core/text/win1251.h"
 #include "platform/procedurenames.h"
+#include "reports/getdiplom.window.h"
 
 namespace jurnal {
-namespace {
-
-// The diploma's entry, OK and Выход below it.
-const WindowDesc kWindow = {"Введите диплом", {"MS Sans Serif", 8}, {116, 55}, false};
-const ControlDesc kControls[] = {
-    {ControlKind::Entry, "GLO:DIPLOM", "", {13, 12, 91, 11}},
-    {ControlKind::Button, "OKBUTTON", "ОК", {20, 32, 30, 15}},
-    {ControlKind::Button, "CANCELBUTTON", "Выход", {65, 32, 30, 15}},
-};
-
-}  // namespace
 
 GetDiplom::GetDiplom(ContextPtr context)
     : OneEntryDialog(name::GetDiplom, name::PrintJurDiplomKey, std::move(context)) {
@@ -27,7 +17,7 @@ GetDiplom::GetDiplom(ContextPtr context)
 }
 
 QWidget* GetDiplom::createWindow() {
-  return createOneEntryWindow(kWindow, kControls, "GLO:DIPLOM", 20,
+  return createOneEntryWindow(windows::getdiplom::kTable, "GLO:DIPLOM", 20,
                               QString::fromStdString(cp1251ToUtf8(globals().diplom)));
 }
 

@@ -8,11 +8,9 @@ namespace jurnal {
 OneEntryDialog::OneEntryDialog(const QString& name, const QString& reportName, ContextPtr context)
     : ReportDialog(name, reportName, std::move(context)) {}
 
-QWidget* OneEntryDialog::createOneEntryWindow(const WindowDesc& windowDesc,
-                                              std::span<const ControlDesc> controls,
-                                              const char* entryName, int maxLength,
-                                              const QString& text) {
-  const WindowLayout layout(windowDesc, controls);
+QWidget* OneEntryDialog::createOneEntryWindow(const WindowTable& table, const char* entryName,
+                                              int maxLength, const QString& text) {
+  const WindowLayout layout(table);
   m_entry = layout.get<QLineEdit>(entryName);
   m_entry->setMaxLength(maxLength);
   m_entry->setText(text);

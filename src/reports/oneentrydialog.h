@@ -21,10 +21,10 @@ class OneEntryDialog : public ReportDialog {
   QLineEdit* entry() const { return m_entry; }
 
  protected:
-  // The window laid out from `windowDesc` and `controls`, whose entry is `entryName` and buttons
-  // OKBUTTON and CANCELBUTTON; the entry takes up to `maxLength` characters and shows `text`.
-  QWidget* createOneEntryWindow(const WindowDesc& windowDesc, std::span<const ControlDesc> controls,
-                                const char* entryName, int maxLength, const QString& text);
+  // The window laid out from `table`, whose entry is `entryName` and buttons OKBUTTON and
+  // CANCELBUTTON; the entry takes up to `maxLength` characters and shows `text`.
+  QWidget* createOneEntryWindow(const WindowTable& table, const char* entryName, int maxLength,
+                                const QString& text);
 
   QLineEdit* m_entry = nullptr;
 };

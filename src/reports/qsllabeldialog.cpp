@@ -13,39 +13,11 @@
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
 #include "reports/getdate.h"
+#include "reports/qsllabeldialog.window.h"
 #include "reports/qsllabelrequest.h"
 
 namespace jurnal {
 namespace {
-
-const WindowDesc kWindow = {"Наклейки QSL", {"MS Sans Serif", 8}, {214, 118}, false};
-const ControlDesc kControls[] = {
-    {ControlKind::Prompt, "QSL:CHOICE:PROMPT", "Связи", {6, 8, 40, 10}},
-    {.kind = ControlKind::Combo,
-     .name = "QSL:CHOICE",
-     .text = "С неотправленными QSL|За период|С позывным",
-     .dlu = {50, 6, 110, 12}},
-    {ControlKind::Prompt, "QSL:FROM:PROMPT", "Период с", {6, 25, 40, 10}},
-    {ControlKind::Entry, "QSL:FROM", "дд.мм.гггг", {50, 23, 50, 12}},
-    {ControlKind::Prompt, "QSL:TO:PROMPT", "по", {104, 25, 10, 10}},
-    {ControlKind::Entry, "QSL:TO", "дд.мм.гггг", {116, 23, 44, 12}},
-    {ControlKind::Prompt, "QSL:CALL:PROMPT", "Позывной", {6, 42, 40, 10}},
-    {ControlKind::Entry, "QSL:CALL", "", {50, 40, 60, 12}},
-    {ControlKind::Line, "QSL:LINE", "", {6, 57, 154, 1}},
-    {ControlKind::Prompt, "QSL:SHEET:PROMPT", "Лист A4", {6, 65, 40, 10}},
-    {ControlKind::Combo, "QSL:SHEET", "3×7|3×8|2×7", {50, 63, 50, 12}},
-    {ControlKind::Prompt, "QSL:MARGINS:PROMPT", "Поля, мм:", {6, 82, 40, 10}},
-    {ControlKind::Prompt, "QSL:LEFT:PROMPT", "слева", {50, 82, 24, 10}},
-    {ControlKind::Entry, "QSL:LEFT", "", {76, 80, 24, 12}},
-    {ControlKind::Prompt, "QSL:RIGHT:PROMPT", "справа", {108, 82, 26, 10}},
-    {ControlKind::Entry, "QSL:RIGHT", "", {136, 80, 24, 12}},
-    {ControlKind::Prompt, "QSL:TOP:PROMPT", "сверху", {50, 99, 24, 10}},
-    {ControlKind::Entry, "QSL:TOP", "", {76, 97, 24, 12}},
-    {ControlKind::Prompt, "QSL:BOTTOM:PROMPT", "снизу", {108, 99, 26, 10}},
-    {ControlKind::Entry, "QSL:BOTTOM", "", {136, 97, 24, 12}},
-    {ControlKind::Button, "OKBUTTON", "ОК", {170, 6, 38, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Выход", {170, 24, 38, 14}},
-};
 
 const char* const kMarginNames[4] = {"QSL:LEFT", "QSL:TOP", "QSL:RIGHT", "QSL:BOTTOM"};
 
@@ -66,7 +38,7 @@ QslLabelDialog::QslLabelDialog(ContextPtr context)
 }
 
 QWidget* QslLabelDialog::createWindow() {
-  const WindowLayout layout(kWindow, kControls);
+  const WindowLayout layout(windows::qsllabeldialog::kTable);
   QslLabelRequest& request = qslLabelRequest();
   m_choice = layout.get<QComboBox>("QSL:CHOICE");
   m_choice->setCurrentIndex(static_cast<int>(request.choice));

@@ -16,37 +16,10 @@
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
+#include "server/serversetup.window.h"
 
 namespace jurnal {
 namespace {
-
-const WindowDesc kWindow = {"Сервер журнала", {"MS Sans Serif", 8}, {230, 172}, false};
-const ControlDesc kControls[] = {
-    {ControlKind::Prompt, "SERVER:URI:PROMPT", "&Адрес сервера", {8, 10, 58, 10}},
-    {ControlKind::Entry,
-     "SERVER:URI",
-     "postgresql://op1@clubpc:5432/clublog",
-     {68, 8, 154, 12},
-     Resizer::Fixed,
-     {},
-     "Адрес журнала на сервере PostgreSQL; пусто — журнал в папке данных"},
-    {ControlKind::Prompt, "SERVER:PASSWORD:PROMPT", "Па&роль", {8, 26, 58, 10}},
-    {ControlKind::Entry,
-     "SERVER:PASSWORD",
-     "необязательно",
-     {68, 24, 90, 12},
-     Resizer::Fixed,
-     {},
-     "Пароль пользователя на сервере; пусто — прежний или из ~/.pgpass"},
-    // The help line, where a typed password is kept, and what «Проверить» found; their texts
-    // are set after word wrapping is on, so each keeps the width given here.
-    {ControlKind::Prompt, "SERVER:HELP", "", {8, 42, 214, 18}},
-    {ControlKind::Prompt, "SERVER:KEPT", "", {8, 62, 214, 26}},
-    {ControlKind::Prompt, "SERVER:RESULT", "", {8, 90, 214, 42}},
-    {ControlKind::Button, "CHECKBUTTON", "Про&верить", {8, 150, 56, 14}},
-    {ControlKind::Button, "OKBUTTON", "OK", {128, 150, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {177, 150, 45, 14}},
-};
 
 QString text(const std::string& utf8) {
   return QString::fromStdString(utf8);
@@ -55,7 +28,7 @@ QString text(const std::string& utf8) {
 }  // namespace
 
 ServerSetup::ServerSetup(ContextPtr context, ServerChecker checker)
-    : SetupDialog(name::ServerSetup, std::move(context), kWindow, kControls),
+    : SetupDialog(name::ServerSetup, std::move(context), windows::serversetup::kTable),
       m_checker(std::move(checker)) {}
 
 ServerSetup::~ServerSetup() = default;

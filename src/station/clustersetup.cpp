@@ -14,11 +14,10 @@
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
+#include "station/clustersetup.window.h"
 
 namespace jurnal {
 namespace {
-
-const WindowDesc kWindow = {"DX-кластер", {"MS Sans Serif", 8}, {200, 132}, false};
 
 // Well-known nodes to pick from; picking one fills the node and port, which stay editable.
 struct KnownNode {
@@ -36,41 +35,10 @@ constexpr KnownNode kKnownNodes[] = {
     {"RBN FT8/FT4", "telnet.reversebeacon.net", 7001},
 };
 
-const ControlDesc kControls[] = {
-    {ControlKind::Prompt, "CLUSTER:NODES:PROMPT", "&Известные", {8, 10, 56, 10}},
-    {.kind = ControlKind::Combo,
-     .name = "CLUSTER:NODES",
-     .dlu = {66, 8, 126, 12},
-     .toolTip = "Известный узел: выбор заполняет узел и порт"},
-    {ControlKind::Prompt, "CLUSTER:HOST:PROMPT", "&Узел", {8, 26, 56, 10}},
-    {.kind = ControlKind::Entry,
-     .name = "CLUSTER:HOST",
-     .dlu = {66, 24, 126, 12},
-     .toolTip = "Имя или адрес узла DX-кластера"},
-    {ControlKind::Prompt, "CLUSTER:PORT:PROMPT", "&Порт", {8, 42, 56, 10}},
-    {.kind = ControlKind::Entry,
-     .name = "CLUSTER:PORT",
-     .dlu = {66, 40, 36, 12},
-     .toolTip = "Порт TCP узла, обычно 7300"},
-    {ControlKind::Prompt, "CLUSTER:CALL:PROMPT", "П&озывной", {8, 58, 56, 10}},
-    {.kind = ControlKind::Entry,
-     .name = "CLUSTER:CALL",
-     .dlu = {66, 56, 70, 12},
-     .toolTip = "Позывной для входа; пусто — позывной станции"},
-    {ControlKind::Prompt, "CLUSTER:PASSWORD:PROMPT", "Па&роль", {8, 74, 56, 10}},
-    {.kind = ControlKind::Entry,
-     .name = "CLUSTER:PASSWORD",
-     .dlu = {66, 72, 70, 12},
-     .toolTip = "Пароль, если узел его спрашивает"},
-    {ControlKind::CheckBox, "CLUSTER:CONNECT", "Подключаться при &запуске", {66, 90, 126, 10}},
-    {ControlKind::Button, "OKBUTTON", "OK", {98, 112, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {147, 112, 45, 14}},
-};
-
 }  // namespace
 
 ClusterSetup::ClusterSetup(ContextPtr context)
-    : SetupDialog(name::ClusterSetup, std::move(context), kWindow, kControls) {}
+    : SetupDialog(name::ClusterSetup, std::move(context), windows::clustersetup::kTable) {}
 
 SetupKeys ClusterSetup::fill(const WindowLayout& layout) {
   const ClusterSettings current = loadClusterSettings(iniFilePath().toStdString());

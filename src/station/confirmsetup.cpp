@@ -7,30 +7,12 @@
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
+#include "station/confirmsetup.window.h"
 
 namespace jurnal {
-namespace {
-
-// Whether eQSL counts, what always counts, OK and «Отмена».
-const WindowDesc kWindow = {"Подтверждения", {"MS Sans Serif", 8}, {220, 70}, false};
-const ControlDesc kControls[] = {
-    {.kind = ControlKind::CheckBox,
-     .name = "CONFIRM:EQSL",
-     .text = "Засчитывать подтверждения &eQSL",
-     .dlu = {8, 8, 204, 10},
-     .toolTip = "Диплом DXCC подтверждений eQSL не принимает"},
-    {.kind = ControlKind::Prompt,
-     .name = "CONFIRM:ALWAYS",
-     .text = "Полученная карточка и LoTW засчитываются всегда.",
-     .dlu = {8, 26, 204, 10}},
-    {ControlKind::Button, "OKBUTTON", "OK", {118, 48, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {167, 48, 45, 14}},
-};
-
-}  // namespace
 
 ConfirmSetup::ConfirmSetup(ContextPtr context)
-    : SetupDialog(name::ConfirmSetup, std::move(context), kWindow, kControls) {}
+    : SetupDialog(name::ConfirmSetup, std::move(context), windows::confirmsetup::kTable) {}
 
 SetupKeys ConfirmSetup::fill(const WindowLayout& layout) {
   m_eqsl = layout.get<QCheckBox>("CONFIRM:EQSL");

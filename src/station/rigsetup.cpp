@@ -16,35 +16,13 @@
 #include "platform/stationstate.h"
 #include "platform/windowlayout.h"
 #include "station/rigconnection.h"
+#include "station/rigsetup.window.h"
 #include "station/stationservice.h"
 
 namespace jurnal {
-namespace {
-
-// The rig's model (filled from the rig library), port and speed, the check with its result,
-// OK and «Отмена».
-const WindowDesc kWindow = {"Трансивер", {"MS Sans Serif", 8}, {250, 112}, false};
-const ControlDesc kControls[] = {
-    {ControlKind::Prompt, "RIG:MODEL:PROMPT", "&Модель", {8, 10, 40, 10}},
-    {ControlKind::Combo, "RIG:MODEL", "", {50, 8, 192, 12}},
-    {ControlKind::Prompt, "RIG:DEVICE:PROMPT", "&Порт", {8, 26, 40, 10}},
-    {ControlKind::Entry, "RIG:DEVICE", "/dev/ttyUSB0 или localhost:4532", {50, 24, 192, 12}},
-    {ControlKind::Prompt, "RIG:SPEED:PROMPT", "С&корость", {8, 42, 40, 10}},
-    {.kind = ControlKind::EditCombo,
-     .name = "RIG:SPEED",
-     .text = "|1200|2400|4800|9600|19200|38400|57600|115200",
-     .dlu = {50, 40, 60, 12},
-     .toolTip = "Пусто: скорость модели по умолчанию"},
-    {ControlKind::Button, "CHECK", "П&роверить", {8, 62, 50, 14}},
-    {ControlKind::Prompt, "RESULT", "", {64, 64, 178, 10}},
-    {ControlKind::Button, "OKBUTTON", "OK", {148, 92, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {197, 92, 45, 14}},
-};
-
-}  // namespace
 
 RigSetup::RigSetup(ContextPtr context)
-    : SetupDialog(name::RigSetup, std::move(context), kWindow, kControls) {}
+    : SetupDialog(name::RigSetup, std::move(context), windows::rigsetup::kTable) {}
 
 SetupKeys RigSetup::fill(const WindowLayout& layout) {
   const RigSettings current = StationService::instance().rigSettings();

@@ -12,31 +12,10 @@
 #include "platform/inisections.h"
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
+#include "station/stationsetup.window.h"
 
 namespace jurnal {
 namespace {
-
-// The station's callsign, locator and operator, OK and «Отмена».
-const WindowDesc kWindow = {"Станция", {"MS Sans Serif", 8}, {200, 84}, false};
-const ControlDesc kControls[] = {
-    {ControlKind::Prompt, "STATION:CALLSIGN:PROMPT", "&Позывной", {8, 10, 56, 10}},
-    {.kind = ControlKind::Entry,
-     .name = "STATION:CALLSIGN",
-     .dlu = {66, 8, 70, 12},
-     .toolTip = "Позывной станции, например R3ABC или R3ABC/P"},
-    {ControlKind::Prompt, "STATION:LOCATOR:PROMPT", "&Локатор", {8, 26, 56, 10}},
-    {.kind = ControlKind::Entry,
-     .name = "STATION:LOCATOR",
-     .dlu = {66, 24, 44, 12},
-     .toolTip = "Локатор QTH: 4, 6 или 8 знаков, например KO85 или KO85ts"},
-    {ControlKind::Prompt, "STATION:OPERATOR:PROMPT", "&Оператор", {8, 42, 56, 10}},
-    {.kind = ControlKind::Entry,
-     .name = "STATION:OPERATOR",
-     .dlu = {66, 40, 70, 12},
-     .toolTip = "Позывной оператора, если он не совпадает с позывным станции"},
-    {ControlKind::Button, "OKBUTTON", "OK", {98, 64, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {147, 64, 45, 14}},
-};
 
 // A callsign is letters, digits and '/' (R3ABC/P); the log's own field takes 12 characters, a
 // station callsign with its prefix and suffix a few more.
@@ -54,7 +33,7 @@ QLineEdit* callsignEntry(const WindowLayout& layout, const char* name, const std
 }  // namespace
 
 StationSetup::StationSetup(ContextPtr context)
-    : SetupDialog(name::StationSetup, std::move(context), kWindow, kControls) {}
+    : SetupDialog(name::StationSetup, std::move(context), windows::stationsetup::kTable) {}
 
 SetupKeys StationSetup::fill(const WindowLayout& layout) {
   const StationIdentity current = loadStationIdentity(iniFilePath().toStdString());

@@ -11,30 +11,12 @@
 #include "platform/procedurenames.h"
 #include "platform/windowlayout.h"
 #include "station/stationservice.h"
+#include "station/wsjtxsetup.window.h"
 
 namespace jurnal {
-namespace {
-
-// Listening on or off, the UDP port and address, the listener's state, OK and «Отмена».
-const WindowDesc kWindow = {"WSJT-X", {"MS Sans Serif", 8}, {220, 96}, false};
-const ControlDesc kControls[] = {
-    {ControlKind::CheckBox, "WSJTX:LISTEN", "&Принимать проведённые связи", {8, 8, 204, 10}},
-    {ControlKind::Prompt, "WSJTX:PORT:PROMPT", "П&орт UDP", {8, 26, 50, 10}},
-    {ControlKind::Entry, "WSJTX:PORT", "", {60, 24, 40, 12}},
-    {ControlKind::Prompt, "WSJTX:ADDRESS:PROMPT", "&Адрес", {8, 42, 50, 10}},
-    {.kind = ControlKind::Entry,
-     .name = "WSJTX:ADDRESS",
-     .dlu = {60, 40, 100, 12},
-     .toolTip = "127.0.0.1 или группа многоадресной рассылки (224.0.0.1)"},
-    {ControlKind::Prompt, "WSJTX:STATUS", "", {8, 58, 204, 10}},
-    {ControlKind::Button, "OKBUTTON", "OK", {118, 76, 45, 14}},
-    {ControlKind::Button, "CANCELBUTTON", "Отмена", {167, 76, 45, 14}},
-};
-
-}  // namespace
 
 WsjtxSetup::WsjtxSetup(ContextPtr context)
-    : SetupDialog(name::WsjtxSetup, std::move(context), kWindow, kControls) {}
+    : SetupDialog(name::WsjtxSetup, std::move(context), windows::wsjtxsetup::kTable) {}
 
 SetupKeys WsjtxSetup::fill(const WindowLayout& layout) {
   StationService& service = StationService::instance();
