@@ -36,6 +36,13 @@ bool SetupDialog::written(bool saved, MessageCode code, const QString& ini) {
   return saved;
 }
 
+void SetupDialog::closeWhenWritten(bool saved, MessageCode code, const QString& ini,
+                                   const std::function<void()>& apply) {
+  if (!written(saved, code, ini)) return;
+  if (apply) apply();
+  requestClose();
+}
+
 QLineEdit* SetupDialog::textEntry(const WindowLayout& layout, const char* name,
                                   const std::string& text, int maxLength) {
   auto* entry = layout.prompted<QLineEdit>(name);

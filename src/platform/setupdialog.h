@@ -47,6 +47,11 @@ class SetupDialog : public Procedure {
 
   // False, with the notice `code` naming the settings file `ini`, when writing it failed.
   static bool written(bool saved, MessageCode code, const QString& ini);
+  // The end of OK for settings written at once: where writing the settings file `ini` failed
+  // (`saved` false), the notice `code` naming it, and the dialog stays open; else `apply` (where
+  // given) puts them in force and the dialog closes.
+  void closeWhenWritten(bool saved, MessageCode code, const QString& ini,
+                        const std::function<void()>& apply = {});
 
   // The entry `name` (its prompt's buddy) holding `text`, at most `maxLength` characters long.
   static QLineEdit* textEntry(const WindowLayout& layout, const char* name, const std::string& text,

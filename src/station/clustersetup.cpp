@@ -79,8 +79,7 @@ void ClusterSetup::accept() {
   s.password = m_password->text().toStdString();
   s.connect = m_connect->isChecked();
   const QString ini = iniFilePath();
-  if (written(saveClusterSettings(ini.toStdString(), s), MessageCode::ClusterNotSaved, ini))
-    requestClose();
+  closeWhenWritten(saveClusterSettings(ini.toStdString(), s), MessageCode::ClusterNotSaved, ini);
 }
 
 }  // namespace jurnal

@@ -22,9 +22,9 @@ SetupKeys ConfirmSetup::fill(const WindowLayout& layout) {
 
 void ConfirmSetup::accept() {
   const QString ini = iniFilePath();
-  if (written(saveConfirmRule(ini.toStdString(), ConfirmRule{.eqslCounts = m_eqsl->isChecked()}),
-              MessageCode::ConfirmSettingsNotSaved, ini))
-    requestClose();
+  closeWhenWritten(
+      saveConfirmRule(ini.toStdString(), ConfirmRule{.eqslCounts = m_eqsl->isChecked()}),
+      MessageCode::ConfirmSettingsNotSaved, ini);
 }
 
 }  // namespace jurnal

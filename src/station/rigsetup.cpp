@@ -97,11 +97,9 @@ void RigSetup::checked(const QString& text) {
 void RigSetup::accept() {
   const RigSettings settings = formSettings();
   StationService& service = StationService::instance();
-  if (!written(saveRigSettings(service.iniPath().toStdString(), settings),
-               MessageCode::RigSettingsNotSaved, service.iniPath()))
-    return;
-  service.applyRig(settings);
-  requestClose();
+  closeWhenWritten(saveRigSettings(service.iniPath().toStdString(), settings),
+                   MessageCode::RigSettingsNotSaved, service.iniPath(),
+                   [&] { service.applyRig(settings); });
 }
 
 }  // namespace jurnal

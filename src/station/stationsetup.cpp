@@ -59,8 +59,8 @@ void StationSetup::accept() {
   const QString spelt = locator.left(4).toUpper() + locator.mid(4, 2).toLower() + locator.mid(6);
   identity.locator = spelt.toStdString();
   const QString ini = iniFilePath();
-  if (written(saveStationIdentity(ini.toStdString(), identity), MessageCode::StationNotSaved, ini))
-    requestClose();
+  closeWhenWritten(saveStationIdentity(ini.toStdString(), identity), MessageCode::StationNotSaved,
+                   ini);
 }
 
 }  // namespace jurnal

@@ -50,11 +50,9 @@ void WsjtxSetup::accept() {
     return;
   }
   StationService& service = StationService::instance();
-  if (!written(saveWsjtxSettings(service.iniPath().toStdString(), settings),
-               MessageCode::WsjtxSettingsNotSaved, service.iniPath()))
-    return;
-  service.applyWsjtx(settings);
-  requestClose();
+  closeWhenWritten(saveWsjtxSettings(service.iniPath().toStdString(), settings),
+                   MessageCode::WsjtxSettingsNotSaved, service.iniPath(),
+                   [&] { service.applyWsjtx(settings); });
 }
 
 }  // namespace jurnal

@@ -3,8 +3,13 @@
 // confirmations dialog writing whether eQSL counts, by keys alone.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -12,13 +17,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/messages.h"
 #include "core/settings/confirmsettings.h"
 #include "core/settings/stationsettings.h"
 #include "frame/mainframe.h"
 #include "platform/errormanager.h"
+#include "platform/inisections.h"
 #include "platform/procedure.h"
 #include "platform/runtime.h"
 #include "setupdialogtest.h"
+#include "station/stationservice.h"
 
 using namespace jurnal;
 using namespace jurnal::test;
@@ -154,6 +162,46 @@ TEST_F(StationSetupTest, TheConfirmationsDialogSetsWhetherEqslCountsByKeys) {
     EXPECT_TRUE(m_folder.read(QStringLiteral("config.ini"))
                     .contains(tick ? "EqslCounts=ON" : "EqslCounts=OFF"));
   }
+}
+
+// A settings file that cannot be written (a folder stands in its place): OK in each station
+// dialog tells so once, naming the file, and keeps the dialog open; once the file can be
+// written, OK writes it and closes the dialog.
+TEST_F(StationSetupTest, OkWhereTheSettingsFileCannotBeWrittenSaysSoAndKeepsTheDialogOpen) {
+  const QString ini = m_folder.file(QStringLiteral("config.ini"));
+  StationService::instance().start(ini);
+  const std::pair<const char*, MessageCode> dialogs[] = {
+      {"StationSetup", MessageCode::StationNotSaved},
+      {"ConfirmSetup", MessageCode::ConfirmSettingsNotSaved},
+      {"ClusterSetup", MessageCode::ClusterNotSaved},
+      {"RigSetup", MessageCode::RigSettingsNotSaved},
+      {"WsjtxSetup", MessageCode::WsjtxSettingsNotSaved}};
+  for (const auto& [procedure, notSaved] : dialogs) {
+    SCOPED_TRACE(procedure);
+    ASSERT_TRUE(QDir().mkpath(ini));
+    Procedure* dialog = Runtime::instance().runOnFrameThread(QString::fromLatin1(procedure));
+    ASSERT_TRUE(dialog);
+    auto* ok = dialog->window()->findChild<QPushButton*>(QStringLiteral("OKBUTTON"));
+    ASSERT_TRUE(ok);
+    ok->click();
+    pumpEvents();
+    EXPECT_TRUE(Runtime::instance().frameSuspended()) << "the dialog stays open";
+    const auto messages = ErrorManager::instance().takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    // The file as the dialog names it: the settings file's own path, or the station service's.
+    const std::string said = messages[0].text.toStdString();
+    EXPECT_TRUE(said == messageWith(notSaved, {iniFilePath().toStdString()}) ||
+                said == messageWith(notSaved, {ini.toStdString()}))
+        << said;
+
+    ASSERT_TRUE(QDir().rmdir(ini));
+    ok->click();
+    ASSERT_TRUE(waitFor([] { return !Runtime::instance().frameSuspended(); })) << "closed";
+    EXPECT_TRUE(ErrorManager::instance().takeMessages().isEmpty());
+    EXPECT_TRUE(QFileInfo(ini).isFile());
+    ASSERT_TRUE(QFile::remove(ini));
+  }
+  StationService::instance().stop();
 }
 
 }  // namespace
