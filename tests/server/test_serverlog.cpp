@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/messages.h"
 #include "core/server/pgconnection.h"
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
@@ -192,6 +193,24 @@ TEST_F(ServerLogTest, AHostThatDoesNotAnswerIsGivenUpAfterTheConnectTimeout) {
   // Bounded by the connect timeout, not by the operating system's minutes.
   EXPECT_GE(waited, std::chrono::seconds(PgConnection::kConnectTimeoutSeconds - 1));
   EXPECT_LT(waited, std::chrono::seconds(PgConnection::kConnectTimeoutSeconds + 5));
+}
+
+// The server's notices, and the line it sends an idle connection it is about to cut, stay off
+// standard error (where a script reads jurnal-cli's own lines); the cut is told by the next call.
+TEST_F(ServerLogTest, TheServersNoticesAndItsLastWordsStayOffStandardError) {
+  PgConnection db;
+  ASSERT_TRUE(db.connect(m_uri));
+  ::testing::internal::CaptureStderr();
+  const Result notice =
+      db.run("DO $$ BEGIN RAISE NOTICE 'a notice'; RAISE WARNING 'a warning'; END $$");
+  const bool stopped = serverCluster().stopImmediately();
+  const Result cut = db.run("SELECT 1");
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(stopped) << serverCluster().why();
+  ASSERT_TRUE(serverCluster().startAgain()) << serverCluster().why();
+  EXPECT_TRUE(notice) << static_cast<int>(notice.code());
+  EXPECT_EQ(cut.code(), MessageCode::ServerLinkLost) << messageWithAll(cut.code(), cut.args());
+  EXPECT_EQ(printed, "");
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ bool contains(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
 
+// The server's notices and warnings, and the FATAL line it sends an idle connection it is about
+// to cut, which libpq prints on standard error by default: they are not the user's business (a
+// cut link is told by the next call's failure, in the program's own words), and a script that
+// reads jurnal-cli's standard error must see only the program's lines.
+void dropNotice(void* /*unused*/, const char* /*message*/) {}
+
 // Bytes sent to the server in one piece while copying in.
 constexpr std::size_t kCopyChunk = std::size_t{256} * 1024;
 
@@ -79,7 +85,10 @@ Result PgConnection::connect(const std::string& uri, const std::string& password
   keys.push_back(nullptr);
   values.push_back(nullptr);
   m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
-  if (isOpen()) return {};
+  if (isOpen()) {
+    PQsetNoticeProcessor(m_conn, dropNotice, nullptr);
+    return {};
+  }
   Result failure = connectFailure();
   close();
   return failure;
@@ -115,7 +124,13 @@ Result PgConnection::failureOf(const PgResult& result) const {
   if (state == "28P01" || state == "28000")
     return Result(MessageCode::ServerPasswordRefused,
                   {PQuser(m_conn) ? PQuser(m_conn) : "", result.message()});
-  if (state.rfind("08", 0) == 0) return Result(MessageCode::ServerLinkLost, {result.message()});
+  // The link is gone: a connection error (class 08); the server shutting down or restarting
+  // (57P01, 57P02, 57P03); or a failure of libpq's own, which has no SQLSTATE and is about the
+  // connection (a server that went away while a query was being sent: "server closed the
+  // connection unexpectedly", before libpq has marked the connection bad).
+  if (state.empty() || state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" ||
+      state == "57P03")
+    return Result(MessageCode::ServerLinkLost, {result.message()});
   return Result(MessageCode::ServerFailed, {result.message()});
 }
 
