@@ -81,6 +81,16 @@ void ServerLinkWorker::exchange() {
     notices.append(conflictNotice(conflict));
   if (!notices.isEmpty()) emit refused(notices);
   report(linkValue(ServerLinkState::Link::Online));
+  // A notification that came while this round's queries ran was read with their answers and
+  // waits in libpq, not on the socket, so the socket's notifier will not tell of it; a change
+  // committed after the round's snapshot would stay away until something else happened. The
+  // next round is timed, not called from here, so that rounds never nest however busy the log.
+  bool notified = false;
+  if (const Result r = m_sync->takeNotifications(notified); !r) {
+    lost(r);
+    return;
+  }
+  if (notified && !m_nextRound->isActive()) m_nextRound->start(kRoundGapMs);
 }
 
 void ServerLinkWorker::socketReady() {

@@ -76,6 +76,40 @@ TEST_F(ServerLinkTest, AContactLoggedAtAnotherPositionAppearsInTheOpenJournal) {
   EXPECT_EQ(column(journal->browse(), 6), (std::vector<QString>{"Омск"}));
 }
 
+// The other position's notification comes while this position's round is inside its queries,
+// after the round's snapshot: libpq reads it with their answers and keeps it, so the socket has
+// nothing more to tell. The round looks for it before it ends, and the contact still comes.
+TEST_F(ServerLinkTest, AContactSentWhileThisPositionsRoundIsReadingStillArrives) {
+  startA();
+  startB();
+  ASSERT_TRUE(waitFor(
+      [] { return ServerLinkState::instance().link() == ServerLinkState::Link::Online; }, 10000));
+  // A gate on the round's second read (the kept fields of the contacts it takes, after the
+  // snapshot of the first): the table behind a view whose condition waits for a lock the test
+  // holds. Writes go through the view to the table as before.
+  for (const char* step :
+       {"ALTER TABLE jurnal.extras RENAME TO extras_kept",
+        "CREATE FUNCTION jurnal.gate() RETURNS boolean LANGUAGE sql STABLE"
+        " AS 'SELECT pg_advisory_xact_lock_shared(4242) IS NOT NULL'",
+        "CREATE VIEW jurnal.extras AS SELECT * FROM jurnal.extras_kept WHERE jurnal.gate()"})
+    ASSERT_TRUE(serverCluster().sql(m_database, step)) << serverCluster().why();
+  PgConnection gate;
+  ASSERT_TRUE(gate.connect(m_uri));
+  ASSERT_TRUE(gate.run("SELECT pg_advisory_lock(4242)"));
+  add({.date = 80002, .band = 14.0, .radio = "UA1AA"});  // the round sends it, then reads it back
+  const std::string waiting =
+      "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+      " AND wait_event = 'advisory'";
+  ASSERT_TRUE(waitFor([&] { return serverInteger(m_uri, waiting) == 1; }, 10000));
+  addAtB({.date = 80003, .band = 7.0, .radio = "DL2BB"});
+  SyncCounts counts;
+  ASSERT_TRUE(m_syncB->sendPending(counts));  // committed, and heard, while the round waits
+  ASSERT_EQ(counts.sent, 1);
+  ASSERT_TRUE(gate.run("SELECT pg_advisory_unlock(4242)"));
+  EXPECT_TRUE(waitFor([&] { return m_writer->files().jurnalFile()->count() == 2; }, 5000))
+      << m_writer->files().jurnalFile()->count();
+}
+
 TEST_F(ServerLinkTest, AContactLoggedHereReachesTheOtherPositionWithTheWriterOpenBeforeTheLink) {
   // The fixture's writer opened the log before A was linked, as a window opened at start does.
   startA();

@@ -468,8 +468,10 @@ Result ServerFeed::takeNotifications(bool& notified) {
     why = why.substr(0, why.find('\n'));
     return Result(MessageCode::ServerLinkLost, {why});
   }
+  // This connection's own writes are heard too; they are in the copy already.
+  const int own = PQbackendPID(conn);
   while (PGnotify* note = PQnotifies(conn)) {
-    if (std::string_view(note->relname) == kChannel) notified = true;
+    if (std::string_view(note->relname) == kChannel && note->be_pid != own) notified = true;
     PQfreemem(note);
   }
   return {};

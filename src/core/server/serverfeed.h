@@ -86,7 +86,8 @@ class ServerFeed {
 
   // LISTEN on the channel. The caller waits on the connection's socket.
   Result listen();
-  // Reads what arrived on the socket; true when a notification of the channel was among it.
+  // Reads what arrived on the socket, and what libpq read meanwhile with an answer; true when a
+  // notification of the channel from another connection was among it.
   // A lost link is a failure.
   Result takeNotifications(bool& notified);
 
