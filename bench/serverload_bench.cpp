@@ -100,6 +100,11 @@ int runPosition(const Position& p) {
       lastRound = nowMs();
       wanted = false;
     }
+    // What libpq read with those answers: a notification that came meanwhile is not on the
+    // socket any more (as the log book's worker looks at the end of each round).
+    bool heard = false;
+    if (!sync.takeNotifications(heard)) ++errors;
+    wanted = wanted || heard;
     long long wake = std::min(untilMs, lastSend + kOutboxWatchMs);
     if (wanted) wake = std::min(wake, lastRound + kRoundGapMs);
     pollfd fd{sync.socket(), POLLIN, 0};
