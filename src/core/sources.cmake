@@ -80,10 +80,14 @@ set(JURNAL_CORE_SOURCES
   files/generator.h
   files/jurnalfile.cpp
   files/jurnalfile.h
+  files/jurnalfilescan.cpp
+  files/jurnalfilescan.h
   files/linkedcopy.cpp
   files/linkedcopy.h
   files/jurnalkeys.cpp
   files/jurnalkeys.h
+  files/jurnalreader.cpp
+  files/jurnalreader.h
   files/jurnalscan.cpp
   files/jurnalscan.h
   files/jurnalwalk.cpp
@@ -184,4 +188,6 @@ set(JURNAL_CORE_SOURCES
   server/serverfeed.h
   server/serversync.cpp
   server/serversync.h
+  server/serverjurnal.cpp
+  server/serverjurnal.h
 )

@@ -1,7 +1,7 @@
 // Where the storage suite reads back what it wrote: the data folder's own log (the core tests),
-// or a position's copy of the club's server log whose writes travel through the server into
-// another position's copy (the server's tests, on a cluster of their own). One suite, run by
-// each test program on the stores it names.
+// or the club's server log (the server's tests, on a cluster of their own), read at another
+// position's copy the writes travel to through the server, or straight from the server. One
+// suite, run by each test program on the stores it names.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ class StoreUnderTest {
  public:
   virtual ~StoreUnderTest() = default;
   // The log the suite reads from, once settle() has brought the writes there.
-  virtual JurnalFile& reader() = 0;
+  virtual JurnalReader& reader() = 0;
   // Brings what the writer wrote to the reader.
   virtual void settle() {}
   // The reader's id of the writer's contact, and back.
@@ -37,7 +37,7 @@ std::unique_ptr<StoreUnderTest> makeStoreUnderTest(const std::string& name, Jurn
 class FolderStore final : public StoreUnderTest {
  public:
   explicit FolderStore(JurnalFile& file) : m_file(file) {}
-  JurnalFile& reader() override { return m_file; }
+  JurnalReader& reader() override { return m_file; }
 
  private:
   JurnalFile& m_file;

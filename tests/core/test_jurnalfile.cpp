@@ -2,7 +2,7 @@
 // Cyrillic keys, prefix narrowing, reading from a position both ways, writes, and a file that
 // plain SQLite can read. One suite for every store a test program names (storeundertest.h):
 // what it writes it reads back from the store's reader, here the data folder's own log, in the
-// server's tests another position's copy of the club's server log.
+// server's tests another position's copy of the club's server log and the server log itself.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -34,7 +34,7 @@ class JurnalFileTest : public OpenedFileTest<JurnalFile>,
     return id;
   }
   // The reader, with what was written brought to it.
-  JurnalFile& reader() {
+  JurnalReader& reader() {
     m_store->settle();
     return m_store->reader();
   }
@@ -195,7 +195,7 @@ TEST_P(JurnalFileTest, ReadsFromAPositionBothWays) {
   const std::int64_t e = add({1, 14.0, "E"});
   const std::int64_t d = add({1, 7.0, "D"});
   const JurSelection sel{JurKey::Band, {}, {}, {}};
-  JurnalFile& file = reader();
+  JurnalReader& file = reader();
   const JurPosition atC{7.0, m_store->toReader(c)};
   const struct {
     const char* what;

@@ -12,9 +12,11 @@
 #include "core/files/jurnalscan.h"
 #include "core/server/copytext.h"
 #include "core/server/pgconnection.h"
+#include "core/server/serverjurnal.h"
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
 #include "core/storagetestsupport.h"
+#include "core/text/win1251.h"
 #include "server/servercli.h"
 #include "server/servertestsupport.h"
 #include "support/commandrun.h"
@@ -218,6 +220,37 @@ TEST_F(ServerCopyTest, TheServerKeysOrderContactsAsTheSqliteLogDoes) {
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(std::string(r.text(0, 0)), local);
   }
+
+  // The server log read straight over libpq walks each order, narrowed or from a position, both
+  // ways, to the same rows as the folder's log, across its pages (3000 contacts, many ties).
+  ServerJurnal server(db);
+  const auto walked = [](JurnalReader& log, const JurSelection& sel, bool forward,
+                         const std::optional<JurPosition>& from = std::nullopt) {
+    std::vector<std::int64_t> ids;
+    auto walk = log.scanFrom(sel, from, false, forward);
+    JurnalRow row;
+    while (walk->next(row)) ids.push_back(row.id);
+    return ids;
+  };
+  const char* const prefixes[] = {"", "U", "ua", "R", "7", "14.0", "-", "Мо", "Р-", "zz"};
+  for (int k = 0; k < kJurKeyCount; ++k) {
+    for (const char* prefix : prefixes) {
+      const JurSelection sel{static_cast<JurKey>(k), {}, {}, utf8ToCp1251(prefix)};
+      SCOPED_TRACE(std::string(jurKeyDescription(sel.key)) + " '" + prefix + "'");
+      for (const bool forward : {true, false}) {
+        const std::vector<std::int64_t> local = walked(file, sel, forward);
+        EXPECT_EQ(walked(server, sel, forward), local);
+        EXPECT_EQ(server.scan(sel, forward)->count(), std::int64_t(local.size()));
+        if (local.size() < 3) continue;
+        // From the row a third of the way, not including it.
+        const JurPosition from = positionOf(sel.key, {local[local.size() / 3],
+                                                      *file.fetch(local[local.size() / 3])});
+        EXPECT_EQ(walked(server, sel, forward, from), walked(file, sel, forward, from));
+      }
+    }
+  }
+  EXPECT_EQ(server.count(), file.count());
+  EXPECT_EQ(server.readErrorCount(), 0u);
 }
 
 TEST_F(ServerCopyTest, APushIntoAServerLogWithContactsIsRefusedAndSoIsAPullIntoAFullFolder) {

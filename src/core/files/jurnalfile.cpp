@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/files/jurnalfilescan.h"
 #include "core/files/linkedcopy.h"
 #include "core/files/workedsummary.h"
 #include "core/text/fixedtext.h"
@@ -297,42 +298,13 @@ std::int64_t JurnalFile::count() {
 
 void JurnalFile::noteReadError(int code) {
   m_db.captureError(code);
-  m_readError = m_db.lastError();
-  ++m_readErrors;
-}
-
-std::unique_ptr<JurnalScan> JurnalFile::scan(const JurSelection& sel, bool forward) {
-  return std::make_unique<JurnalScan>(*this, sel, std::nullopt, true, forward);
+  noteReadFailure(m_db.lastError());
 }
 
 std::unique_ptr<JurnalScan> JurnalFile::scanFrom(const JurSelection& sel,
                                                  const std::optional<JurPosition>& from,
                                                  bool inclusive, bool forward) {
-  return std::make_unique<JurnalScan>(*this, sel, from, inclusive, forward);
-}
-
-std::vector<JurnalRow> JurnalFile::read(const JurSelection& sel,
-                                        const std::optional<JurPosition>& from, bool inclusive,
-                                        bool forward, int limit) {
-  std::vector<JurnalRow> rows;
-  if (limit <= 0) return rows;
-  rows.reserve(static_cast<std::size_t>(std::min(limit, 1000)));
-  JurnalScan scan(*this, sel, from, inclusive, forward);
-  JurnalRow row;
-  while (static_cast<int>(rows.size()) < limit && scan.next(row)) rows.push_back(row);
-  return rows;
-}
-
-std::optional<JurnalRow> JurnalFile::first(const JurSelection& sel) {
-  auto rows = read(sel, std::nullopt, true, true, 1);
-  if (rows.empty()) return std::nullopt;
-  return rows.front();
-}
-
-std::optional<JurnalRow> JurnalFile::last(const JurSelection& sel) {
-  auto rows = read(sel, std::nullopt, true, false, 1);
-  if (rows.empty()) return std::nullopt;
-  return rows.front();
+  return std::make_unique<JurnalFileScan>(*this, sel, from, inclusive, forward);
 }
 
 }  // namespace jurnal

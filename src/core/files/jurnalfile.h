@@ -16,7 +16,7 @@
 #include "core/files/contactcountries.h"
 #include "core/files/contactextras.h"
 #include "core/files/jurnalkeys.h"
-#include "core/files/jurnalscan.h"
+#include "core/files/jurnalreader.h"
 #include "core/records.h"
 #include "core/result.h"
 #include "core/sqlite/sqlitekeyedfile.h"
@@ -24,7 +24,7 @@
 
 namespace jurnal {
 
-class JurnalFile final : public SqliteKeyedFile {
+class JurnalFile final : public SqliteKeyedFile, public JurnalReader {
  public:
   static constexpr const char* kFileName = "JURNAL.db";
 
@@ -32,19 +32,12 @@ class JurnalFile final : public SqliteKeyedFile {
   explicit JurnalFile(std::string folder = {});
   ~JurnalFile() override;
 
-  // Rows of one order starting at `from` (nullopt: the start going forward, the end going
-  // backward), at most `limit` of them, in the direction read.
-  std::vector<JurnalRow> read(const JurSelection& sel, const std::optional<JurPosition>& from,
-                              bool inclusive, bool forward, int limit);
-  // A walk over the whole selection, row by row. Valid while this file stays open.
-  std::unique_ptr<JurnalScan> scan(const JurSelection& sel, bool forward = true);
+  bool isOpen() const override { return SqliteKeyedFile::isOpen(); }
   std::unique_ptr<JurnalScan> scanFrom(const JurSelection& sel,
                                        const std::optional<JurPosition>& from, bool inclusive,
-                                       bool forward);
-  std::optional<JurnalRow> first(const JurSelection& sel);
-  std::optional<JurnalRow> last(const JurSelection& sel);
-  std::optional<JurnalRecord> fetch(std::int64_t id);
-  std::int64_t count();
+                                       bool forward) override;
+  std::optional<JurnalRecord> fetch(std::int64_t id) override;
+  std::int64_t count() override;
 
   // These do not report: the file manager does. A removed contact takes its kept fields
   // (extras()) and its place (countries()) with it; a changed one keeps its fields, and its
@@ -62,13 +55,8 @@ class JurnalFile final : public SqliteKeyedFile {
   // The open connection, for statements of the exchange code over the log's tables.
   sqlite3* connection() const { return m_db.handle(); }
 
-  // Failure of the last read (reads that fail return no rows).
-  const Result& lastReadError() const { return m_readError; }
-  // Grows with every read that failed; a caller compares it before and after its reads.
-  std::uint64_t readErrorCount() const { return m_readErrors; }
-
  private:
-  friend class JurnalScan;
+  friend class JurnalFileScan;
   void opened() override;
   void closing() override;
   // The places' keys follow the log's through a load without keys.
@@ -86,8 +74,6 @@ class JurnalFile final : public SqliteKeyedFile {
   ContactCountries m_countries;
   ContactChangeHooks m_changes;  // what this connection changes, for the windows that follow it
   std::array<std::string, 17> m_bindBuffers;  // converted texts of the record being written
-  Result m_readError;
-  std::uint64_t m_readErrors = 0;
 };
 
 }  // namespace jurnal

@@ -1,53 +1,64 @@
-// A walk over one key order of the contact log, row by row.
+// A walk over one key order of the contact log, row by row, and the key range a walk reads:
+// what every store's walk shares, so that the data folder's log and the server's narrow a
+// selection to exactly the same rows.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/files/jurnalkeys.h"
-#include "core/sqlite/sqlitestatement.h"
 
 namespace jurnal {
 
-class JurnalFile;
-
-// Reads one key order step by step with a residual check that keeps prefix narrowing exact.
 class JurnalScan {
  public:
-  JurnalScan(JurnalFile& file, const JurSelection& sel, const std::optional<JurPosition>& from,
-             bool inclusive, bool forward);
-  ~JurnalScan();
-  // The next row in order; false at the end or on failure (see JurnalFile::lastReadError()).
-  bool next(JurnalRow& row);
+  virtual ~JurnalScan() = default;
+  // The next row in order; false at the end or on failure (the store's lastReadError() tells).
+  virtual bool next(JurnalRow& row) = 0;
   // How many rows the whole walk delivers (from its start, whatever was read already);
-  // nullopt when the log cannot be read (see JurnalFile::lastReadError()).
-  std::optional<std::int64_t> count();
+  // nullopt when the log cannot be read.
+  virtual std::optional<std::int64_t> count() = 0;
+};
 
-  // A range of one key in stored form: low inclusive, high exclusive, either open.
+// The rows one walk reads: the selection's bounds and the index ranges its prefix narrows to,
+// in the form the key is stored (integers for date and points, a double for the frequency,
+// upper-case UTF-8 without trailing blanks for texts), and the check of each row that keeps the
+// narrowing exact where the ranges only approximate it (a frequency's decimal text).
+class JurnalRange {
+ public:
+  // A range of the key in stored form: low inclusive, high exclusive, either open.
   struct Segment {
     std::optional<KeyValue> low, high;
   };
 
- private:
-  static std::vector<Segment> bandSegments(const std::string& prefix);
-  void dropSegmentsOutside();
-  bool openSegment();
-  // The walk's statement over one segment selecting `columns`.
-  bool prepare(const Segment& seg, const char* columns, SqliteStatement& stmt);
-  bool passes(const JurnalRecord& rec) const;
+  JurnalRange(const JurSelection& sel, bool forward);
 
-  JurnalFile& m_file;
+  const JurSelection& selection() const { return m_sel; }
+  JurKey key() const { return m_sel.key; }
+  // In the order the walk reads them (descending when it goes backward).
+  const std::vector<Segment>& segments() const { return m_segments; }
+  // True when rows read from the segments still need passes().
+  bool residual() const { return m_residual; }
+  bool passes(const JurnalRecord& rec) const;
+  // Keeps only the frequency ranges that reach the lowest and highest frequency stored (none:
+  // the key holds nothing): a prefix of rare digits would otherwise step through some twenty
+  // empty decades. Meant for the band key narrowed by a prefix (needsBandEnds()).
+  bool needsBandEnds() const;
+  void keepBandsWithin(std::optional<double> lowest, std::optional<double> highest);
+
+  // A bound or position in the form the key's column holds.
+  static KeyValue stored(JurKey key, const KeyValue& v);
+  // Frequency ranges, ascending, that hold every value whose plain decimal text begins with
+  // `prefix`.
+  static std::vector<Segment> bandSegments(const std::string& prefix);
+
+ private:
   JurSelection m_sel;
-  std::optional<JurPosition> m_from;
-  bool m_inclusive;
   bool m_forward;
   std::vector<Segment> m_segments;
-  std::size_t m_segment = 0;
   bool m_residual = false;
-  SqliteStatement m_stmt;
-  bool m_active = false;
 };
 
 }  // namespace jurnal

@@ -1,0 +1,33 @@
+// What every store's reads of the contact log share: a page of rows and the ends of an order,
+// taken from the store's walk.
+#include "core/files/jurnalreader.h"
+
+#include <algorithm>
+
+namespace jurnal {
+
+std::vector<JurnalRow> JurnalReader::read(const JurSelection& sel,
+                                          const std::optional<JurPosition>& from,
+                                          bool inclusive, bool forward, int limit) {
+  std::vector<JurnalRow> rows;
+  if (limit <= 0) return rows;
+  rows.reserve(static_cast<std::size_t>(std::min(limit, 1000)));
+  const std::unique_ptr<JurnalScan> walk = scanFrom(sel, from, inclusive, forward);
+  JurnalRow row;
+  while (static_cast<int>(rows.size()) < limit && walk->next(row)) rows.push_back(row);
+  return rows;
+}
+
+std::optional<JurnalRow> JurnalReader::first(const JurSelection& sel) {
+  auto rows = read(sel, std::nullopt, true, true, 1);
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+std::optional<JurnalRow> JurnalReader::last(const JurSelection& sel) {
+  auto rows = read(sel, std::nullopt, true, false, 1);
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+}  // namespace jurnal
