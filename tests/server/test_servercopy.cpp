@@ -243,8 +243,8 @@ TEST_F(ServerCopyTest, TheServerKeysOrderContactsAsTheSqliteLogDoes) {
         EXPECT_EQ(server.scan(sel, forward)->count(), std::int64_t(local.size()));
         if (local.size() < 3) continue;
         // From the row a third of the way, not including it.
-        const JurPosition from = positionOf(sel.key, {local[local.size() / 3],
-                                                      *file.fetch(local[local.size() / 3])});
+        const JurPosition from =
+            positionOf(sel.key, {local[local.size() / 3], *file.fetch(local[local.size() / 3])});
         EXPECT_EQ(walked(server, sel, forward, from), walked(file, sel, forward, from));
       }
     }

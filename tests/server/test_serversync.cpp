@@ -3,7 +3,8 @@
 // breaks in the middle of a send loses nothing and stores nothing twice; two changes of one
 // contact end in a conflict the second position is told of; the first link of a folder takes
 // the server log or fills it, and refuses to mix two logs; three jurnal-cli processes logging at
-// once end with one log.
+// once end with one log. Writes made straight on the server log keep to the version fetched and
+// reach the copies.
 #include <poll.h>
 #include <sqlite3.h>
 
@@ -22,6 +23,7 @@
 #include "core/files/loglock.h"
 #include "core/jurnaltxt/textexport.h"
 #include "core/server/pgconnection.h"
+#include "core/server/serverjurnal.h"
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
 #include "core/server/serversync.h"
@@ -192,6 +194,67 @@ TEST_F(ServerSyncTest, WhatOnePositionLogsChangesAndRemovesReachesTheOther) {
   // Nothing of what was applied at B goes back.
   EXPECT_EQ(b->pendingCount(), 0);
   EXPECT_EQ(round(*b).sent, 0);
+}
+
+TEST_F(ServerSyncTest, WritesStraightToTheServerKeepToTheVersionFetchedAndReachTheCopies) {
+  auto a = link(m_a);
+  {
+    Form form(m_a.path());
+    ContactPlace given;
+    given.dxcc = 339;
+    given.fromFile = ContactPlace::kDxcc;
+    const std::int64_t id =
+        form.log({.date = 45000, .band = 14.074, .radio = "JA1AA", .qth = "Tokyo"}, &given);
+    ASSERT_TRUE(form.file().extras().set(id, "MODE", "FT8"));
+  }
+  ASSERT_EQ(round(*a).sent, 1);
+  // Two operators working straight on the server log.
+  PgConnection db1, db2;
+  ASSERT_TRUE(connectServerLog(db1, m_uri, {}));
+  ASSERT_TRUE(connectServerLog(db2, m_uri, {}));
+  ServerJurnal one(db1), two(db2);
+  const std::optional<JurnalRow> row = one.first({JurKey::Radio, {}, {}, "JA1AA"});
+  ASSERT_TRUE(row);
+  const std::int64_t id = row->id;
+  JurnalRecord osaka = row->rec, kyoto = row->rec;
+  setField(osaka.qth, "Osaka");
+  setField(kyoto.qth, "Kyoto");
+  // Nothing fetched, nothing to hold the change to.
+  EXPECT_EQ(one.update(id, osaka).code(), MessageCode::StoreRecordNotFound);
+
+  ASSERT_TRUE(one.fetch(id));
+  ASSERT_TRUE(two.fetch(id));
+  ASSERT_TRUE(one.update(id, osaka));
+  const Result late = two.update(id, kyoto);
+  EXPECT_EQ(late.code(), MessageCode::ServerChangedMeanwhile);
+  EXPECT_NE(late.text().find("JA1AA"), std::string::npos) << late.text();
+  ASSERT_TRUE(two.fetch(id));
+  EXPECT_EQ(fieldText(two.fetch(id)->qth), "Osaka");  // the first change stands
+
+  std::int64_t added = 0;
+  ASSERT_TRUE(two.insert(makeContact({.date = 45001, .band = 7.05, .radio = "RA9ABC"}), &added));
+  EXPECT_EQ(fieldText(one.fetch(added)->radio), "RA9ABC");
+  EXPECT_EQ(round(*a).received, 2);
+  {
+    // The position's copy follows, and the change kept the contact's fields and place.
+    Form form(m_a.path());
+    const std::int64_t there = form.find("JA1AA");
+    ASSERT_NE(there, 0);
+    EXPECT_EQ(fieldText(form.file().fetch(there)->qth), "Osaka");
+    EXPECT_EQ(form.file().extras().get(there, "MODE"), "FT8");
+    const std::optional<ContactPlace> place = form.file().countries().get(there);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->dxcc, 339);
+    EXPECT_NE(form.find("RA9ABC"), 0);
+  }
+
+  ASSERT_TRUE(two.fetch(id));
+  ASSERT_TRUE(two.remove(id));
+  EXPECT_EQ(one.update(id, kyoto).code(), MessageCode::StoreRecordNotFound);
+  EXPECT_FALSE(one.fetch(id));
+  EXPECT_EQ(round(*a).removed, 1);
+  EXPECT_EQ(Form(m_a.path()).find("JA1AA"), 0);
+  EXPECT_EQ(one.count(), 1);
 }
 
 TEST_F(ServerSyncTest, AWriteAtOnePositionIsHeardAtTheOtherWithoutAsking) {

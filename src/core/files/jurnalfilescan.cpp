@@ -23,9 +23,12 @@ void bindValue(SqliteStatement& st, int index, const KeyValue& v) {
 }  // namespace
 
 JurnalFileScan::JurnalFileScan(JurnalFile& file, const JurSelection& sel,
-                               const std::optional<JurPosition>& from, bool inclusive,
-                               bool forward)
-    : m_file(file), m_range(sel, forward), m_from(from), m_inclusive(inclusive), m_forward(forward) {
+                               const std::optional<JurPosition>& from, bool inclusive, bool forward)
+    : m_file(file),
+      m_range(sel, forward),
+      m_from(from),
+      m_inclusive(inclusive),
+      m_forward(forward) {
   if (m_range.needsBandEnds() && m_file.isOpen()) {
     // Two reads at the ends of the key order.
     const auto end = [this](const char* dir) -> std::optional<double> {

@@ -15,8 +15,8 @@ class JurnalFile;
 
 class JurnalFileScan final : public JurnalScan {
  public:
-  JurnalFileScan(JurnalFile& file, const JurSelection& sel,
-                 const std::optional<JurPosition>& from, bool inclusive, bool forward);
+  JurnalFileScan(JurnalFile& file, const JurSelection& sel, const std::optional<JurPosition>& from,
+                 bool inclusive, bool forward);
   ~JurnalFileScan() override;
   bool next(JurnalRow& row) override;
   std::optional<std::int64_t> count() override;

@@ -7,8 +7,8 @@
 namespace jurnal {
 
 std::vector<JurnalRow> JurnalReader::read(const JurSelection& sel,
-                                          const std::optional<JurPosition>& from,
-                                          bool inclusive, bool forward, int limit) {
+                                          const std::optional<JurPosition>& from, bool inclusive,
+                                          bool forward, int limit) {
   std::vector<JurnalRow> rows;
   if (limit <= 0) return rows;
   rows.reserve(static_cast<std::size_t>(std::min(limit, 1000)));

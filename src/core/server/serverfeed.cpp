@@ -61,19 +61,27 @@ constexpr const char* kInsertOutcomesSql =
     "SELECT i.n, w.seq, c.seq, r.seq FROM feed_in i LEFT JOIN feed_new w ON w.uid = i.uid"
     " LEFT JOIN jurnal.contacts c ON c.uid = i.uid LEFT JOIN jurnal.removed r ON r.uid = i.uid";
 
-// Changes after $1, at most $2 of them (removals count too), with the contacts' places.
-constexpr const char* kChangesSql =
-    "WITH picked AS ("
-    " (SELECT seq, uid, false AS gone FROM jurnal.contacts WHERE seq > $1 ORDER BY seq LIMIT $2)"
+// The contacts (as they stand, with their places) and the removals `picked` names, a query of
+// (seq, uid, gone), in the order of their versions.
+std::string pickedRowsSql(const char* picked) {
+  return std::string("WITH picked AS (") + picked +
+         ")"
+         " SELECT p.seq, p.gone, p.uid, c.id, c.date, c.uts, c.band, c.radio, c.rss, c.rsr, c.qth,"
+         " c.operator, c.diplom, c.bonus, c.remarks, c.qsl_res, c.qls_send,"
+         " pl.contact IS NOT NULL, pl.dxcc, pl.cqz, pl.ituz, pl.cont, pl.pfx, pl.from_file"
+         " FROM picked p LEFT JOIN jurnal.contacts c ON NOT p.gone AND c.uid = p.uid"
+         " LEFT JOIN jurnal.places pl ON pl.contact = c.id ORDER BY p.seq";
+}
+// Changes after $1, at most $2 of them (removals count too).
+constexpr const char* kPickChangesSql =
+    "(SELECT seq, uid, false AS gone FROM jurnal.contacts WHERE seq > $1 ORDER BY seq LIMIT $2)"
     " UNION ALL"
     " (SELECT seq, uid, true FROM jurnal.removed WHERE seq > $1 ORDER BY seq LIMIT $2)"
-    " ORDER BY seq LIMIT $2)"
-    " SELECT p.seq, p.gone, p.uid, c.id, c.date, c.uts, c.band, c.radio, c.rss, c.rsr, c.qth,"
-    " c.operator, c.diplom, c.bonus, c.remarks, c.qsl_res, c.qls_send,"
-    " pl.contact IS NOT NULL, pl.dxcc, pl.cqz, pl.ituz, pl.cont, pl.pfx, pl.from_file"
-    " FROM picked p LEFT JOIN jurnal.contacts c ON NOT p.gone AND c.uid = p.uid"
-    " LEFT JOIN jurnal.places pl ON pl.contact = c.id ORDER BY p.seq";
-// The columns of kChangesSql.
+    " ORDER BY seq LIMIT $2";
+// The contact of id $1.
+constexpr const char* kPickContactSql =
+    "SELECT seq, uid, false AS gone FROM jurnal.contacts WHERE id = $1::bigint";
+// The columns of pickedRowsSql().
 constexpr int kSeq = 0, kGone = 1, kUid = 2, kId = 3, kRecord = 4, kPlaced = 17;
 
 template <typename Number>
@@ -346,7 +354,7 @@ Result FeedWriter::remove(const FeedChange& change, FeedResult& out) {
   return {};
 }
 
-// One row of kChangesSql that names a contact, into `out`; false when a value is none.
+// One row of pickedRowsSql() that names a contact, into `out`; false when a value is none.
 bool contactOfRow(const PgResult& rows, int row, ServerContact& out) {
   const auto column = [&rows, row](int i) { return rows.text(row, kRecord + i); };
   if (!contactFromColumnTexts(column, out.record)) return false;
@@ -363,14 +371,9 @@ bool contactOfRow(const PgResult& rows, int row, ServerContact& out) {
   return true;
 }
 
-// Inside the snapshot: the changes and the kept fields of the contacts among them.
-Result readChanges(PgConnection& db, std::int64_t after, int limit, FeedChanges& out) {
-  const PgResult rows =
-      db.exec(kChangesSql, {std::to_string(after), std::to_string(std::int64_t{limit} + 1)});
-  if (!rows.ok()) return db.failureOf(rows);
-  out.more = rows.rows() > limit;
-  const int taken = std::min(rows.rows(), limit);
-  out.upTo = taken > 0 ? rows.integer(taken - 1, kSeq) : after;
+// The first `taken` rows of pickedRowsSql() into `out`, with the kept fields of the contacts
+// among them.
+Result contactsOfRows(PgConnection& db, const PgResult& rows, int taken, FeedChanges& out) {
   std::unordered_map<std::int64_t, std::size_t> byId;
   std::string ids = "{";
   for (int row = 0; row < taken; ++row) {
@@ -402,6 +405,18 @@ Result readChanges(PgConnection& db, std::int64_t after, int limit, FeedChanges&
                                                 std::string(extras.text(row, 2)));
   }
   return {};
+}
+
+// Inside the snapshot: the changes and the kept fields of the contacts among them.
+Result readChanges(PgConnection& db, std::int64_t after, int limit, FeedChanges& out) {
+  static const std::string kChangesSql = pickedRowsSql(kPickChangesSql);
+  const PgResult rows =
+      db.exec(kChangesSql, {std::to_string(after), std::to_string(std::int64_t{limit} + 1)});
+  if (!rows.ok()) return db.failureOf(rows);
+  out.more = rows.rows() > limit;
+  const int taken = std::min(rows.rows(), limit);
+  out.upTo = taken > 0 ? rows.integer(taken - 1, kSeq) : after;
+  return contactsOfRows(db, rows, taken, out);
 }
 
 }  // namespace
@@ -436,6 +451,23 @@ Result ServerFeed::changesSince(std::int64_t after, int limit, FeedChanges& out)
   out = FeedChanges();
   out.upTo = after;
   return r;
+}
+
+Result ServerFeed::contact(std::int64_t id, std::optional<ServerContact>& out) {
+  out.reset();
+  static const std::string kContactSql = pickedRowsSql(kPickContactSql);
+  // One snapshot: the contact, its place and its kept fields agree.
+  if (Result r = m_db.run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !r) return r;
+  FeedChanges found;
+  const PgResult rows = m_db.exec(kContactSql, {std::to_string(id)});
+  Result r = rows.ok() ? contactsOfRows(m_db, rows, rows.rows(), found) : m_db.failureOf(rows);
+  if (r) r = m_db.run("COMMIT");
+  if (!r) {
+    m_db.run("ROLLBACK");
+    return r;
+  }
+  if (!found.changed.empty()) out = std::move(found.changed.front());
+  return {};
 }
 
 Result ServerFeed::lastVersion(std::int64_t& out) {

@@ -78,6 +78,9 @@ class ServerFeed {
   Result send(const std::vector<FeedChange>& changes, std::vector<FeedResult>& results);
   // Changes with versions after `after`, at most `limit` contacts (removals count too).
   Result changesSince(std::int64_t after, int limit, FeedChanges& out);
+  // The contact of the server's id `id` as it stands, with its kept fields and place; none when
+  // the log holds no such contact.
+  Result contact(std::int64_t id, std::optional<ServerContact>& out);
   // The latest version the server log holds (0: none yet).
   Result lastVersion(std::int64_t& out);
   // The server log's identity, drawn once when it was made; a position linked to another log

@@ -1,15 +1,24 @@
 // Reading the server log's contacts in key order.
 #include "core/server/serverjurnal.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/daytime.h"
 #include "core/server/contacttext.h"
 #include "core/server/copytext.h"
 #include "core/server/pgconnection.h"
+#include "core/server/serverfeed.h"
 #include "core/server/serverschema.h"
+#include "core/text/fixedtext.h"
+#include "core/text/win1251.h"
 
 namespace jurnal {
 namespace {
@@ -40,6 +49,36 @@ std::string parameterText(const KeyValue& v) {
 bool rowFrom(const PgResult& answer, int row, JurnalRow& out) {
   out.id = answer.integer(row, 0);
   return contactFromColumnTexts([&](int i) { return answer.text(row, i + 1); }, out.rec);
+}
+
+// A contact's date as the notices name it: DD.MM.YYYY.
+std::string dateWords(std::int32_t date) {
+  const std::optional<CalendarDate> d = calendarFromDate(date);
+  if (!d) return {};
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", d->day, d->month, d->year);
+  return text;
+}
+
+// A new contact's uid, made as the positions make theirs: 32 hex digits, the first 12 the
+// milliseconds since 1970, the other 20 random, so that new uids go to the end of the uid key.
+std::string newContactUid() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static std::mutex lock;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  std::uint64_t a = 0, b = 0;
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    a = random();
+    b = random();
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%012llx%04llx%016llx",
+                static_cast<unsigned long long>(ms) & 0xFFFFFFFFFFFFULL,
+                static_cast<unsigned long long>(a & 0xFFFF), static_cast<unsigned long long>(b));
+  return text;
 }
 
 // A frequency as the server writes it (the C locale's decimal point, whatever the program's).
@@ -114,8 +153,8 @@ class ServerJurnalScan final : public JurnalScan {
     std::int64_t n = 0;
     for (const JurnalRange::Segment& seg : m_range.segments()) {
       std::vector<std::string> params;
-      const std::string sql =
-          "SELECT count(*) FROM jurnal.contacts WHERE " + conditions(seg, m_from, m_inclusive, params);
+      const std::string sql = "SELECT count(*) FROM jurnal.contacts WHERE " +
+                              conditions(seg, m_from, m_inclusive, params);
       const PgResult answer = m_log.m_db.exec(sql, params);
       if (!answer.ok()) {
         m_log.noteReadFailure(m_log.m_db.failureOf(answer));
@@ -149,8 +188,8 @@ class ServerJurnalScan final : public JurnalScan {
       const char* cmp = m_forward ? ">" : "<";
       const char* cmpOrEq = m_forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
       // The first term bounds the index range; the second settles ties by id.
-      sql += " AND " + k + " " + cmp + "= " + at + " AND (" + k + " " + cmp + " " + at +
-             " OR id " + cmpOrEq + " " + id + "::bigint)";
+      sql += " AND " + k + " " + cmp + "= " + at + " AND (" + k + " " + cmp + " " + at + " OR id " +
+             cmpOrEq + " " + id + "::bigint)";
     }
     return sql;
   }
@@ -162,7 +201,7 @@ class ServerJurnalScan final : public JurnalScan {
     const char* dir = m_forward ? " ASC" : " DESC";
     const std::string sql = "SELECT " + kColumns + " FROM jurnal.contacts WHERE " +
                             conditions(seg, m_at, m_atInclusive, params) + " ORDER BY " + m_key +
-                            dir + ", id" + dir + " LIMIT " + std::to_string(ServerJurnal::kPageRows);
+                            dir + ", id" + dir + " LIMIT " + std::to_string(m_pageRows);
     m_page = m_log.m_db.exec(sql, params);
     m_row = 0;
     if (!m_page.ok()) {
@@ -170,7 +209,8 @@ class ServerJurnalScan final : public JurnalScan {
       m_page = PgResult();
       return false;
     }
-    m_pageWasLast = m_page.rows() < ServerJurnal::kPageRows;
+    m_pageWasLast = m_page.rows() < m_pageRows;
+    m_pageRows = std::min(m_pageRows * 2, ServerJurnal::kLargestPageRows);
     return m_page.rows() > 0;
   }
 
@@ -179,6 +219,7 @@ class ServerJurnalScan final : public JurnalScan {
     m_page = PgResult();
     m_row = 0;
     m_pageWasLast = false;
+    m_pageRows = ServerJurnal::kFirstPageRows;
     m_at = m_from;
     m_atInclusive = m_inclusive;
   }
@@ -198,6 +239,7 @@ class ServerJurnalScan final : public JurnalScan {
   std::size_t m_segment = 0;
   PgResult m_page;
   int m_row = 0;
+  int m_pageRows = ServerJurnal::kFirstPageRows;
   bool m_pageWasLast = false;
   bool m_failed = false;
   // Where the next page starts: the walk's own start, then the last row read.
@@ -217,16 +259,72 @@ std::unique_ptr<JurnalScan> ServerJurnal::scanFrom(const JurSelection& sel,
 
 std::optional<JurnalRecord> ServerJurnal::fetch(std::int64_t id) {
   if (!isOpen()) return std::nullopt;
-  const PgResult answer = m_db.exec(
-      "SELECT " + kColumns + " FROM jurnal.contacts WHERE id = $1::bigint",
-      {std::to_string(id)});
-  if (!answer.ok()) {
-    noteReadFailure(m_db.failureOf(answer));
+  std::optional<ServerContact> found;
+  if (Result r = ServerFeed(m_db).contact(id, found); !r) {
+    noteReadFailure(std::move(r));
     return std::nullopt;
   }
-  JurnalRow row;
-  if (answer.rows() == 0 || !rowFrom(answer, 0, row)) return std::nullopt;
-  return row.rec;
+  if (!found) {
+    m_fetched.erase(id);
+    return std::nullopt;
+  }
+  const JurnalRecord rec = found->record;
+  m_fetched[id] = std::move(*found);
+  return rec;
+}
+
+Result ServerJurnal::insert(const JurnalRecord& rec, std::int64_t* newId,
+                            const ContactPlace* place) {
+  FeedChange change;
+  change.contact.uid = newContactUid();
+  change.contact.record = rec;
+  if (place) change.contact.place = *place;
+  std::vector<FeedResult> results;
+  if (Result r = ServerFeed(m_db).send({change}, results); !r) return r;
+  if (results.empty() || results.front().outcome != FeedOutcome::Stored)
+    return Result(MessageCode::ServerBadRow, {"contacts"});
+  if (newId) {
+    const PgResult id =
+        m_db.exec("SELECT id FROM jurnal.contacts WHERE uid = $1", {change.contact.uid});
+    if (!id.ok()) return m_db.failureOf(id);
+    *newId = id.rows() == 1 ? id.integer(0, 0) : 0;
+  }
+  return {};
+}
+
+Result ServerJurnal::update(std::int64_t id, const JurnalRecord& rec) {
+  return write(id, &rec);
+}
+
+Result ServerJurnal::remove(std::int64_t id) {
+  return write(id, nullptr);
+}
+
+Result ServerJurnal::write(std::int64_t id, const JurnalRecord* rec) {
+  const auto seen = m_fetched.find(id);
+  if (seen == m_fetched.end()) return Result(MessageCode::StoreRecordNotFound);
+  const JurnalRecord before = seen->second.record;
+  FeedChange change;
+  change.op = rec ? FeedOp::Update : FeedOp::Remove;
+  change.base = seen->second.seq;
+  // A change keeps the fields kept beside the contact and its place as they were fetched.
+  change.contact = seen->second;
+  if (rec) change.contact.record = *rec;
+  std::vector<FeedResult> results;
+  if (Result r = ServerFeed(m_db).send({change}, results); !r) return r;
+  const FeedOutcome outcome =
+      results.empty() ? FeedOutcome::RemovedMeanwhile : results.front().outcome;
+  if (outcome == FeedOutcome::Stored && rec) {
+    seen->second.record = *rec;
+    seen->second.seq = results.front().seq;
+    return {};
+  }
+  m_fetched.erase(seen);
+  if (outcome == FeedOutcome::Stored) return {};
+  if (outcome == FeedOutcome::ChangedMeanwhile)
+    return Result(MessageCode::ServerChangedMeanwhile,
+                  {cp1251ToUtf8(fieldText(before.radio)), dateWords(before.date)});
+  return Result(MessageCode::StoreRecordNotFound);
 }
 
 std::int64_t ServerJurnal::count() {

@@ -4,14 +4,25 @@
 // where the folder's are, ties in the order the contacts were added). A walk reads the key order
 // in pages along its index, each page starting after the last row of the one before, so it
 // holds no transaction open between pages and a log of a million contacts costs no more than
-// the rows it delivers. Row ids are the server's (jurnal.contacts.id), not a copy's.
+// the rows it delivers. Pages start small (a window wants a screenful) and grow to a size that
+// makes a walk over the whole log cheap in round trips.
+//
+// Writes go as a position's changes do (ServerFeed): each in a transaction of its own under the
+// log's write lock, heard by every position at its commit. A change or a removal names the
+// version of the contact this reader last fetched, so one made meanwhile at another position is
+// never overwritten: the write is refused, and the contact as the server now holds it can be
+// fetched again. Row ids are the server's (jurnal.contacts.id), not a copy's.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
+#include "core/files/contactcountries.h"
 #include "core/files/jurnalreader.h"
+#include "core/server/serverfeed.h"
 
 namespace jurnal {
 
@@ -19,8 +30,9 @@ class PgConnection;
 
 class ServerJurnal final : public JurnalReader {
  public:
-  // Rows a walk asks the server for at a time.
-  static constexpr int kPageRows = 500;
+  // Rows a walk asks the server for at first, and at most.
+  static constexpr int kFirstPageRows = 50;
+  static constexpr int kLargestPageRows = 3200;
 
   // `db` connected to a server log of this version; it must outlive the reader.
   explicit ServerJurnal(PgConnection& db) : m_db(db) {}
@@ -32,9 +44,23 @@ class ServerJurnal final : public JurnalReader {
   std::optional<JurnalRecord> fetch(std::int64_t id) override;
   std::int64_t count() override;
 
+  // A new contact, with a uid made here (its place, when given, as the position resolved it);
+  // `newId` gets the server's id.
+  Result insert(const JurnalRecord& rec, std::int64_t* newId = nullptr,
+                const ContactPlace* place = nullptr);
+  // The contact `id` as fetched last, changed to `rec` or removed, with its kept fields and
+  // place: StoreRecordNotFound when it is gone (or was never fetched), ServerChangedMeanwhile
+  // when another position changed it since it was fetched.
+  Result update(std::int64_t id, const JurnalRecord& rec);
+  Result remove(std::int64_t id);
+
  private:
   friend class ServerJurnalScan;
+  Result write(std::int64_t id, const JurnalRecord* rec);
+
   PgConnection& m_db;
+  // The contacts as fetch() saw them last: uid, version, kept fields and place.
+  std::unordered_map<std::int64_t, ServerContact> m_fetched;
 };
 
 }  // namespace jurnal

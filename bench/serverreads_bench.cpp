@@ -1,0 +1,131 @@
+// Reading a 1 000 000-contact club log straight from the server over libpq (ServerJurnal), as a
+// window would if it read the server instead of the position's copy: a generated log pushed
+// into a server log on a cluster of the bench's own, reached over loopback TCP with a password
+// as a club's positions reach it. Measured, each from a connection already made: the first and
+// the last 40 rows of each of the six orders (what F3 and Ctrl+End show), and keystrokes: 40
+// rows from a prefix of 1 to 4 characters of the callsign, location and diploma of 100 contacts
+// of the log (what narrowing by a key shows as the operator types), and of their frequency.
+//   bench_serverreads [count]     (default 1000000)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/daytime.h"
+#include "core/files/bonusfile.h"
+#include "core/files/generator.h"
+#include "core/files/jurnalfile.h"
+#include "core/server/serverjurnal.h"
+#include "core/server/serverpush.h"
+#include "core/text/fixedtext.h"
+#include "core/text/plaindecimal.h"
+#include "serverbench.h"
+
+using namespace jurnal;
+using namespace jurnal::bench;
+
+namespace {
+
+constexpr int kRows = 40;
+
+struct Times {
+  std::vector<double> ms;
+  void add(double t) { ms.push_back(t); }
+  void print(const char* what) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-40s %5zu reads  median %7.2f ms  worst %7.2f ms\n", what, ms.size(),
+                ms[ms.size() / 2], ms.back());
+  }
+};
+
+// Reads kRows of `sel` from its start or its end; the time in ms, negative after a failure.
+double timedRead(ServerJurnal& log, const JurSelection& sel, bool forward) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t failures = log.readErrorCount();
+  const std::vector<JurnalRow> rows = log.read(sel, std::nullopt, true, forward, kRows);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (log.readErrorCount() != failures) {
+    std::fprintf(stderr, "read: %s\n", log.lastReadError().text().c_str());
+    return -1;
+  }
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long long count = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  test::PgTestCluster cluster;
+  const std::string uri = startServerLog(cluster);
+  if (uri.empty()) return 1;
+  const std::string source = scratch();
+  JurnalFile jurnal(source);
+  {
+    BonusFile bonus(source);
+    if (!jurnal.create() || jurnal.open(OpenMode::ReadWrite) != OpenOutcome::Ok ||
+        !bonus.create() || bonus.open(OpenMode::ReadWrite) != OpenOutcome::Ok ||
+        !Generator::generate(jurnal, count, 1, SystemClock().today())) {
+      std::fprintf(stderr, "cannot make the log in %s\n", source.c_str());
+      return 1;
+    }
+    PgConnection db;
+    ServerCopyCounts counts;
+    Result r = connectServerLog(db, uri, test::PgTestCluster::kPassword);
+    if (r) r = ServerPush::run(db, jurnal, &bonus, counts);
+    if (!r) {
+      std::fprintf(stderr, "push: %s\n", r.text().c_str());
+      return 1;
+    }
+    db.run("ANALYZE");
+  }
+  PgConnection db;
+  if (Result r = connectServerLog(db, uri, test::PgTestCluster::kPassword); !r) {
+    std::fprintf(stderr, "%s\n", r.text().c_str());
+    return 1;
+  }
+  ServerJurnal log(db);
+  std::printf("server log of %lld contacts, %d rows a read\n", static_cast<long long>(log.count()),
+              kRows);
+
+  for (int k = 0; k < kJurKeyCount; ++k) {
+    const JurSelection sel{static_cast<JurKey>(k), {}, {}, {}};
+    Times first, last;
+    for (int i = 0; i < 20; ++i) {
+      first.add(timedRead(log, sel, true));
+      last.add(timedRead(log, sel, false));
+    }
+    first.print((std::string(jurKeyDescription(sel.key)) + ": first rows").c_str());
+    last.print((std::string(jurKeyDescription(sel.key)) + ": last rows").c_str());
+  }
+
+  // The values typed: those of 100 contacts spread over the log.
+  std::vector<JurnalRecord> typed;
+  for (long long id = 1; id <= count; id += std::max(1LL, count / 100))
+    if (auto rec = jurnal.fetch(id)) typed.push_back(*rec);
+  const JurKey keys[] = {JurKey::Radio, JurKey::Qth, JurKey::Diplom, JurKey::Band};
+  for (const JurKey key : keys) {
+    Times keystrokes;
+    for (const JurnalRecord& rec : typed) {
+      std::string value;
+      if (key == JurKey::Band)
+        value = formatPlainDecimal(rec.band);
+      else if (key == JurKey::Radio)
+        value = fieldText(rec.radio);
+      else if (key == JurKey::Qth)
+        value = fieldText(rec.qth);
+      else
+        value = fieldText(rec.diplom);
+      for (std::size_t n = 1; n <= 4 && n <= value.size(); ++n)
+        keystrokes.add(timedRead(log, JurSelection{key, {}, {}, value.substr(0, n)}, true));
+    }
+    keystrokes.print((std::string(jurKeyDescription(key)) + ": keystroke").c_str());
+  }
+  jurnal.close();
+  std::error_code ignored;
+  std::filesystem::remove_all(source, ignored);
+  return 0;
+}
