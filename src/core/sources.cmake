@@ -86,8 +86,8 @@ set(JURNAL_CORE_SOURCES
   files/linkedcopy.h
   files/jurnalkeys.cpp
   files/jurnalkeys.h
-  files/jurnalreader.cpp
-  files/jurnalreader.h
+  files/jurnalstore.cpp
+  files/jurnalstore.h
   files/jurnalscan.cpp
   files/jurnalscan.h
   files/jurnalwalk.cpp

@@ -541,7 +541,7 @@ std::optional<Result> UpdateJurnal::writeOverStored(JurnalRecord& base) {
   };
   // Another window, another instance on the data folder or another position may have written
   // the contact since the form read it.
-  if (JurnalFile* file = files.jurnalFile()) {
+  if (JurnalStore* file = files.jurnalStore()) {
     const std::uint64_t failedReads = file->readErrorCount();
     const std::optional<JurnalRecord> stored = file->fetch(files.jurnalId);
     if (file->readErrorCount() != failedReads) return file->lastReadError();

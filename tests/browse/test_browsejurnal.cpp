@@ -1,6 +1,7 @@
 // The journal window offscreen: row fill, the order of each tab, selection keys and
 // incremental search typed into the list, the update actions through a stand-in contact form,
-// the refresh watch and two windows at once.
+// the refresh watch and two windows at once. One suite for every store a test program names
+// (journalstores.h): the data folder's log here, the club's server log in the server-link tests.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include "browse/browsejurnal.h"
+#include "browse/journalstores.h"
 #include "browsetestsupport.h"
 #include "core/daytime.h"
 #include "core/files/jurnalfile.h"
@@ -58,10 +60,14 @@ class StandInForm final : public Procedure {
   }
 };
 
-class BrowseJurnalTest : public BrowseFixture {
+class BrowseJurnalTest : public BrowseFixture, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
+    // The store first: the fixture's writer opens the log.
+    std::string why;
+    const bool store = useJournalStore(GetParam(), why);
     BrowseFixture::SetUp();
+    if (!store) GTEST_SKIP() << why;
     static bool formRegistered = false;
     if (!formRegistered)
       Runtime::instance().registry().add(QStringLiteral("UpdateJurnal"), [](ContextPtr c) {
@@ -72,6 +78,7 @@ class BrowseJurnalTest : public BrowseFixture {
   }
   void TearDown() override {
     BrowseFixture::TearDown();
+    resetJournalStore();
     g_form = nullptr;
   }
 
@@ -137,7 +144,7 @@ TEST(BrowseJurnalRowFill, FormatsNumbersAndTimes) {
   EXPECT_EQ(row.values[12], QStringLiteral("7"));
 }
 
-TEST_F(BrowseJurnalTest, EachTabPutsItsOrderInForceAndLeavesOutContactsWithoutTheKey) {
+TEST_P(BrowseJurnalTest, EachTabPutsItsOrderInForceAndLeavesOutContactsWithoutTheKey) {
   add({.date = 30, .band = 14.0, .radio = "UA3AA", .qth = "Тула", .diplom = "W-100-U", .bonus = 3});
   add({.date = 10, .band = 7.05, .radio = "", .qth = "", .diplom = "", .bonus = 0});
   add({.date = 20, .band = 0, .radio = "dl1ab", .qth = "Берлин", .diplom = "P-100-O", .bonus = -2});
@@ -162,7 +169,7 @@ TEST_F(BrowseJurnalTest, EachTabPutsItsOrderInForceAndLeavesOutContactsWithoutTh
   }
 }
 
-TEST_F(BrowseJurnalTest, SelectionKeyNarrowsByPrefixIgnoringCaseAndShowsTheKey) {
+TEST_P(BrowseJurnalTest, SelectionKeyNarrowsByPrefixIgnoringCaseAndShowsTheKey) {
   for (const char* call : {"UA3AA", "ua9xx", "UB1AA", "DL1AB", "Ua1Zz"})
     add({.date = 5, .radio = call});
   add({.date = 6, .qth = "Москва"});
@@ -190,7 +197,7 @@ TEST_F(BrowseJurnalTest, SelectionKeyNarrowsByPrefixIgnoringCaseAndShowsTheKey) 
   EXPECT_EQ(w->browse()->rowCount(), 3);
 }
 
-TEST_F(BrowseJurnalTest, BandKeyComparesThePlainDecimalText) {
+TEST_P(BrowseJurnalTest, BandKeyComparesThePlainDecimalText) {
   for (double band : {7.05, 7.1, 70.2, 14.025, 3.7}) add({.date = 5, .band = band});
   BrowseJurnal* w = open();
   QTableView* list = listOf(w);
@@ -206,7 +213,7 @@ TEST_F(BrowseJurnalTest, BandKeyComparesThePlainDecimalText) {
   EXPECT_FALSE(w->window()->findChild<QLabel*>(QStringLiteral("JUR:BAND"))->isEnabled());
 }
 
-TEST_F(BrowseJurnalTest, DateAndPointsTabsPositionAtTheFirstValueNotLess) {
+TEST_P(BrowseJurnalTest, DateAndPointsTabsPositionAtTheFirstValueNotLess) {
   for (int year : {2001, 2003, 2005})
     add({.date = dateFromCalendar(year, 6, 1),
          .radio = "X",
@@ -228,7 +235,7 @@ TEST_F(BrowseJurnalTest, DateAndPointsTabsPositionAtTheFirstValueNotLess) {
       << "past the end: the last row";
 }
 
-TEST_F(BrowseJurnalTest, EmptyListDisablesChangeAndDelete) {
+TEST_P(BrowseJurnalTest, EmptyListDisablesChangeAndDelete) {
   BrowseJurnal* w = open();
   EXPECT_EQ(w->browse()->rowCount(), 0);
   EXPECT_FALSE(button(w, "CHANGE:2")->isEnabled());
@@ -251,7 +258,7 @@ TEST_F(BrowseJurnalTest, EmptyListDisablesChangeAndDelete) {
   EXPECT_TRUE(actions[2]->isEnabled());
 }
 
-TEST_F(BrowseJurnalTest, ChangeHandsTheStoredContactToTheFormAndHighlightsItAfterwards) {
+TEST_P(BrowseJurnalTest, ChangeHandsTheStoredContactToTheFormAndHighlightsItAfterwards) {
   for (int d = 1; d <= 5; ++d)
     add({.date = d, .radio = "R", .remarks = d == 3 ? "Полный текст пометки" : ""});
   BrowseJurnal* w = open();
@@ -277,7 +284,7 @@ TEST_F(BrowseJurnalTest, ChangeHandsTheStoredContactToTheFormAndHighlightsItAfte
   EXPECT_EQ(std::get<std::int64_t>(w->browse()->current()->position.key), 9);
 }
 
-TEST_F(BrowseJurnalTest, InsertClearsTheBufferAndHighlightsTheNewContact) {
+TEST_P(BrowseJurnalTest, InsertClearsTheBufferAndHighlightsTheNewContact) {
   for (int d = 1; d <= 3; ++d) add({.date = d * 10, .radio = "OLD"});
   BrowseJurnal* w = open();
   m_form.action = [](ThreadFiles& f) {
@@ -294,7 +301,7 @@ TEST_F(BrowseJurnalTest, InsertClearsTheBufferAndHighlightsTheNewContact) {
   EXPECT_EQ(w->browse()->current()->values[3], QStringLiteral("NEW1"));
 }
 
-TEST_F(BrowseJurnalTest, DeleteOfAContactGoneMeanwhileDoesNotCallTheForm) {
+TEST_P(BrowseJurnalTest, DeleteOfAContactGoneMeanwhileDoesNotCallTheForm) {
   const std::int64_t first = add({.date = 1, .radio = "A"});
   add({.date = 2, .radio = "B"});
   BrowseJurnal* w = open();
@@ -305,7 +312,7 @@ TEST_F(BrowseJurnalTest, DeleteOfAContactGoneMeanwhileDoesNotCallTheForm) {
   EXPECT_EQ(column(w->browse(), 3), (std::vector<QString>{"B"}));
 }
 
-TEST_F(BrowseJurnalTest, SwitchesAreBoundToTheGlobals) {
+TEST_P(BrowseJurnalTest, SwitchesAreBoundToTheGlobals) {
   globals().radio2.set("ON");
   BrowseJurnal* w = open();
   auto* radio = w->window()->findChild<QCheckBox*>(QStringLiteral("GLO:RADIO2"));
@@ -318,7 +325,7 @@ TEST_F(BrowseJurnalTest, SwitchesAreBoundToTheGlobals) {
   EXPECT_EQ(globals().cq.trimmed(), "ON");
 }
 
-TEST_F(BrowseJurnalTest, TwoWindowsKeepSeparatePositionsAndSeeEachOthersChanges) {
+TEST_P(BrowseJurnalTest, TwoWindowsKeepSeparatePositionsAndSeeEachOthersChanges) {
   for (int d = 1; d <= 6; ++d) add({.date = d, .radio = "X"});
   BrowseJurnal* a = open();
   BrowseJurnal* b = open();
@@ -346,7 +353,7 @@ class StatusTips final : public QObject {
   QStringList tips;
 };
 
-TEST_F(BrowseJurnalTest, ZoneOneNamesTheEntityOfTheHighlightedContact) {
+TEST_P(BrowseJurnalTest, ZoneOneNamesTheEntityOfTheHighlightedContact) {
   CountryFixture countries(m_folder->path());
   add({.date = 10, .radio = "JA1ABC"});
   add({.date = 20, .radio = "dl1ab"});
@@ -368,3 +375,8 @@ TEST_F(BrowseJurnalTest, ZoneOneNamesTheEntityOfTheHighlightedContact) {
                                     QString::fromUtf8("dl1ab — Германия, EU, CQ 14, ITU 28")}));
   window->removeEventFilter(&zone);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BrowseJurnalTest, ::testing::ValuesIn(journalStores()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });

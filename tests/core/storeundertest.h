@@ -17,7 +17,7 @@ class StoreUnderTest {
  public:
   virtual ~StoreUnderTest() = default;
   // The log the suite reads from, once settle() has brought the writes there.
-  virtual JurnalReader& reader() = 0;
+  virtual JurnalStore& reader() = 0;
   // Brings what the writer wrote to the reader.
   virtual void settle() {}
   // The reader's id of the writer's contact, and back.
@@ -37,7 +37,7 @@ std::unique_ptr<StoreUnderTest> makeStoreUnderTest(const std::string& name, Jurn
 class FolderStore final : public StoreUnderTest {
  public:
   explicit FolderStore(JurnalFile& file) : m_file(file) {}
-  JurnalReader& reader() override { return m_file; }
+  JurnalStore& reader() override { return m_file; }
 
  private:
   JurnalFile& m_file;

@@ -34,7 +34,7 @@ class JurnalFileTest : public OpenedFileTest<JurnalFile>,
     return id;
   }
   // The reader, with what was written brought to it.
-  JurnalReader& reader() {
+  JurnalStore& reader() {
     m_store->settle();
     return m_store->reader();
   }
@@ -195,7 +195,7 @@ TEST_P(JurnalFileTest, ReadsFromAPositionBothWays) {
   const std::int64_t e = add({1, 14.0, "E"});
   const std::int64_t d = add({1, 7.0, "D"});
   const JurSelection sel{JurKey::Band, {}, {}, {}};
-  JurnalReader& file = reader();
+  JurnalStore& file = reader();
   const JurPosition atC{7.0, m_store->toReader(c)};
   const struct {
     const char* what;

@@ -41,7 +41,7 @@ class ServerStore final : public StoreUnderTest {
     return r;
   }
 
-  JurnalReader& reader() override {
+  JurnalStore& reader() override {
     if (m_kind == Reader::Direct) return m_direct;
     return m_reader;
   }

@@ -224,7 +224,7 @@ TEST_F(ServerCopyTest, TheServerKeysOrderContactsAsTheSqliteLogDoes) {
   // The server log read straight over libpq walks each order, narrowed or from a position, both
   // ways, to the same rows as the folder's log, across its pages (3000 contacts, many ties).
   ServerJurnal server(db);
-  const auto walked = [](JurnalReader& log, const JurSelection& sel, bool forward,
+  const auto walked = [](JurnalStore& log, const JurSelection& sel, bool forward,
                          const std::optional<JurPosition>& from = std::nullopt) {
     std::vector<std::int64_t> ids;
     auto walk = log.scanFrom(sel, from, false, forward);

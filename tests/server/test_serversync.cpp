@@ -219,11 +219,8 @@ TEST_F(ServerSyncTest, WritesStraightToTheServerKeepToTheVersionFetchedAndReachT
   JurnalRecord osaka = row->rec, kyoto = row->rec;
   setField(osaka.qth, "Osaka");
   setField(kyoto.qth, "Kyoto");
-  // Nothing fetched, nothing to hold the change to.
-  EXPECT_EQ(one.update(id, osaka).code(), MessageCode::StoreRecordNotFound);
-
-  ASSERT_TRUE(one.fetch(id));
   ASSERT_TRUE(two.fetch(id));
+  // Not fetched by the first: the contact as it stands is changed.
   ASSERT_TRUE(one.update(id, osaka));
   const Result late = two.update(id, kyoto);
   EXPECT_EQ(late.code(), MessageCode::ServerChangedMeanwhile);

@@ -154,7 +154,7 @@ Result FileManager::reportWrite(Result status, bool reportOther) const {
 
 Result FileManager::insert(ThreadFiles& thread, std::int64_t* newId) {
   Result s(MessageCode::StoreNotOpen);
-  if (JurnalFile* f = m_id == FileId::Jurnal ? thread.jurnalFile() : nullptr)
+  if (JurnalStore* f = m_id == FileId::Jurnal ? thread.jurnalStore() : nullptr)
     s = f->insert(thread.jurnal, newId);
   else if (BonusFile* b = m_id == FileId::Bonus ? thread.bonusFile() : nullptr)
     s = b->insert(thread.bonus, newId);
@@ -163,7 +163,7 @@ Result FileManager::insert(ThreadFiles& thread, std::int64_t* newId) {
 
 Result FileManager::update(ThreadFiles& thread, std::int64_t id) {
   Result s(MessageCode::StoreNotOpen);
-  if (JurnalFile* f = m_id == FileId::Jurnal ? thread.jurnalFile() : nullptr)
+  if (JurnalStore* f = m_id == FileId::Jurnal ? thread.jurnalStore() : nullptr)
     s = f->update(id, thread.jurnal);
   else if (BonusFile* b = m_id == FileId::Bonus ? thread.bonusFile() : nullptr)
     s = b->update(id, thread.bonus);
@@ -172,7 +172,7 @@ Result FileManager::update(ThreadFiles& thread, std::int64_t id) {
 
 Result FileManager::remove(ThreadFiles& thread, std::int64_t id) {
   Result s(MessageCode::StoreNotOpen);
-  if (JurnalFile* f = m_id == FileId::Jurnal ? thread.jurnalFile() : nullptr)
+  if (JurnalStore* f = m_id == FileId::Jurnal ? thread.jurnalStore() : nullptr)
     s = f->remove(id);
   else if (BonusFile* b = m_id == FileId::Bonus ? thread.bonusFile() : nullptr)
     s = b->remove(id);

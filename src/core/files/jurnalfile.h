@@ -16,7 +16,7 @@
 #include "core/files/contactcountries.h"
 #include "core/files/contactextras.h"
 #include "core/files/jurnalkeys.h"
-#include "core/files/jurnalreader.h"
+#include "core/files/jurnalstore.h"
 #include "core/records.h"
 #include "core/result.h"
 #include "core/sqlite/sqlitekeyedfile.h"
@@ -24,7 +24,7 @@
 
 namespace jurnal {
 
-class JurnalFile final : public SqliteKeyedFile, public JurnalReader {
+class JurnalFile final : public SqliteKeyedFile, public JurnalStore {
  public:
   static constexpr const char* kFileName = "JURNAL.db";
 
@@ -38,15 +38,15 @@ class JurnalFile final : public SqliteKeyedFile, public JurnalReader {
                                        bool forward) override;
   std::optional<JurnalRecord> fetch(std::int64_t id) override;
   std::int64_t count() override;
+  std::int64_t dataVersion() override { return SqliteKeyedFile::dataVersion(); }
 
-  // These do not report: the file manager does. A removed contact takes its kept fields
-  // (extras()) and its place (countries()) with it; a changed one keeps its fields, and its
-  // place follows the change. A new contact's place is resolved from its callsign; `given`
-  // holds the values an imported file brought, kept as they came.
+  // A removed contact takes its kept fields (extras()) and its place (countries()) with it; a
+  // changed one keeps its fields, and its place follows the change. A new contact's place is
+  // resolved from its callsign; `given` holds the values an imported file brought.
   Result insert(const JurnalRecord& rec, std::int64_t* newId = nullptr,
-                const ContactPlace* given = nullptr);
-  Result update(std::int64_t id, const JurnalRecord& rec);
-  Result remove(std::int64_t id);
+                const ContactPlace* given = nullptr) override;
+  Result update(std::int64_t id, const JurnalRecord& rec) override;
+  Result remove(std::int64_t id) override;
 
   // The fields kept beside the contacts (valid while the file is open).
   ContactExtras& extras() { return m_extras; }

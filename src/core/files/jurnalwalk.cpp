@@ -13,16 +13,17 @@ JurnalWalk::~JurnalWalk() = default;
 
 bool JurnalWalk::start(ThreadFiles& files, const JurSelection& sel) {
   reset();
-  JurnalFile* file = files.jurnalFile();
-  if (!file) return false;
+  JurnalStore* store = files.jurnalStore();
+  if (!store) return false;
   m_files = &files;
-  file->setQuickScan(true);  // block reading while the whole selection is walked
-  m_scan = file->scan(sel);
+  // Block reading while the whole selection is walked (the data folder's log).
+  if (JurnalFile* file = files.jurnalFile()) file->setQuickScan(true);
+  m_scan = store->scan(sel);
   return m_scan != nullptr;
 }
 
 JurnalWalk::Step JurnalWalk::next() {
-  JurnalFile* file = m_files ? m_files->jurnalFile() : nullptr;
+  JurnalStore* file = m_files ? m_files->jurnalStore() : nullptr;
   if (!m_scan || !file) return Step::Error;
   const std::uint64_t errorsBefore = file->readErrorCount();
   JurnalRow row;

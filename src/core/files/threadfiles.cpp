@@ -19,6 +19,11 @@ ThreadFiles::~ThreadFiles() {
     if (s.driver) s.driver->close();
 }
 
+JurnalStore* ThreadFiles::jurnalStore() const {
+  const Slot& s = slot(FileId::Jurnal);
+  return s.openCount > 0 ? dynamic_cast<JurnalStore*>(s.driver.get()) : nullptr;
+}
+
 JurnalFile* ThreadFiles::jurnalFile() const {
   const Slot& s = slot(FileId::Jurnal);
   return s.openCount > 0 ? dynamic_cast<JurnalFile*>(s.driver.get()) : nullptr;

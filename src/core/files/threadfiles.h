@@ -13,6 +13,7 @@
 namespace jurnal {
 
 class JurnalFile;
+class JurnalStore;
 class BonusFile;
 
 // The four files in the order their managers are created and released.
@@ -37,7 +38,9 @@ class ThreadFiles {
   bool isOpen(FileId file) const { return slot(file).openCount > 0; }
   FileDriver* driver(FileId file) const { return slot(file).driver.get(); }
 
-  // The open keyed files of this thread, or nullptr while closed.
+  // The open keyed files of this thread, or nullptr while closed. The contact log is a
+  // JurnalStore whichever store keeps it; jurnalFile() only when it is the data folder's.
+  JurnalStore* jurnalStore() const;
   JurnalFile* jurnalFile() const;
   BonusFile* bonusFile() const;
 

@@ -16,6 +16,7 @@
 #include "core/server/copytext.h"
 #include "core/server/pgconnection.h"
 #include "core/server/serverfeed.h"
+#include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
 #include "core/text/fixedtext.h"
 #include "core/text/win1251.h"
@@ -247,8 +248,56 @@ class ServerJurnalScan final : public JurnalScan {
   bool m_atInclusive;
 };
 
+ServerJurnal::ServerJurnal(PgConnection& db) : m_db(db) {}
+
+ServerJurnal::ServerJurnal(std::string uri, std::string password)
+    : m_own(std::make_unique<PgConnection>()),
+      m_db(*m_own),
+      m_uri(std::move(uri)),
+      m_password(std::move(password)) {}
+
+ServerJurnal::~ServerJurnal() = default;
+
+OpenOutcome ServerJurnal::open(OpenMode /*mode*/) {
+  if (m_db.isOpen()) return OpenOutcome::Ok;
+  m_error = openServerLog(m_db, m_uri, m_password);
+  if (m_error) return OpenOutcome::Ok;
+  m_db.close();
+  return OpenOutcome::OtherError;
+}
+
+Result ServerJurnal::create() {
+  m_error = Result(MessageCode::ServerNoLog);
+  return m_error;
+}
+
+void ServerJurnal::close() {
+  m_fetched.clear();
+  m_listening = false;
+  if (m_own) m_db.close();
+}
+
 bool ServerJurnal::isOpen() const {
   return m_db.isOpen();
+}
+
+std::int64_t ServerJurnal::dataVersion() {
+  if (!isOpen()) return m_version;
+  ServerFeed feed(m_db);
+  if (!m_listening) {
+    // From here on every write's notification tells; what came before is read anew anyway.
+    m_listening = feed.listen().ok();
+    ++m_version;
+    return m_version;
+  }
+  bool notified = false;
+  if (Result r = feed.takeNotifications(notified); !r) {
+    noteReadFailure(std::move(r));
+    ++m_version;  // the windows read again and are told
+  } else if (notified) {
+    ++m_version;
+  }
+  return m_version;
 }
 
 std::unique_ptr<JurnalScan> ServerJurnal::scanFrom(const JurSelection& sel,
@@ -274,13 +323,14 @@ std::optional<JurnalRecord> ServerJurnal::fetch(std::int64_t id) {
 }
 
 Result ServerJurnal::insert(const JurnalRecord& rec, std::int64_t* newId,
-                            const ContactPlace* place) {
+                            const ContactPlace* given) {
   FeedChange change;
   change.contact.uid = newContactUid();
   change.contact.record = rec;
-  if (place) change.contact.place = *place;
+  if (given) change.contact.place = *given;
   std::vector<FeedResult> results;
   if (Result r = ServerFeed(m_db).send({change}, results); !r) return r;
+  ++m_version;
   if (results.empty() || results.front().outcome != FeedOutcome::Stored)
     return Result(MessageCode::ServerBadRow, {"contacts"});
   if (newId) {
@@ -301,8 +351,16 @@ Result ServerJurnal::remove(std::int64_t id) {
 }
 
 Result ServerJurnal::write(std::int64_t id, const JurnalRecord* rec) {
-  const auto seen = m_fetched.find(id);
-  if (seen == m_fetched.end()) return Result(MessageCode::StoreRecordNotFound);
+  auto seen = m_fetched.find(id);
+  if (seen == m_fetched.end()) {
+    // Never fetched here: the contact as it stands now.
+    const std::uint64_t failures = readErrorCount();
+    if (!fetch(id)) {
+      return readErrorCount() != failures ? lastReadError()
+                                          : Result(MessageCode::StoreRecordNotFound);
+    }
+    seen = m_fetched.find(id);
+  }
   const JurnalRecord before = seen->second.record;
   FeedChange change;
   change.op = rec ? FeedOp::Update : FeedOp::Remove;
@@ -312,6 +370,7 @@ Result ServerJurnal::write(std::int64_t id, const JurnalRecord* rec) {
   if (rec) change.contact.record = *rec;
   std::vector<FeedResult> results;
   if (Result r = ServerFeed(m_db).send({change}, results); !r) return r;
+  ++m_version;
   const FeedOutcome outcome =
       results.empty() ? FeedOutcome::RemovedMeanwhile : results.front().outcome;
   if (outcome == FeedOutcome::Stored && rec) {

@@ -9,9 +9,10 @@
 //
 // Writes go as a position's changes do (ServerFeed): each in a transaction of its own under the
 // log's write lock, heard by every position at its commit. A change or a removal names the
-// version of the contact this reader last fetched, so one made meanwhile at another position is
-// never overwritten: the write is refused, and the contact as the server now holds it can be
-// fetched again. Row ids are the server's (jurnal.contacts.id), not a copy's.
+// version of the contact this store last fetched (as the form fetches it before it writes), so
+// one made meanwhile at another position is never overwritten: the write is refused, and the
+// contact as the server now holds it can be fetched again. Row ids are the server's
+// (jurnal.contacts.id), not a copy's.
 #pragma once
 
 #include <cstdint>
@@ -21,21 +22,34 @@
 #include <unordered_map>
 
 #include "core/files/contactcountries.h"
-#include "core/files/jurnalreader.h"
+#include "core/files/filedriver.h"
+#include "core/files/jurnalstore.h"
 #include "core/server/serverfeed.h"
 
 namespace jurnal {
 
 class PgConnection;
 
-class ServerJurnal final : public JurnalReader {
+class ServerJurnal final : public FileDriver, public JurnalStore {
  public:
   // Rows a walk asks the server for at first, and at most.
   static constexpr int kFirstPageRows = 50;
   static constexpr int kLargestPageRows = 3200;
 
   // `db` connected to a server log of this version; it must outlive the reader.
-  explicit ServerJurnal(PgConnection& db) : m_db(db) {}
+  explicit ServerJurnal(PgConnection& db);
+  // The server log of `uri`, on a connection of its own made by open().
+  ServerJurnal(std::string uri, std::string password);
+  ~ServerJurnal() override;
+
+  // The file driver: open() connects and checks the log (a server that does not answer, refuses
+  // the password or holds no log of this version: OtherError, lastError() says which); the
+  // server keeps its keys itself, and the log is made by server-init, not here.
+  OpenOutcome open(OpenMode mode) override;
+  Result create() override;
+  Result rebuildKeys() override { return {}; }
+  void close() override;
+  Result lastError() const override { return m_error; }
 
   bool isOpen() const override;
   std::unique_ptr<JurnalScan> scanFrom(const JurSelection& sel,
@@ -43,22 +57,28 @@ class ServerJurnal final : public JurnalReader {
                                        bool forward) override;
   std::optional<JurnalRecord> fetch(std::int64_t id) override;
   std::int64_t count() override;
+  std::int64_t dataVersion() override;
 
   // A new contact, with a uid made here (its place, when given, as the position resolved it);
   // `newId` gets the server's id.
   Result insert(const JurnalRecord& rec, std::int64_t* newId = nullptr,
-                const ContactPlace* place = nullptr);
-  // The contact `id` as fetched last, changed to `rec` or removed, with its kept fields and
-  // place: StoreRecordNotFound when it is gone (or was never fetched), ServerChangedMeanwhile
-  // when another position changed it since it was fetched.
-  Result update(std::int64_t id, const JurnalRecord& rec);
-  Result remove(std::int64_t id);
+                const ContactPlace* given = nullptr) override;
+  // The contact `id` as fetched last (as it stands, when it was not fetched here), changed to
+  // `rec` or removed, with its kept fields and place: StoreRecordNotFound when it is gone,
+  // ServerChangedMeanwhile when another position changed it since it was fetched.
+  Result update(std::int64_t id, const JurnalRecord& rec) override;
+  Result remove(std::int64_t id) override;
 
  private:
   friend class ServerJurnalScan;
   Result write(std::int64_t id, const JurnalRecord* rec);
 
+  std::unique_ptr<PgConnection> m_own;  // the connection of a driver
   PgConnection& m_db;
+  std::string m_uri, m_password;
+  Result m_error;
+  bool m_listening = false;
+  std::int64_t m_version = 1;
   // The contacts as fetch() saw them last: uid, version, kept fields and place.
   std::unordered_map<std::int64_t, ServerContact> m_fetched;
 };

@@ -32,7 +32,7 @@ bool BrowseJurnalView::textKey() const {
 std::vector<BrowseRow> BrowseJurnalView::read(const std::optional<JurPosition>& from, Bound bound,
                                               Direction direction, int limit) {
   std::vector<BrowseRow> rows;
-  JurnalFile* file = m_files.jurnalFile();
+  JurnalStore* file = m_files.jurnalStore();
   if (!file || limit <= 0) return rows;
   const std::vector<JurnalRow> read =
       file->read(m_sel, from, bound == Bound::Inclusive, direction == Direction::Forward, limit);
@@ -47,7 +47,7 @@ std::vector<BrowseRow> BrowseJurnalView::read(const std::optional<JurPosition>& 
 }
 
 bool BrowseJurnalView::reload(std::int64_t id) {
-  JurnalFile* file = m_files.jurnalFile();
+  JurnalStore* file = m_files.jurnalStore();
   if (!file) return false;
   const std::optional<JurnalRecord> rec = file->fetch(id);
   if (!rec) return false;
@@ -57,7 +57,7 @@ bool BrowseJurnalView::reload(std::int64_t id) {
 }
 
 std::optional<JurPosition> BrowseJurnalView::positionOfBuffer(std::optional<std::int64_t> id) {
-  JurnalFile* file = m_files.jurnalFile();
+  JurnalStore* file = m_files.jurnalStore();
   const JurnalRecord& buffer = m_files.jurnal;
   if (!file || !inKey(m_sel.key, buffer)) return std::nullopt;
   const KeyValue key = keyValueOf(m_sel.key, buffer);
@@ -76,12 +76,12 @@ std::optional<JurPosition> BrowseJurnalView::positionOfBuffer(std::optional<std:
 }
 
 std::int64_t BrowseJurnalView::dataVersion() {
-  JurnalFile* file = m_files.jurnalFile();
+  JurnalStore* file = m_files.jurnalStore();
   return file ? file->dataVersion() : 0;
 }
 
 std::uint64_t BrowseJurnalView::readFailures() const {
-  const JurnalFile* file = m_files.jurnalFile();
+  const JurnalStore* file = m_files.jurnalStore();
   return file ? file->readErrorCount() : 0;
 }
 

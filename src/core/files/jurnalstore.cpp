@@ -1,14 +1,14 @@
 // What every store's reads of the contact log share: a page of rows and the ends of an order,
 // taken from the store's walk.
-#include "core/files/jurnalreader.h"
+#include "core/files/jurnalstore.h"
 
 #include <algorithm>
 
 namespace jurnal {
 
-std::vector<JurnalRow> JurnalReader::read(const JurSelection& sel,
-                                          const std::optional<JurPosition>& from, bool inclusive,
-                                          bool forward, int limit) {
+std::vector<JurnalRow> JurnalStore::read(const JurSelection& sel,
+                                         const std::optional<JurPosition>& from, bool inclusive,
+                                         bool forward, int limit) {
   std::vector<JurnalRow> rows;
   if (limit <= 0) return rows;
   rows.reserve(static_cast<std::size_t>(std::min(limit, 1000)));
@@ -18,13 +18,13 @@ std::vector<JurnalRow> JurnalReader::read(const JurSelection& sel,
   return rows;
 }
 
-std::optional<JurnalRow> JurnalReader::first(const JurSelection& sel) {
+std::optional<JurnalRow> JurnalStore::first(const JurSelection& sel) {
   auto rows = read(sel, std::nullopt, true, true, 1);
   if (rows.empty()) return std::nullopt;
   return rows.front();
 }
 
-std::optional<JurnalRow> JurnalReader::last(const JurSelection& sel) {
+std::optional<JurnalRow> JurnalStore::last(const JurSelection& sel) {
   auto rows = read(sel, std::nullopt, true, false, 1);
   if (rows.empty()) return std::nullopt;
   return rows.front();

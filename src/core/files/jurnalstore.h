@@ -1,7 +1,9 @@
-// Reading the contact log in its six key orders, whichever store keeps it: the data folder's
-// JURNAL.db (JurnalFile) or the club's log on a PostgreSQL server read over libpq
-// (ServerJurnal). Both read the same rows in the same order: the key as upper-case text compared
-// byte by byte, or as the number, equal keys in the order the contacts were added.
+// The contact log as the windows, the form, the reports and the export use it, whichever store
+// keeps it: the data folder's JURNAL.db (JurnalFile) or the club's log on a PostgreSQL server
+// over libpq (ServerJurnal). Both read the same rows in the same order (the key as upper-case
+// text compared byte by byte, or as the number, equal keys in the order the contacts were
+// added), and write a contact the same way; what only the folder's log keeps beside its contacts
+// (the kept ADIF fields, the places resolved here) stays with JurnalFile.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/files/contactcountries.h"
 #include "core/files/jurnalkeys.h"
 #include "core/files/jurnalscan.h"
 #include "core/records.h"
@@ -16,9 +19,9 @@
 
 namespace jurnal {
 
-class JurnalReader {
+class JurnalStore {
  public:
-  virtual ~JurnalReader() = default;
+  virtual ~JurnalStore() = default;
 
   virtual bool isOpen() const = 0;
 
@@ -38,6 +41,17 @@ class JurnalReader {
 
   virtual std::optional<JurnalRecord> fetch(std::int64_t id) = 0;
   virtual std::int64_t count() = 0;
+  // Grows whenever the log may have changed, here or elsewhere (another window, program or
+  // position): the windows compare it to know when to read again.
+  virtual std::int64_t dataVersion() = 0;
+
+  // These do not report: the file manager does. A new contact's place, when given, is kept as
+  // it came (an imported file's values); `newId` gets its id. StoreRecordNotFound for a change
+  // or removal of a contact that is not there.
+  virtual Result insert(const JurnalRecord& rec, std::int64_t* newId = nullptr,
+                        const ContactPlace* given = nullptr) = 0;
+  virtual Result update(std::int64_t id, const JurnalRecord& rec) = 0;
+  virtual Result remove(std::int64_t id) = 0;
 
   // Failure of the last read (reads that fail return no rows).
   const Result& lastReadError() const { return m_readError; }
