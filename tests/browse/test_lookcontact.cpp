@@ -1,9 +1,11 @@
 // The contact history lookup: the earlier contacts of one callsign in any letter case, and
-// the location and operator handed back however the window closes.
+// the location and operator handed back however the window closes. One suite for every store a
+// test program names (journalstores.h).
 #include <gtest/gtest.h>
 
 #include <QTableView>
 
+#include "browse/journalstores.h"
 #include "browse/lookcontact.h"
 #include "browsetestsupport.h"
 #include "support/countryfixture.h"
@@ -13,10 +15,14 @@ using namespace jurnal::test;
 
 namespace {
 
-class LookContactTest : public BrowseFixture {
+class LookContactTest : public BrowseFixture, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
+    // The store first: the fixture's writer opens the log.
+    std::string why;
+    const bool store = useJournalStore(GetParam(), why);
     BrowseFixture::SetUp();
+    if (!store) GTEST_SKIP() << why;
     m_caller = std::make_shared<Context>();
     // The form's contact being entered, in the caller's JURNAL buffer.
     m_caller->files().jurnal = makeContact({.radio = "NEW", .qth = "Тула", .operatorName = "Иван"});
@@ -40,12 +46,17 @@ class LookContactTest : public BrowseFixture {
   static std::string handedQth() { return utf8(globals().lookQth.view()); }
   static std::string handedOperator() { return utf8(globals().lookOperator.view()); }
 
+  void TearDown() override {
+    BrowseFixture::TearDown();
+    resetJournalStore();
+  }
+
   ContextPtr m_caller;
   std::vector<QPointer<Procedure>> m_looks;
   int m_ended = 0;
 };
 
-TEST_F(LookContactTest, CallsignNeverWorkedKeepsTheFormsValues) {
+TEST_P(LookContactTest, CallsignNeverWorkedKeepsTheFormsValues) {
   add({.date = 1, .radio = "UA1AAA", .qth = "Москва", .operatorName = "Пётр"});
   LookContact* p = look("UA9ZZZ");
   ASSERT_NE(p, nullptr);
@@ -55,7 +66,7 @@ TEST_F(LookContactTest, CallsignNeverWorkedKeepsTheFormsValues) {
   EXPECT_EQ(handedOperator(), "Иван");
 }
 
-TEST_F(LookContactTest, ListsEveryCaseOfTheCallsignAndHandsBackTheHighlightedRow) {
+TEST_P(LookContactTest, ListsEveryCaseOfTheCallsignAndHandsBackTheHighlightedRow) {
   add({.date = 3, .radio = "UA1AAA", .qth = "Москва", .operatorName = "Пётр"});
   add({.date = 1, .radio = "UB5BBB", .qth = "Киев", .operatorName = "Олег"});
   add({.date = 2, .radio = "ua1aaa", .qth = "Химки", .operatorName = "Павел"});
@@ -85,14 +96,14 @@ TEST_F(LookContactTest, ListsEveryCaseOfTheCallsignAndHandsBackTheHighlightedRow
   }
 }
 
-TEST_F(LookContactTest, FullLengthLocationComesBackUnchanged) {
+TEST_P(LookContactTest, FullLengthLocationComesBackUnchanged) {
   add({.date = 1, .radio = "R1", .qth = "Петропавловск-К", .operatorName = "Анна"});
   LookContact* p = look("r1");
   close(p, false);
   EXPECT_EQ(handedQth(), "Петропавловск-К");
 }
 
-TEST_F(LookContactTest, CaptionNamesTheEntityOfTheCallsign) {
+TEST_P(LookContactTest, CaptionNamesTheEntityOfTheCallsign) {
   CountryFixture countries(m_folder->path());
   add({.date = 1, .radio = "UA9FAA", .qth = "Пермь"});
   LookContact* p = look("ua9faa");
@@ -104,3 +115,8 @@ TEST_F(LookContactTest, CaptionNamesTheEntityOfTheCallsign) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Stores, LookContactTest, ::testing::ValuesIn(journalStores()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
