@@ -56,7 +56,7 @@ bool ReportRun::rewind() {
   m_engine.discard();
   m_state = {};
   m_feed = m_definition.feed ? m_definition.feed() : nullptr;
-  JurnalFile* file = m_files.jurnalFile();
+  JurnalStore* file = m_files.jurnalStore();
   if (!file) return false;
   const auto first = file->first(m_selection);
   const auto last = file->last(m_selection);

@@ -15,12 +15,12 @@
 #include <QTimer>
 
 #include "browse/browsejurnal.h"
-#include "browse/journalstores.h"
 #include "browsetestsupport.h"
 #include "core/daytime.h"
 #include "core/files/jurnalfile.h"
 #include "platform/procedure.h"
 #include "support/countryfixture.h"
+#include "support/journalstores.h"
 
 using namespace jurnal;
 using namespace jurnal::test;

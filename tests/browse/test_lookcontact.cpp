@@ -5,10 +5,10 @@
 
 #include <QTableView>
 
-#include "browse/journalstores.h"
 #include "browse/lookcontact.h"
 #include "browsetestsupport.h"
 #include "support/countryfixture.h"
+#include "support/journalstores.h"
 
 using namespace jurnal;
 using namespace jurnal::test;

@@ -12,15 +12,22 @@ namespace jurnal::test {
 void addContacts(const std::vector<Contact>& contacts) {
   ThreadFiles files;
   ASSERT_TRUE(FileManager::jurnal().open(files));
+  JurnalStore* store = files.jurnalStore();
+  ASSERT_NE(store, nullptr);
+  // One transaction on the data folder's log; the server's takes each contact as it comes.
   JurnalFile* file = files.jurnalFile();
-  ASSERT_TRUE(file->begin().ok());
+  if (file) {
+    ASSERT_TRUE(file->begin().ok());
+  }
   for (Contact c : contacts) {
     // Contacts that give no reports get the form's default ones.
     if (c.rss.empty()) c.rss = "59";
     if (c.rsr.empty()) c.rsr = "59";
-    ASSERT_TRUE(file->insert(makeContact(c)).ok());
+    ASSERT_TRUE(store->insert(makeContact(c)).ok());
   }
-  ASSERT_TRUE(file->commit().ok());
+  if (file) {
+    ASSERT_TRUE(file->commit().ok());
+  }
   FileManager::jurnal().close(files);
 }
 

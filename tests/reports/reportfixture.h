@@ -1,5 +1,6 @@
-// A scratch log for the report tests: contacts written straight into JURNAL.db in the
-// working directory, and helpers that read back what the pages show.
+// A scratch log for the report tests: contacts written into the contact log's store in force
+// (JURNAL.db in the working directory, or a server log), and helpers that read back what the
+// pages show.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,8 @@ inline std::int32_t d(int y, int m, int day) {
   return dateFromCalendar(y, m, day);
 }
 
-// Adds the contacts to JURNAL in the working directory, in one transaction; a contact without
-// reports gets 59/59, as the form would have saved it.
+// Adds the contacts to JURNAL (in one transaction in the working directory's log); a contact
+// without reports gets 59/59, as the form would have saved it.
 void addContacts(const std::vector<Contact>& contacts);
 
 // The texts drawn on a page, in drawing order.

@@ -2,13 +2,13 @@
 // log in a database of its own for each test, opened by every thread's file manager over libpq.
 #include <memory>
 
-#include "browse/journalstores.h"
 #include "core/files/filemanager.h"
 #include "core/server/pgconnection.h"
 #include "core/server/serverjurnal.h"
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
 #include "server/servertestsupport.h"
+#include "support/journalstores.h"
 
 namespace jurnal::test {
 

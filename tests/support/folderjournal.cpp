@@ -1,5 +1,5 @@
 // The browse tests run the journal window's suite on the data folder's log.
-#include "browse/journalstores.h"
+#include "support/journalstores.h"
 
 namespace jurnal::test {
 
