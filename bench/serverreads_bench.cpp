@@ -4,7 +4,8 @@
 // as a club's positions reach it. Measured, each from a connection already made: the first and
 // the last 40 rows of each of the six orders (what F3 and Ctrl+End show), and keystrokes: 40
 // rows from a prefix of 1 to 4 characters of the callsign, location and diploma of 100 contacts
-// of the log (what narrowing by a key shows as the operator types), and of their frequency.
+// of the log (what narrowing by a key shows as the operator types), and of their frequency;
+// and 40 rows after each of those contacts in each order (a page down inside the log).
 //   bench_serverreads [count]     (default 1000000)
 #include <algorithm>
 #include <chrono>
@@ -106,6 +107,20 @@ int main(int argc, char** argv) {
   std::vector<JurnalRecord> typed;
   for (long long id = 1; id <= count; id += std::max(1LL, count / 100))
     if (auto rec = jurnal.fetch(id)) typed.push_back(*rec);
+  // A page down from a contact inside the log, in each order (the window's next page).
+  for (int k = 0; k < kJurKeyCount; ++k) {
+    const JurSelection sel{static_cast<JurKey>(k), {}, {}, {}};
+    Times pages;
+    for (const JurnalRecord& rec : typed) {
+      if (!inKey(sel.key, rec)) continue;
+      const JurPosition from{keyValueOf(sel.key, rec), count / 2};
+      const auto start = std::chrono::steady_clock::now();
+      log.read(sel, from, false, true, kRows);
+      pages.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+    }
+    pages.print((std::string(jurKeyDescription(sel.key)) + ": page from a contact").c_str());
+  }
   const JurKey keys[] = {JurKey::Radio, JurKey::Qth, JurKey::Diplom, JurKey::Band};
   for (const JurKey key : keys) {
     Times keystrokes;

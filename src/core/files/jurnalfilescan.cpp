@@ -47,31 +47,16 @@ JurnalFileScan::~JurnalFileScan() = default;
 
 bool JurnalFileScan::prepare(const JurnalRange::Segment& seg, const char* columns,
                              SqliteStatement& stmt) {
-  const JurKey key = m_range.key();
-  const JurSelection& sel = m_range.selection();
-  const JurKeyStorage& ks = jurKeyStorage(key);
+  const JurKeyStorage& ks = jurKeyStorage(m_range.key());
+  std::vector<KeyValue> params;
+  const std::string where =
+      m_range.conditions(seg, ks.expr, m_from, m_inclusive, [&params](const KeyValue& v) {
+        params.push_back(v);
+        return "?" + std::to_string(params.size());
+      });
   const std::string k = ks.expr;
   std::string sql =
-      std::string("SELECT ") + columns + " FROM jurnal INDEXED BY " + ks.index + " WHERE 1";
-  if (*ks.where) sql += std::string(" AND ") + ks.where;
-  std::vector<KeyValue> params;
-  auto param = [&](const KeyValue& v) {
-    params.push_back(v);
-    return "?" + std::to_string(params.size());
-  };
-  if (sel.low) sql += " AND " + k + " >= " + param(JurnalRange::stored(key, *sel.low));
-  if (sel.high) sql += " AND " + k + " <= " + param(JurnalRange::stored(key, *sel.high));
-  if (seg.low) sql += " AND " + k + " >= " + param(*seg.low);
-  if (seg.high) sql += " AND " + k + " < " + param(*seg.high);
-  if (m_from) {
-    const std::string from = param(JurnalRange::stored(key, m_from->key));
-    const std::string id = param(KeyValue(m_from->id));
-    const char* cmp = m_forward ? ">" : "<";
-    const char* cmpOrEq = m_forward ? (m_inclusive ? ">=" : ">") : (m_inclusive ? "<=" : "<");
-    // The first term bounds the index range; the second settles ties by id.
-    sql += " AND " + k + " " + cmp + "= " + from + " AND (" + k + " " + cmp + " " + from +
-           " OR id " + cmpOrEq + " " + id + ")";
-  }
+      std::string("SELECT ") + columns + " FROM jurnal INDEXED BY " + ks.index + " WHERE " + where;
   const char* dir = m_forward ? " ASC" : " DESC";
   sql += " ORDER BY " + k + dir + ", id" + dir;
 

@@ -144,6 +144,33 @@ void JurnalRange::keepBandsWithin(std::optional<double> lowest, std::optional<do
   });
 }
 
+std::string JurnalRange::conditions(const Segment& seg, const std::string& key,
+                                    const std::optional<JurPosition>& from, bool inclusive,
+                                    const std::function<std::string(const KeyValue&)>& param,
+                                    bool rowValues) const {
+  const JurKey k = m_sel.key;
+  std::string sql = "1 = 1";
+  if (const char* where = jurKeyStorage(k).where; *where) sql += std::string(" AND ") + where;
+  if (m_sel.low) sql += " AND " + key + " >= " + param(stored(k, *m_sel.low));
+  if (m_sel.high) sql += " AND " + key + " <= " + param(stored(k, *m_sel.high));
+  if (seg.low) sql += " AND " + key + " >= " + param(*seg.low);
+  if (seg.high) sql += " AND " + key + " < " + param(*seg.high);
+  if (from) {
+    const std::string at = param(stored(k, from->key));
+    const std::string id = param(KeyValue(from->id));
+    const char* cmp = m_forward ? ">" : "<";
+    const char* cmpOrEq = m_forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
+    if (rowValues) {
+      sql += " AND (" + key + ", id) " + cmpOrEq + " (" + at + ", " + id + ")";
+    } else {
+      // The first term bounds the index range; the second settles ties by id.
+      sql += " AND " + key + " " + cmp + "= " + at + " AND (" + key + " " + cmp + " " + at +
+             " OR id " + cmpOrEq + " " + id + ")";
+    }
+  }
+  return sql;
+}
+
 bool JurnalRange::passes(const JurnalRecord& rec) const {
   if (!m_residual) return true;
   const std::string_view prefix = m_sel.prefix;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,16 @@ class JurnalRange {
   // True when rows read from the segments still need passes().
   bool residual() const { return m_residual; }
   bool passes(const JurnalRecord& rec) const;
+  // The SQL conditions of the rows of `seg` from `from` on (none: from the walk's start), over
+  // `key`, the key's expression as its index holds it: the key's partial condition, the bounds,
+  // the segment and the position, ties settled by `id`. Each value goes through `param`, which
+  // keeps it for binding and answers its placeholder. `rowValues`: the position as one
+  // comparison of (key, id), which a server's index reads as one range even among many equal
+  // keys; else as the key's range and a test of the ids of equal keys.
+  std::string conditions(const Segment& seg, const std::string& key,
+                         const std::optional<JurPosition>& from, bool inclusive,
+                         const std::function<std::string(const KeyValue&)>& param,
+                         bool rowValues = false) const;
   // Keeps only the frequency ranges that reach the lowest and highest frequency stored (none:
   // the key holds nothing): a prefix of rare digits would otherwise step through some twenty
   // empty decades. Meant for the band key narrowed by a prefix (needsBandEnds()).

@@ -1,4 +1,4 @@
-// Reading the server log's contacts in key order.
+// The server log's contacts read in key order and written as a position's changes.
 #include "core/server/serverjurnal.h"
 
 #include <algorithm>
@@ -170,29 +170,15 @@ class ServerJurnalScan final : public JurnalScan {
   // The WHERE clause over one segment starting at `from`, its values appended to `params`.
   std::string conditions(const JurnalRange::Segment& seg, const std::optional<JurPosition>& from,
                          bool inclusive, std::vector<std::string>& params) const {
-    const JurKey key = m_range.key();
-    const JurSelection& sel = m_range.selection();
-    const std::string& k = m_key;
-    std::string sql = "true";
-    if (const char* where = jurKeyStorage(key).where; *where) sql += std::string(" AND ") + where;
-    auto param = [&](const KeyValue& v) {
-      params.push_back(parameterText(v));
-      return "$" + std::to_string(params.size());
-    };
-    if (sel.low) sql += " AND " + k + " >= " + param(JurnalRange::stored(key, *sel.low));
-    if (sel.high) sql += " AND " + k + " <= " + param(JurnalRange::stored(key, *sel.high));
-    if (seg.low) sql += " AND " + k + " >= " + param(*seg.low);
-    if (seg.high) sql += " AND " + k + " < " + param(*seg.high);
-    if (from) {
-      const std::string at = param(JurnalRange::stored(key, from->key));
-      const std::string id = param(KeyValue(from->id));
-      const char* cmp = m_forward ? ">" : "<";
-      const char* cmpOrEq = m_forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
-      // The first term bounds the index range; the second settles ties by id.
-      sql += " AND " + k + " " + cmp + "= " + at + " AND (" + k + " " + cmp + " " + at + " OR id " +
-             cmpOrEq + " " + id + "::bigint)";
-    }
-    return sql;
+    return m_range.conditions(
+        seg, m_key, from, inclusive,
+        [&params](const KeyValue& v) {
+          params.push_back(parameterText(v));
+          // Whole numbers as bigint: the row ids are, and the date and points columns compare so.
+          const char* type = std::holds_alternative<std::int64_t>(v) ? "::bigint" : "";
+          return "$" + std::to_string(params.size()) + type;
+        },
+        true);
   }
 
   // The next page of the segment after the last row read; false when the segment has no more

@@ -1,11 +1,12 @@
-// The club's contact log read straight from the server over libpq, in the six key orders of the
-// data folder's log: the same selections, prefixes, positions and directions give the same rows
-// in the same order (the server's keys are the same upper-case texts compared as bytes, partial
-// where the folder's are, ties in the order the contacts were added). A walk reads the key order
-// in pages along its index, each page starting after the last row of the one before, so it
-// holds no transaction open between pages and a log of a million contacts costs no more than
-// the rows it delivers. Pages start small (a window wants a screenful) and grow to a size that
-// makes a walk over the whole log cheap in round trips.
+// The club's contact log used straight on the server over libpq, the contact log's second
+// store. It reads the six key orders as the data folder's log does: the same selections,
+// prefixes, positions and directions give the same rows in the same order (the server's keys
+// are the same upper-case texts compared as bytes, partial where the folder's are, ties in the
+// order the contacts were added). A walk reads the key order in pages along its index, each
+// page starting after the last row of the one before, so it holds no transaction open between
+// pages and a log of a million contacts costs no more than the rows it delivers. Pages start
+// small (a window wants a screenful) and grow to a size that makes a walk over the whole log
+// cheap in round trips.
 //
 // Writes go as a position's changes do (ServerFeed): each in a transaction of its own under the
 // log's write lock, heard by every position at its commit. A change or a removal names the
@@ -13,6 +14,10 @@
 // one made meanwhile at another position is never overwritten: the write is refused, and the
 // contact as the server now holds it can be fetched again. Row ids are the server's
 // (jurnal.contacts.id), not a copy's.
+//
+// As a thread's JURNAL file (FileManager's driver factory) it opens a connection of its own to a
+// server log of this version, and its data version follows the server's notifications
+// (LISTEN/NOTIFY): nothing is asked of the server until something was written.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +41,7 @@ class ServerJurnal final : public FileDriver, public JurnalStore {
   static constexpr int kFirstPageRows = 50;
   static constexpr int kLargestPageRows = 3200;
 
-  // `db` connected to a server log of this version; it must outlive the reader.
+  // `db` connected to a server log of this version; it must outlive the store.
   explicit ServerJurnal(PgConnection& db);
   // The server log of `uri`, on a connection of its own made by open().
   ServerJurnal(std::string uri, std::string password);
