@@ -99,25 +99,16 @@ std::vector<std::string> storesUnderTest() {
 std::unique_ptr<StoreUnderTest> makeStoreUnderTest(const std::string& name, JurnalFile& writer,
                                                    const std::string& writerFolder,
                                                    std::string& why) {
-  test::PgTestCluster& cluster = test::serverCluster();
   if (name != "server" && name != "direct") {
     why = "no store " + name + " in this test program";
     return nullptr;
   }
-  if (!cluster.running()) {
-    why = "no PostgreSQL cluster for the test: " + cluster.why();
-    return nullptr;
-  }
-  const std::string uri = cluster.uri(cluster.createDatabase());
-  PgConnection db;
-  bool created = false;
-  Result r = connectServerLog(db, uri, {});
-  if (r) r = ServerSchema::create(db, created);
+  const std::string uri = test::freshServerLog(why);
+  if (uri.empty()) return nullptr;
   auto store = std::make_unique<ServerStore>(
       writer, writerFolder, uri,
       name == "direct" ? ServerStore::Reader::Direct : ServerStore::Reader::Copy);
-  if (r) r = store->start();
-  if (!r) {
+  if (Result r = store->start(); !r) {
     why = r.text();
     return nullptr;
   }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/server/pgconnection.h"
+#include "core/server/serverlog.h"
+#include "core/server/serverschema.h"
 #include "support/pgtestcluster.h"
 
 namespace jurnal::test {
@@ -21,6 +23,24 @@ inline long long serverInteger(const std::string& uri, const std::string& sql) {
   if (!db.connect(uri)) return -1;
   const PgResult r = db.exec(sql);
   return r.ok() ? r.integer(0, 0) : -1;
+}
+
+// A fresh server log in a database of its own on the program's cluster, for a store the suites
+// run on: its URI, or "" with `why` (no cluster here, or the log could not be made).
+inline std::string freshServerLog(std::string& why) {
+  PgTestCluster& cluster = serverCluster();
+  if (!cluster.running()) {
+    why = "no PostgreSQL cluster for the test: " + cluster.why();
+    return {};
+  }
+  const std::string uri = cluster.uri(cluster.createDatabase());
+  PgConnection db;
+  bool created = false;
+  Result r = connectServerLog(db, uri, {});
+  if (r) r = ServerSchema::create(db, created);
+  if (r) return uri;
+  why = r.text();
+  return {};
 }
 
 // A test with a database of its own on the program's cluster.

@@ -3,10 +3,7 @@
 #include <memory>
 
 #include "core/files/filemanager.h"
-#include "core/server/pgconnection.h"
 #include "core/server/serverjurnal.h"
-#include "core/server/serverlog.h"
-#include "core/server/serverschema.h"
 #include "server/servertestsupport.h"
 #include "support/journalstores.h"
 
@@ -21,20 +18,8 @@ bool useJournalStore(const std::string& name, std::string& why) {
     why = "no store " + name + " in this test program";
     return false;
   }
-  PgTestCluster& cluster = serverCluster();
-  if (!cluster.running()) {
-    why = "no PostgreSQL cluster for the test: " + cluster.why();
-    return false;
-  }
-  const std::string uri = cluster.uri(cluster.createDatabase());
-  PgConnection db;
-  bool created = false;
-  Result r = connectServerLog(db, uri, {});
-  if (r) r = ServerSchema::create(db, created);
-  if (!r) {
-    why = r.text();
-    return false;
-  }
+  const std::string uri = freshServerLog(why);
+  if (uri.empty()) return false;
   FileManager::jurnal().setDriverFactory(
       [uri](const std::string& /*folder*/) { return std::make_unique<ServerJurnal>(uri, ""); });
   return true;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/daytime.h"
 #include "core/server/contacttext.h"
 #include "core/server/copytext.h"
 #include "core/server/pgconnection.h"
@@ -19,6 +18,7 @@
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
 #include "core/text/fixedtext.h"
+#include "core/text/reportformat.h"
 #include "core/text/win1251.h"
 
 namespace jurnal {
@@ -50,15 +50,6 @@ std::string parameterText(const KeyValue& v) {
 bool rowFrom(const PgResult& answer, int row, JurnalRow& out) {
   out.id = answer.integer(row, 0);
   return contactFromColumnTexts([&](int i) { return answer.text(row, i + 1); }, out.rec);
-}
-
-// A contact's date as the notices name it: DD.MM.YYYY.
-std::string dateWords(std::int32_t date) {
-  const std::optional<CalendarDate> d = calendarFromDate(date);
-  if (!d) return {};
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d", d->day, d->month, d->year);
-  return text;
 }
 
 // A new contact's uid, made as the positions make theirs: 32 hex digits, the first 12 the
@@ -366,9 +357,13 @@ Result ServerJurnal::write(std::int64_t id, const JurnalRecord* rec) {
   }
   m_fetched.erase(seen);
   if (outcome == FeedOutcome::Stored) return {};
-  if (outcome == FeedOutcome::ChangedMeanwhile)
+  if (outcome == FeedOutcome::ChangedMeanwhile) {
+    // The report's date without the blank that aligns a one-digit day.
+    std::string date = formatPeriodDate(before.date);
+    if (date.starts_with(' ')) date.erase(0, 1);
     return Result(MessageCode::ServerChangedMeanwhile,
-                  {cp1251ToUtf8(fieldText(before.radio)), dateWords(before.date)});
+                  {cp1251ToUtf8(fieldText(before.radio)), std::move(date)});
+  }
   return Result(MessageCode::StoreRecordNotFound);
 }
 
