@@ -280,15 +280,17 @@ void UpdateJurnal::readContactPlace() {
   // A new contact has the transceiver's mode (or none); a stored one what was kept with it.
   m_mode = adifModeOfRig(m_rigMode.toStdString()).mode;
   const std::int64_t id = context().files().jurnalId;
-  JurnalFile* file = context().files().jurnalFile();
+  JurnalStore* file = context().files().jurnalStore();
   m_lotw = m_eqsl = false;
   if (request() != Request::Insert && id != 0 && file) {
     m_info->setShownContact(id);
-    m_mode = file->extras().get(id, "MODE");
-    m_storedLocator = file->extras().get(id, "GRIDSQUARE");
+    AdifRecord kept;
+    file->keptFields(id, kept);
+    m_mode = std::string(kept.get("MODE"));
+    m_storedLocator = std::string(kept.get("GRIDSQUARE"));
     m_info->setContactLocator(m_storedLocator);
-    m_lotw = isReceivedStatus(file->extras().get(id, "LOTW_QSL_RCVD"));
-    m_eqsl = isReceivedStatus(file->extras().get(id, "EQSL_QSL_RCVD"));
+    m_lotw = isReceivedStatus(kept.get("LOTW_QSL_RCVD"));
+    m_eqsl = isReceivedStatus(kept.get("EQSL_QSL_RCVD"));
   }
   refreshConfirms();
 }
@@ -482,8 +484,9 @@ void UpdateJurnal::save() {
     std::int64_t newId = 0;
     if (FileManager::jurnal().insert(files, &newId)) {
       files.jurnalId = newId;
-      keepRigMode(newId);
-      keepCallbookFields(newId);
+      KeptFields kept = rigModeFields();
+      callbookFields(kept);
+      keepFields(newId, kept);
       finish(Response::Completed);
     } else {
       focusFirstField();
@@ -509,7 +512,11 @@ void UpdateJurnal::save() {
     }
     const Result& status = *written;
     if (status) {
-      if (req == Request::Change) keepCallbookFields(files.jurnalId);
+      if (req == Request::Change) {
+        KeptFields kept;
+        callbookFields(kept);
+        keepFields(files.jurnalId, kept);
+      }
       finish(Response::Completed);
       return;
     }
@@ -578,14 +585,21 @@ bool UpdateJurnal::askWriteOver(const JurnalRecord& stored, const JurnalRecord& 
                                                 Answer::No) == Answer::Yes;
 }
 
-void UpdateJurnal::keepRigMode(std::int64_t id) {
+KeptFields UpdateJurnal::rigModeFields() const {
   const AdifMode mode = adifModeOfRig(m_rigMode.toStdString());
-  JurnalFile* file = context().files().jurnalFile();
-  if (mode.mode.empty() || !file) return;
+  KeptFields fields;
+  if (mode.mode.empty()) return fields;
+  fields.emplace_back("MODE", mode.mode);
+  if (!mode.submode.empty()) fields.emplace_back("SUBMODE", mode.submode);
+  return fields;
+}
+
+void UpdateJurnal::keepFields(std::int64_t id, const KeptFields& fields) {
+  JurnalStore* file = context().files().jurnalStore();
+  if (fields.empty() || !file) return;
   // Kept beside the contact as its ADIF fields; the contact itself is saved already, so a
-  // failure here costs only the mode.
-  file->extras().set(id, "MODE", mode.mode);
-  if (!mode.submode.empty()) file->extras().set(id, "SUBMODE", mode.submode);
+  // failure here costs only these fields.
+  file->keep(id, fields);
 }
 
 QString UpdateJurnal::callbookBase() const {
@@ -660,18 +674,17 @@ void UpdateJurnal::forgetCallbook() {
   m_info->setContactLocator(m_storedLocator);
 }
 
-void UpdateJurnal::keepCallbookFields(std::int64_t id) {
-  JurnalFile* file = context().files().jurnalFile();
-  if (!m_callbook || !file) return;
-  // The contact is saved already; a failure here costs only the whole town or the locator.
+void UpdateJurnal::callbookFields(KeptFields& fields) const {
+  if (!m_callbook) return;
+  // The whole town where the entry had to cut it, and the locator where none was kept.
   const std::string& whole = m_callbook->qth;
   const QString put = m_callbookPut[Qth];
   if (!put.isEmpty() && fromCp1251(fieldView(record().qth)) == put.trimmed() &&
       QString::fromStdString(whole) != put) {
-    file->extras().set(id, isPrintableAscii(whole) ? "QTH" : "QTH_INTL", whole);
+    fields.emplace_back(isPrintableAscii(whole) ? "QTH" : "QTH_INTL", whole);
   }
   if (m_storedLocator.empty() && locatorCentre(m_callbook->grid))
-    file->extras().set(id, "GRIDSQUARE", m_callbook->grid);
+    fields.emplace_back("GRIDSQUARE", m_callbook->grid);
 }
 
 bool UpdateJurnal::queryClose() {

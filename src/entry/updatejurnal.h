@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "core/callbook/callbookentry.h"
+#include "core/files/jurnalstore.h"
 #include "core/records.h"
 #include "core/result.h"
 #include "platform/procedure.h"
@@ -96,8 +97,10 @@ class UpdateJurnal final : public Procedure {
   std::optional<Result> writeOverStored(JurnalRecord& base);
   bool askWriteOver(const JurnalRecord& stored, const JurnalRecord& base);
   void focusFirstField();
-  // The transceiver's mode, when the form opened with one, kept with the new contact `id`.
-  void keepRigMode(std::int64_t id);
+  // The transceiver's mode, when the form opened with one, for a new contact.
+  KeptFields rigModeFields() const;
+  // Sets `fields` beside the saved contact `id`, all at once.
+  void keepFields(std::int64_t id, const KeptFields& fields);
   // The callbook's side: asking for the call on the form, taking its answer or error for that
   // call only (a late one for another call is dropped), filling what is still empty after
   // RADIO mode's own hand-back, and taking out again what it put in for a call since changed.
@@ -108,9 +111,9 @@ class UpdateJurnal final : public Procedure {
   void applyCallbook();
   void forgetCallbook();
   QString callbookBase() const;
-  // The town as the callbook gave it, when the field cut it, and its locator, kept with the
-  // saved contact `id` as its ADIF fields.
-  void keepCallbookFields(std::int64_t id);
+  // The town as the callbook gave it, when the field cut it, and its locator, to keep with the
+  // saved contact as its ADIF fields.
+  void callbookFields(KeptFields& fields) const;
   // Leaving the program gives the layout back; coming back asks again for the focused field's.
   void applicationStateChanged(Qt::ApplicationState state);
 

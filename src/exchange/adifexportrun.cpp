@@ -6,7 +6,7 @@
 #include "core/adif/adifplace.h"
 #include "core/adif/adifwriter.h"
 #include "core/files/filemanager.h"
-#include "core/files/jurnalfile.h"
+#include "core/files/jurnalstore.h"
 #include "core/files/threadfiles.h"
 #include "exchange/exchangerun.h"
 #include "version.h"
@@ -40,7 +40,7 @@ AdifExportRun::~AdifExportRun() {
 bool AdifExportRun::rewind() {
   m_written = 0;
   m_transliterated = 0;
-  JurnalFile* file = openForWriting(m_settings.path);
+  JurnalStore* file = openForWriting(m_settings.path);
   if (!file) return false;
   const AdifHeader header{JURNAL_VERSION, adifTimestampNow()};
   if (!writeLine(inForm(m_line, m_options.adx, header, appendAdiHeader, appendAdxHeader)))
@@ -48,19 +48,21 @@ bool AdifExportRun::rewind() {
   JurSelection range{JurKey::Index, {}, {}, {}};
   if (m_settings.from != 0) range.low = KeyValue{std::int64_t{m_settings.from}};
   if (m_settings.to != 0) range.high = KeyValue{std::int64_t{m_settings.to}};
-  file->extras().refresh();
-  m_withExtras = file->extras().exists();
+  m_withExtras = file->keepsFields();
   return startWalk(*file, range);
 }
 
 bool AdifExportRun::step() {
-  JurnalFile* file = m_files.jurnalFile();
+  JurnalStore* file = m_files.jurnalStore();
+  const std::uint64_t failures = file ? file->readErrorCount() : 0;
   m_kept.clear();
-  if (m_withExtras && file) file->extras().getAll(m_walk.id(), m_kept);
+  if (m_withExtras && file) file->keptFields(m_walk.id(), m_kept);
   contactToAdif(m_files.jurnal, m_kept, m_options, m_record);
   if (file) {
-    const std::optional<ContactPlace> place = file->countries().get(m_walk.id());
-    putAdifPlace(place ? &*place : nullptr, file->countries().book(), m_options.adx, m_record);
+    const std::optional<ContactPlace> place = file->place(m_walk.id());
+    putAdifPlace(place ? &*place : nullptr, file->countryBook(), m_options.adx, m_record);
+    // A contact is not written short of the fields or the place its log could not give.
+    if (readFailed(*file, failures)) return false;
   }
   if (!writeLine(inForm(m_line, m_options.adx, m_record, appendAdiRecord, appendAdxRecord)))
     return false;

@@ -2,7 +2,7 @@
 #include "exchange/exportrun.h"
 
 #include "core/files/filemanager.h"
-#include "core/files/jurnalfile.h"
+#include "core/files/jurnalstore.h"
 #include "core/files/threadfiles.h"
 
 namespace jurnal {
@@ -13,7 +13,7 @@ ExportRun::ExportRun(ThreadFiles& files, std::string path)
 ExportRun::~ExportRun() = default;
 
 bool ExportRun::rewind() {
-  JurnalFile* file = openForWriting(m_path);
+  JurnalStore* file = openForWriting(m_path);
   return file && startWalk(*file, JurSelection{JurKey::Index, {}, {}, {}});
 }
 

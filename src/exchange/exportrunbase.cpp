@@ -1,7 +1,7 @@
 // The export runs' shared part: open for writing, the walk in date order, its estimate, close.
 #include "exchange/exportrunbase.h"
 
-#include "core/files/jurnalfile.h"
+#include "core/files/jurnalstore.h"
 #include "core/files/threadfiles.h"
 #include "exchange/exchangerun.h"
 
@@ -21,21 +21,27 @@ RecordSource::Read ExportRunBase::next() {
   return read;
 }
 
+bool ExportRunBase::readFailed(const JurnalStore& file, std::uint64_t before) {
+  if (file.readErrorCount() == before) return false;
+  m_readError = file.lastReadError().text();
+  return true;
+}
+
 int ExportRunBase::percentage() const {
   return m_estimator.percentage(static_cast<double>(m_files.jurnal.date));
 }
 
-JurnalFile* ExportRunBase::openForWriting(const std::string& path) {
+JurnalStore* ExportRunBase::openForWriting(const std::string& path) {
   m_walk.reset();
   m_openError = m_writeError = Result();
   m_readError.clear();
-  JurnalFile* file = m_files.jurnalFile();
+  JurnalStore* file = m_files.jurnalStore();
   if (!file) return nullptr;
   if (m_openError = m_writer.open(path); !m_openError) return nullptr;
   return file;
 }
 
-bool ExportRunBase::startWalk(JurnalFile& file, const JurSelection& range) {
+bool ExportRunBase::startWalk(JurnalStore& file, const JurSelection& range) {
   const auto first = file.first(range);
   const auto last = file.last(range);
   m_estimator.setLimits(first ? static_cast<double>(first->rec.date) : 0.0,

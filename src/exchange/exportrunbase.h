@@ -4,6 +4,7 @@
 // be opened or written or the log read. Each run writes its own header, records and end.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/files/jurnalkeys.h"
@@ -15,7 +16,7 @@
 
 namespace jurnal {
 
-class JurnalFile;
+class JurnalStore;
 class ThreadFiles;
 
 class ExportRunBase : public RecordSource {
@@ -45,10 +46,12 @@ class ExportRunBase : public RecordSource {
   // The start of rewind(): the errors of a former run cleared, then the file at `path` taken
   // exclusively and emptied, once per run, even when the log is empty. The log's file, or null
   // when the log is not open or the file cannot be taken (openError() says why).
-  JurnalFile* openForWriting(const std::string& path);
+  JurnalStore* openForWriting(const std::string& path);
   // The end of rewind(): the estimator's limits from the range's first and last contact, and
   // the walk over the range started.
-  bool startWalk(JurnalFile& file, const JurSelection& range);
+  bool startWalk(JurnalStore& file, const JurSelection& range);
+  // True, with readError() set, when a read of `file` failed since its failures were `before`.
+  bool readFailed(const JurnalStore& file, std::uint64_t before);
   // Writes `line`; false, with writeError() set, when the file refused it.
   bool writeLine(const std::string& line);
   // The start and the end of finish(): the walk stopped; true while the file is open and

@@ -227,6 +227,13 @@ TEST_F(ServerSyncTest, WritesStraightToTheServerKeepToTheVersionFetchedAndReachT
   EXPECT_NE(late.text().find("JA1AA"), std::string::npos) << late.text();
   ASSERT_TRUE(two.fetch(id));
   EXPECT_EQ(fieldText(two.fetch(id)->qth), "Osaka");  // the first change stands
+  // Fields kept by the first on the contact as it stands, without undoing the other's change,
+  // and as a version of their own.
+  ASSERT_TRUE(two.update(id, osaka));
+  ASSERT_TRUE(one.keep(id, {{"GRIDSQUARE", "PM95"}}));
+  EXPECT_EQ(two.keptField(id, "GRIDSQUARE"), "PM95");
+  EXPECT_EQ(two.keptField(id, "MODE"), "FT8");
+  EXPECT_EQ(two.update(id, kyoto).code(), MessageCode::ServerChangedMeanwhile);
 
   std::int64_t added = 0;
   ASSERT_TRUE(two.insert(makeContact({.date = 45001, .band = 7.05, .radio = "RA9ABC"}), &added));

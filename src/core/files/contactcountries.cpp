@@ -66,13 +66,16 @@ constexpr const char* kFillSql =
     " WHERE contact IN (SELECT contact FROM jurnal_extra"
     " WHERE name IN ('LOTW_QSL_RCVD', 'EQSL_QSL_RCVD'))";
 
-// The callsign as the resolver reads it: upper case, no blanks around.
-std::string callOf(const JurnalRecord& rec) {
+}  // namespace
+
+std::string placeCallOf(const JurnalRecord& rec) {
   std::string call = upperCp1251(fieldText(rec.radio));
   const auto from = call.find_first_not_of(' ');
   if (from == std::string::npos) return {};
   return call.substr(from, call.find_last_not_of(' ') - from + 1);
 }
+
+namespace {
 
 // The entity of the file with this ADIF number that is not a starred part of another.
 const CountryEntity* entityByDxcc(const CountryBook& book, int dxcc) {
@@ -222,14 +225,18 @@ bool ContactCountries::prepare() {
 
 bool ContactCountries::placeOf(const JurnalRecord& rec, const ContactPlace* given,
                                ContactPlace& out) {
-  return placeOfCall(callOf(rec), given, out);
+  return placeOfCall(placeCallOf(rec), given, out);
 }
 
 bool ContactCountries::placeOfCall(std::string_view call, const ContactPlace* given,
                                    ContactPlace& out) {
+  return resolvePlace(book(), call, given, out);
+}
+
+bool resolvePlace(const CountryBook& countries, std::string_view call, const ContactPlace* given,
+                  ContactPlace& out) {
   out = ContactPlace();
   const unsigned fromFile = given ? given->fromFile & ContactPlace::kAll : 0;
-  const CountryBook& countries = book();
   if (countries.empty() && fromFile == 0) return false;
   if (!countries.empty()) {
     const CallInfo info = countries.resolve(call);
@@ -328,7 +335,7 @@ unsigned ContactCountries::keptConfirmations(std::int64_t contact) {
 Result ContactCountries::changed(std::int64_t contact, const JurnalRecord& before,
                                  const JurnalRecord& after) {
   refresh();
-  const bool sameCall = callOf(before) == callOf(after);
+  const bool sameCall = placeCallOf(before) == placeCallOf(after);
   if (m_exists && sameCall) {
     if (!prepare()) return failure();
     m_bandBuffer.assign(adifBandNameOf(after.band));

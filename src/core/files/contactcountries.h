@@ -145,6 +145,13 @@ class ContactCountries {
   std::string m_bandBuffer, m_modeBuffer;
 };
 
+// The callsign of a contact as places are resolved from it: upper case, no blanks around.
+std::string placeCallOf(const JurnalRecord& rec);
+// The place of `call` (as placeCallOf gives it) by `book`: the values `given` marks as from a
+// file, the rest resolved. False when nothing can be said (an empty book and nothing given).
+bool resolvePlace(const CountryBook& book, std::string_view call, const ContactPlace* given,
+                  ContactPlace& out);
+
 // Whether a QSL status (QSL_RCVD, LOTW_QSL_RCVD, EQSL_QSL_RCVD) says received: Y, or V (verified).
 bool isReceivedStatus(std::string_view status);
 

@@ -275,6 +275,37 @@ Result JurnalFile::remove(std::int64_t id) {
   return Result();
 }
 
+bool JurnalFile::keepsFields() {
+  m_extras.refresh();
+  return m_extras.exists();
+}
+
+std::string JurnalFile::keptField(std::int64_t id, std::string_view name) {
+  m_extras.refresh();
+  return m_extras.get(id, name);
+}
+
+bool JurnalFile::keptFields(std::int64_t id, AdifRecord& out) {
+  m_extras.refresh();
+  return m_extras.getAll(id, out);
+}
+
+Result JurnalFile::keep(std::int64_t id, const KeptFields& fields) {
+  if (!isOpen()) return notOpen();
+  if (!fetch(id)) return Result(MessageCode::StoreRecordNotFound);
+  // The fields go together or not at all.
+  if (!m_db.exec("SAVEPOINT keep_fields;")) return failure(m_db.errorCode());
+  for (const auto& [name, value] : fields) {
+    if (Result s = m_extras.set(id, name, value); !s) {
+      m_db.exec("ROLLBACK TO keep_fields; RELEASE keep_fields;");
+      return s;
+    }
+  }
+  if (!m_db.exec("RELEASE keep_fields;")) return failure(m_db.errorCode());
+  noteWrite();
+  return Result();
+}
+
 std::optional<JurnalRecord> JurnalFile::fetch(std::int64_t id) {
   if (!isOpen() || !m_fetch.valid()) return std::nullopt;
   m_fetch.reset();

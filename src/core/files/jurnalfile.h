@@ -48,6 +48,13 @@ class JurnalFile final : public SqliteKeyedFile, public JurnalStore {
   Result update(std::int64_t id, const JurnalRecord& rec) override;
   Result remove(std::int64_t id) override;
 
+  bool keepsFields() override;
+  std::string keptField(std::int64_t id, std::string_view name) override;
+  bool keptFields(std::int64_t id, AdifRecord& out) override;
+  Result keep(std::int64_t id, const KeptFields& fields) override;
+  std::optional<ContactPlace> place(std::int64_t id) override { return m_countries.get(id); }
+  const CountryBook& countryBook() override { return m_countries.book(); }
+
   // The fields kept beside the contacts (valid while the file is open).
   ContactExtras& extras() { return m_extras; }
   // Every contact's entity, zones, continent and prefix (valid while the file is open).

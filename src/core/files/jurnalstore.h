@@ -2,16 +2,18 @@
 // keeps it: the data folder's JURNAL.db (JurnalFile) or the club's log on a PostgreSQL server
 // over libpq (ServerJurnal). Both read the same rows in the same order (the key as upper-case
 // text compared byte by byte, or as the number, equal keys in the order the contacts were
-// added), and write a contact the same way; what only the folder's log keeps beside its contacts
-// (the kept ADIF fields, the places resolved here) stays with JurnalFile.
+// added), and write a contact the same way, with the fields kept beside it and its place.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/adif/adifrecord.h"
 #include "core/files/contactcountries.h"
 #include "core/files/jurnalkeys.h"
 #include "core/files/jurnalscan.h"
@@ -19,6 +21,11 @@
 #include "core/result.h"
 
 namespace jurnal {
+
+class CountryBook;
+
+// Fields to set beside a contact: ADIF name, value (UTF-8; "" removes the field).
+using KeptFields = std::vector<std::pair<std::string, std::string>>;
 
 class JurnalStore {
  public:
@@ -53,6 +60,24 @@ class JurnalStore {
                         const ContactPlace* given = nullptr) = 0;
   virtual Result update(std::int64_t id, const JurnalRecord& rec) = 0;
   virtual Result remove(std::int64_t id) = 0;
+
+  // Fields kept beside a contact that its record has no place for (ADIF names in upper case,
+  // values UTF-8): MODE, GRIDSQUARE, the confirmations' statuses, other programs' fields, whole
+  // texts the record had to cut. A change of the contact keeps them; a removal takes them.
+  // Whether any contact may have such fields (false: none was ever kept in this log).
+  virtual bool keepsFields() = 0;
+  // One field's value ("" when none).
+  virtual std::string keptField(std::int64_t id, std::string_view name) = 0;
+  // Every kept field of the contact, by name; false when it has none.
+  virtual bool keptFields(std::int64_t id, AdifRecord& out) = 0;
+  // Sets the fields of the contact at once (StoreRecordNotFound when it is gone); the contact's
+  // place takes in its MODE, BAND and confirmations.
+  virtual Result keep(std::int64_t id, const KeptFields& fields) = 0;
+
+  // Where the contact's station is: nullopt when it is not resolved yet.
+  virtual std::optional<ContactPlace> place(std::int64_t id) = 0;
+  // The country book the places are resolved with.
+  virtual const CountryBook& countryBook() = 0;
 
   // Failure of the last read (reads that fail return no rows).
   const Result& lastReadError() const { return m_readError; }

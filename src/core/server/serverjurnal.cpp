@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/adif/adifrecord.h"
+#include "core/knowledge/countrybook.h"
 #include "core/server/contacttext.h"
 #include "core/server/copytext.h"
 #include "core/server/pgconnection.h"
@@ -301,18 +303,19 @@ std::optional<JurnalRecord> ServerJurnal::fetch(std::int64_t id) {
 
 Result ServerJurnal::insert(const JurnalRecord& rec, std::int64_t* newId,
                             const ContactPlace* given) {
-  FeedChange change;
-  change.contact.uid = newContactUid();
-  change.contact.record = rec;
-  if (given) change.contact.place = *given;
-  std::vector<FeedResult> results;
-  if (Result r = ServerFeed(m_db).send({change}, results); !r) return r;
-  ++m_version;
-  if (results.empty() || results.front().outcome != FeedOutcome::Stored)
+  ServerContact contact;
+  contact.uid = newContactUid();
+  contact.record = rec;
+  // Resolved as the folder's log resolves a new contact: the callsign's place, with the values
+  // an imported file brought.
+  ContactPlace place;
+  if (resolvePlace(countryBook(), placeCallOf(rec), given, place)) contact.place = place;
+  FeedResult outcome;
+  if (Result r = sendChange(FeedOp::Insert, contact, 0, outcome); !r) return r;
+  if (outcome.outcome != FeedOutcome::Stored)
     return Result(MessageCode::ServerBadRow, {"contacts"});
   if (newId) {
-    const PgResult id =
-        m_db.exec("SELECT id FROM jurnal.contacts WHERE uid = $1", {change.contact.uid});
+    const PgResult id = m_db.exec("SELECT id FROM jurnal.contacts WHERE uid = $1", {contact.uid});
     if (!id.ok()) return m_db.failureOf(id);
     *newId = id.rows() == 1 ? id.integer(0, 0) : 0;
   }
@@ -327,44 +330,166 @@ Result ServerJurnal::remove(std::int64_t id) {
   return write(id, nullptr);
 }
 
-Result ServerJurnal::write(std::int64_t id, const JurnalRecord* rec) {
-  auto seen = m_fetched.find(id);
-  if (seen == m_fetched.end()) {
-    // Never fetched here: the contact as it stands now.
-    const std::uint64_t failures = readErrorCount();
-    if (!fetch(id)) {
-      return readErrorCount() != failures ? lastReadError()
-                                          : Result(MessageCode::StoreRecordNotFound);
-    }
-    seen = m_fetched.find(id);
+ServerContact* ServerJurnal::fetched(std::int64_t id, Result& failure) {
+  if (auto seen = m_fetched.find(id); seen != m_fetched.end()) return &seen->second;
+  const std::uint64_t failures = readErrorCount();
+  if (!fetch(id)) {
+    failure =
+        readErrorCount() != failures ? lastReadError() : Result(MessageCode::StoreRecordNotFound);
+    return nullptr;
   }
-  const JurnalRecord before = seen->second.record;
+  return &m_fetched.at(id);
+}
+
+Result ServerJurnal::sendChange(FeedOp op, const ServerContact& contact, std::int64_t base,
+                                FeedResult& outcome) {
   FeedChange change;
-  change.op = rec ? FeedOp::Update : FeedOp::Remove;
-  change.base = seen->second.seq;
-  // A change keeps the fields kept beside the contact and its place as they were fetched.
-  change.contact = seen->second;
-  if (rec) change.contact.record = *rec;
+  change.op = op;
+  change.base = base;
+  change.contact = contact;
   std::vector<FeedResult> results;
   if (Result r = ServerFeed(m_db).send({change}, results); !r) return r;
   ++m_version;
-  const FeedOutcome outcome =
-      results.empty() ? FeedOutcome::RemovedMeanwhile : results.front().outcome;
-  if (outcome == FeedOutcome::Stored && rec) {
-    seen->second.record = *rec;
-    seen->second.seq = results.front().seq;
+  outcome = results.empty() ? FeedResult{FeedOutcome::RemovedMeanwhile, 0} : results.front();
+  return {};
+}
+
+namespace {
+
+// The refusal of a write another position's change came before.
+Result changedMeanwhile(const JurnalRecord& before) {
+  // The report's date without the blank that aligns a one-digit day.
+  std::string date = formatPeriodDate(before.date);
+  if (date.starts_with(' ')) date.erase(0, 1);
+  return Result(MessageCode::ServerChangedMeanwhile,
+                {cp1251ToUtf8(fieldText(before.radio)), std::move(date)});
+}
+
+}  // namespace
+
+Result ServerJurnal::write(std::int64_t id, const JurnalRecord* rec) {
+  Result failure;
+  ServerContact* seen = fetched(id, failure);
+  if (!seen) return failure;
+  const JurnalRecord before = seen->record;
+  // A change keeps the fields kept beside the contact and its place as they were fetched.
+  ServerContact contact = *seen;
+  if (rec) {
+    contact.record = *rec;
+    // A new callsign is resolved again (a file's values went with the old one), and so is a
+    // contact not resolved yet.
+    if (!contact.place || placeCallOf(before) != placeCallOf(*rec)) {
+      ContactPlace place;
+      contact.place.reset();
+      if (resolvePlace(countryBook(), placeCallOf(*rec), nullptr, place)) contact.place = place;
+    }
+  }
+  FeedResult outcome;
+  if (Result r = sendChange(rec ? FeedOp::Update : FeedOp::Remove, contact, seen->seq, outcome); !r)
+    return r;
+  if (outcome.outcome == FeedOutcome::Stored && rec) {
+    contact.seq = outcome.seq;
+    *seen = std::move(contact);
     return {};
   }
-  m_fetched.erase(seen);
-  if (outcome == FeedOutcome::Stored) return {};
-  if (outcome == FeedOutcome::ChangedMeanwhile) {
-    // The report's date without the blank that aligns a one-digit day.
-    std::string date = formatPeriodDate(before.date);
-    if (date.starts_with(' ')) date.erase(0, 1);
-    return Result(MessageCode::ServerChangedMeanwhile,
-                  {cp1251ToUtf8(fieldText(before.radio)), std::move(date)});
-  }
+  m_fetched.erase(id);
+  if (outcome.outcome == FeedOutcome::Stored) return {};
+  if (outcome.outcome == FeedOutcome::ChangedMeanwhile) return changedMeanwhile(before);
   return Result(MessageCode::StoreRecordNotFound);
+}
+
+Result ServerJurnal::keep(std::int64_t id, const KeptFields& fields) {
+  // On the contact as it stands: a change made meanwhile elsewhere is read again and kept, a
+  // few times over under a busy log.
+  constexpr int kAttempts = 5;
+  JurnalRecord last;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    m_fetched.erase(id);
+    Result failure;
+    ServerContact* now = fetched(id, failure);
+    if (!now) return failure;
+    ServerContact contact = *now;
+    for (const auto& [name, value] : fields) {
+      const std::string key = adifName(name);
+      const auto at = std::find_if(contact.extras.begin(), contact.extras.end(),
+                                   [&key](const auto& field) { return field.first == key; });
+      if (value.empty()) {
+        if (at != contact.extras.end()) contact.extras.erase(at);
+      } else if (at != contact.extras.end()) {
+        at->second = value;
+      } else {
+        contact.extras.emplace_back(key, value);
+      }
+    }
+    FeedResult outcome;
+    if (Result r = sendChange(FeedOp::Update, contact, now->seq, outcome); !r) return r;
+    if (outcome.outcome == FeedOutcome::Stored) {
+      contact.seq = outcome.seq;
+      *now = std::move(contact);
+      return {};
+    }
+    last = now->record;
+    m_fetched.erase(id);
+    if (outcome.outcome != FeedOutcome::ChangedMeanwhile)
+      return Result(MessageCode::StoreRecordNotFound);
+  }
+  return changedMeanwhile(last);
+}
+
+std::string ServerJurnal::keptField(std::int64_t id, std::string_view name) {
+  if (!isOpen()) return {};
+  const PgResult answer =
+      m_db.exec("SELECT value FROM jurnal.extras WHERE contact = $1 AND name = $2",
+                {std::to_string(id), adifName(name)});
+  if (!answer.ok()) {
+    noteReadFailure(m_db.failureOf(answer));
+    return {};
+  }
+  return answer.rows() == 1 ? std::string(answer.text(0, 0)) : std::string();
+}
+
+bool ServerJurnal::keptFields(std::int64_t id, AdifRecord& out) {
+  out.clear();
+  if (!isOpen()) return false;
+  // By name as the folder's log gives them: bytes compared.
+  const PgResult answer = m_db.exec(
+      "SELECT name, value FROM jurnal.extras WHERE contact = $1 ORDER BY name COLLATE \"C\"",
+      {std::to_string(id)});
+  if (!answer.ok()) {
+    noteReadFailure(m_db.failureOf(answer));
+    return false;
+  }
+  for (int row = 0; row < answer.rows(); ++row) {
+    AdifField& f = out.append();
+    f.name.assign(answer.text(row, 0));
+    f.value.assign(answer.text(row, 1));
+  }
+  return !out.empty();
+}
+
+std::optional<ContactPlace> ServerJurnal::place(std::int64_t id) {
+  if (!isOpen()) return std::nullopt;
+  const PgResult answer = m_db.exec(
+      "SELECT dxcc, cqz, ituz, cont, pfx, from_file FROM jurnal.places WHERE contact = $1",
+      {std::to_string(id)});
+  if (!answer.ok()) {
+    noteReadFailure(m_db.failureOf(answer));
+    return std::nullopt;
+  }
+  if (answer.rows() != 1) return std::nullopt;
+  ContactPlace p;
+  p.dxcc = static_cast<int>(answer.integer(0, 0));
+  p.cqZone = static_cast<int>(answer.integer(0, 1));
+  p.ituZone = static_cast<int>(answer.integer(0, 2));
+  p.continent = std::string(answer.text(0, 3));
+  p.wpx = std::string(answer.text(0, 4));
+  p.fromFile = static_cast<unsigned>(answer.integer(0, 5));
+  return p;
+}
+
+const CountryBook& ServerJurnal::countryBook() {
+  if (!m_book) m_book = sharedCountryBook();
+  return *m_book;
 }
 
 std::int64_t ServerJurnal::count() {

@@ -24,7 +24,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/files/contactcountries.h"
 #include "core/files/filedriver.h"
@@ -74,9 +76,25 @@ class ServerJurnal final : public FileDriver, public JurnalStore {
   Result update(std::int64_t id, const JurnalRecord& rec) override;
   Result remove(std::int64_t id) override;
 
+  bool keepsFields() override { return isOpen(); }
+  std::string keptField(std::int64_t id, std::string_view name) override;
+  bool keptFields(std::int64_t id, AdifRecord& out) override;
+  // Set on the contact as it stands now (a change another position made meanwhile stays), as a
+  // change of its own.
+  Result keep(std::int64_t id, const KeptFields& fields) override;
+  std::optional<ContactPlace> place(std::int64_t id) override;
+  // The process's shared book unless one is set.
+  const CountryBook& countryBook() override;
+  void setBook(std::shared_ptr<const CountryBook> book) { m_book = std::move(book); }
+
  private:
   friend class ServerJurnalScan;
   Result write(std::int64_t id, const JurnalRecord* rec);
+  // The contact as fetched last, fetching it when it was not: nullptr with `failure` set.
+  ServerContact* fetched(std::int64_t id, Result& failure);
+  // Sends one change of the contact `id`; its outcome in `outcome`.
+  Result sendChange(FeedOp op, const ServerContact& contact, std::int64_t base,
+                    FeedResult& outcome);
 
   std::unique_ptr<PgConnection> m_own;  // the connection of a driver
   PgConnection& m_db;
@@ -86,6 +104,7 @@ class ServerJurnal final : public FileDriver, public JurnalStore {
   std::int64_t m_version = 1;
   // The contacts as fetch() saw them last: uid, version, kept fields and place.
   std::unordered_map<std::int64_t, ServerContact> m_fetched;
+  std::shared_ptr<const CountryBook> m_book;
 };
 
 }  // namespace jurnal
