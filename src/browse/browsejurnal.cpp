@@ -394,8 +394,8 @@ void BrowseJurnal::showDiplomas() {
   Result status;
   {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    JurnalFile* jurnal = files.jurnalFile();
-    BonusFile* bonus = files.bonusFile();
+    JurnalStore* jurnal = files.jurnalStore();
+    BonusStore* bonus = files.bonusStore();
     status =
         jurnal && bonus ? rebuildBonusTotals(*jurnal, *bonus) : Result(MessageCode::StoreNotOpen);
     QApplication::restoreOverrideCursor();

@@ -5,10 +5,10 @@
 
 #include "cli/clicommand.h"
 #include "cli/clitexts.h"
-#include "core/files/bonusfile.h"
+#include "core/files/bonusstore.h"
 #include "core/files/bonustotals.h"
 #include "core/files/filemanager.h"
-#include "core/files/jurnalfile.h"
+#include "core/files/jurnalstore.h"
 #include "core/files/threadfiles.h"
 #include "core/text/fixedtext.h"
 #include "core/text/win1251.h"
@@ -23,8 +23,8 @@ int runTotals(const std::vector<std::string>& args) {
     FileManager::jurnal().close(files);
     return kExitFailed;
   }
-  BonusFile& bonus = *files.bonusFile();
-  const Result s = rebuildBonusTotals(*files.jurnalFile(), bonus);
+  BonusStore& bonus = *files.bonusStore();
+  const Result s = rebuildBonusTotals(*files.jurnalStore(), bonus);
   int status = kExitOk;
   if (!s) {
     printCliError("totals", cliText(CliText::TotalsNotRebuilt, {s.text()}));

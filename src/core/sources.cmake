@@ -86,6 +86,8 @@ set(JURNAL_CORE_SOURCES
   files/linkedcopy.h
   files/jurnalkeys.cpp
   files/jurnalkeys.h
+  files/bonusstore.cpp
+  files/bonusstore.h
   files/jurnalstore.cpp
   files/jurnalstore.h
   files/jurnalscan.cpp
@@ -188,6 +190,10 @@ set(JURNAL_CORE_SOURCES
   server/serverfeed.h
   server/serversync.cpp
   server/serversync.h
+  server/serverbonus.cpp
+  server/serverbonus.h
+  server/serverdriver.cpp
+  server/serverdriver.h
   server/serverjurnal.cpp
   server/serverjurnal.h
 )

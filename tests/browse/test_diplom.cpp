@@ -1,6 +1,8 @@
 // The rebuild of the diploma totals and the diploma points list: grouping by name regardless
 // of letter case, the last group written, negative sums, repeat runs, a rebuild while another
-// window reads BONUS, and the list's order, sum format and step search.
+// window reads BONUS, and the list's order, sum format and step search. One suite for every
+// store a test program names (support/journalstores.h): the data folder's files here, the
+// server log's contacts and totals straight over libpq in the server-link tests.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,10 +17,11 @@
 #include "browse/browsejurnal.h"
 #include "browse/diplom.h"
 #include "browsetestsupport.h"
-#include "core/files/bonusfile.h"
+#include "core/files/bonusstore.h"
 #include "core/files/bonustotals.h"
-#include "core/files/jurnalfile.h"
+#include "core/files/jurnalstore.h"
 #include "platform/errormanager.h"
+#include "support/journalstores.h"
 
 using namespace jurnal;
 using namespace jurnal::test;
@@ -27,18 +30,23 @@ namespace {
 
 using Totals = std::vector<std::pair<std::string, int>>;
 
-class DiplomTest : public BrowseFixture {
+class DiplomTest : public BrowseFixture, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
+    // The store first: the fixture's writer opens the log.
+    std::string why;
+    const bool store = useJournalStore(GetParam(), why);
     BrowseFixture::SetUp();
+    if (!store) GTEST_SKIP() << why;
     ASSERT_TRUE(FileManager::bonus().open(m_writer->files()));
   }
   void TearDown() override {
     FileManager::bonus().close(m_writer->files());
     BrowseFixture::TearDown();
+    resetJournalStore();
   }
-  BonusFile& bonus() { return *m_writer->files().bonusFile(); }
-  JurnalFile& jurnal() { return *m_writer->files().jurnalFile(); }
+  BonusStore& bonus() { return *m_writer->files().bonusStore(); }
+  JurnalStore& jurnal() { return *m_writer->files().jurnalStore(); }
   Totals stored() {
     Totals out;
     for (const BonusRow& r : bonus().readAll())
@@ -54,7 +62,7 @@ class DiplomTest : public BrowseFixture {
   }
 };
 
-TEST_F(DiplomTest, RebuildSumsEachDiplomaOnceRegardlessOfLetterCase) {
+TEST_P(DiplomTest, RebuildSumsEachDiplomaOnceRegardlessOfLetterCase) {
   const struct {
     const char* what;
     std::vector<std::pair<const char*, int>> contacts;  // diploma, points, in the order added
@@ -79,10 +87,8 @@ TEST_F(DiplomTest, RebuildSumsEachDiplomaOnceRegardlessOfLetterCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(jurnal().begin().ok());
     for (auto id : jurnal().read({}, std::nullopt, true, true, 1000))
       ASSERT_TRUE(jurnal().remove(id.id).ok());
-    ASSERT_TRUE(jurnal().commit().ok());
     for (const auto& [name, points] : c.contacts)
       add({.date = 5, .radio = "X", .diplom = name, .bonus = static_cast<std::int16_t>(points)});
     putTotal("STALE", 1);
@@ -94,7 +100,7 @@ TEST_F(DiplomTest, RebuildSumsEachDiplomaOnceRegardlessOfLetterCase) {
   }
 }
 
-TEST_F(DiplomTest, F5RebuildsWhileAnotherDiplomaListHoldsBonusOpen) {
+TEST_P(DiplomTest, F5RebuildsWhileAnotherDiplomaListHoldsBonusOpen) {
   add({.date = 1, .radio = "A", .diplom = "R-6-K", .bonus = 3});
   putTotal("OLD", 5);
   // A diploma list of another thread holds BONUS open and has read it.
@@ -120,7 +126,7 @@ TEST_F(DiplomTest, F5RebuildsWhileAnotherDiplomaListHoldsBonusOpen) {
   ASSERT_TRUE(waitFor([&] { return column(other->browse(), 0) == std::vector<QString>{"R-6-K"}; }));
 }
 
-TEST_F(DiplomTest, ListsNamesIgnoringCaseWithThousandsCommas) {
+TEST_P(DiplomTest, ListsNamesIgnoringCaseWithThousandsCommas) {
   putTotal("ZULU", 12345);
   putTotal("alpha", -3);
   putTotal("Mike", 0);
@@ -131,7 +137,25 @@ TEST_F(DiplomTest, ListsNamesIgnoringCaseWithThousandsCommas) {
   EXPECT_EQ(column(d->browse(), 1), (std::vector<QString>{"-3", "-1,234", "0", "12,345"}));
 }
 
-TEST_F(DiplomTest, StepSearchWalksTheNamesBeginningWithTheLetter) {
+TEST_P(DiplomTest, TheNameKeyRefusesACaseVariantAndFindsAnySpelling) {
+  putTotal("Р-дон", 7);
+  putTotal("ALPHA", 1);
+  BonusRecord rec;
+  rec.clear();
+  setField(rec.diplomName, utf8ToCp1251("р-ДОН"));
+  rec.summa.set(2);
+  EXPECT_EQ(bonus().insert(rec).code(), MessageCode::StoreDuplicateKey);
+  const std::optional<BonusRow> alpha = bonus().find(utf8ToCp1251("alpha  "));
+  ASSERT_TRUE(alpha);
+  EXPECT_EQ(bonus().update(alpha->id, rec).code(), MessageCode::StoreDuplicateKey);
+  EXPECT_EQ(stored(), (Totals{{"ALPHA", 1}, {"Р-дон", 7}}));
+  EXPECT_EQ(bonus().fetch(bonus().find(utf8ToCp1251("р-дон"))->id)->summa.get(), 7);
+  ASSERT_TRUE(bonus().remove(alpha->id).ok());
+  EXPECT_EQ(bonus().remove(alpha->id).code(), MessageCode::StoreRecordNotFound);
+  EXPECT_EQ(bonus().count(), 1);
+}
+
+TEST_P(DiplomTest, StepSearchWalksTheNamesBeginningWithTheLetter) {
   for (const char* name : {"ALPHA", "argon", "BETA", "DELTA", "ДОН"}) putTotal(name, 1);
   auto* d = start<Diplom>(QStringLiteral("Diplom"));
   QTableView* list = listOf(d);
@@ -152,7 +176,7 @@ TEST_F(DiplomTest, StepSearchWalksTheNamesBeginningWithTheLetter) {
   }
 }
 
-TEST_F(DiplomTest, EmptyLogGivesAnEmptyList) {
+TEST_P(DiplomTest, EmptyLogGivesAnEmptyList) {
   auto* journal = start<BrowseJurnal>(QStringLiteral("BrowseJurnal"));
   putTotal("STALE", 4);
   journal->showDiplomas();
@@ -168,7 +192,7 @@ TEST_F(DiplomTest, EmptyLogGivesAnEmptyList) {
 
 }  // namespace
 
-TEST_F(DiplomTest, ClosingTheListGivesTheKeyboardBackToTheJournalList) {
+TEST_P(DiplomTest, ClosingTheListGivesTheKeyboardBackToTheJournalList) {
   for (int i = 1; i <= 3; ++i) add({.date = i, .radio = "A", .diplom = "R-6-K", .bonus = 1});
   // Child windows of a frame, as in the program.
   QMdiArea area;
@@ -216,3 +240,6 @@ TEST(DiplomStart, ALogThatCannotBeOpenedLeavesNoFileHeld) {
   EXPECT_EQ(context->files().bonusFile(), nullptr) << "BONUS stayed open on the window's thread";
   pumpEvents();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, DiplomTest, ::testing::ValuesIn(journalStores()),
+                         [](const auto& info) { return info.param; });

@@ -193,6 +193,14 @@ TEST_F(ServerCopyTest, PushAndPullGiveAFolderWhoseExportsAreByteIdentical) {
 TEST_F(ServerCopyTest, TheServerKeysOrderContactsAsTheSqliteLogDoes) {
   const CommandOutcome generate = cli(m_source.path(), {"generate", "--count", "3000"});
   ASSERT_EQ(generate.exitCode, 0) << generate.err;
+  {
+    // Kept fields on some of the contacts, their names not in order.
+    JurnalFile log(m_source.path());
+    ASSERT_EQ(log.open(OpenMode::ReadWrite), OpenOutcome::Ok);
+    for (std::int64_t id = 1; id <= 3000; id += 7)
+      ASSERT_TRUE(log.keep(id, {{"SUBMODE", "USB"}, {"MODE", "SSB"}, {"APP_X_NOTE", "Привет"}}));
+    log.close();
+  }
   ASSERT_EQ(cli(m_source.path(), {"server-push", m_uri}).exitCode, 0);
 
   JurnalFile file(m_source.path());
@@ -250,6 +258,35 @@ TEST_F(ServerCopyTest, TheServerKeysOrderContactsAsTheSqliteLogDoes) {
     }
   }
   EXPECT_EQ(server.count(), file.count());
+
+  // The diploma totals, and every contact's kept fields and place, as the folder's log gives them.
+  const auto totals = [](JurnalStore& log) {
+    std::vector<BonusRecord> records;
+    EXPECT_TRUE(log.diplomaTotals(records));
+    std::vector<std::pair<std::string, int>> out;
+    for (const BonusRecord& r : records)
+      out.emplace_back(cp1251ToUtf8(fieldText(r.diplomName)), r.summa.get());
+    return out;
+  };
+  const auto here = totals(file);
+  EXPECT_GT(here.size(), 10u);
+  EXPECT_EQ(totals(server), here);
+  JurnalRow row;
+  int kept = 0, placed = 0;
+  for (auto all = file.scan({}); all->next(row);) {
+    AdifRecord mine, theirs;
+    EXPECT_EQ(server.keptFields(row.id, theirs), file.keptFields(row.id, mine));
+    kept += mine.empty() ? 0 : 1;
+    placed += file.place(row.id) ? 1 : 0;
+    ASSERT_EQ(theirs.size(), mine.size()) << row.id;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+      EXPECT_EQ(theirs[i].name, mine[i].name);
+      EXPECT_EQ(theirs[i].value, mine[i].value);
+    }
+    EXPECT_EQ(server.place(row.id), file.place(row.id)) << row.id;
+  }
+  EXPECT_EQ(kept, 429);
+  EXPECT_EQ(placed, 3000);
   EXPECT_EQ(server.readErrorCount(), 0u);
 }
 

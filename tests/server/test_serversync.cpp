@@ -19,10 +19,12 @@
 #include <sstream>
 #include <thread>
 
+#include "core/files/bonustotals.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/loglock.h"
 #include "core/jurnaltxt/textexport.h"
 #include "core/server/pgconnection.h"
+#include "core/server/serverbonus.h"
 #include "core/server/serverjurnal.h"
 #include "core/server/serverlog.h"
 #include "core/server/serverschema.h"
@@ -259,6 +261,64 @@ TEST_F(ServerSyncTest, WritesStraightToTheServerKeepToTheVersionFetchedAndReachT
   EXPECT_EQ(round(*a).removed, 1);
   EXPECT_EQ(Form(m_a.path()).find("JA1AA"), 0);
   EXPECT_EQ(one.count(), 1);
+}
+
+TEST_F(ServerSyncTest, TotalsRebuiltByTwoPositionsAtOnceAreTheLogsOnce) {
+  PgConnection db;
+  ASSERT_TRUE(connectServerLog(db, m_uri, {}));
+  ServerJurnal log(db);
+  const char* const names[] = {"R-6-K", "r-6-k", "W-100-U", "Р-дон", "P-100-O"};
+  const auto addContacts = [&log, &names](int from, int n) {
+    for (int i = from; i < from + n; ++i) {
+      const Contact c{.date = 45000 + i,
+                      .radio = "UA1AAA",
+                      .diplom = names[i % 5],
+                      .bonus = static_cast<std::int16_t>(i % 7)};
+      ASSERT_TRUE(log.insert(makeContact(c)));
+    }
+  };
+  addContacts(0, 50);
+  // Two positions rebuild over and over while a third logs, then once more each.
+  std::atomic<bool> logged{false};
+  std::atomic<int> failures{0};
+  const auto rebuilder = [&] {
+    PgConnection mine, totals;
+    if (!connectServerLog(mine, m_uri, {}) || !connectServerLog(totals, m_uri, {})) {
+      ++failures;
+      return;
+    }
+    ServerJurnal contacts(mine);
+    ServerBonus bonus(totals);
+    bool last = false;
+    do {
+      last = logged;
+      if (!rebuildBonusTotals(contacts, bonus)) ++failures;
+    } while (!last);
+  };
+  std::thread one(rebuilder), two(rebuilder);
+  addContacts(50, 100);
+  logged = true;
+  one.join();
+  two.join();
+  EXPECT_EQ(failures, 0);
+
+  std::vector<BonusRecord> expected;
+  ASSERT_TRUE(log.diplomaTotals(expected));
+  ASSERT_EQ(expected.size(), 4u);  // the two spellings of R-6-K are one diploma
+  PgConnection reader;
+  ASSERT_TRUE(connectServerLog(reader, m_uri, {}));
+  ServerBonus bonus(reader);
+  const std::vector<BonusRow> stored = bonus.readAll();
+  ASSERT_EQ(stored.size(), expected.size());
+  int points = 0;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    EXPECT_EQ(fieldText(stored[i].rec.diplomName), fieldText(expected[i].diplomName));
+    EXPECT_EQ(stored[i].rec.summa.get(), expected[i].summa.get());
+    points += stored[i].rec.summa.get();
+  }
+  int loggedPoints = 0;
+  for (int i = 0; i < 150; ++i) loggedPoints += i % 7;
+  EXPECT_EQ(points, loggedPoints);
 }
 
 TEST_F(ServerSyncTest, AWriteAtOnePositionIsHeardAtTheOtherWithoutAsking) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/bonusstore.h"
 #include "core/records.h"
 #include "core/result.h"
 #include "core/sqlite/sqlitekeyedfile.h"
@@ -15,12 +16,7 @@
 
 namespace jurnal {
 
-struct BonusRow {
-  std::int64_t id = 0;
-  BonusRecord rec{};
-};
-
-class BonusFile final : public SqliteKeyedFile {
+class BonusFile final : public SqliteKeyedFile, public BonusStore {
  public:
   static constexpr const char* kFileName = "BONUS.db";
   // The key's description, named in the duplicate-key report.
@@ -29,21 +25,17 @@ class BonusFile final : public SqliteKeyedFile {
   explicit BonusFile(std::string folder = {});
   ~BonusFile() override;
 
-  // All records in key order (blank names left out).
-  std::vector<BonusRow> readAll();
-  // The record of a diploma name, compared in upper case without trailing blanks.
-  std::optional<BonusRow> find(std::string_view cp1251Name);
-  std::optional<BonusRecord> fetch(std::int64_t id);
-  std::int64_t count();  // every record, blank names included
+  bool isOpen() const override { return SqliteKeyedFile::isOpen(); }
+  std::vector<BonusRow> readAll() override;
+  std::optional<BonusRow> find(std::string_view cp1251Name) override;
+  std::optional<BonusRecord> fetch(std::int64_t id) override;
+  std::int64_t count() override;
+  std::int64_t dataVersion() override { return SqliteKeyedFile::dataVersion(); }
 
-  // These do not report: the file manager does. A case variant of a stored name gives
-  // MessageCode::StoreDuplicateKey and leaves the file unchanged.
-  Result insert(const BonusRecord& rec, std::int64_t* newId = nullptr);
-  Result update(std::int64_t id, const BonusRecord& rec);
-  Result remove(std::int64_t id);
-  // Empties the file and stores `records` in one transaction: other connections see either the
-  // old totals or the new ones, never a mix. On failure nothing changes.
-  Result replaceAll(const std::vector<BonusRecord>& records);
+  Result insert(const BonusRecord& rec, std::int64_t* newId = nullptr) override;
+  Result update(std::int64_t id, const BonusRecord& rec) override;
+  Result remove(std::int64_t id) override;
+  Result replaceAll(const std::vector<BonusRecord>& records) override;
   // The open connection, for the copy of the totals to and from the club's server.
   sqlite3* connection() const { return m_db.handle(); }
 

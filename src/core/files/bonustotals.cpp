@@ -57,10 +57,8 @@ Result computeBonusTotals(JurnalFile& jurnal, std::vector<BonusRecord>& totals) 
   return Result();
 }
 
-Result rebuildBonusTotals(JurnalFile& jurnal, BonusFile& bonus) {
-  std::vector<BonusRecord> totals;
-  if (Result read = computeBonusTotals(jurnal, totals); !read) return read;
-  return bonus.replaceAll(totals);
+Result rebuildBonusTotals(JurnalStore& jurnal, BonusStore& bonus) {
+  return bonus.rebuildFrom(jurnal);
 }
 
 }  // namespace jurnal

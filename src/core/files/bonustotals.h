@@ -11,8 +11,9 @@
 
 namespace jurnal {
 
+class BonusStore;
 class JurnalFile;
-class BonusFile;
+class JurnalStore;
 
 // The totals of `jurnal` into `totals`, in the key order of the diploma names. Contacts without
 // a diploma take no part. A sum beyond the five digits BON:SUMMA holds is kept at its nearest
@@ -24,6 +25,6 @@ Result computeBonusTotals(JurnalFile& jurnal, std::vector<BonusRecord>& totals);
 // Computes the totals and replaces the contents of `bonus` with them in one transaction:
 // other readers of BONUS see the old totals or the new ones, never a half-written file.
 // On any failure BONUS is left as it was.
-Result rebuildBonusTotals(JurnalFile& jurnal, BonusFile& bonus);
+Result rebuildBonusTotals(JurnalStore& jurnal, BonusStore& bonus);
 
 }  // namespace jurnal

@@ -156,7 +156,7 @@ Result FileManager::insert(ThreadFiles& thread, std::int64_t* newId) {
   Result s(MessageCode::StoreNotOpen);
   if (JurnalStore* f = m_id == FileId::Jurnal ? thread.jurnalStore() : nullptr)
     s = f->insert(thread.jurnal, newId);
-  else if (BonusFile* b = m_id == FileId::Bonus ? thread.bonusFile() : nullptr)
+  else if (BonusStore* b = m_id == FileId::Bonus ? thread.bonusStore() : nullptr)
     s = b->insert(thread.bonus, newId);
   return reportWrite(std::move(s), true);
 }
@@ -165,7 +165,7 @@ Result FileManager::update(ThreadFiles& thread, std::int64_t id) {
   Result s(MessageCode::StoreNotOpen);
   if (JurnalStore* f = m_id == FileId::Jurnal ? thread.jurnalStore() : nullptr)
     s = f->update(id, thread.jurnal);
-  else if (BonusFile* b = m_id == FileId::Bonus ? thread.bonusFile() : nullptr)
+  else if (BonusStore* b = m_id == FileId::Bonus ? thread.bonusStore() : nullptr)
     s = b->update(id, thread.bonus);
   return reportWrite(std::move(s), false);
 }
@@ -174,7 +174,7 @@ Result FileManager::remove(ThreadFiles& thread, std::int64_t id) {
   Result s(MessageCode::StoreNotOpen);
   if (JurnalStore* f = m_id == FileId::Jurnal ? thread.jurnalStore() : nullptr)
     s = f->remove(id);
-  else if (BonusFile* b = m_id == FileId::Bonus ? thread.bonusFile() : nullptr)
+  else if (BonusStore* b = m_id == FileId::Bonus ? thread.bonusStore() : nullptr)
     s = b->remove(id);
   return reportWrite(std::move(s), false);
 }

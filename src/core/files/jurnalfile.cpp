@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/files/bonustotals.h"
 #include "core/files/jurnalfilescan.h"
 #include "core/files/linkedcopy.h"
 #include "core/files/workedsummary.h"
@@ -273,6 +274,10 @@ Result JurnalFile::remove(std::int64_t id) {
   }
   noteWrite();
   return Result();
+}
+
+Result JurnalFile::diplomaTotals(std::vector<BonusRecord>& totals) {
+  return computeBonusTotals(*this, totals);
 }
 
 bool JurnalFile::keepsFields() {

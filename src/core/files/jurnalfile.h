@@ -55,6 +55,8 @@ class JurnalFile final : public SqliteKeyedFile, public JurnalStore {
   std::optional<ContactPlace> place(std::int64_t id) override { return m_countries.get(id); }
   const CountryBook& countryBook() override { return m_countries.book(); }
 
+  Result diplomaTotals(std::vector<BonusRecord>& totals) override;
+
   // The fields kept beside the contacts (valid while the file is open).
   ContactExtras& extras() { return m_extras; }
   // Every contact's entity, zones, continent and prefix (valid while the file is open).

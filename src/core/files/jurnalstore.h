@@ -79,6 +79,12 @@ class JurnalStore {
   // The country book the places are resolved with.
   virtual const CountryBook& countryBook() = 0;
 
+  // The diploma totals of the contacts, one per diploma name in the diploma key's order: names
+  // grouped ignoring letter case, each total under the form met first in that order, contacts
+  // without a diploma left out, sums beyond five digits kept at -99999 or 99999. One consistent
+  // reading; when the log could not be read to its end, TotalsLogNotRead and `totals` empty.
+  virtual Result diplomaTotals(std::vector<BonusRecord>& totals) = 0;
+
   // Failure of the last read (reads that fail return no rows).
   const Result& lastReadError() const { return m_readError; }
   // Grows with every read that failed; a caller compares it before and after its reads.

@@ -29,6 +29,11 @@ JurnalFile* ThreadFiles::jurnalFile() const {
   return s.openCount > 0 ? dynamic_cast<JurnalFile*>(s.driver.get()) : nullptr;
 }
 
+BonusStore* ThreadFiles::bonusStore() const {
+  const Slot& s = slot(FileId::Bonus);
+  return s.openCount > 0 ? dynamic_cast<BonusStore*>(s.driver.get()) : nullptr;
+}
+
 BonusFile* ThreadFiles::bonusFile() const {
   const Slot& s = slot(FileId::Bonus);
   return s.openCount > 0 ? dynamic_cast<BonusFile*>(s.driver.get()) : nullptr;

@@ -15,6 +15,7 @@ namespace jurnal {
 class JurnalFile;
 class JurnalStore;
 class BonusFile;
+class BonusStore;
 
 // The four files in the order their managers are created and released.
 enum class FileId { Jurnal, Viv, Txt, Bonus };
@@ -39,9 +40,11 @@ class ThreadFiles {
   FileDriver* driver(FileId file) const { return slot(file).driver.get(); }
 
   // The open keyed files of this thread, or nullptr while closed. The contact log is a
-  // JurnalStore whichever store keeps it; jurnalFile() only when it is the data folder's.
+  // JurnalStore and the totals a BonusStore whichever store keeps them; jurnalFile() and
+  // bonusFile() only when it is the data folder's.
   JurnalStore* jurnalStore() const;
   JurnalFile* jurnalFile() const;
+  BonusStore* bonusStore() const;
   BonusFile* bonusFile() const;
 
  private:

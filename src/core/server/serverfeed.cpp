@@ -487,12 +487,12 @@ Result ServerFeed::logId(std::string& out) {
   return {};
 }
 
-Result ServerFeed::listen() {
+Result ServerFeed::listen(const char* channel) {
   // The channel is ours and constant: an identifier, not a value to bind.
-  return m_db.run(std::string("LISTEN ") + kChannel);
+  return m_db.run(std::string("LISTEN ") + channel);
 }
 
-Result ServerFeed::takeNotifications(bool& notified) {
+Result ServerFeed::takeNotifications(bool& notified, const char* channel) {
   notified = false;
   pg_conn* conn = m_db.handle();
   if (!conn || PQconsumeInput(conn) == 0 || PQstatus(conn) != CONNECTION_OK) {
@@ -503,7 +503,7 @@ Result ServerFeed::takeNotifications(bool& notified) {
   // This connection's own writes are heard too; they are in the copy already.
   const int own = PQbackendPID(conn);
   while (PGnotify* note = PQnotifies(conn)) {
-    if (std::string_view(note->relname) == kChannel && note->be_pid != own) notified = true;
+    if (std::string_view(note->relname) == channel && note->be_pid != own) notified = true;
     PQfreemem(note);
   }
   return {};

@@ -68,6 +68,8 @@ class ServerFeed {
  public:
   // The channel every write notifies at its commit.
   static constexpr const char* kChannel = "jurnal";
+  // The channel of the diploma totals' writes.
+  static constexpr const char* kTotalsChannel = "jurnal_totals";
 
   // `db` connected to a server log of this version.
   explicit ServerFeed(PgConnection& db) : m_db(db) {}
@@ -87,12 +89,13 @@ class ServerFeed {
   // refuses to mix them.
   Result logId(std::string& out);
 
-  // LISTEN on the channel. The caller waits on the connection's socket.
-  Result listen();
+  // LISTEN on the channel (another of ours: `channel`). The caller waits on the connection's
+  // socket.
+  Result listen(const char* channel = kChannel);
   // Reads what arrived on the socket, and what libpq read meanwhile with an answer; true when a
   // notification of the channel from another connection was among it.
   // A lost link is a failure.
-  Result takeNotifications(bool& notified);
+  Result takeNotifications(bool& notified, const char* channel = kChannel);
 
  private:
   PgConnection& m_db;

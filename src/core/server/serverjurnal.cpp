@@ -227,56 +227,13 @@ class ServerJurnalScan final : public JurnalScan {
   bool m_atInclusive;
 };
 
-ServerJurnal::ServerJurnal(PgConnection& db) : m_db(db) {}
-
-ServerJurnal::ServerJurnal(std::string uri, std::string password)
-    : m_own(std::make_unique<PgConnection>()),
-      m_db(*m_own),
-      m_uri(std::move(uri)),
-      m_password(std::move(password)) {}
-
 ServerJurnal::~ServerJurnal() = default;
 
-OpenOutcome ServerJurnal::open(OpenMode /*mode*/) {
-  if (m_db.isOpen()) return OpenOutcome::Ok;
-  m_error = openServerLog(m_db, m_uri, m_password);
-  if (m_error) return OpenOutcome::Ok;
-  m_db.close();
-  return OpenOutcome::OtherError;
-}
-
-Result ServerJurnal::create() {
-  m_error = Result(MessageCode::ServerNoLog);
-  return m_error;
-}
-
-void ServerJurnal::close() {
-  m_fetched.clear();
-  m_listening = false;
-  if (m_own) m_db.close();
-}
-
-bool ServerJurnal::isOpen() const {
-  return m_db.isOpen();
-}
-
 std::int64_t ServerJurnal::dataVersion() {
-  if (!isOpen()) return m_version;
-  ServerFeed feed(m_db);
-  if (!m_listening) {
-    // From here on every write's notification tells; what came before is read anew anyway.
-    m_listening = feed.listen().ok();
-    ++m_version;
-    return m_version;
-  }
-  bool notified = false;
-  if (Result r = feed.takeNotifications(notified); !r) {
-    noteReadFailure(std::move(r));
-    ++m_version;  // the windows read again and are told
-  } else if (notified) {
-    ++m_version;
-  }
-  return m_version;
+  Result failure;
+  const std::int64_t version = heardVersion(ServerFeed::kChannel, failure);
+  if (!failure) noteReadFailure(std::move(failure));
+  return version;
 }
 
 std::unique_ptr<JurnalScan> ServerJurnal::scanFrom(const JurSelection& sel,
@@ -349,7 +306,7 @@ Result ServerJurnal::sendChange(FeedOp op, const ServerContact& contact, std::in
   change.contact = contact;
   std::vector<FeedResult> results;
   if (Result r = ServerFeed(m_db).send({change}, results); !r) return r;
-  ++m_version;
+  noteOwnWrite();
   outcome = results.empty() ? FeedResult{FeedOutcome::RemovedMeanwhile, 0} : results.front();
   return {};
 }
@@ -485,6 +442,22 @@ std::optional<ContactPlace> ServerJurnal::place(std::int64_t id) {
   p.wpx = std::string(answer.text(0, 4));
   p.fromFile = static_cast<unsigned>(answer.integer(0, 5));
   return p;
+}
+
+Result ServerJurnal::diplomaTotals(std::vector<BonusRecord>& totals) {
+  totals.clear();
+  if (!isOpen()) return Result(MessageCode::TotalsLogNotRead, {std::string()});
+  static const std::string kTotals = ServerSchema::diplomaTotalsSql();
+  const PgResult rows = m_db.exec(kTotals);
+  if (!rows.ok()) return Result(MessageCode::TotalsLogNotRead, {m_db.failureOf(rows).text()});
+  totals.reserve(static_cast<std::size_t>(rows.rows()));
+  for (int row = 0; row < rows.rows(); ++row) {
+    BonusRecord& rec = totals.emplace_back();
+    rec.clear();
+    setField(rec.diplomName, utf8ToCp1251(rows.text(row, 0)));
+    rec.summa.set(static_cast<std::int32_t>(rows.integer(row, 1)));
+  }
+  return {};
 }
 
 const CountryBook& ServerJurnal::countryBook() {

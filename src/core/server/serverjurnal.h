@@ -29,41 +29,34 @@
 #include <utility>
 
 #include "core/files/contactcountries.h"
-#include "core/files/filedriver.h"
 #include "core/files/jurnalstore.h"
+#include "core/server/serverdriver.h"
 #include "core/server/serverfeed.h"
 
 namespace jurnal {
 
 class PgConnection;
 
-class ServerJurnal final : public FileDriver, public JurnalStore {
+class ServerJurnal final : public ServerDriver, public JurnalStore {
  public:
   // Rows a walk asks the server for at first, and at most.
   static constexpr int kFirstPageRows = 50;
   static constexpr int kLargestPageRows = 3200;
 
   // `db` connected to a server log of this version; it must outlive the store.
-  explicit ServerJurnal(PgConnection& db);
+  explicit ServerJurnal(PgConnection& db) : ServerDriver(db) {}
   // The server log of `uri`, on a connection of its own made by open().
-  ServerJurnal(std::string uri, std::string password);
+  ServerJurnal(std::string uri, std::string password)
+      : ServerDriver(std::move(uri), std::move(password)) {}
   ~ServerJurnal() override;
 
-  // The file driver: open() connects and checks the log (a server that does not answer, refuses
-  // the password or holds no log of this version: OtherError, lastError() says which); the
-  // server keeps its keys itself, and the log is made by server-init, not here.
-  OpenOutcome open(OpenMode mode) override;
-  Result create() override;
-  Result rebuildKeys() override { return {}; }
-  void close() override;
-  Result lastError() const override { return m_error; }
-
-  bool isOpen() const override;
+  bool isOpen() const override { return ServerDriver::isOpen(); }
   std::unique_ptr<JurnalScan> scanFrom(const JurSelection& sel,
                                        const std::optional<JurPosition>& from, bool inclusive,
                                        bool forward) override;
   std::optional<JurnalRecord> fetch(std::int64_t id) override;
   std::int64_t count() override;
+  // Follows the contacts' notifications.
   std::int64_t dataVersion() override;
 
   // A new contact, with a uid made here (its place, when given, as the position resolved it);
@@ -83,12 +76,14 @@ class ServerJurnal final : public FileDriver, public JurnalStore {
   // change of its own.
   Result keep(std::int64_t id, const KeptFields& fields) override;
   std::optional<ContactPlace> place(std::int64_t id) override;
+  Result diplomaTotals(std::vector<BonusRecord>& totals) override;
   // The process's shared book unless one is set.
   const CountryBook& countryBook() override;
   void setBook(std::shared_ptr<const CountryBook> book) { m_book = std::move(book); }
 
  private:
   friend class ServerJurnalScan;
+  void closing() override { m_fetched.clear(); }
   Result write(std::int64_t id, const JurnalRecord* rec);
   // The contact as fetched last, fetching it when it was not: nullptr with `failure` set.
   ServerContact* fetched(std::int64_t id, Result& failure);
@@ -96,12 +91,6 @@ class ServerJurnal final : public FileDriver, public JurnalStore {
   Result sendChange(FeedOp op, const ServerContact& contact, std::int64_t base,
                     FeedResult& outcome);
 
-  std::unique_ptr<PgConnection> m_own;  // the connection of a driver
-  PgConnection& m_db;
-  std::string m_uri, m_password;
-  Result m_error;
-  bool m_listening = false;
-  std::int64_t m_version = 1;
   // The contacts as fetch() saw them last: uid, version, kept fields and place.
   std::unordered_map<std::int64_t, ServerContact> m_fetched;
   std::shared_ptr<const CountryBook> m_book;

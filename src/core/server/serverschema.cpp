@@ -141,6 +141,16 @@ std::string ServerSchema::upperKey(std::string_view column) {
          " ELSE translate(" + ascii + ", '" + lower + "', '" + upper + "') END) COLLATE \"C\")";
 }
 
+std::string ServerSchema::diplomaTotalsSql() {
+  // One pass grouped by the key's expression; the name from the group's first contact (ties of
+  // the key go by id, as the key orders them).
+  const JurKeyStorage& key = jurKeyStorage(JurKey::Diplom);
+  return "SELECT c.diplom, greatest(-99999, least(99999, t.total)) FROM (SELECT " +
+         upperKey("diplom") + " AS k, sum(bonus) AS total, min(id) AS first" +
+         " FROM jurnal.contacts WHERE " + key.where +
+         " GROUP BY 1) t JOIN jurnal.contacts c ON c.id = t.first ORDER BY t.k";
+}
+
 std::vector<std::pair<std::string, std::string>> ServerSchema::contactKeys() {
   static constexpr const char* kColumns[kJurKeyCount] = {"date", "band",   "radio",
                                                          "qth",  "diplom", "bonus"};

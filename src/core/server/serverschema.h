@@ -67,6 +67,10 @@ class ServerSchema {
 
   // The key text of `column` as the indexes hold it: upper case, compared as bytes.
   static std::string upperKey(std::string_view column);
+  // The diploma totals of jurnal.contacts as (name, sum) rows in the diploma key's order: names
+  // grouped by the key, each under the form of its first contact in key order, contacts
+  // without a diploma left out, sums kept within -99999..99999.
+  static std::string diplomaTotalsSql();
   // The statements that make the contacts' six keys, name first.
   static std::vector<std::pair<std::string, std::string>> contactKeys();
 };

@@ -25,7 +25,7 @@ void BrowseBonusView::setSelectionKey(const std::string& cp1251Key) {
 }
 
 void BrowseBonusView::refresh() {
-  BonusFile* file = m_files.bonusFile();
+  BonusStore* file = m_files.bonusStore();
   const std::int64_t version = file ? file->dataVersion() : 0;
   if (version == m_version && file) return;
   m_version = version;
@@ -90,7 +90,7 @@ std::vector<BrowseRow> BrowseBonusView::read(const std::optional<JurPosition>& f
 }
 
 bool BrowseBonusView::reload(std::int64_t id) {
-  BonusFile* file = m_files.bonusFile();
+  BonusStore* file = m_files.bonusStore();
   if (!file) return false;
   const auto rec = file->fetch(id);
   if (!rec) return false;
@@ -105,7 +105,7 @@ std::optional<JurPosition> BrowseBonusView::positionOfBuffer(std::optional<std::
 }
 
 std::int64_t BrowseBonusView::dataVersion() {
-  BonusFile* file = m_files.bonusFile();
+  BonusStore* file = m_files.bonusStore();
   return file ? file->dataVersion() : 0;
 }
 
