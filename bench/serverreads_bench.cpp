@@ -5,7 +5,8 @@
 // the last 40 rows of each of the six orders (what F3 and Ctrl+End show), and keystrokes: 40
 // rows from a prefix of 1 to 4 characters of the callsign, location and diploma of 100 contacts
 // of the log (what narrowing by a key shows as the operator types), and of their frequency;
-// and 40 rows after each of those contacts in each order (a page down inside the log).
+// and 40 rows after each of those contacts in each order (a page down inside the log); the
+// diploma totals rebuilt on the server (F5), and what an ADIF export reads beside a contact.
 //   bench_serverreads [count]     (default 1000000)
 #include <algorithm>
 #include <chrono>
@@ -17,8 +18,10 @@
 
 #include "core/daytime.h"
 #include "core/files/bonusfile.h"
+#include "core/files/bonustotals.h"
 #include "core/files/generator.h"
 #include "core/files/jurnalfile.h"
+#include "core/server/serverbonus.h"
 #include "core/server/serverjurnal.h"
 #include "core/server/serverpush.h"
 #include "core/text/fixedtext.h"
@@ -54,6 +57,43 @@ double timedRead(ServerJurnal& log, const JurSelection& sel, bool forward) {
     return -1;
   }
   return ms;
+}
+
+// F5: the diploma totals rebuilt on the server, on a connection of their own; and what the ADIF
+// export reads beside each contact it writes: its kept fields and its place. False on a failure.
+bool timeTotalsAndExport(ServerJurnal& log, const std::string& uri) {
+  PgConnection totalsDb;
+  if (Result r = connectServerLog(totalsDb, uri, test::PgTestCluster::kPassword); !r) {
+    std::fprintf(stderr, "%s\n", r.text().c_str());
+    return false;
+  }
+  ServerBonus bonus(totalsDb);
+  Times rebuilds;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    if (Result r = rebuildBonusTotals(log, bonus); !r) {
+      std::fprintf(stderr, "F5: %s\n", r.text().c_str());
+      return false;
+    }
+    rebuilds.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  rebuilds.print("F5: totals rebuilt");
+  std::printf("%-40s %zu\n", "  diplomas", bonus.readAll().size());
+
+  Times beside;
+  auto walk = log.scan(JurSelection{JurKey::Index, {}, {}, {}});
+  JurnalRow row;
+  AdifRecord kept;
+  for (int n = 0; n < 2000 && walk->next(row); ++n) {
+    const auto start = std::chrono::steady_clock::now();
+    log.keptFields(row.id, kept);
+    (void)log.place(row.id);
+    beside.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count());
+  }
+  beside.print("export: fields and place of a contact");
+  return true;
 }
 
 }  // namespace
@@ -139,6 +179,9 @@ int main(int argc, char** argv) {
     }
     keystrokes.print((std::string(jurKeyDescription(key)) + ": keystroke").c_str());
   }
+
+  if (!timeTotalsAndExport(log, uri)) return 1;
+
   jurnal.close();
   std::error_code ignored;
   std::filesystem::remove_all(source, ignored);

@@ -75,7 +75,7 @@ int runSpots(const std::vector<std::string>& args) {
   const CliApplication app(CliApplication::Kind::Core);
   ThreadFiles files;
   if (!FileManager::jurnal().open(files)) return kExitFailed;  // the report went to stderr
-  WorkedStatus status(*files.jurnalFile());
+  WorkedStatus status(*files.jurnalStore());
   status.setRule(loadConfirmRule("config.ini"));
 
   ClusterClient client(settings, call);

@@ -36,7 +36,7 @@ std::int32_t utcNow() {
   return wrapTime(local, utcOffsetHundredths(globals().utsEdit.view()));
 }
 
-CallInfoStrip::CallInfoStrip(QLabel* label, JurnalFile* file, StationIdentity station)
+CallInfoStrip::CallInfoStrip(QLabel* label, JurnalStore* file, StationIdentity station)
     : QObject(label), m_label(label), m_station(std::move(station)) {
   if (file) {
     m_status = std::make_unique<WorkedStatus>(*file);

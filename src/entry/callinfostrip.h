@@ -22,14 +22,14 @@ class QLabel;
 namespace jurnal {
 
 class CountryBook;
-class JurnalFile;
+class JurnalStore;
 class WorkedStatus;
 
 class CallInfoStrip final : public QObject {
   Q_OBJECT
  public:
   // `label` shows the lines; `file` is the form's open log (null: no status line).
-  CallInfoStrip(QLabel* label, JurnalFile* file, StationIdentity station);
+  CallInfoStrip(QLabel* label, JurnalStore* file, StationIdentity station);
   ~CallInfoStrip() override;
 
   // The other station's locator kept with the contact (its GRIDSQUARE); "" when none.

@@ -133,7 +133,7 @@ void UpdateJurnal::closeFiles() {
 
 void UpdateJurnal::followCallsign(const WindowLayout& layout) {
   // The strip follows every keystroke in the callsign, and the band for the status.
-  m_info = new CallInfoStrip(layout.get<QLabel>("CALLINFO"), context().files().jurnalFile(),
+  m_info = new CallInfoStrip(layout.get<QLabel>("CALLINFO"), context().files().jurnalStore(),
                              loadStationIdentity(iniFilePath().toStdString()));
   for (const char* entry : {"JUR:RADIO", "JUR:BAND"})
     connect(layout.get<QLineEdit>(entry), &QLineEdit::textChanged, this,

@@ -22,7 +22,7 @@
 
 #include "core/adif/adifbands.h"
 #include "core/cluster/spotmode.h"
-#include "core/files/jurnalfile.h"
+#include "core/files/jurnalstore.h"
 #include "core/files/threadfiles.h"
 #include "core/files/workedstatus.h"
 #include "core/knowledge/countrybook.h"
@@ -84,8 +84,8 @@ ClusterSpots::ClusterSpots(ContextPtr context) : Procedure(name::ClusterSpots, s
 ClusterSpots::~ClusterSpots() = default;
 
 bool ClusterSpots::openFiles() {
-  if (context().files().jurnalFile())
-    m_status = std::make_unique<WorkedStatus>(*context().files().jurnalFile());
+  if (JurnalStore* log = context().files().jurnalStore())
+    m_status = std::make_unique<WorkedStatus>(*log);
   if (m_status) m_status->setRule(loadConfirmRule(iniFilePath().toStdString()));
   return true;
 }
@@ -275,7 +275,7 @@ void ClusterSpots::windowOpened() {
   }
   if (service.isConnecting()) showState(service.state());
   m_link->setText(service.isConnecting() ? tr8("&Отключить") : tr8("&Подключить"));
-  JurnalFile* file = context().files().jurnalFile();
+  JurnalStore* file = context().files().jurnalStore();
   m_logVersion = file ? file->dataVersion() : -1;
   m_logWatch->start();
   followRig();
@@ -370,9 +370,9 @@ SpotRow ClusterSpots::rowOf(const ClusterSpot& spot) {
   const SpotMode mode = guessSpotMode(spot.khz, spot.comment);
   row.mode = QString::fromLatin1(mode.mode);
   row.group = mode.group;
-  JurnalFile* file = context().files().jurnalFile();
+  JurnalStore* file = context().files().jurnalStore();
   if (file) {
-    const CountryBook& book = file->countries().book();
+    const CountryBook& book = file->countryBook();
     const CountryEntity* entity = book.entityOf(book.resolve(spot.dxCall));
     if (entity) row.entity = entityName(*entity);
     row.continent = QString::fromStdString(book.resolve(spot.spotterCall()).continent);
@@ -399,7 +399,7 @@ SpotNeed ClusterSpots::needOf(const ClusterSpot& spot, const QString& band, cons
 }
 
 void ClusterSpots::checkLog() {
-  JurnalFile* file = context().files().jurnalFile();
+  JurnalStore* file = context().files().jurnalStore();
   const std::int64_t version = file ? file->dataVersion() : -1;
   if (version == m_logVersion) return;
   // A contact added, changed or removed anywhere: every need is worked out again.

@@ -445,8 +445,8 @@ TEST_F(ContactCountriesTest, WorkedStatusCountsConfirmationsByTheRule) {
   EXPECT_TRUE(status.of("DL2XYZ", 14.074, "").confirmed);
   // The question is answered by the summary's key, not a walk.
   SqliteStatement plan(m_file.connection(),
-                       "EXPLAIN QUERY PLAN SELECT 1 FROM jurnal_seen WHERE dxcc = 230"
-                       " AND qsl & 7 <> 0 LIMIT 1");
+                       "EXPLAIN QUERY PLAN SELECT band, mode, qsl, contacts FROM jurnal_seen"
+                       " WHERE dxcc = 230");
   std::string steps;
   while (plan.step() == SQLITE_ROW) steps += std::string(plan.text(3)) + ";";
   EXPECT_NE(steps.find("USING PRIMARY KEY"), std::string::npos) << steps;

@@ -7,8 +7,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "core/files/jurnalfile.h"
+#include "core/files/workedstatus.h"
+#include "core/knowledge/countrybook.h"
 #include "openedfiletest.h"
 #include "storeundertest.h"
 
@@ -258,6 +262,50 @@ TEST_P(JurnalFileTest, RecordsRoundTripAndWritesCheckTheRecordExists) {
   EXPECT_FALSE(reader().fetch(readerId));
   EXPECT_EQ(m_file.update(id, r).code(), MessageCode::StoreRecordNotFound);
   EXPECT_EQ(m_file.remove(id).code(), MessageCode::StoreRecordNotFound);
+}
+
+TEST_P(JurnalFileTest, WorkedStatusReadsTheSummaryAndTheCallsignKeyOfTheStore) {
+  // A country book of two entities for the whole process, the packaged one back at the end.
+  const std::string books = m_folder.file("book");
+  std::filesystem::create_directories(books);
+  std::ofstream(books + "/cty.csv")
+      << "DL,Fed. Rep. of Germany,230,EU,14,28,51.00,-10.00,-1.0,DA DB DC DD DE DF DG DH DJ DL;\r\n"
+         "JA,Japan,339,AS,25,45,36.40,-138.38,-9.0,JA JE JF JG JH JI JJ JK JL JM JN JO JP JQ;\r\n"
+         "VE,Canada,1,NA,5,9,44.35,78.75,5.0,VA VE =VER20991231;\r\n";
+  reloadCountryBook(books);
+  struct Restore {
+    ~Restore() {
+      setPackagedCountryFile("");
+      reloadCountryBook("/nonexistent");
+    }
+  } restore;
+  const std::int64_t ja = add({.date = 9000, .band = 7.01, .radio = "JA1XYZ", .qslRes = "#"});
+  const std::int64_t dl = add({.date = 9001, .band = 14.074, .radio = "dl1abc"});
+  ASSERT_TRUE(m_file.keep(dl, {{"MODE", "FT8"}}));
+  add({.date = 9002, .band = 14.02, .radio = "DL1ABC"});
+
+  WorkedStatus status(reader());
+  const struct {
+    std::int64_t shown;  // the writer's id of the contact the form shows (0: none)
+    const char* call;
+    double mhz;
+    const char* mode;
+    const char* text;
+  } cases[] = {
+      {0, "dl1abc", 14.074, "FT8", "Уже работали: 2"},
+      {0, "DL2XYZ", 7.03, "CW", "Новая страна на диапазоне"},
+      {0, "DL2XYZ", 14.03, "CW", "Новый вид работы на диапазоне"},
+      {0, "JA2ABC", 14.074, "", "Новая страна на диапазоне, Подтверждена"},
+      {0, "VE3ABC", 14.074, "", "Новая страна"},
+      {ja, "JA1XYZ", 7.01, "", "Новая страна"},
+      {dl, "DL1ABC", 14.074, "FT8", "Новый вид работы на диапазоне, Уже работали: 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " shown " + std::to_string(c.shown));
+    status.setExcluded(c.shown == 0 ? 0 : m_store->toReader(c.shown));
+    EXPECT_EQ(status.of(c.call, c.mhz, c.mode).text(), c.text);
+  }
+  EXPECT_EQ(reader().readErrorCount(), 0u);
 }
 
 TEST_P(JurnalFileTest, DataVersionSeesOwnAndOtherConnectionsWrites) {

@@ -136,6 +136,9 @@ void JurnalFile::closing() {
   m_extras.setCountries(nullptr);
   m_extras.detach();
   m_countries.detach();
+  m_seen = SqliteStatement();
+  m_seenRow = SqliteStatement();
+  m_callsWorked = SqliteStatement();
   m_insert = SqliteStatement();
   m_update = SqliteStatement();
   m_remove = SqliteStatement();
@@ -278,6 +281,56 @@ Result JurnalFile::remove(std::int64_t id) {
 
 Result JurnalFile::diplomaTotals(std::vector<BonusRecord>& totals) {
   return computeBonusTotals(*this, totals);
+}
+
+namespace {
+
+// `st` prepared as `sql` unless it is already; false while it cannot be (its table not there).
+bool prepared(SqliteStatement& st, sqlite3* db, const char* sql) {
+  if (!st.valid()) st = SqliteStatement(db, sql);
+  return st.valid();
+}
+
+}  // namespace
+
+std::vector<JurnalStore::SeenRow> JurnalFile::seenOf(int dxcc) {
+  std::vector<SeenRow> rows;
+  if (!isOpen() || !prepared(m_seen, connection(),
+                             "SELECT band, mode, qsl, contacts FROM jurnal_seen WHERE dxcc = ?1"))
+    return rows;
+  m_seen.bind(1, std::int64_t{dxcc});
+  while (m_seen.step() == SQLITE_ROW)
+    rows.push_back({std::string(m_seen.text(0)), std::string(m_seen.text(1)),
+                    static_cast<unsigned>(m_seen.int64(2)), m_seen.int64(3)});
+  m_seen.reset();
+  return rows;
+}
+
+std::optional<std::pair<int, JurnalStore::SeenRow>> JurnalFile::seenRowOf(std::int64_t id) {
+  if (!isOpen() || !prepared(m_seenRow, connection(),
+                             "SELECT dxcc, band, mode, qsl FROM jurnal_country WHERE contact = ?1"))
+    return std::nullopt;
+  m_seenRow.bind(1, id);
+  std::optional<std::pair<int, SeenRow>> out;
+  if (m_seenRow.step() == SQLITE_ROW)
+    out.emplace(static_cast<int>(m_seenRow.int64(0)),
+                SeenRow{std::string(m_seenRow.text(1)), std::string(m_seenRow.text(2)),
+                        static_cast<unsigned>(m_seenRow.int64(3)), 1});
+  m_seenRow.reset();
+  return out;
+}
+
+std::int64_t JurnalFile::callsWorked(std::string_view call, std::int64_t excluded) {
+  // The partial condition of the callsign key is repeated so that its index answers.
+  if (!isOpen() || !prepared(m_callsWorked, connection(),
+                             "SELECT count(*) FROM jurnal WHERE coalesce(radio_u, radio) = ?1"
+                             " AND radio <> '' AND id <> ?2"))
+    return 0;
+  m_callsWorked.bind(1, call);
+  m_callsWorked.bind(2, excluded);
+  const std::int64_t n = m_callsWorked.step() == SQLITE_ROW ? m_callsWorked.int64(0) : 0;
+  m_callsWorked.reset();
+  return n;
 }
 
 bool JurnalFile::keepsFields() {

@@ -56,6 +56,9 @@ class JurnalFile final : public SqliteKeyedFile, public JurnalStore {
   const CountryBook& countryBook() override { return m_countries.book(); }
 
   Result diplomaTotals(std::vector<BonusRecord>& totals) override;
+  std::vector<SeenRow> seenOf(int dxcc) override;
+  std::optional<std::pair<int, SeenRow>> seenRowOf(std::int64_t id) override;
+  std::int64_t callsWorked(std::string_view call, std::int64_t excluded) override;
 
   // The fields kept beside the contacts (valid while the file is open).
   ContactExtras& extras() { return m_extras; }
@@ -78,6 +81,8 @@ class JurnalFile final : public SqliteKeyedFile, public JurnalStore {
   Result notOpen() const;
   void noteReadError(int code);
 
+  // The summary's reads, made when first asked (their tables come with the first place).
+  SqliteStatement m_seen, m_seenRow, m_callsWorked;
   SqliteStatement m_insert, m_update, m_remove, m_fetch;
   ContactExtras m_extras;
   ContactCountries m_countries;

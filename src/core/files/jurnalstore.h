@@ -79,6 +79,23 @@ class JurnalStore {
   // The country book the places are resolved with.
   virtual const CountryBook& countryBook() = 0;
 
+  // The log's summary of the places, what the worked/new-one questions and the spot colours
+  // read: how many contacts of an entity it holds on each ADIF band ('' none), in each mode
+  // (upper case, '' none), with each set of confirmations (ConfirmRule's bits).
+  struct SeenRow {
+    std::string band, mode;
+    unsigned qsl = 0;
+    std::int64_t contacts = 0;
+  };
+  // The rows of the entity `dxcc` (none: not worked, or no place resolved yet).
+  virtual std::vector<SeenRow> seenOf(int dxcc) = 0;
+  // One contact in the summary's terms (its entity, band, mode and confirmations; contacts 1);
+  // nullopt when it has no place.
+  virtual std::optional<std::pair<int, SeenRow>> seenRowOf(std::int64_t id) = 0;
+  // How many contacts but `excluded` have the callsign `call` (upper case, UTF-8, as the
+  // callsign key holds it).
+  virtual std::int64_t callsWorked(std::string_view call, std::int64_t excluded) = 0;
+
   // The diploma totals of the contacts, one per diploma name in the diploma key's order: names
   // grouped ignoring letter case, each total under the form met first in that order, contacts
   // without a diploma left out, sums beyond five digits kept at -99999 or 99999. One consistent

@@ -1,11 +1,12 @@
 // The worked/new-one status of a callsign being typed, against the log: is its DXCC entity new,
 // new on this band, new in this mode on this band, how often this very call was worked, and
 // whether a contact of the entity is confirmed (by the rule set, paper or LoTW unless told).
-// Every answer is a read of a key (the log's summary jurnal_seen, the callsign key), so a
-// keystroke costs the same on a log of a million contacts as on an empty one.
+// Every answer is a read of a key (the log's summary of its places, the callsign key) in
+// whichever store keeps the log, so a keystroke costs the same on a log of a million contacts as
+// on an empty one.
 //
 // How to call it (the contact form, on each keystroke; the file open, read-only is enough):
-//   WorkedStatus status(file);                          // once per window, or per open file
+//   WorkedStatus status(log);                           // once per window, or per open log
 //   WorkStatus s = status.of("UA9FAA", 14.074, "FT8");  // band in MHz as the log keeps it
 //   std::string line = s.text();                        // «Новая страна», «Уже работали: 3» …
 //   s.newness, s.workedCount, s.confirmed, s.place      // the parts, for a caller's own layout
@@ -19,13 +20,10 @@
 
 #include "core/confirm/confirmrule.h"
 #include "core/files/contactcountries.h"
-#include "core/sqlite/sqlitestatement.h"
-
-struct sqlite3;
 
 namespace jurnal {
 
-class JurnalFile;
+class JurnalStore;
 
 struct WorkStatus {
   enum class Newness {
@@ -46,7 +44,7 @@ struct WorkStatus {
 
 class WorkedStatus {
  public:
-  explicit WorkedStatus(JurnalFile& file);
+  explicit WorkedStatus(JurnalStore& log);
   // `call` as typed (any case, blanks around ignored), `mhz` the frequency (0: no band), `mode`
   // the ADIF mode ("" when none is known: then a worked band is not asked for the mode).
   WorkStatus of(std::string_view call, double mhz, std::string_view mode);
@@ -57,21 +55,8 @@ class WorkedStatus {
   void setExcluded(std::int64_t contact) { m_excluded = contact; }
 
  private:
-  // The excluded contact's row in the summary's terms (dxcc 0: none, or not resolved).
-  struct OwnRow {
-    std::int64_t dxcc = 0;
-    std::string band, mode;
-    std::int64_t qsl = 0;
-  };
-  bool prepare();
-  OwnRow ownRow();
-  // Whether the summary rows `st` selects hold more contacts than `own` (0 or 1).
-  static bool exists(SqliteStatement& st, int own = 0);
-
-  JurnalFile& m_file;
+  JurnalStore& m_log;
   ConfirmRule m_rule;
-  sqlite3* m_db = nullptr;  // the connection the statements belong to
-  SqliteStatement m_entity, m_onBand, m_inMode, m_confirmed, m_worked, m_own;
   std::int64_t m_excluded = 0;
   std::string m_band, m_mode, m_call;
 };

@@ -460,6 +460,49 @@ Result ServerJurnal::diplomaTotals(std::vector<BonusRecord>& totals) {
   return {};
 }
 
+std::vector<JurnalStore::SeenRow> ServerJurnal::seenOf(int dxcc) {
+  std::vector<SeenRow> out;
+  if (!isOpen()) return out;
+  const PgResult rows = m_db.exec(
+      "SELECT band, mode, qsl, contacts FROM jurnal.seen WHERE dxcc = $1", {std::to_string(dxcc)});
+  if (!rows.ok()) {
+    noteReadFailure(m_db.failureOf(rows));
+    return out;
+  }
+  for (int row = 0; row < rows.rows(); ++row)
+    out.push_back({std::string(rows.text(row, 0)), std::string(rows.text(row, 1)),
+                   static_cast<unsigned>(rows.integer(row, 2)), rows.integer(row, 3)});
+  return out;
+}
+
+std::optional<std::pair<int, JurnalStore::SeenRow>> ServerJurnal::seenRowOf(std::int64_t id) {
+  if (!isOpen()) return std::nullopt;
+  const PgResult rows = m_db.exec(
+      "SELECT dxcc, band, mode, qsl FROM jurnal.places WHERE contact = $1", {std::to_string(id)});
+  if (!rows.ok()) {
+    noteReadFailure(m_db.failureOf(rows));
+    return std::nullopt;
+  }
+  if (rows.rows() != 1) return std::nullopt;
+  return std::make_pair(static_cast<int>(rows.integer(0, 0)),
+                        SeenRow{std::string(rows.text(0, 1)), std::string(rows.text(0, 2)),
+                                static_cast<unsigned>(rows.integer(0, 3)), 1});
+}
+
+std::int64_t ServerJurnal::callsWorked(std::string_view call, std::int64_t excluded) {
+  if (!isOpen()) return 0;
+  // The callsign key's expression and condition, so that its index answers.
+  static const std::string kCount = "SELECT count(*) FROM jurnal.contacts WHERE " +
+                                    keyExpression(JurKey::Radio) + " = $1 AND " +
+                                    jurKeyStorage(JurKey::Radio).where + " AND id <> $2::bigint";
+  const PgResult rows = m_db.exec(kCount, {std::string(call), std::to_string(excluded)});
+  if (!rows.ok()) {
+    noteReadFailure(m_db.failureOf(rows));
+    return 0;
+  }
+  return rows.integer(0, 0);
+}
+
 const CountryBook& ServerJurnal::countryBook() {
   if (!m_book) m_book = sharedCountryBook();
   return *m_book;

@@ -77,6 +77,9 @@ class ServerJurnal final : public ServerDriver, public JurnalStore {
   Result keep(std::int64_t id, const KeptFields& fields) override;
   std::optional<ContactPlace> place(std::int64_t id) override;
   Result diplomaTotals(std::vector<BonusRecord>& totals) override;
+  std::vector<SeenRow> seenOf(int dxcc) override;
+  std::optional<std::pair<int, SeenRow>> seenRowOf(std::int64_t id) override;
+  std::int64_t callsWorked(std::string_view call, std::int64_t excluded) override;
   // The process's shared book unless one is set.
   const CountryBook& countryBook() override;
   void setBook(std::shared_ptr<const CountryBook> book) { m_book = std::move(book); }
