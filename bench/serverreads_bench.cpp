@@ -6,7 +6,8 @@
 // rows from a prefix of 1 to 4 characters of the callsign, location and diploma of 100 contacts
 // of the log (what narrowing by a key shows as the operator types), and of their frequency;
 // and 40 rows after each of those contacts in each order (a page down inside the log); the
-// diploma totals rebuilt on the server (F5), and what an ADIF export reads beside a contact.
+// diploma totals rebuilt on the server (F5), what an ADIF export reads beside a contact, and the
+// form's worked/new-one status line of a callsign.
 //   bench_serverreads [count]     (default 1000000)
 #include <algorithm>
 #include <chrono>
@@ -21,11 +22,13 @@
 #include "core/files/bonustotals.h"
 #include "core/files/generator.h"
 #include "core/files/jurnalfile.h"
+#include "core/files/workedstatus.h"
 #include "core/server/serverbonus.h"
 #include "core/server/serverjurnal.h"
 #include "core/server/serverpush.h"
 #include "core/text/fixedtext.h"
 #include "core/text/plaindecimal.h"
+#include "core/text/win1251.h"
 #include "serverbench.h"
 
 using namespace jurnal;
@@ -59,9 +62,11 @@ double timedRead(ServerJurnal& log, const JurSelection& sel, bool forward) {
   return ms;
 }
 
-// F5: the diploma totals rebuilt on the server, on a connection of their own; and what the ADIF
-// export reads beside each contact it writes: its kept fields and its place. False on a failure.
-bool timeTotalsAndExport(ServerJurnal& log, const std::string& uri) {
+// F5: the diploma totals rebuilt on the server, on a connection of their own; what the ADIF
+// export reads beside each contact it writes: its kept fields and its place; and the form's
+// worked/new-one status line of the callsigns typed. False on a failure.
+bool timeTotalsAndExport(ServerJurnal& log, const std::string& uri,
+                         const std::vector<JurnalRecord>& typed) {
   PgConnection totalsDb;
   if (Result r = connectServerLog(totalsDb, uri, test::PgTestCluster::kPassword); !r) {
     std::fprintf(stderr, "%s\n", r.text().c_str());
@@ -93,7 +98,19 @@ bool timeTotalsAndExport(ServerJurnal& log, const std::string& uri) {
                    .count());
   }
   beside.print("export: fields and place of a contact");
-  return true;
+
+  WorkedStatus status(log);
+  Times worked;
+  for (const JurnalRecord& rec : typed) {
+    const std::string call = cp1251ToUtf8(fieldText(rec.radio));
+    if (call.empty()) continue;
+    const auto start = std::chrono::steady_clock::now();
+    (void)status.of(call, rec.band, "CW");
+    worked.add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  worked.print("form: worked/new-one status of a call");
+  return log.readErrorCount() == 0;
 }
 
 }  // namespace
@@ -180,7 +197,7 @@ int main(int argc, char** argv) {
     keystrokes.print((std::string(jurKeyDescription(key)) + ": keystroke").c_str());
   }
 
-  if (!timeTotalsAndExport(log, uri)) return 1;
+  if (!timeTotalsAndExport(log, uri, typed)) return 1;
 
   jurnal.close();
   std::error_code ignored;
