@@ -58,7 +58,7 @@ double showMs(AwardsModel& model, QTableView& view, const AwardsWorker::Snapshot
 
 void windowPaths(const fs::path& folder) {
   const double before = residentMb();
-  AwardsWorker worker(folder.string(), ConfirmRule{});
+  AwardsWorker worker(std::make_unique<JurnalFile>(folder.string()), ConfirmRule{});
   AwardsWorker::SnapshotPtr snapshot;
   double workerSeconds = 0;
   QObject::connect(&worker, &AwardsWorker::counted,

@@ -106,8 +106,8 @@ bool timeTotalsAndExport(ServerJurnal& log, const std::string& uri,
     if (call.empty()) continue;
     const auto start = std::chrono::steady_clock::now();
     (void)status.of(call, rec.band, "CW");
-    worked.add(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    worked.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count());
   }
   worked.print("form: worked/new-one status of a call");
   return log.readErrorCount() == 0;

@@ -253,7 +253,7 @@ void AwardsWindow::startWorker() {
                                                         : FileManager::folder() + "/config.ini";
   m_thread = new QThread(this);
   m_thread->setObjectName(QStringLiteral("awards"));
-  m_worker = new AwardsWorker(FileManager::folder(), loadConfirmRule(ini));
+  m_worker = new AwardsWorker(FileManager::jurnal().makeDriver(), loadConfirmRule(ini));
   m_worker->moveToThread(m_thread);
   connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
   connect(m_worker, &AwardsWorker::counted, this, &AwardsWindow::counted);
@@ -415,7 +415,7 @@ void AwardsWindow::changeContact() {
     return;
   }
   ThreadFiles& files = context().files();
-  JurnalFile* file = files.jurnalFile();
+  JurnalStore* file = files.jurnalStore();
   const std::int64_t id = m_cellContacts[static_cast<std::size_t>(row)].id;
   const std::optional<JurnalRecord> rec = file ? file->fetch(id) : std::nullopt;
   if (!rec) {

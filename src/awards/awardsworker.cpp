@@ -4,7 +4,8 @@
 #include <chrono>
 
 #include "core/files/contactchanges.h"
-#include "core/files/jurnalfile.h"
+#include "core/files/filedriver.h"
+#include "core/files/jurnalstore.h"
 #include "core/systemfailure.h"
 
 namespace jurnal {
@@ -18,8 +19,8 @@ double secondsSince(Clock::time_point t0) {
 
 }  // namespace
 
-AwardsWorker::AwardsWorker(std::string folder, ConfirmRule rule)
-    : m_folder(std::move(folder)), m_rule(rule), m_tally(rule) {
+AwardsWorker::AwardsWorker(std::unique_ptr<FileDriver> log, ConfirmRule rule)
+    : m_driver(std::move(log)), m_rule(rule), m_tally(rule) {
   qRegisterMetaType<SnapshotPtr>();
   qRegisterMetaType<std::vector<AwardContact>>();
 }
@@ -28,12 +29,16 @@ AwardsWorker::~AwardsWorker() = default;
 
 void AwardsWorker::start(std::uint64_t sequence) {
   const auto t0 = Clock::now();
-  m_file = std::make_unique<JurnalFile>(m_folder);
-  if (m_file->open(OpenMode::ReadOnly) != OpenOutcome::Ok) {
-    emit failed(QString::fromStdString(m_file->lastError().text()));
-    m_file.reset();
+  auto* log = dynamic_cast<JurnalStore*>(m_driver.get());
+  if (!log) {
+    emit failed(QString::fromStdString(Result(MessageCode::StoreNotOpen).text()));
     return;
   }
+  if (m_driver->open(OpenMode::ReadOnly) != OpenOutcome::Ok) {
+    emit failed(QString::fromStdString(m_driver->lastError().text()));
+    return;
+  }
+  m_file = log;
   if (countAll(sequence)) publish(secondsSince(t0));
 }
 

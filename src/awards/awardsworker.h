@@ -21,14 +21,16 @@
 
 namespace jurnal {
 
-class JurnalFile;
+class FileDriver;
+class JurnalStore;
 
 class AwardsWorker final : public QObject {
   Q_OBJECT
  public:
   using SnapshotPtr = std::shared_ptr<const AwardsSnapshot>;
 
-  AwardsWorker(std::string folder, ConfirmRule rule);
+  // `log`: a closed driver of the contact log (FileManager::makeDriver()), opened by start().
+  AwardsWorker(std::unique_ptr<FileDriver> log, ConfirmRule rule);
   ~AwardsWorker() override;
 
   // Asked from any thread: stops a count under way as soon as it can.
@@ -49,10 +51,10 @@ class AwardsWorker final : public QObject {
   bool countAll(std::uint64_t sequence);
   void publish(double seconds);
 
-  std::string m_folder;
+  std::unique_ptr<FileDriver> m_driver;
+  JurnalStore* m_file = nullptr;  // the driver's log while open
   ConfirmRule m_rule;
   std::atomic<bool> m_stop{false};
-  std::unique_ptr<JurnalFile> m_file;
   AwardTally m_tally;
   std::uint64_t m_sequence = 0;
   std::int64_t m_version = 0;

@@ -1,6 +1,8 @@
 // The awards window: it opens with the log's counts (zeros for an empty log), switches award and
 // mode filter, follows contacts added, changed and removed by another window within a second,
-// lists a cell's contacts and hands one to the contact form in change mode.
+// lists a cell's contacts and hands one to the contact form in change mode. One suite for every
+// store a test program names (support/journalstores.h): the data folder's log here, a server log
+// straight over libpq in the server-link tests.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include "platform/procedure.h"
 #include "platform/procedurenames.h"
 #include "platform/runtime.h"
+#include "support/journalstores.h"
 #include "support/logwindowtest.h"
 
 using namespace jurnal;
@@ -53,14 +56,23 @@ class FakeForm final : public Procedure {
   }
 };
 
-class AwardsWindowTest : public LogWindowTest<AwardsWindow> {
+class AwardsWindowTest : public LogWindowTest<AwardsWindow>,
+                         public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     registerOnce([](ProcedureRegistry& registry) {
       registerAwardsProcedures(registry);
       registry.add(name::UpdateJurnal, [](ContextPtr c) { return new FakeForm(std::move(c)); });
     });
+    // The store first: the fixture's writer opens the log.
+    std::string why;
+    const bool store = useJournalStore(GetParam(), why);
     LogWindowTest::SetUp();
+    if (!store) GTEST_SKIP() << why;
+  }
+  void TearDown() override {
+    LogWindowTest::TearDown();
+    resetJournalStore();
   }
   // Another window adds a contact.
   std::int64_t add(std::string_view call, double mhz, std::string_view qsl = {}) {
@@ -86,7 +98,7 @@ class AwardsWindowTest : public LogWindowTest<AwardsWindow> {
   QString totals(int column) { return m_window->model()->index(0, column).data().toString(); }
 };
 
-TEST_F(AwardsWindowTest, AnEmptyLogOpensWithZerosAndEveryItemListed) {
+TEST_P(AwardsWindowTest, AnEmptyLogOpensWithZerosAndEveryItemListed) {
   open();
   EXPECT_EQ(m_window->model()->rowCount(), 1 + 340);  // totals, then every current entity
   EXPECT_EQ(totals(AwardsModel::kAnyBandColumn), "0/0");
@@ -97,7 +109,7 @@ TEST_F(AwardsWindowTest, AnEmptyLogOpensWithZerosAndEveryItemListed) {
   EXPECT_EQ(totals(AwardsModel::kAnyBandColumn), "0/0");
 }
 
-TEST_F(AwardsWindowTest, ShowsTheMatrixAndSwitchesAwardAndModeFilter) {
+TEST_P(AwardsWindowTest, ShowsTheMatrixAndSwitchesAwardAndModeFilter) {
   add("DL1ABC", 14.074, "#");
   add("JA1XYZ", 7.01);
   open();
@@ -127,7 +139,7 @@ TEST_F(AwardsWindowTest, ShowsTheMatrixAndSwitchesAwardAndModeFilter) {
   EXPECT_EQ(m_window->model()->index(3, AwardsModel::kWorkedColumn).data().toInt(), 0);
 }
 
-TEST_F(AwardsWindowTest, FollowsContactsAddedChangedAndRemovedElsewhereWithinASecond) {
+TEST_P(AwardsWindowTest, FollowsContactsAddedChangedAndRemovedElsewhereWithinASecond) {
   open();
   const int m20 = bandColumn("20m");
   const std::int64_t id = add("F5ABC", 14.2);
@@ -142,7 +154,7 @@ TEST_F(AwardsWindowTest, FollowsContactsAddedChangedAndRemovedElsewhereWithinASe
   EXPECT_EQ(totals(AwardsModel::kAnyBandColumn), "0/0");
 }
 
-TEST_F(AwardsWindowTest, EnterListsTheCellsContactsAndEnterThereChangesTheContact) {
+TEST_P(AwardsWindowTest, EnterListsTheCellsContactsAndEnterThereChangesTheContact) {
   add("DL1ABC", 14.074);
   const std::int64_t dl = add("DL2XYZ", 14.2, "#");
   add("DL3QQQ", 7.01);
@@ -174,5 +186,8 @@ TEST_F(AwardsWindowTest, EnterListsTheCellsContactsAndEnterThereChangesTheContac
   EXPECT_TRUE(waitFor([&] { return list->rowCount() == 1; }, 1000));
   EXPECT_EQ(cell("DL", bandColumn("20m")), "W");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, AwardsWindowTest, ::testing::ValuesIn(journalStores()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

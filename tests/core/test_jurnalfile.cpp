@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/adif/adifbands.h"
+#include "core/awards/awardcontacts.h"
+#include "core/awards/awardtally.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/workedstatus.h"
 #include "core/knowledge/countrybook.h"
@@ -60,6 +63,27 @@ class JurnalFileTest : public OpenedFileTest<JurnalFile>,
 };
 
 using Ids = std::vector<std::int64_t>;
+
+// A country book of three entities made the whole process's for a test, the packaged one back
+// at its end.
+class SharedBook {
+ public:
+  explicit SharedBook(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/cty.csv")
+        << "DL,Fed. Rep. of Germany,230,EU,14,28,51.00,-10.00,-1.0,DA DB DC DD DE DF DG DH DJ "
+           "DL;\r\n"
+           "JA,Japan,339,AS,25,45,36.40,-138.38,-9.0,JA JE JF JG JH JI JJ JK JL JM JN JO JP JQ;\r\n"
+           "VE,Canada,1,NA,5,9,44.35,78.75,5.0,VA VE =VER20991231;\r\n";
+    reloadCountryBook(folder);
+  }
+  ~SharedBook() {
+    setPackagedCountryFile("");
+    reloadCountryBook("/nonexistent");
+  }
+  SharedBook(const SharedBook&) = delete;
+  SharedBook& operator=(const SharedBook&) = delete;
+};
 
 TEST_P(JurnalFileTest, OptionalKeysLeaveOutOnlyTheirOwnOrder) {
   const std::int64_t full = add({10, 14.074, "UA3ABC", "Москва", "Р-100-О", 5});
@@ -265,20 +289,7 @@ TEST_P(JurnalFileTest, RecordsRoundTripAndWritesCheckTheRecordExists) {
 }
 
 TEST_P(JurnalFileTest, WorkedStatusReadsTheSummaryAndTheCallsignKeyOfTheStore) {
-  // A country book of two entities for the whole process, the packaged one back at the end.
-  const std::string books = m_folder.file("book");
-  std::filesystem::create_directories(books);
-  std::ofstream(books + "/cty.csv")
-      << "DL,Fed. Rep. of Germany,230,EU,14,28,51.00,-10.00,-1.0,DA DB DC DD DE DF DG DH DJ DL;\r\n"
-         "JA,Japan,339,AS,25,45,36.40,-138.38,-9.0,JA JE JF JG JH JI JJ JK JL JM JN JO JP JQ;\r\n"
-         "VE,Canada,1,NA,5,9,44.35,78.75,5.0,VA VE =VER20991231;\r\n";
-  reloadCountryBook(books);
-  struct Restore {
-    ~Restore() {
-      setPackagedCountryFile("");
-      reloadCountryBook("/nonexistent");
-    }
-  } restore;
+  const SharedBook book(m_folder.file("book"));
   const std::int64_t ja = add({.date = 9000, .band = 7.01, .radio = "JA1XYZ", .qslRes = "#"});
   const std::int64_t dl = add({.date = 9001, .band = 14.074, .radio = "dl1abc"});
   ASSERT_TRUE(m_file.keep(dl, {{"MODE", "FT8"}}));
@@ -305,6 +316,51 @@ TEST_P(JurnalFileTest, WorkedStatusReadsTheSummaryAndTheCallsignKeyOfTheStore) {
     status.setExcluded(c.shown == 0 ? 0 : m_store->toReader(c.shown));
     EXPECT_EQ(status.of(c.call, c.mhz, c.mode).text(), c.text);
   }
+  EXPECT_EQ(reader().readErrorCount(), 0u);
+}
+
+TEST_P(JurnalFileTest, AwardCountsAndCellListsReadThePlacesOfTheStore) {
+  const SharedBook book(m_folder.file("book"));
+  const std::int64_t ja = add({.date = 9000, .band = 7.01, .radio = "JA1XYZ", .qslRes = "#"});
+  const std::int64_t dl = add({.date = 9001, .band = 14.074, .radio = "DL1ABC"});
+  add({.date = 8999, .band = 14.02, .radio = "DL2ABC"});
+  ASSERT_TRUE(m_file.keep(dl, {{"MODE", "FT8"}}));
+
+  AwardTally tally;
+  ASSERT_TRUE(tally.load(reader()));
+  EXPECT_EQ(tally.contactsCounted(), 3);
+  const int germany = fixedItemOf(Award::Dxcc, 230, 0, 0, "");
+  const int japan = fixedItemOf(Award::Dxcc, 339, 0, 0, "");
+  const AwardMatrix dxcc = tally.matrix(Award::Dxcc, ModeFilter::All);
+  EXPECT_EQ(dxcc.mark(germany, dxcc.anyColumn()), AwardMark::Worked);
+  EXPECT_EQ(dxcc.mark(japan, dxcc.anyColumn()), AwardMark::Confirmed);
+  EXPECT_EQ(dxcc.worked(dxcc.anyColumn()), 2);
+
+  // A cell's contacts, oldest first, narrowed by band and mode group.
+  const auto calls = [this](Award award, int item, int band, ModeFilter filter) {
+    std::vector<AwardContact> list;
+    EXPECT_TRUE(awardContacts(reader(), award, item, "", band, filter, list));
+    std::vector<std::string> out;
+    out.reserve(list.size());
+    for (const AwardContact& c : list) out.push_back(c.call + " " + c.band + " " + c.mode);
+    return out;
+  };
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(calls(Award::Dxcc, germany, -1, ModeFilter::All),
+            (Calls{"DL2ABC 20m ", "DL1ABC 20m FT8"}));
+  EXPECT_EQ(calls(Award::Dxcc, germany, -1, ModeFilter::Data), (Calls{"DL1ABC 20m FT8"}));
+  EXPECT_EQ(calls(Award::Waz, 24, adifBandIndexOf("40m"), ModeFilter::All), (Calls{"JA1XYZ 40m "}));
+  EXPECT_EQ(calls(Award::Wac, fixedItemOf(Award::Wac, 1, 0, 0, "EU"), adifBandIndexOf("40m"),
+                  ModeFilter::All),
+            Calls{});
+
+  // A removal followed contact by contact.
+  const std::int64_t jaThere = m_store->toReader(ja);
+  ASSERT_TRUE(m_file.remove(ja));
+  ASSERT_TRUE(tally.update(reader(), {jaThere}));
+  EXPECT_EQ(tally.contactsCounted(), 2);
+  EXPECT_EQ(tally.matrix(Award::Dxcc, ModeFilter::All).mark(japan, dxcc.anyColumn()),
+            AwardMark::None);
   EXPECT_EQ(reader().readErrorCount(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/awards/awardtally.h"
 #include "core/files/bonusfile.h"
 #include "core/files/jurnalfile.h"
 #include "core/files/jurnalscan.h"
@@ -264,6 +265,7 @@ TEST_F(ServerCopyTest, TheServerKeysOrderContactsAsTheSqliteLogDoes) {
     std::vector<BonusRecord> records;
     EXPECT_TRUE(log.diplomaTotals(records));
     std::vector<std::pair<std::string, int>> out;
+    out.reserve(records.size());
     for (const BonusRecord& r : records)
       out.emplace_back(cp1251ToUtf8(fieldText(r.diplomName)), r.summa.get());
     return out;
@@ -287,6 +289,17 @@ TEST_F(ServerCopyTest, TheServerKeysOrderContactsAsTheSqliteLogDoes) {
   }
   EXPECT_EQ(kept, 429);
   EXPECT_EQ(placed, 3000);
+  // The award counts from every place (read from the server in pages), as from the folder's.
+  AwardTally mine, theirs;
+  ASSERT_TRUE(mine.load(file));
+  ASSERT_TRUE(theirs.load(server));
+  EXPECT_EQ(theirs.contactsCounted(), 3000);
+  for (const Award award : kAllAwards) {
+    EXPECT_EQ(theirs.itemCount(award), mine.itemCount(award));
+    EXPECT_EQ(theirs.matrix(award, ModeFilter::All).marks,
+              mine.matrix(award, ModeFilter::All).marks)
+        << static_cast<int>(award);
+  }
   EXPECT_EQ(server.readErrorCount(), 0u);
 }
 

@@ -1,7 +1,7 @@
 // The contacts behind one cell of an award's matrix: those of an item on a band (or on any band)
 // in a mode group, with what the list of them shows (date, time, callsign, band, mode, which
-// confirmations came back). Read from jurnal_country joined to the contacts; an item of the
-// DXCC or R-15-R award is a read of the entity key.
+// confirmations came back). Read from the places joined to the contacts, in whichever store
+// keeps the log.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace jurnal {
 
-class JurnalFile;
+class JurnalStore;
 
 struct AwardContact {
   std::int64_t id = 0;
@@ -28,7 +28,7 @@ struct AwardContact {
 
 // The cell: `item` of `award` (for WPX `prefix` names it), `band` an index of the ADIF band table
 // or -1 for any band. Oldest first. At most `limit` contacts.
-Result awardContacts(JurnalFile& file, Award award, int item, std::string_view prefix, int band,
+Result awardContacts(JurnalStore& log, Award award, int item, std::string_view prefix, int band,
                      ModeFilter filter, std::vector<AwardContact>& out, std::size_t limit = 100000);
 
 }  // namespace jurnal

@@ -1,25 +1,17 @@
-// The awards' counts: one pass over jurnal_country, then contact by contact.
+// The awards' counts: one pass over the contacts' places, then contact by contact.
 #include "core/awards/awardtally.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <iterator>
 
 #include "core/adif/adifbands.h"
 #include "core/adif/modegroup.h"
-#include "core/files/jurnalfile.h"
-#include "core/sqlite/sqlitestatement.h"
 #include "core/text/asciitext.h"
 
 namespace jurnal {
 namespace {
 
 constexpr int kGroups = 4;  // ModeGroup: Unknown, Cw, Phone, Data
-
-// The columns every read selects; ?1 is the confirmation rule's mask.
-constexpr const char* kColumns =
-    "SELECT contact, dxcc, cqz, ituz, cont, pfx, band, mode, (qsl & ?1) <> 0 FROM jurnal_country";
 
 constexpr const char* kContinentLetters[] = {"AF", "AN", "AS", "EU", "NA", "OC", "SA"};
 
@@ -35,10 +27,6 @@ bool groupCounts(ModeFilter filter, int group) {
       return group == static_cast<int>(ModeGroup::Data);
   }
   return false;
-}
-
-Result readFailure(sqlite3* db) {
-  return foreignFailure(db ? sqlite3_errmsg(db) : "");
 }
 
 }  // namespace
@@ -68,14 +56,14 @@ void AwardTally::clear() {
   }
 }
 
-AwardTally::Row AwardTally::rowOf(const SqliteStatement& st, int first) {
+AwardTally::Row AwardTally::rowOf(const JurnalStore::PlaceRow& place) {
   Row r;
-  const std::int64_t dxcc = st.int64(first);
+  const int dxcc = place.place.dxcc;
   r.dxcc = static_cast<std::int16_t>(dxcc > 0 && dxcc < 10000 ? dxcc : 0);
-  const std::int64_t cq = st.int64(first + 1), itu = st.int64(first + 2);
+  const int cq = place.place.cqZone, itu = place.place.ituZone;
   r.cqZone = static_cast<std::uint8_t>(cq > 0 && cq <= 40 ? cq : 0);
   r.ituZone = static_cast<std::uint8_t>(itu > 0 && itu <= 90 ? itu : 0);
-  if (const std::string_view cont = st.text(first + 3); cont.size() == 2) {
+  if (const std::string& cont = place.place.continent; cont.size() == 2) {
     const char a = upperAscii(cont[0]), b = upperAscii(cont[1]);
     for (std::size_t i = 0; i < std::size(kContinentLetters); ++i)
       if (a == kContinentLetters[i][0] && b == kContinentLetters[i][1])
@@ -85,7 +73,7 @@ AwardTally::Row AwardTally::rowOf(const SqliteStatement& st, int first) {
   // no item at all, so its prefix is not listed either.
   if (!counts(Award::Wpx) || r.dxcc <= 0) {
     // nothing to list
-  } else if (const std::string pfx = upperAscii(trimBlanks(st.text(first + 4))); !pfx.empty()) {
+  } else if (const std::string pfx = upperAscii(trimBlanks(place.place.wpx)); !pfx.empty()) {
     auto [at, added] =
         m_prefixItems.try_emplace(pfx, static_cast<std::uint32_t>(m_prefixes.size()));
     if (added) {
@@ -95,7 +83,7 @@ AwardTally::Row AwardTally::rowOf(const SqliteStatement& st, int first) {
     }
     r.prefix = at->second + 1;
   }
-  const std::string band(st.text(first + 5));
+  const std::string& band = place.band;
   auto b = m_bandOf.find(band);
   if (b == m_bandOf.end()) {
     const int index = adifBandIndexOf(band);
@@ -103,12 +91,12 @@ AwardTally::Row AwardTally::rowOf(const SqliteStatement& st, int first) {
             .first;
   }
   r.band = b->second;
-  const std::string mode(st.text(first + 6));
+  const std::string& mode = place.mode;
   auto g = m_groupOf.find(mode);
   if (g == m_groupOf.end())
     g = m_groupOf.emplace(mode, static_cast<std::uint8_t>(modeGroupOf(mode))).first;
   r.group = g->second;
-  r.confirmed = st.int64(first + 7) != 0 ? 1 : 0;
+  r.confirmed = (place.qsl & m_rule.mask()) != 0 ? 1 : 0;
   return r;
 }
 
@@ -144,61 +132,49 @@ void AwardTally::count(const Row& row, int delta) {
   }
 }
 
-Result AwardTally::load(JurnalFile& file, const std::atomic<bool>* stop) {
+Result AwardTally::load(JurnalStore& log, const std::atomic<bool>* stop) {
   clear();
-  sqlite3* db = file.isOpen() ? file.connection() : nullptr;
-  if (!db) return MessageCode::StoreNotOpen;
-  file.countries().refresh();
-  if (!file.countries().exists()) return {};  // no place stored yet: nothing counts
-  SqliteStatement st(db, std::string(kColumns) + " ORDER BY contact");
-  if (!st.valid()) return readFailure(db);
-  st.bind(1, std::int64_t{m_rule.mask()});
-  int rc = SQLITE_ROW;
+  if (!log.isOpen()) return MessageCode::StoreNotOpen;
   std::int64_t read = 0;
-  while ((rc = st.step()) == SQLITE_ROW) {
+  bool stopped = false;
+  Result r = log.eachPlace([&](const JurnalStore::PlaceRow& place) {
     // Asked now and then: an atomic read per row would cost more than the rest of the row.
     if (stop && (++read & 0xFFF) == 0 && stop->load(std::memory_order_relaxed)) {
-      clear();
-      return {};
+      stopped = true;
+      return false;
     }
-    const Row row = rowOf(st, 1);
-    m_ids.push_back(st.int64(0));
+    const Row row = rowOf(place);
+    m_ids.push_back(place.contact);
     m_rows.push_back(row);
     count(row, +1);
-  }
-  if (rc != SQLITE_DONE) {
-    Result failed = readFailure(db);
-    clear();
-    return failed;
-  }
-  return {};
+    return true;
+  });
+  if (!r || stopped) clear();
+  return r;
 }
 
-Result AwardTally::update(JurnalFile& file, const std::vector<std::int64_t>& contacts) {
-  sqlite3* db = file.isOpen() ? file.connection() : nullptr;
-  if (!db) return MessageCode::StoreNotOpen;
-  file.countries().refresh();
+Result AwardTally::update(JurnalStore& log, const std::vector<std::int64_t>& contacts) {
+  if (!log.isOpen()) return MessageCode::StoreNotOpen;
   std::vector<std::int64_t> ids = contacts;
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  SqliteStatement st;
-  if (file.countries().exists()) {
-    st = SqliteStatement(db, std::string(kColumns) + " WHERE contact = ?2");
-    if (!st.valid()) return readFailure(db);
-  }
+  // The contacts' places as they are now (none: removed, or not placed).
+  std::vector<std::pair<std::int64_t, Row>> now;
+  if (Result r = log.placesOf(ids,
+                              [&](const JurnalStore::PlaceRow& place) {
+                                now.emplace_back(place.contact, rowOf(place));
+                              });
+      !r)
+    return r;
+  auto fresh = now.begin();
   for (const std::int64_t id : ids) {
     const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
     const auto index = at - m_ids.begin();
     const bool had = at != m_ids.end() && *at == id;
     if (had) count(m_rows[static_cast<std::size_t>(index)], -1);
-    int rc = SQLITE_DONE;
-    if (st.valid()) {
-      st.bind(1, std::int64_t{m_rule.mask()});  // a reset clears the bindings
-      st.bind(2, id);
-      rc = st.step();
-    }
-    if (rc == SQLITE_ROW) {
-      const Row row = rowOf(st, 1);
+    while (fresh != now.end() && fresh->first < id) ++fresh;
+    if (fresh != now.end() && fresh->first == id) {
+      const Row& row = fresh->second;
       count(row, +1);
       if (had) {
         m_rows[static_cast<std::size_t>(index)] = row;
@@ -210,8 +186,6 @@ Result AwardTally::update(JurnalFile& file, const std::vector<std::int64_t>& con
       m_ids.erase(at);
       m_rows.erase(m_rows.begin() + index);
     }
-    if (st.valid()) st.reset();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return readFailure(db);
   }
   return {};
 }

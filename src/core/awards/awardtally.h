@@ -23,12 +23,10 @@
 
 #include "core/awards/awardrules.h"
 #include "core/confirm/confirmrule.h"
+#include "core/files/jurnalstore.h"
 #include "core/result.h"
 
 namespace jurnal {
-
-class JurnalFile;
-class SqliteStatement;
 
 enum class AwardMark : std::uint8_t { None, Worked, Confirmed };
 
@@ -75,11 +73,12 @@ class AwardTally {
   AwardTally(AwardTally&&) noexcept;
   AwardTally& operator=(AwardTally&&) noexcept;
 
-  // Counts every stored place of the open `file` afresh. A log without places yet counts
-  // nothing. When `stop` turns true meanwhile, the count ends early with nothing counted.
-  Result load(JurnalFile& file, const std::atomic<bool>* stop = nullptr);
+  // Counts every stored place of the open log afresh, whichever store keeps it. A log without
+  // places yet counts nothing. When `stop` turns true meanwhile, the count ends early with
+  // nothing counted.
+  Result load(JurnalStore& log, const std::atomic<bool>* stop = nullptr);
   // Reads these contacts again: a changed one counts as it is now, a removed one no more.
-  Result update(JurnalFile& file, const std::vector<std::int64_t>& contacts);
+  Result update(JurnalStore& log, const std::vector<std::int64_t>& contacts);
 
   const ConfirmRule& rule() const { return m_rule; }
   std::int64_t contactsCounted() const { return static_cast<std::int64_t>(m_ids.size()); }
@@ -108,7 +107,7 @@ class AwardTally {
   };
 
   void clear();
-  Row rowOf(const SqliteStatement& st, int first);
+  Row rowOf(const JurnalStore::PlaceRow& place);
   int itemOf(Award award, const Row& row) const;
   void count(const Row& row, int delta);
   Cell& cell(Award award, int item, int band, int group);

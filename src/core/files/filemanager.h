@@ -57,10 +57,13 @@ class FileManager {
   Result update(ThreadFiles& thread, std::int64_t id);
   Result remove(ThreadFiles& thread, std::int64_t id);
 
+  // A new, closed driver of the file, of the store open() would use: for a worker that keeps a
+  // connection of its own on another thread (make it on the thread that starts the worker).
+  std::unique_ptr<FileDriver> makeDriver() const;
+
  private:
   FileManager(FileId id, std::string displayName, bool createWhenMissing,
               const char* keyDescription);
-  std::unique_ptr<FileDriver> makeDriver() const;
   Result reportWrite(Result status, bool reportOther) const;
 
   FileId m_id;

@@ -333,6 +333,97 @@ std::int64_t JurnalFile::callsWorked(std::string_view call, std::int64_t exclude
   return n;
 }
 
+namespace {
+
+// A place row's columns from `first` on: dxcc, cqz, ituz, cont, pfx, band, mode, qsl.
+void placeRowFrom(const SqliteStatement& st, int first, JurnalStore::PlaceRow& row) {
+  row.place.dxcc = static_cast<int>(st.int64(first));
+  row.place.cqZone = static_cast<int>(st.int64(first + 1));
+  row.place.ituZone = static_cast<int>(st.int64(first + 2));
+  row.place.continent.assign(st.text(first + 3));
+  row.place.wpx.assign(st.text(first + 4));
+  row.band.assign(st.text(first + 5));
+  row.mode.assign(st.text(first + 6));
+  row.qsl = static_cast<unsigned>(st.int64(first + 7));
+}
+
+constexpr const char* kPlaceColumns =
+    "c.contact, c.dxcc, c.cqz, c.ituz, c.cont, c.pfx, c.band, c.mode, c.qsl";
+
+}  // namespace
+
+Result JurnalFile::eachPlace(const std::function<bool(const PlaceRow&)>& take) {
+  if (!isOpen()) return Result(MessageCode::StoreNotOpen);
+  m_countries.refresh();
+  if (!m_countries.exists()) return {};  // no place stored yet
+  SqliteStatement st(connection(), std::string("SELECT ") + kPlaceColumns +
+                                       " FROM jurnal_country c ORDER BY c.contact");
+  if (!st.valid()) return foreignFailure(sqlite3_errmsg(connection()));
+  PlaceRow row;
+  int rc = SQLITE_ROW;
+  while ((rc = st.step()) == SQLITE_ROW) {
+    row.contact = st.int64(0);
+    placeRowFrom(st, 1, row);
+    if (!take(row)) return {};
+  }
+  if (rc != SQLITE_DONE) return foreignFailure(sqlite3_errmsg(connection()));
+  return {};
+}
+
+Result JurnalFile::placesOf(const std::vector<std::int64_t>& ids,
+                            const std::function<void(const PlaceRow&)>& take) {
+  if (!isOpen()) return Result(MessageCode::StoreNotOpen);
+  m_countries.refresh();
+  if (!m_countries.exists()) return {};
+  SqliteStatement st(connection(), std::string("SELECT ") + kPlaceColumns +
+                                       " FROM jurnal_country c WHERE c.contact = ?1");
+  if (!st.valid()) return foreignFailure(sqlite3_errmsg(connection()));
+  PlaceRow row;
+  for (const std::int64_t id : ids) {
+    st.bind(1, id);
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) {
+      row.contact = st.int64(0);
+      placeRowFrom(st, 1, row);
+      take(row);
+    }
+    st.reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return foreignFailure(sqlite3_errmsg(connection()));
+  }
+  return {};
+}
+
+Result JurnalFile::placedContacts(const PlaceSelection& sel,
+                                  const std::function<bool(const PlacedContact&)>& take) {
+  if (!isOpen()) return Result(MessageCode::StoreNotOpen);
+  m_countries.refresh();
+  if (!m_countries.exists()) return {};
+  std::vector<std::string> values;
+  const std::string where = placeConditions(sel, [&values](std::string value) {
+    values.push_back(std::move(value));
+    return "?" + std::to_string(values.size());
+  });
+  SqliteStatement st(connection(), std::string("SELECT ") + kPlaceColumns +
+                                       ", j.date, j.uts, j.radio FROM jurnal_country c"
+                                       " JOIN jurnal j ON j.id = c.contact WHERE " +
+                                       where + " ORDER BY j.date, j.uts, j.id");
+  if (!st.valid()) return foreignFailure(sqlite3_errmsg(connection()));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    st.bind(static_cast<int>(i + 1), std::string_view(values[i]));
+  PlacedContact contact;
+  int rc = SQLITE_ROW;
+  while ((rc = st.step()) == SQLITE_ROW) {
+    contact.row.contact = st.int64(0);
+    placeRowFrom(st, 1, contact.row);
+    contact.date = static_cast<std::int32_t>(st.int64(9));
+    contact.uts = static_cast<std::int32_t>(st.int64(10));
+    contact.call.assign(st.text(11));
+    if (!take(contact)) return {};
+  }
+  if (rc != SQLITE_DONE) return foreignFailure(sqlite3_errmsg(connection()));
+  return {};
+}
+
 bool JurnalFile::keepsFields() {
   m_extras.refresh();
   return m_extras.exists();

@@ -59,6 +59,11 @@ class JurnalFile final : public SqliteKeyedFile, public JurnalStore {
   std::vector<SeenRow> seenOf(int dxcc) override;
   std::optional<std::pair<int, SeenRow>> seenRowOf(std::int64_t id) override;
   std::int64_t callsWorked(std::string_view call, std::int64_t excluded) override;
+  Result eachPlace(const std::function<bool(const PlaceRow&)>& take) override;
+  Result placesOf(const std::vector<std::int64_t>& ids,
+                  const std::function<void(const PlaceRow&)>& take) override;
+  Result placedContacts(const PlaceSelection& sel,
+                        const std::function<bool(const PlacedContact&)>& take) override;
 
   // The fields kept beside the contacts (valid while the file is open).
   ContactExtras& extras() { return m_extras; }

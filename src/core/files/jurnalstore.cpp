@@ -30,4 +30,20 @@ std::optional<JurnalRow> JurnalStore::last(const JurSelection& sel) {
   return rows.front();
 }
 
+std::string JurnalStore::placeConditions(const PlaceSelection& sel,
+                                         const std::function<std::string(std::string)>& param) {
+  std::string where = "c.dxcc > 0";
+  if (!sel.dxcc.empty()) {
+    std::string in;
+    for (const int dxcc : sel.dxcc) in += (in.empty() ? "" : ", ") + std::to_string(dxcc);
+    where += " AND c.dxcc IN (" + in + ")";
+  }
+  if (sel.cqZone > 0) where += " AND c.cqz = " + std::to_string(sel.cqZone);
+  if (sel.ituZone > 0) where += " AND c.ituz = " + std::to_string(sel.ituZone);
+  if (!sel.continent.empty()) where += " AND upper(c.cont) = " + param(sel.continent);
+  if (!sel.prefix.empty()) where += " AND upper(trim(c.pfx)) = " + param(sel.prefix);
+  if (!sel.band.empty()) where += " AND c.band = " + param(sel.band);
+  return where;
+}
+
 }  // namespace jurnal

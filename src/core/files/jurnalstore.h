@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,11 +97,50 @@ class JurnalStore {
   // callsign key holds it).
   virtual std::int64_t callsWorked(std::string_view call, std::int64_t excluded) = 0;
 
+  // One contact's place as the award counts read it, with the band, mode and confirmation bits
+  // its summary row has.
+  struct PlaceRow {
+    std::int64_t contact = 0;
+    ContactPlace place;  // fromFile not read
+    std::string band, mode;
+    unsigned qsl = 0;
+  };
+  // Every place row in the order of the contacts' ids, each to `take`; false from `take` ends
+  // the read early (no failure).
+  virtual Result eachPlace(const std::function<bool(const PlaceRow&)>& take) = 0;
+  // The place rows of the contacts `ids` (ascending) to `take`; contacts without one left out.
+  virtual Result placesOf(const std::vector<std::int64_t>& ids,
+                          const std::function<void(const PlaceRow&)>& take) = 0;
+  // Which places a list of an award's contacts may come from: any of the entities, the zones,
+  // continent (two letters) and prefix given (0 and "" ask nothing), on `band` ("" any band).
+  struct PlaceSelection {
+    std::vector<int> dxcc;
+    int cqZone = 0;
+    int ituZone = 0;
+    std::string continent, prefix, band;
+  };
+  // A contact of such a list: its place and when and whom it was.
+  struct PlacedContact {
+    PlaceRow row;
+    std::int32_t date = 0, uts = 0;
+    std::string call;  // UTF-8 as stored
+  };
+  // The contacts with an entity whose places `sel` picks, in the order of date, time and id,
+  // each to `take`; false from `take` ends the read early. Continent and prefix compare in
+  // upper case, the prefix without blanks around.
+  virtual Result placedContacts(const PlaceSelection& sel,
+                                const std::function<bool(const PlacedContact&)>& take) = 0;
+
   // The diploma totals of the contacts, one per diploma name in the diploma key's order: names
   // grouped ignoring letter case, each total under the form met first in that order, contacts
   // without a diploma left out, sums beyond five digits kept at -99999 or 99999. One consistent
   // reading; when the log could not be read to its end, TotalsLogNotRead and `totals` empty.
   virtual Result diplomaTotals(std::vector<BonusRecord>& totals) = 0;
+
+  // The SQL conditions of `sel` over a place row `c` (columns dxcc, cqz, ituz, cont, pfx, band,
+  // as both stores name them), each text value as the parameter `param(value)` names it.
+  static std::string placeConditions(const PlaceSelection& sel,
+                                     const std::function<std::string(std::string)>& param);
 
   // Failure of the last read (reads that fail return no rows).
   const Result& lastReadError() const { return m_readError; }

@@ -503,6 +503,95 @@ std::int64_t ServerJurnal::callsWorked(std::string_view call, std::int64_t exclu
   return rows.integer(0, 0);
 }
 
+namespace {
+
+constexpr const char* kPlaceColumns =
+    "c.contact, c.dxcc, c.cqz, c.ituz, c.cont, c.pfx, c.band, c.mode, c.qsl";
+// Place rows a read of every place asks for at once.
+constexpr int kPlacePage = 2000;
+
+// A place row's columns from `first` on: dxcc, cqz, ituz, cont, pfx, band, mode, qsl.
+void placeRowFrom(const PgResult& rows, int row, int first, JurnalStore::PlaceRow& out) {
+  out.place.dxcc = static_cast<int>(rows.integer(row, first));
+  out.place.cqZone = static_cast<int>(rows.integer(row, first + 1));
+  out.place.ituZone = static_cast<int>(rows.integer(row, first + 2));
+  out.place.continent.assign(rows.text(row, first + 3));
+  out.place.wpx.assign(rows.text(row, first + 4));
+  out.band.assign(rows.text(row, first + 5));
+  out.mode.assign(rows.text(row, first + 6));
+  out.qsl = static_cast<unsigned>(rows.integer(row, first + 7));
+}
+
+}  // namespace
+
+Result ServerJurnal::eachPlace(const std::function<bool(const PlaceRow&)>& take) {
+  if (!isOpen()) return Result(MessageCode::StoreNotOpen);
+  static const std::string kPage = std::string("SELECT ") + kPlaceColumns +
+                                   " FROM jurnal.places c WHERE c.contact > $1::bigint"
+                                   " ORDER BY c.contact LIMIT " +
+                                   std::to_string(kPlacePage);
+  PlaceRow row;
+  std::int64_t after = 0;
+  for (;;) {
+    const PgResult rows = m_db.exec(kPage, {std::to_string(after)});
+    if (!rows.ok()) return m_db.failureOf(rows);
+    for (int i = 0; i < rows.rows(); ++i) {
+      row.contact = rows.integer(i, 0);
+      placeRowFrom(rows, i, 1, row);
+      if (!take(row)) return {};
+      after = row.contact;
+    }
+    if (rows.rows() < kPlacePage) return {};
+  }
+}
+
+Result ServerJurnal::placesOf(const std::vector<std::int64_t>& ids,
+                              const std::function<void(const PlaceRow&)>& take) {
+  if (!isOpen()) return Result(MessageCode::StoreNotOpen);
+  if (ids.empty()) return {};
+  std::string list = "{";
+  for (const std::int64_t id : ids) list += (list.size() > 1 ? "," : "") + std::to_string(id);
+  list += "}";
+  const PgResult rows =
+      m_db.exec(std::string("SELECT ") + kPlaceColumns +
+                    " FROM jurnal.places c WHERE c.contact = ANY($1::bigint[]) ORDER BY c.contact",
+                {list});
+  if (!rows.ok()) return m_db.failureOf(rows);
+  PlaceRow row;
+  for (int i = 0; i < rows.rows(); ++i) {
+    row.contact = rows.integer(i, 0);
+    placeRowFrom(rows, i, 1, row);
+    take(row);
+  }
+  return {};
+}
+
+Result ServerJurnal::placedContacts(const PlaceSelection& sel,
+                                    const std::function<bool(const PlacedContact&)>& take) {
+  if (!isOpen()) return Result(MessageCode::StoreNotOpen);
+  std::vector<std::string> values;
+  const std::string where = placeConditions(sel, [&values](std::string value) {
+    values.push_back(std::move(value));
+    return "$" + std::to_string(values.size());
+  });
+  const PgResult rows = m_db.exec(std::string("SELECT ") + kPlaceColumns +
+                                      ", j.date, j.uts, j.radio FROM jurnal.places c"
+                                      " JOIN jurnal.contacts j ON j.id = c.contact WHERE " +
+                                      where + " ORDER BY j.date, j.uts, j.id",
+                                  values);
+  if (!rows.ok()) return m_db.failureOf(rows);
+  PlacedContact contact;
+  for (int i = 0; i < rows.rows(); ++i) {
+    contact.row.contact = rows.integer(i, 0);
+    placeRowFrom(rows, i, 1, contact.row);
+    contact.date = static_cast<std::int32_t>(rows.integer(i, 9));
+    contact.uts = static_cast<std::int32_t>(rows.integer(i, 10));
+    contact.call.assign(rows.text(i, 11));
+    if (!take(contact)) return {};
+  }
+  return {};
+}
+
 const CountryBook& ServerJurnal::countryBook() {
   if (!m_book) m_book = sharedCountryBook();
   return *m_book;

@@ -80,6 +80,12 @@ class ServerJurnal final : public ServerDriver, public JurnalStore {
   std::vector<SeenRow> seenOf(int dxcc) override;
   std::optional<std::pair<int, SeenRow>> seenRowOf(std::int64_t id) override;
   std::int64_t callsWorked(std::string_view call, std::int64_t excluded) override;
+  // Read in pages of the contacts' ids, holding no transaction between pages.
+  Result eachPlace(const std::function<bool(const PlaceRow&)>& take) override;
+  Result placesOf(const std::vector<std::int64_t>& ids,
+                  const std::function<void(const PlaceRow&)>& take) override;
+  Result placedContacts(const PlaceSelection& sel,
+                        const std::function<bool(const PlacedContact&)>& take) override;
   // The process's shared book unless one is set.
   const CountryBook& countryBook() override;
   void setBook(std::shared_ptr<const CountryBook> book) { m_book = std::move(book); }
