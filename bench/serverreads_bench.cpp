@@ -7,7 +7,7 @@
 // of the log (what narrowing by a key shows as the operator types), and of their frequency;
 // and 40 rows after each of those contacts in each order (a page down inside the log); the
 // diploma totals rebuilt on the server (F5), what an ADIF export reads beside a contact, and the
-// form's worked/new-one status line of a callsign.
+// form's worked/new-one status line of a callsign, and the awards window's first count.
 //   bench_serverreads [count]     (default 1000000)
 #include <algorithm>
 #include <chrono>
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/awards/awardtally.h"
 #include "core/daytime.h"
 #include "core/files/bonusfile.h"
 #include "core/files/bonustotals.h"
@@ -110,6 +111,20 @@ bool timeTotalsAndExport(ServerJurnal& log, const std::string& uri,
                    .count());
   }
   worked.print("form: worked/new-one status of a call");
+
+  // The awards window's first count: every contact's place read from the server.
+  Times awards;
+  for (int i = 0; i < 3; ++i) {
+    AwardTally tally;
+    const auto start = std::chrono::steady_clock::now();
+    if (Result r = tally.load(log); !r || tally.contactsCounted() == 0) {
+      std::fprintf(stderr, "awards: %s\n", r.text().c_str());
+      return false;
+    }
+    awards.add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  awards.print("awards: every place counted");
   return log.readErrorCount() == 0;
 }
 
