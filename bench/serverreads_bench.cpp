@@ -121,8 +121,8 @@ bool timeTotalsAndExport(ServerJurnal& log, const std::string& uri,
       std::fprintf(stderr, "awards: %s\n", r.text().c_str());
       return false;
     }
-    awards.add(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    awards.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count());
   }
   awards.print("awards: every place counted");
   return log.readErrorCount() == 0;

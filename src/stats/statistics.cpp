@@ -139,6 +139,15 @@ QWidget* Statistics::createWindow() {
 void Statistics::windowOpened() {
   m_openedAt = nowMs();
   JurnalFile* file = context().files().jurnalFile();
+  if (!file) {
+    // The statistics read the data folder's own log file with a connection of their own; a log
+    // kept in another store is not counted here (yet), and is said so rather than shown empty.
+    StatsWorker::Outcome out;
+    out.kind = StatsWorker::Kind::Failed;
+    out.error = QStringLiteral("статистика считается по журналу в папке данных");
+    received(out);
+    return;
+  }
   const QString path = QString::fromStdString(file->path());
   m_thread = new QThread(this);
   m_thread->setObjectName(QStringLiteral("statistics"));
