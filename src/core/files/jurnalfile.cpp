@@ -137,7 +137,6 @@ void JurnalFile::closing() {
   m_extras.detach();
   m_countries.detach();
   m_seen = SqliteStatement();
-  m_seenRow = SqliteStatement();
   m_callsWorked = SqliteStatement();
   m_insert = SqliteStatement();
   m_update = SqliteStatement();
@@ -306,20 +305,6 @@ std::vector<JurnalStore::SeenRow> JurnalFile::seenOf(int dxcc) {
   return rows;
 }
 
-std::optional<std::pair<int, JurnalStore::SeenRow>> JurnalFile::seenRowOf(std::int64_t id) {
-  if (!isOpen() || !prepared(m_seenRow, connection(),
-                             "SELECT dxcc, band, mode, qsl FROM jurnal_country WHERE contact = ?1"))
-    return std::nullopt;
-  m_seenRow.bind(1, id);
-  std::optional<std::pair<int, SeenRow>> out;
-  if (m_seenRow.step() == SQLITE_ROW)
-    out.emplace(static_cast<int>(m_seenRow.int64(0)),
-                SeenRow{std::string(m_seenRow.text(1)), std::string(m_seenRow.text(2)),
-                        static_cast<unsigned>(m_seenRow.int64(3)), 1});
-  m_seenRow.reset();
-  return out;
-}
-
 std::int64_t JurnalFile::callsWorked(std::string_view call, std::int64_t excluded) {
   // The partial condition of the callsign key is repeated so that its index answers.
   if (!isOpen() || !prepared(m_callsWorked, connection(),
@@ -346,9 +331,6 @@ void placeRowFrom(const SqliteStatement& st, int first, JurnalStore::PlaceRow& r
   row.mode.assign(st.text(first + 6));
   row.qsl = static_cast<unsigned>(st.int64(first + 7));
 }
-
-constexpr const char* kPlaceColumns =
-    "c.contact, c.dxcc, c.cqz, c.ituz, c.cont, c.pfx, c.band, c.mode, c.qsl";
 
 }  // namespace
 

@@ -57,7 +57,6 @@ class JurnalFile final : public SqliteKeyedFile, public JurnalStore {
 
   Result diplomaTotals(std::vector<BonusRecord>& totals) override;
   std::vector<SeenRow> seenOf(int dxcc) override;
-  std::optional<std::pair<int, SeenRow>> seenRowOf(std::int64_t id) override;
   std::int64_t callsWorked(std::string_view call, std::int64_t excluded) override;
   Result eachPlace(const std::function<bool(const PlaceRow&)>& take) override;
   Result placesOf(const std::vector<std::int64_t>& ids,
@@ -87,7 +86,7 @@ class JurnalFile final : public SqliteKeyedFile, public JurnalStore {
   void noteReadError(int code);
 
   // The summary's reads, made when first asked (their tables come with the first place).
-  SqliteStatement m_seen, m_seenRow, m_callsWorked;
+  SqliteStatement m_seen, m_callsWorked;
   SqliteStatement m_insert, m_update, m_remove, m_fetch;
   ContactExtras m_extras;
   ContactCountries m_countries;

@@ -90,9 +90,6 @@ class JurnalStore {
   };
   // The rows of the entity `dxcc` (none: not worked, or no place resolved yet).
   virtual std::vector<SeenRow> seenOf(int dxcc) = 0;
-  // One contact in the summary's terms (its entity, band, mode and confirmations; contacts 1);
-  // nullopt when it has no place.
-  virtual std::optional<std::pair<int, SeenRow>> seenRowOf(std::int64_t id) = 0;
   // How many contacts but `excluded` have the callsign `call` (upper case, UTF-8, as the
   // callsign key holds it).
   virtual std::int64_t callsWorked(std::string_view call, std::int64_t excluded) = 0;
@@ -137,6 +134,10 @@ class JurnalStore {
   // reading; when the log could not be read to its end, TotalsLogNotRead and `totals` empty.
   virtual Result diplomaTotals(std::vector<BonusRecord>& totals) = 0;
 
+  // A place row's columns as both stores name them, over the place table's alias `c`, in the
+  // order of PlaceRow: contact, entity to continent and prefix, band, mode, confirmations.
+  static constexpr const char* kPlaceColumns =
+      "c.contact, c.dxcc, c.cqz, c.ituz, c.cont, c.pfx, c.band, c.mode, c.qsl";
   // The SQL conditions of `sel` over a place row `c` (columns dxcc, cqz, ituz, cont, pfx, band,
   // as both stores name them), each text value as the parameter `param(value)` names it.
   static std::string placeConditions(const PlaceSelection& sel,

@@ -78,14 +78,15 @@ WorkStatus WorkedStatus::of(std::string_view call, double mhz, std::string_view 
     }
   }
   // Each question counts the excluded contact's own row out where it answers that question.
-  std::optional<std::pair<int, JurnalStore::SeenRow>> own;
-  if (m_excluded != 0) own = m_log.seenRowOf(m_excluded);
-  const bool ownEntity = own && own->first == info.dxcc;
-  const bool ownBand = ownEntity && own->second.band == m_band;
+  std::optional<JurnalStore::PlaceRow> own;
+  if (m_excluded != 0)
+    m_log.placesOf({m_excluded}, [&own](const JurnalStore::PlaceRow& row) { own = row; });
+  const bool ownEntity = own && own->place.dxcc == info.dxcc;
+  const bool ownBand = ownEntity && own->band == m_band;
   const auto more = [](std::int64_t contacts, bool ownCounts) {
     return contacts > (ownCounts ? 1 : 0);
   };
-  out.confirmed = more(confirmed, ownEntity && (own->second.qsl & mask) != 0);
+  out.confirmed = more(confirmed, ownEntity && (own->qsl & mask) != 0);
   if (!more(entity, ownEntity)) {
     out.newness = WorkStatus::Newness::NewCountry;
     return out;
@@ -97,7 +98,7 @@ WorkStatus WorkedStatus::of(std::string_view call, double mhz, std::string_view 
     return out;
   }
   if (m_mode.empty()) return out;
-  if (!more(inMode, ownBand && own->second.mode == m_mode))
+  if (!more(inMode, ownBand && own->mode == m_mode))
     out.newness = WorkStatus::Newness::NewModeOnBand;
   return out;
 }

@@ -475,20 +475,6 @@ std::vector<JurnalStore::SeenRow> ServerJurnal::seenOf(int dxcc) {
   return out;
 }
 
-std::optional<std::pair<int, JurnalStore::SeenRow>> ServerJurnal::seenRowOf(std::int64_t id) {
-  if (!isOpen()) return std::nullopt;
-  const PgResult rows = m_db.exec(
-      "SELECT dxcc, band, mode, qsl FROM jurnal.places WHERE contact = $1", {std::to_string(id)});
-  if (!rows.ok()) {
-    noteReadFailure(m_db.failureOf(rows));
-    return std::nullopt;
-  }
-  if (rows.rows() != 1) return std::nullopt;
-  return std::make_pair(static_cast<int>(rows.integer(0, 0)),
-                        SeenRow{std::string(rows.text(0, 1)), std::string(rows.text(0, 2)),
-                                static_cast<unsigned>(rows.integer(0, 3)), 1});
-}
-
 std::int64_t ServerJurnal::callsWorked(std::string_view call, std::int64_t excluded) {
   if (!isOpen()) return 0;
   // The callsign key's expression and condition, so that its index answers.
@@ -505,8 +491,6 @@ std::int64_t ServerJurnal::callsWorked(std::string_view call, std::int64_t exclu
 
 namespace {
 
-constexpr const char* kPlaceColumns =
-    "c.contact, c.dxcc, c.cqz, c.ituz, c.cont, c.pfx, c.band, c.mode, c.qsl";
 // Place rows a read of every place asks for at once.
 constexpr int kPlacePage = 2000;
 

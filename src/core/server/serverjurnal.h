@@ -78,7 +78,6 @@ class ServerJurnal final : public ServerDriver, public JurnalStore {
   std::optional<ContactPlace> place(std::int64_t id) override;
   Result diplomaTotals(std::vector<BonusRecord>& totals) override;
   std::vector<SeenRow> seenOf(int dxcc) override;
-  std::optional<std::pair<int, SeenRow>> seenRowOf(std::int64_t id) override;
   std::int64_t callsWorked(std::string_view call, std::int64_t excluded) override;
   // Read in pages of the contacts' ids, holding no transaction between pages.
   Result eachPlace(const std::function<bool(const PlaceRow&)>& take) override;
